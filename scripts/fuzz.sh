@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each one.
+#   fuzz.sh smoke   a few seconds each, so the targets never rot (make test)
+#   fuzz.sh full    a longer bounded run each (make fuzz)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mode=${1:-smoke}
+secs=3; [[ "$mode" == full ]] && secs=${FUZZ_SECONDS:-120}
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DHOLLYVANE_FUZZ=ON \
+  -DHOLLYVANE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz -j"$(nproc)" >/dev/null
+
+shopt -s nullglob
+targets=(build-fuzz/store/fuzz/fuzz_*)
+if ((${#targets[@]} == 0)); then echo "fuzz: no targets yet"; exit 0; fi
+for bin in "${targets[@]}"; do
+  [[ -x "$bin" && -f "$bin" ]] || continue
+  name=$(basename "$bin")
+  seeds=store/fuzz/corpus/${name#fuzz_}
+  work=build-fuzz/corpus/${name#fuzz_}
+  mkdir -p "$work" "$seeds"
+  echo "fuzz: $name for ${secs}s"
+  # New inputs go to the scratch corpus; the committed seeds (found crashers
+  # among them, kept as regression inputs) are read on every run.
+  "$bin" -max_total_time="$secs" -print_final_stats=0 -artifact_prefix="$seeds/crash-" \
+    "$work" "$seeds" 2>&1 | tail -n 2
+done

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Starts the local stand-in service and the desktop app against it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mkdir -p .run
+port=${HOLLYVANE_DEV_PORT:-8787}
+
+node devservice/dist/main.js --port "$port" --data .run/devservice.sqlite &
+svc=$!
+trap 'kill $svc 2>/dev/null || true' EXIT
+sleep 1
+
+app=build/desktop/hollyvane
+if [[ ! -x $app ]]; then
+  echo "run: the desktop app is not built yet; the stand-in service runs on http://127.0.0.1:$port (Ctrl+C stops it)"
+  wait $svc
+  exit 0
+fi
+if [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
+  echo "run: no display; starting the app under xvfb-run"
+  xvfb-run -a -s "-screen 0 1400x1000x24" "$app"
+else
+  "$app"
+fi

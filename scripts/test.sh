@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs every suite, even after one fails, and fails at the end if any did.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+failed=()
+
+run() {
+  local name=$1; shift
+  echo "==> $name"
+  if "$@"; then echo "==> $name: passed"; else echo "==> $name: FAILED"; failed+=("$name"); fi
+}
+
+run "C++ (store, desktop)" ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600
+run "fuzz smoke" scripts/fuzz.sh smoke
+run "devservice" bash -c 'cd devservice && npm run --silent typecheck && npm test --silent'
+run "web" bash -c 'cd web && npm test --silent'
+
+if ((${#failed[@]})); then
+  echo "FAILED: ${failed[*]}"
+  exit 1
+fi
+echo "all suites passed"

@@ -1,0 +1,40 @@
+import { defineConfig, type Plugin } from "vite";
+import react from "@vitejs/plugin-react";
+
+// Two builds from one source. The desktop build is embedded into the
+// executable; the web build is served by the service and carries the
+// manifest and home-screen tags a browser install needs.
+function webOnlyTags(mode: string): Plugin {
+  return {
+    name: "hollyvane-web-tags",
+    transformIndexHtml() {
+      if (mode !== "web") return [];
+      return [
+        { tag: "link", attrs: { rel: "manifest", href: "/manifest.webmanifest" }, injectTo: "head" },
+        { tag: "meta", attrs: { name: "theme-color", content: "#f7f6f3", media: "(prefers-color-scheme: light)" }, injectTo: "head" },
+        { tag: "meta", attrs: { name: "theme-color", content: "#1c1b1a", media: "(prefers-color-scheme: dark)" }, injectTo: "head" },
+        { tag: "meta", attrs: { name: "apple-mobile-web-app-capable", content: "yes" }, injectTo: "head" },
+        { tag: "meta", attrs: { name: "mobile-web-app-capable", content: "yes" }, injectTo: "head" },
+        { tag: "link", attrs: { rel: "apple-touch-icon", href: "/brand/icon-180.png" }, injectTo: "head" },
+      ];
+    },
+  };
+}
+
+export default defineConfig(({ mode }) => ({
+  plugins: [react(), webOnlyTags(mode)],
+  define: {
+    __HOLLYVANE_BUILD__: JSON.stringify(mode === "web" ? "web" : "desktop"),
+  },
+  build: {
+    outDir: mode === "web" ? "dist-web" : "dist-desktop",
+    emptyOutDir: true,
+    // Module preloads are written as tags (not a runtime polyfill script),
+    // so the page keeps no inline script and the policy needs no extra hash.
+    modulePreload: { polyfill: false },
+    rollupOptions: {
+      input: { index: "index.html", privacy: "privacy.html" },
+    },
+  },
+  server: { port: 5174, strictPort: true },
+}));
