@@ -1,0 +1,558 @@
+// The record engine holds every cell of the open replica in memory, groups
+// them into records, and turns each write into stamped cells that are applied
+// and announced at once, then saved to the local store and synced.
+import { v7 as uuidv7 } from "uuid";
+import { cellKey, recordKey, type Cell, type CellClock } from "./cell";
+import { HybridClock, systemTime, type TimeSource } from "./clock";
+import { checkSyncNames } from "./names";
+import {
+  CREATED_AT,
+  DELETED_AT,
+  PURGED_AT,
+  isPurgedRecord,
+  type EngineRecord,
+  type RecordWrite,
+} from "./record";
+import { META, type CellStore } from "./store";
+import { runWriteHooks } from "./writeHooks";
+
+export type SyncStatus = "idle" | "syncing" | "offline" | "unauthorized" | "error" | "quarantined";
+
+/** Called after every change; `local` is true right after a local write. */
+export type EngineListener = (local: boolean) => void;
+
+export interface WriteOptions {
+  /** false skips the write hooks (undo, and hooks' own bookkeeping). */
+  hooks?: boolean;
+}
+
+export interface ManyOptions extends WriteOptions {
+  /** Called after each write's own cells are applied, with the record as it stood before them. */
+  onWrite?: (
+    type: string,
+    id: string,
+    fields: { readonly [field: string]: unknown },
+    previous: EngineRecord | undefined,
+  ) => void;
+}
+
+/** Pushes are held after the service asked us to slow down or ran out of room. */
+export interface Hold {
+  reason: "rate" | "quota";
+  until: number;
+}
+
+/** The service calls the sync client makes; replies are checked by the client. */
+export interface SyncTransport {
+  push(changes: readonly Omit<Cell, "dirty">[], epoch: string | null): Promise<unknown>;
+  pull(since: number, limit?: number): Promise<unknown>;
+}
+
+/** A transport for replicas that never sync (tests, benchmarks, before sign-in). */
+export const offlineTransport: SyncTransport = {
+  push: () => Promise.reject(new Error("offline")),
+  pull: () => Promise.reject(new Error("offline")),
+};
+
+type FieldMap = { readonly [field: string]: unknown };
+
+function errorText(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
+/** A stored cell checked before use: the desktop's cells come over the bridge. */
+function readCell(raw: unknown): Cell | undefined {
+  if (typeof raw !== "object" || raw === null) return undefined;
+  const c = raw as { [k: string]: unknown };
+  if (typeof c.t !== "string" || typeof c.id !== "string" || typeof c.f !== "string") return undefined;
+  if (typeof c.h !== "string") return undefined;
+  return { t: c.t, id: c.id, f: c.f, v: c.v === undefined ? null : c.v, h: c.h, dirty: c.dirty ? 1 : 0 };
+}
+
+export class RecordEngine {
+  readonly store: CellStore;
+  readonly transport: SyncTransport;
+  readonly physical: TimeSource;
+  readonly clock: HybridClock;
+  /** Cell key → cell, in the order the cells first entered the engine. */
+  readonly cells = new Map<string, Cell>();
+  /** Type → id → record, in the order the records were first met. */
+  readonly entities = new Map<string, Map<string, EngineRecord>>();
+  readonly listeners = new Set<EngineListener>();
+  /** Raised with every notification. */
+  version = 0;
+  /** Raised with every cell applied. */
+  recordsVersion = 0;
+  /** Type → recordsVersion after the last cell applied to that type. */
+  readonly typeVersions = new Map<string, number>();
+
+  // Sync position and identity, loaded from the replica's meta keys.
+  cursor = 0;
+  epoch: string | null = null;
+  account: string | null = null;
+  restorePending: string | null = null;
+
+  // Sync state, driven by the sync client.
+  status: SyncStatus = "idle";
+  lastError: string | null = null;
+  lastSyncedAt: number | null = null;
+  running: Promise<void> | null = null;
+  again = false;
+  confirmed = false;
+  verifiedAt = 0;
+  quarantine: Error | null = null;
+  hold: Hold | null = null;
+  holdTimer: ReturnType<typeof setTimeout> | null = null;
+
+  onBind: ((account: string) => void | Promise<void>) | null = null;
+  onRefused: ((type: string, id: string) => void) | null = null;
+  onSyncError: ((error: unknown) => void) | null = null;
+
+  /**
+   * The sync client's run. Until one is installed, syncing does nothing and
+   * the replica is simply kept locally.
+   */
+  syncRunner: (() => Promise<void>) | null = null;
+
+  /**
+   * Why the last save to the local store failed, or null once everything is
+   * saved. The frame shows it; saving is retried on the next write or sync.
+   */
+  saveError: string | null = null;
+
+  private dirtyCount = 0;
+  /** Cells whose save failed: key → the newest stamp that is not yet stored. */
+  private readonly unsaved = new Map<string, string>();
+  private clockUnsaved = false;
+
+  constructor(store: CellStore, transport: SyncTransport, device: string, physical: TimeSource = systemTime) {
+    this.store = store;
+    this.transport = transport;
+    this.physical = physical;
+    this.clock = new HybridClock(device, physical);
+  }
+
+  /** Opens an engine over a replica: loads its cells and sync position, and scrubs purged records. */
+  static async open(
+    store: CellStore,
+    transport: SyncTransport,
+    device: string,
+    physical: TimeSource = systemTime,
+  ): Promise<RecordEngine> {
+    const engine = new RecordEngine(store, transport, device, physical);
+    const stored = await store.allCells();
+    const cells: Cell[] = [];
+    let damaged = 0;
+    for (const raw of stored) {
+      const cell = readCell(raw);
+      if (cell) cells.push(cell);
+      else damaged++;
+    }
+    if (damaged) console.warn(`Hollyvane: skipped ${damaged} unreadable cell(s) in the local store`);
+    engine.applyCells(cells);
+
+    const [cursor, epoch, account, restorePending, clock, offset] = await Promise.all([
+      store.getMeta(META.cursor),
+      store.getMeta(META.epoch),
+      store.getMeta(META.accountId),
+      store.getMeta(META.restorePending),
+      store.getMeta(META.clock),
+      store.getMeta(META.offset),
+    ]);
+    engine.cursor = typeof cursor === "number" && Number.isFinite(cursor) && cursor >= 0 ? cursor : 0;
+    engine.epoch = typeof epoch === "string" ? epoch : null;
+    engine.account = typeof account === "string" ? account : null;
+    engine.restorePending = typeof restorePending === "string" ? restorePending : null;
+    engine.clock.load(typeof clock === "string" ? clock : undefined, offset);
+
+    const scrubbed = engine.scrubAll();
+    if (scrubbed.length) {
+      // A failed save is kept in saveError and retried; the replica still opens.
+      await engine.saveCells(scrubbed).catch(() => undefined);
+    }
+    return engine;
+  }
+
+  // ---- Reading ---------------------------------------------------------------
+
+  /** The record, or undefined when it has no cell or was deleted forever. Trashed records are returned. */
+  get(type: string, id: string): EngineRecord | undefined {
+    const record = this.entities.get(type)?.get(id);
+    return record && !isPurgedRecord(record) ? record : undefined;
+  }
+
+  /** Every record of a type that was not deleted forever, trashed ones included. */
+  all(type: string): EngineRecord[] {
+    const out: EngineRecord[] = [];
+    const byId = this.entities.get(type);
+    if (!byId) return out;
+    for (const record of byId.values()) if (!isPurgedRecord(record)) out.push(record);
+    return out;
+  }
+
+  isPurged(type: string, id: string): boolean {
+    const record = this.entities.get(type)?.get(id);
+    return record !== undefined && isPurgedRecord(record);
+  }
+
+  purgedIds(type: string): string[] {
+    const out: string[] = [];
+    const byId = this.entities.get(type);
+    if (!byId) return out;
+    for (const record of byId.values()) if (isPurgedRecord(record)) out.push(record.id);
+    return out;
+  }
+
+  recordsVersionOf(type: string): number {
+    return this.typeVersions.get(type) ?? 0;
+  }
+
+  /** Number of dirty cells. */
+  pendingCount(): number {
+    return this.dirtyCount;
+  }
+
+  /** Whether the replica holds any cell at all. */
+  hasCells(): boolean {
+    return this.cells.size > 0;
+  }
+
+  /** The cell of one field, or undefined. */
+  cellOf(t: string, id: string, f: string): Cell | undefined {
+    return this.cells.get(cellKey(t, id, f));
+  }
+
+  /** Up to `limit` dirty cells, in the order the cells first entered the engine. */
+  dirtyCells(limit = Infinity): Cell[] {
+    const out: Cell[] = [];
+    if (this.dirtyCount === 0) return out;
+    for (const cell of this.cells.values()) {
+      if (!cell.dirty) continue;
+      out.push(cell);
+      if (out.length >= limit) break;
+    }
+    return out;
+  }
+
+  /** Server-corrected time in milliseconds. */
+  now(): number {
+    return this.clock.corrected();
+  }
+
+  subscribe(listener: EngineListener): () => void {
+    this.listeners.add(listener);
+    return () => {
+      this.listeners.delete(listener);
+    };
+  }
+
+  /** Raises `version` and calls every listener. A failing listener never breaks the write that notified. */
+  notify(local: boolean): void {
+    this.version++;
+    for (const listener of [...this.listeners]) {
+      try {
+        listener(local);
+      } catch (error) {
+        console.error("Hollyvane: an engine listener failed", error);
+      }
+    }
+  }
+
+  // ---- Writing ---------------------------------------------------------------
+
+  /** Writes some fields of one record. Applied and announced before this returns; the promise settles once stored. */
+  set(type: string, id: string, fields: FieldMap, options: WriteOptions = {}): Promise<void> {
+    checkSyncNames(type, fields);
+    if (this.isPurged(type, id)) {
+      this.onRefused?.(type, id);
+      return Promise.resolve();
+    }
+    // Follow-ups are stamped and applied first, so they carry smaller stamps.
+    const followUps: Promise<void>[] = [];
+    if (options.hooks !== false) {
+      for (const w of runWriteHooks(this, type, id, fields)) followUps.push(this.set(w.type, w.id, w.fields));
+    }
+    const cells = this.stamp(type, id, fields);
+    if (cells.length === 0) return Promise.allSettled(followUps).then(() => undefined);
+    this.applyCells(cells);
+    this.notify(true);
+    return this.finishWrite(cells, followUps);
+  }
+
+  /** Writes a list of records as one batch: one notification, one store write. */
+  setMany(writes: readonly RecordWrite[], options: ManyOptions = {}): Promise<void> {
+    const made: Cell[] = [];
+    const hooks = options.hooks !== false;
+    const stage = (type: string, id: string, fields: FieldMap): void => {
+      checkSyncNames(type, fields);
+      if (this.isPurged(type, id)) {
+        this.onRefused?.(type, id);
+        return;
+      }
+      if (hooks) for (const w of runWriteHooks(this, type, id, fields)) stage(w.type, w.id, w.fields);
+      const previous = this.get(type, id);
+      const cells = this.stamp(type, id, fields);
+      this.applyCells(cells);
+      made.push(...cells);
+      options.onWrite?.(type, id, fields, previous);
+    };
+    let failure: { error: unknown } | undefined;
+    try {
+      for (const w of writes) stage(w.type, w.id, w.fields);
+    } catch (error) {
+      // What was applied is still announced and saved; the caller learns of the failure.
+      failure = { error };
+    }
+    if (made.length === 0) return failure ? Promise.reject(failure.error) : Promise.resolve();
+    this.notify(true);
+    const saved = this.finishWrite(made, []);
+    if (failure) {
+      saved.catch(() => undefined);
+      return Promise.reject(failure.error);
+    }
+    return saved;
+  }
+
+  /** Creates a record under a new time-ordered id; resolves with the id once stored. */
+  async create(type: string, fields: FieldMap): Promise<string> {
+    const id = uuidv7();
+    await this.set(type, id, { [CREATED_AT]: this.now(), [DELETED_AT]: null, ...fields });
+    return id;
+  }
+
+  /** Moves a record to the trash. */
+  remove(type: string, id: string): Promise<void> {
+    return this.set(type, id, { [DELETED_AT]: this.now() });
+  }
+
+  /** Takes a record out of the trash. */
+  restore(type: string, id: string): Promise<void> {
+    return this.set(type, id, { [DELETED_AT]: null });
+  }
+
+  /** Runs a sync and swallows its error (the error stays in the sync state). */
+  requestSync(): void {
+    this.sync().catch(() => undefined);
+  }
+
+  /** Retries any failed save, then runs the sync client, when one is installed. */
+  async sync(): Promise<void> {
+    if (this.unsaved.size || this.clockUnsaved) await this.retrySave().catch(() => undefined);
+    if (this.syncRunner) await this.syncRunner();
+  }
+
+  /**
+   * Times a service call to correct the clock's offset from the reply's
+   * `server_now`, then stores the offset. A failed call corrects nothing.
+   */
+  async timed<T>(call: () => Promise<T>): Promise<T> {
+    const sentAt = this.physical();
+    const reply = await call();
+    const serverNow =
+      typeof reply === "object" && reply !== null ? (reply as { server_now?: unknown }).server_now : undefined;
+    this.clock.sync(serverNow, sentAt, this.physical());
+    await this.store.setMeta(META.offset, this.clock.offset);
+    return reply;
+  }
+
+  // ---- Primitives for the sync client ----------------------------------------
+
+  /**
+   * Applies cells in memory: raises the versions, stores each cell under its
+   * key and replaces each touched record by a new object. Does not notify.
+   */
+  applyCells(cells: readonly Cell[]): void {
+    if (cells.length === 0) return;
+    // Changes per record, gathered first so that a record gets one new object per batch.
+    const touched = new Map<
+      string,
+      { t: string; id: string; fields: { [f: string]: unknown }; clocks: { [f: string]: string } }
+    >();
+    for (const cell of cells) {
+      this.recordsVersion++;
+      this.typeVersions.set(cell.t, this.recordsVersion);
+      const key = cellKey(cell.t, cell.id, cell.f);
+      const old = this.cells.get(key);
+      if (old?.dirty) this.dirtyCount--;
+      if (cell.dirty) this.dirtyCount++;
+      this.cells.set(key, cell);
+      const rk = recordKey(cell.t, cell.id);
+      let change = touched.get(rk);
+      if (!change) {
+        // Null-prototype objects: a field named "__proto__" stays an ordinary field.
+        change = { t: cell.t, id: cell.id, fields: Object.create(null), clocks: Object.create(null) };
+        touched.set(rk, change);
+      }
+      change.fields[cell.f] = cell.v;
+      change.clocks[cell.f] = cell.h;
+    }
+    for (const change of touched.values()) {
+      let byId = this.entities.get(change.t);
+      if (!byId) {
+        byId = new Map();
+        this.entities.set(change.t, byId);
+      }
+      const previous = byId.get(change.id);
+      byId.set(change.id, {
+        id: change.id,
+        type: change.t,
+        fields: { ...previous?.fields, ...change.fields },
+        clocks: { ...previous?.clocks, ...change.clocks },
+      });
+    }
+  }
+
+  /** Clears the dirty flag in memory of each cell that still carries the pushed stamp. */
+  markCleanInMemory(pushed: readonly CellClock[]): void {
+    for (const p of pushed) {
+      const key = cellKey(p.t, p.id, p.f);
+      const cell = this.cells.get(key);
+      if (cell && cell.dirty && cell.h === p.h) {
+        this.cells.set(key, { ...cell, dirty: 0 });
+        this.dirtyCount--;
+      }
+    }
+  }
+
+  /** Sets every cell dirty in memory (after the service's data was restored). */
+  markAllDirtyInMemory(): void {
+    for (const [key, cell] of this.cells) {
+      if (!cell.dirty) this.cells.set(key, { ...cell, dirty: 1 });
+    }
+    this.dirtyCount = this.cells.size;
+  }
+
+  /**
+   * Scrubs a record deleted forever: its content is cleared, clean, under the
+   * old stamps, so nothing is sent to the service. Returns the changed cells.
+   */
+  scrub(type: string, id: string): Cell[] {
+    const record = this.entities.get(type)?.get(id);
+    if (!record || !isPurgedRecord(record)) return [];
+    const purgedAt = record.fields[PURGED_AT];
+    const changed: Cell[] = [];
+    for (const field of Object.keys(record.clocks)) {
+      const cell = this.cells.get(cellKey(type, id, field));
+      if (!cell) continue;
+      if (field === DELETED_AT) {
+        if (cell.v === null || cell.v === undefined) changed.push({ ...cell, v: purgedAt, dirty: 0 });
+      } else if (field !== CREATED_AT && field !== PURGED_AT) {
+        if (cell.v !== null || cell.dirty) changed.push({ ...cell, v: null, dirty: 0 });
+      }
+    }
+    this.applyCells(changed);
+    return changed;
+  }
+
+  /** Scrubs every purged record; returns the changed cells. */
+  scrubAll(): Cell[] {
+    const changed: Cell[] = [];
+    for (const [type, byId] of this.entities) {
+      for (const record of [...byId.values()]) {
+        if (isPurgedRecord(record)) changed.push(...this.scrub(type, record.id));
+      }
+    }
+    return changed;
+  }
+
+  /**
+   * Saves cells with one store write, together with any cells whose earlier
+   * save failed. A failure is kept in `saveError` (and announced) until a
+   * later save succeeds.
+   */
+  async saveCells(cells: readonly Cell[]): Promise<void> {
+    const batch = this.withUnsaved(cells);
+    if (batch.length === 0) return;
+    try {
+      await this.store.putCells(batch);
+    } catch (error) {
+      this.saveFailed(batch, error);
+      throw error;
+    }
+    this.saved(batch);
+  }
+
+  /** Stores the clock's last stamp. */
+  async saveClock(): Promise<void> {
+    try {
+      await this.store.setMeta(META.clock, this.clock.last());
+    } catch (error) {
+      this.clockUnsaved = true;
+      this.reportSaveFailure(error);
+      throw error;
+    }
+    this.clockUnsaved = false;
+    this.clearSaveErrorIfDone();
+  }
+
+  /** Saves again whatever could not be saved before. */
+  async retrySave(): Promise<void> {
+    if (this.unsaved.size) await this.saveCells([]);
+    if (this.clockUnsaved) await this.saveClock();
+  }
+
+  // ---- Internals -------------------------------------------------------------
+
+  /** One cell per field in the object's order, each with its own fresh stamp. */
+  private stamp(type: string, id: string, fields: FieldMap): Cell[] {
+    const cells: Cell[] = [];
+    for (const [f, v] of Object.entries(fields)) {
+      cells.push({ t: type, id, f, v: v === undefined ? null : v, h: this.clock.now(), dirty: 1 });
+    }
+    return cells;
+  }
+
+  private async finishWrite(cells: readonly Cell[], followUps: Promise<void>[]): Promise<void> {
+    // A follow-up that failed to save is retried with this write's cells.
+    if (followUps.length) await Promise.allSettled(followUps);
+    await this.saveCells(cells);
+    await this.saveClock();
+    this.requestSync();
+  }
+
+  private withUnsaved(cells: readonly Cell[]): Cell[] {
+    if (this.unsaved.size === 0) return [...cells];
+    const inBatch = new Set(cells.map((c) => cellKey(c.t, c.id, c.f)));
+    const earlier: Cell[] = [];
+    for (const key of this.unsaved.keys()) {
+      if (inBatch.has(key)) continue;
+      const cell = this.cells.get(key);
+      if (cell) earlier.push(cell);
+    }
+    return [...earlier, ...cells];
+  }
+
+  private saveFailed(batch: readonly Cell[], error: unknown): void {
+    for (const cell of batch) {
+      const key = cellKey(cell.t, cell.id, cell.f);
+      const known = this.unsaved.get(key);
+      if (known === undefined || cell.h > known) this.unsaved.set(key, cell.h);
+    }
+    this.reportSaveFailure(error);
+  }
+
+  private saved(batch: readonly Cell[]): void {
+    if (this.unsaved.size === 0) return;
+    for (const cell of batch) {
+      const key = cellKey(cell.t, cell.id, cell.f);
+      const known = this.unsaved.get(key);
+      // Saving a cell's newer write covers the older one that failed.
+      if (known !== undefined && cell.h >= known) this.unsaved.delete(key);
+    }
+    this.clearSaveErrorIfDone();
+  }
+
+  private reportSaveFailure(error: unknown): void {
+    const first = this.saveError === null;
+    this.saveError = errorText(error);
+    if (first) console.warn("Hollyvane: couldn't save changes on this device; will try again", error);
+    this.notify(false);
+  }
+
+  private clearSaveErrorIfDone(): void {
+    if (this.saveError !== null && this.unsaved.size === 0 && !this.clockUnsaved) {
+      this.saveError = null;
+      this.notify(false);
+    }
+  }
+}

@@ -1,0 +1,69 @@
+// The page's view of a local replica. A browser keeps it in IndexedDB, the
+// desktop behind the shell's commands; both implement these interfaces.
+import type { Cell, CellClock } from "./cell";
+
+/** Cells and replica metadata. */
+export interface CellStore {
+  /** Every stored cell. */
+  allCells(): Promise<Cell[]>;
+  /** Upserts each cell by (t, id, f). */
+  putCells(cells: readonly Cell[]): Promise<void>;
+  /** Clears the dirty flag of each cell whose stored stamp is still the given one. */
+  markClean(pushed: readonly CellClock[]): Promise<void>;
+  /** Sets the dirty flag of every cell. */
+  markAllDirty(): Promise<void>;
+  /** The stored JSON value, or undefined when the key was never set. */
+  getMeta(key: string): Promise<unknown>;
+  setMeta(key: string, value: unknown): Promise<void>;
+}
+
+/** What the replica knows of one note's body document. */
+export interface DocMeta {
+  id: string;
+  text: string;
+  rev: number;
+  /** The service's state vector, or null. */
+  serverSv: Uint8Array | null;
+  dirty: boolean;
+}
+
+/** Note-body documents: meta and full state (a Yjs update) per note. */
+export interface DocStore {
+  list(): Promise<DocMeta[]>;
+  getState(id: string): Promise<Uint8Array | undefined>;
+  put(meta: DocMeta, state: Uint8Array): Promise<void>;
+  delete(id: string): Promise<void>;
+}
+
+/** One stored attachment. */
+export interface FileInfo {
+  /** SHA-256 of the content, 64 lower-case hexadecimal digits. */
+  hash: string;
+  size: number;
+  /** Held here, not yet uploaded. */
+  pending: boolean;
+}
+
+/** Attachment bytes by content hash. */
+export interface AttachmentStore {
+  put(hash: string, blob: Blob, pending: boolean): Promise<void>;
+  get(hash: string): Promise<Blob | undefined>;
+  read(hash: string, offset: number, length: number): Promise<Uint8Array | undefined>;
+  stat(hash: string): Promise<FileInfo | undefined>;
+  has(hash: string): Promise<boolean>;
+  setPending(hash: string, pending: boolean): Promise<void>;
+  delete(hash: string): Promise<void>;
+  listPending(): Promise<FileInfo[]>;
+  list(): Promise<FileInfo[]>;
+}
+
+/** Meta keys of the replica. */
+export const META = {
+  cursor: "cursor",
+  epoch: "epoch",
+  accountId: "account_id",
+  restorePending: "restore_pending",
+  clock: "clock",
+  offset: "offset",
+  clockDevice: "clock_device",
+} as const;
