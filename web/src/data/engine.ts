@@ -528,6 +528,8 @@ export class RecordEngine {
       const known = this.unsaved.get(key);
       if (known === undefined || cell.h > known) this.unsaved.set(key, cell.h);
     }
+    // The clock's position that goes with these stamps was not stored either.
+    this.clockUnsaved = true;
     this.reportSaveFailure(error);
   }
 

@@ -1,0 +1,415 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { formatStamp, parseStamp } from "./clock";
+import { RecordEngine, offlineTransport } from "./engine";
+import { editedAfterDelete, isLive } from "./record";
+import { DEVICE, ManualTime, MemoryStore } from "./testSupport";
+import type { Cell } from "./cell";
+import { registerWriteHook, unregisterWriteHook, type WriteHook } from "./writeHooks";
+
+const T = 1_733_000_000_000;
+const stamp = (wall: number, counter = 0, device = "remote") => formatStamp(wall, counter, device);
+const cell = (t: string, id: string, f: string, v: unknown, h: string, dirty: 0 | 1 = 0): Cell => ({ t, id, f, v, h, dirty });
+
+async function openEngine(cells: Cell[] = [], meta: Record<string, unknown> = {}) {
+  const store = new MemoryStore(cells, meta);
+  const time = new ManualTime(T);
+  const engine = await RecordEngine.open(store, offlineTransport, DEVICE, time.now);
+  const syncs = vi.fn(async () => undefined);
+  engine.syncRunner = syncs;
+  const notes: boolean[] = [];
+  engine.subscribe((local) => notes.push(local));
+  return { store, time, engine, syncs, notes };
+}
+
+const hooks: WriteHook[] = [];
+function hook(h: WriteHook): void {
+  hooks.push(h);
+  registerWriteHook(h);
+}
+afterEach(() => {
+  for (const h of hooks.splice(0)) unregisterWriteHook(h);
+  vi.restoreAllMocks();
+});
+
+describe("opening", () => {
+  it("groups stored cells into records and reads the sync position", async () => {
+    const { engine } = await openEngine(
+      [cell("task", "a", "title", "One", stamp(T - 10)), cell("task", "a", "done", false, stamp(T - 9), 1), cell("note", "n", "title", "N", stamp(T - 8))],
+      { cursor: 42, epoch: "e1", account_id: "acc", restore_pending: "e0", clock: stamp(T + 500, 3, "old"), offset: 20 },
+    );
+    expect(engine.get("task", "a")).toEqual({
+      id: "a",
+      type: "task",
+      fields: { title: "One", done: false },
+      clocks: { title: stamp(T - 10), done: stamp(T - 9) },
+    });
+    expect([engine.cursor, engine.epoch, engine.account, engine.restorePending]).toEqual([42, "e1", "acc", "e0"]);
+    expect(engine.pendingCount()).toBe(1);
+    expect(engine.clock.offset).toBe(20);
+    // The stored clock is ahead of physical time: the next stamp continues from it.
+    expect(engine.clock.now()).toBe(formatStamp(T + 500, 4, DEVICE));
+  });
+
+  it("uses the defaults for missing or unusable meta values", async () => {
+    const { engine } = await openEngine([], { cursor: "12", epoch: 5, offset: Number.NaN });
+    expect([engine.cursor, engine.epoch, engine.account, engine.restorePending, engine.clock.offset]).toEqual([0, null, null, null, 0]);
+    expect(engine.status).toBe("idle");
+  });
+
+  it("skips unreadable stored cells", async () => {
+    const warn = vi.spyOn(console, "warn").mockImplementation(() => undefined);
+    const store = new MemoryStore([cell("task", "a", "title", "ok", stamp(T))]);
+    const raw = await store.allCells();
+    store.allCells = async () => [...raw, { t: "task", id: 7, f: "x", v: 1, h: "s" } as unknown as Cell, null as unknown as Cell];
+    const engine = await RecordEngine.open(store, offlineTransport, DEVICE);
+    expect(engine.all("task")).toHaveLength(1);
+    expect(warn).toHaveBeenCalledWith("Hollyvane: skipped 2 unreadable cell(s) in the local store");
+  });
+
+  it("scrubs purged records and saves the scrubbed cells clean, in one write", async () => {
+    const { engine, store } = await openEngine([
+      cell("task", "p", "title", "secret", stamp(T - 5), 1),
+      cell("task", "p", "notes", null, stamp(T - 4), 1),
+      cell("task", "p", "empty", null, stamp(T - 4)),
+      cell("task", "p", "created_at", 1, stamp(T - 6)),
+      cell("task", "p", "deleted_at", null, stamp(T - 3)),
+      cell("task", "p", "purged_at", 9999, stamp(T - 2)),
+      cell("task", "q", "title", "kept", stamp(T - 1)),
+    ]);
+    expect(engine.get("task", "p")).toBeUndefined();
+    expect(engine.isPurged("task", "p")).toBe(true);
+    expect(engine.purgedIds("task")).toEqual(["p"]);
+    expect(engine.all("task").map((r) => r.id)).toEqual(["q"]);
+    expect(store.calls.filter((c) => c.startsWith("putCells"))).toEqual(["putCells:3"]);
+    expect(store.cell("task", "p", "title")).toEqual(cell("task", "p", "title", null, stamp(T - 5), 0));
+    expect(store.cell("task", "p", "notes")).toEqual(cell("task", "p", "notes", null, stamp(T - 4), 0));
+    expect(store.cell("task", "p", "deleted_at")).toEqual(cell("task", "p", "deleted_at", 9999, stamp(T - 3), 0));
+    expect(store.cell("task", "p", "created_at")?.v).toBe(1);
+    expect(engine.pendingCount()).toBe(0);
+  });
+});
+
+describe("set", () => {
+  it("applies and announces before it returns, then saves, stores the clock and syncs", async () => {
+    const { engine, store, syncs, notes } = await openEngine();
+    const written = engine.set("task", "a", { title: "Write", due: undefined });
+    const record = engine.get("task", "a")!;
+    expect(record.fields).toEqual({ title: "Write", due: null });
+    expect(notes).toEqual([true]);
+    expect(engine.pendingCount()).toBe(2);
+    expect(syncs).not.toHaveBeenCalled();
+    await written;
+    expect(store.calls).toEqual(["putCells:2", "setMeta:clock"]);
+    expect(store.meta.get("clock")).toBe(engine.clock.last());
+    expect(store.cell("task", "a", "due")).toMatchObject({ v: null, dirty: 1 });
+    expect(syncs).toHaveBeenCalledTimes(1);
+  });
+
+  it("gives every field its own stamp, in the order of the fields", async () => {
+    const { engine } = await openEngine();
+    await engine.set("task", "a", { b: 1, a: 2, c: 3 });
+    const { clocks } = engine.get("task", "a")!;
+    expect(clocks.b! < clocks.a!).toBe(true);
+    expect(clocks.a! < clocks.c!).toBe(true);
+    expect(parseStamp(clocks.b!).device).toBe(DEVICE);
+  });
+
+  it("replaces the record object and leaves the old one as it was", async () => {
+    const { engine } = await openEngine();
+    await engine.set("task", "a", { title: "One" });
+    const before = engine.get("task", "a")!;
+    const version = engine.recordsVersionOf("task");
+    await engine.set("task", "a", { title: "Two" });
+    const after = engine.get("task", "a")!;
+    expect(after).not.toBe(before);
+    expect(before.fields.title).toBe("One");
+    expect(after.fields.title).toBe("Two");
+    expect(engine.recordsVersionOf("task")).toBe(version + 1);
+    expect(engine.recordsVersionOf("note")).toBe(0);
+  });
+
+  it("refuses a record deleted forever: no cell, no notice, no sync", async () => {
+    const { engine, store, syncs, notes } = await openEngine([cell("task", "p", "purged_at", 1, stamp(T))]);
+    const refused = vi.fn();
+    engine.onRefused = refused;
+    store.calls.length = 0;
+    await engine.set("task", "p", { title: "x" });
+    expect(refused).toHaveBeenCalledWith("task", "p");
+    expect(engine.cellOf("task", "p", "title")).toBeUndefined();
+    expect(store.calls).toEqual([]);
+    expect(notes).toEqual([]);
+    expect(syncs).not.toHaveBeenCalled();
+  });
+
+  it("logs bad names and writes them all the same", async () => {
+    const error = vi.spyOn(console, "error").mockImplementation(() => undefined);
+    const { engine } = await openEngine();
+    await engine.set("Task", "a", { okay: 1, "Bad-Name": 2 });
+    expect(error).toHaveBeenCalledWith("Hollyvane: invalid name(s) for sync: Task, Bad-Name (allowed: a-z, 0-9, _)");
+    expect(engine.get("Task", "a")?.fields).toEqual({ okay: 1, "Bad-Name": 2 });
+  });
+
+  it("keeps a field named __proto__ an ordinary field", async () => {
+    const { engine } = await openEngine();
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    await engine.set("task", "a", JSON.parse('{"__proto__": {"polluted": true}, "title": "x"}') as Record<string, unknown>);
+    const record = engine.get("task", "a")!;
+    expect(Object.keys(record.fields)).toEqual(["__proto__", "title"]);
+    expect((record.fields as { polluted?: unknown }).polluted).toBeUndefined();
+  });
+});
+
+describe("write hooks", () => {
+  it("stamps and applies follow-ups before the write that caused them", async () => {
+    const { engine, store } = await openEngine();
+    hook((_e, type, id, fields) => (type === "task" && "done" in fields ? [{ type: "log", id: `log-${id}`, fields: { done: fields.done } }] : []));
+    await engine.set("task", "a", { done: true });
+    const log = engine.get("log", "log-a")!;
+    const task = engine.get("task", "a")!;
+    expect(log.clocks.done! < task.clocks.done!).toBe(true);
+    expect(store.cell("log", "log-a", "done")?.v).toBe(true);
+  });
+
+  it("runs the hooks again on follow-ups, and not at all with hooks off", async () => {
+    const seen: string[] = [];
+    const { engine } = await openEngine();
+    hook((_e, type, id) => {
+      seen.push(`${type}/${id}`);
+      return type === "a" ? [{ type: "b", id: "1", fields: { x: 1 } }] : [];
+    });
+    await engine.set("a", "1", { x: 1 });
+    expect(seen).toEqual(["a/1", "b/1"]);
+    await engine.set("a", "2", { x: 1 }, { hooks: false });
+    expect(seen).toEqual(["a/1", "b/1"]);
+    expect(engine.get("b", "1")).toBeDefined();
+  });
+
+  it("adds the same hook only once", async () => {
+    const calls = vi.fn(() => []);
+    hook(calls);
+    registerWriteHook(calls);
+    const { engine } = await openEngine();
+    await engine.set("a", "1", { x: 1 });
+    expect(calls).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe("setMany", () => {
+  it("applies every write, announces once and stores once", async () => {
+    const { engine, store, notes, syncs } = await openEngine();
+    const fields: Record<string, number> = {};
+    for (let i = 0; i < 50; i++) fields[`f${i}`] = i;
+    await engine.setMany([
+      { type: "task", id: "a", fields },
+      { type: "task", id: "b", fields: { title: "B" } },
+    ]);
+    expect(notes).toEqual([true]);
+    expect(store.calls).toEqual(["putCells:51", "setMeta:clock"]);
+    expect(syncs).toHaveBeenCalledTimes(1);
+  });
+
+  it("reports each write with the record as it stood before its own cells", async () => {
+    const { engine } = await openEngine([cell("task", "a", "title", "Old", stamp(T - 1))]);
+    hook((_e, type, id, fields) =>
+      type === "task" && id === "a" && !("touched" in fields) ? [{ type: "task", id: "a", fields: { touched: true } }] : [],
+    );
+    const seen: [string, string, unknown, unknown][] = [];
+    await engine.setMany([{ type: "task", id: "a", fields: { title: "New" } }], {
+      onWrite: (type, id, _fields, previous) => seen.push([type, id, previous?.fields.title, previous?.fields.touched]),
+    });
+    // The follow-up goes first; the write's own previous record already has it.
+    expect(seen).toEqual([
+      ["task", "a", "Old", undefined],
+      ["task", "a", "Old", true],
+    ]);
+  });
+
+  it("stores and announces nothing when every write targets a purged record", async () => {
+    const { engine, store, notes, syncs } = await openEngine([cell("task", "p", "purged_at", 1, stamp(T))]);
+    const refused = vi.fn();
+    engine.onRefused = refused;
+    store.calls.length = 0;
+    await engine.setMany([
+      { type: "task", id: "p", fields: { a: 1 } },
+      { type: "task", id: "p", fields: { b: 1 } },
+    ]);
+    expect(refused).toHaveBeenCalledTimes(2);
+    expect(store.calls).toEqual([]);
+    expect(notes).toEqual([]);
+    expect(syncs).not.toHaveBeenCalled();
+  });
+
+  it("still saves what was applied when a callback fails half-way", async () => {
+    const { engine, store } = await openEngine();
+    const failing = engine.setMany(
+      [
+        { type: "t", id: "1", fields: { x: 1 } },
+        { type: "t", id: "2", fields: { x: 2 } },
+      ],
+      {
+        onWrite: () => {
+          throw new Error("boom");
+        },
+      },
+    );
+    await expect(failing).rejects.toThrow("boom");
+    await vi.waitFor(() => expect(store.cell("t", "1", "x")?.v).toBe(1));
+  });
+});
+
+describe("create, remove and restore", () => {
+  it("creates a live record with a time-ordered id and server-corrected time", async () => {
+    const { engine, time } = await openEngine([], { offset: 1000 });
+    const id = await engine.create("task", { title: "New" });
+    expect(id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-7[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
+    const record = engine.get("task", id)!;
+    expect(record.fields).toEqual({ created_at: time.ms + 1000, deleted_at: null, title: "New" });
+    expect(Object.keys(record.fields)).toEqual(["created_at", "deleted_at", "title"]);
+    const ids = [await engine.create("task", {}), await engine.create("task", {}), await engine.create("task", {})];
+    expect([...ids].sort()).toEqual(ids);
+  });
+
+  it("keeps a caller's created_at", async () => {
+    const { engine } = await openEngine();
+    const id = await engine.create("task", { created_at: 5 });
+    expect(engine.get("task", id)?.fields.created_at).toBe(5);
+  });
+
+  it("moves to the trash and back", async () => {
+    const { engine, time } = await openEngine();
+    const id = await engine.create("task", {});
+    time.advance(10);
+    await engine.remove("task", id);
+    expect(engine.get("task", id)?.fields.deleted_at).toBe(T + 10);
+    expect(isLive(engine.get("task", id)!)).toBe(false);
+    expect(engine.all("task")).toHaveLength(1);
+    await engine.restore("task", id);
+    expect(isLive(engine.get("task", id)!)).toBe(true);
+  });
+});
+
+describe("record predicates", () => {
+  const rec = (fields: Record<string, unknown>, clocks: Record<string, string>) => ({ id: "a", type: "task", fields, clocks });
+  it.each([
+    ["live record", rec({ deleted_at: null, title: "x" }, { deleted_at: stamp(1), title: stamp(2) }), true, false],
+    ["no deleted_at", rec({ title: "x" }, { title: stamp(2) }), true, false],
+    ["trashed, nothing after", rec({ deleted_at: 5, title: "x" }, { deleted_at: stamp(3), title: stamp(2) }), false, false],
+    ["trashed, edited after", rec({ deleted_at: 5, title: "x" }, { deleted_at: stamp(3), title: stamp(4) }), false, true],
+  ])("%s", (_n, record, live, edited) => {
+    expect(isLive(record)).toBe(live);
+    expect(editedAfterDelete(record)).toBe(edited);
+  });
+});
+
+describe("a failed save (shown, then retried)", () => {
+  beforeEach(() => {
+    vi.spyOn(console, "warn").mockImplementation(() => undefined);
+  });
+
+  it("keeps the cells applied and dirty, rejects, and asks no sync", async () => {
+    const { engine, store, syncs, notes } = await openEngine();
+    store.fail = new Error("disk full");
+    await expect(engine.set("task", "a", { title: "Keep me" })).rejects.toThrow("disk full");
+    expect(engine.get("task", "a")?.fields.title).toBe("Keep me");
+    expect(engine.pendingCount()).toBe(1);
+    expect(engine.saveError).toBe("disk full");
+    expect(notes).toEqual([true, false]);
+    expect(syncs).not.toHaveBeenCalled();
+  });
+
+  it("saves the earlier cells with the next write and clears the error", async () => {
+    const { engine, store } = await openEngine();
+    store.fail = new Error("disk full");
+    await engine.set("task", "a", { title: "First" }).catch(() => undefined);
+    store.fail = null;
+    await engine.set("task", "b", { title: "Second" });
+    expect(store.calls.slice(-2)).toEqual(["putCells:2", "setMeta:clock"]);
+    expect(store.cell("task", "a", "title")?.v).toBe("First");
+    expect(engine.saveError).toBeNull();
+  });
+
+  it("saves on the next sync trigger, with the newest value of each cell", async () => {
+    const { engine, store, syncs } = await openEngine();
+    store.fail = new Error("busy");
+    await engine.set("task", "a", { title: "v1" }).catch(() => undefined);
+    await engine.set("task", "a", { title: "v2" }).catch(() => undefined);
+    store.fail = null;
+    await engine.sync();
+    expect(store.cell("task", "a", "title")?.v).toBe("v2");
+    expect(store.meta.get("clock")).toBe(engine.clock.last());
+    expect(engine.saveError).toBeNull();
+    expect(syncs).toHaveBeenCalledTimes(1);
+  });
+
+  it("keeps a cell pending when only an older write of it was saved", async () => {
+    const { engine, store } = await openEngine();
+    // v1's save hangs while v2's save fails; then v1's save lands.
+    let release: () => void = () => undefined;
+    const put = store.putCells.bind(store);
+    let n = 0;
+    store.putCells = async (cells) => {
+      const call = ++n;
+      if (call === 1) await new Promise<void>((ok) => (release = ok));
+      if (call === 2) throw new Error("full");
+      return put(cells);
+    };
+    const first = engine.set("task", "a", { title: "v1" });
+    await engine.set("task", "a", { title: "v2" }).catch(() => undefined);
+    release();
+    await first;
+    expect(engine.saveError).toBe("full");
+    await engine.retrySave();
+    expect(store.cell("task", "a", "title")?.v).toBe("v2");
+    expect(engine.saveError).toBeNull();
+  });
+});
+
+describe("sync primitives", () => {
+  it("times a call: corrects the offset and stores it", async () => {
+    const { engine, store, time } = await openEngine();
+    const reply = await engine.timed(async () => {
+      time.advance(200);
+      return { server_now: T + 10_100 };
+    });
+    expect(reply).toEqual({ server_now: T + 10_100 });
+    expect(engine.clock.offset).toBe(10_000);
+    expect(store.meta.get("offset")).toBe(10_000);
+    await engine.timed(async () => ({ nothing: true }));
+    expect(store.meta.get("offset")).toBe(10_000);
+    await expect(engine.timed(async () => Promise.reject(new Error("down")))).rejects.toThrow("down");
+  });
+
+  it("lists dirty cells in the order they entered and cleans them by stamp", async () => {
+    const { engine } = await openEngine([cell("t", "1", "a", 1, stamp(T - 5), 1), cell("t", "2", "a", 1, stamp(T - 4), 0)]);
+    await engine.set("t", "3", { a: 1 });
+    await engine.set("t", "1", { b: 1 });
+    const dirty = engine.dirtyCells();
+    expect(dirty.map((c) => `${c.id}.${c.f}`)).toEqual(["1.a", "3.a", "1.b"]);
+    expect(engine.dirtyCells(2)).toHaveLength(2);
+    engine.markCleanInMemory([{ ...dirty[0]!, h: "other" }, dirty[1]!]);
+    expect(engine.pendingCount()).toBe(2);
+    expect(engine.cellOf("t", "3", "a")?.dirty).toBe(0);
+    engine.markAllDirtyInMemory();
+    expect(engine.pendingCount()).toBe(4);
+  });
+
+  it("scrubs a record whose purge arrives", async () => {
+    const { engine } = await openEngine([cell("task", "a", "title", "x", stamp(T - 5)), cell("task", "a", "deleted_at", 7, stamp(T - 4))]);
+    engine.applyCells([cell("task", "a", "purged_at", 99, stamp(T))]);
+    const changed = engine.scrub("task", "a");
+    expect(changed).toEqual([cell("task", "a", "title", null, stamp(T - 5), 0)]);
+    expect(engine.get("task", "a")).toBeUndefined();
+    expect(engine.scrub("task", "missing")).toEqual([]);
+  });
+
+  it("a failing listener does not break the write", async () => {
+    const error = vi.spyOn(console, "error").mockImplementation(() => undefined);
+    const { engine, notes } = await openEngine();
+    engine.subscribe(() => {
+      throw new Error("listener");
+    });
+    await engine.set("t", "1", { a: 1 });
+    expect(notes).toEqual([true]);
+    expect(error).toHaveBeenCalled();
+  });
+});
