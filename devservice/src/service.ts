@@ -1,0 +1,223 @@
+import { createServer, type IncomingMessage, type ServerResponse } from "node:http";
+import type { AddressInfo } from "node:net";
+import { Accounts } from "./auth/accounts.js";
+import { Authenticator } from "./auth/authenticate.js";
+import { Devices } from "./auth/devices.js";
+import { authRoutes, noGoogle } from "./auth/routes.js";
+import { Meta, openDatabase, type Db } from "./db/database.js";
+import { PairingCodes } from "./devices/pairing.js";
+import { deviceRoutes } from "./devices/routes.js";
+import { Cors } from "./http/cors.js";
+import { ApiError } from "./http/errors.js";
+import { hostAllowed } from "./http/hosts.js";
+import { sendJson } from "./http/reply.js";
+import { Router } from "./http/router.js";
+import { Handoffs } from "./moves/handoffs.js";
+import { moveRoutes } from "./moves/routes.js";
+import { resolveOptions, type ServiceOptions } from "./options.js";
+import type { LiveSettings } from "./state.js";
+import { StaticFiles } from "./static/files.js";
+import { Cells } from "./sync/cells.js";
+import { syncRoutes } from "./sync/routes.js";
+import { ServiceClock } from "./sync/stamps.js";
+import { TestControls } from "./testing/controls.js";
+import { type FailRule, Intercepts } from "./testing/intercepts.js";
+import { testRoutes } from "./testing/routes.js";
+import { Purger } from "./trash/purge.js";
+import { trashRoutes } from "./trash/routes.js";
+import { SocketHub } from "./ws/hub.js";
+
+export type { ServiceOptions } from "./options.js";
+
+export interface Service {
+  /** "http://127.0.0.1:<port>" */
+  origin: string;
+  port: number;
+  /** The local account made on first start. */
+  defaultAccount: { id: string; email: string };
+  /** A fresh pairing code for an account (the default one unless given). */
+  issuePairCode(accountId?: string, seconds?: number): { code: string; expires_in: number };
+  /** The test controls, present only when they were enabled. */
+  controls: TestControls | null;
+  /** Cells, accounts and the purge, for modules and tests in this process. */
+  cells: Cells;
+  purger: Purger;
+  db: Db;
+  close(): Promise<void>;
+}
+
+export async function startService(options: ServiceOptions = {}): Promise<Service> {
+  const o = resolveOptions(options);
+  const db = openDatabase(o.data);
+  const meta = new Meta(db);
+  const clock = new ServiceClock(o.now);
+  clock.load(meta.get("clock"));
+
+  const settings: LiveSettings = { pageSize: o.pageSize, movedTo: null };
+  const accounts = new Accounts(db, o.now);
+  const devices = new Devices(db, o.now, o.idleDays);
+  const auth = new Authenticator(accounts, devices);
+  const cells = new Cells(db, meta, clock, o.now);
+  const codes = new PairingCodes(db, o.now);
+  const handoffs = new Handoffs(db, o.now);
+  const purger = new Purger(db, cells, o.now);
+  const hub = new SocketHub(auth, accounts, cells, {
+    authTimeoutMs: o.socketAuthTimeoutMs,
+    pingMs: o.socketPingMs,
+    allowedHosts: o.allowedHosts,
+  });
+
+  const defaultAccount = accounts.ensure(o.defaultEmail);
+  if (o.quotaBytes !== null && defaultAccount.quota_bytes === null) {
+    accounts.setQuota(defaultAccount.id, o.quotaBytes);
+  }
+
+  const router = new Router();
+  authRoutes(router, { auth, accounts, devices, hub, settings, defaultEmail: o.defaultEmail, google: noGoogle });
+  moveRoutes(router, { auth, accounts, devices, handoffs, settings });
+  syncRoutes(router, { auth, accounts, cells, settings, now: o.now });
+  deviceRoutes(router, {
+    auth,
+    accounts,
+    devices,
+    codes,
+    hub,
+    now: o.now,
+    pairCodeSeconds: o.pairCodeSeconds,
+    pairAttempts: o.pairAttempts,
+    pairWindowMs: o.pairWindowMs,
+    idleDays: o.idleDays,
+  });
+  trashRoutes(router, { auth, purger });
+
+  const intercepts = new Intercepts();
+  const controls = o.testControls
+    ? new TestControls({
+        accounts,
+        devices,
+        codes,
+        cells,
+        hub,
+        settings,
+        intercepts,
+        pairCodeSeconds: o.pairCodeSeconds,
+        defaultAccountId: defaultAccount.id,
+      })
+    : null;
+  if (controls) testRoutes(router, controls);
+
+  const cors = new Cors(o.corsOrigins);
+  const files = new StaticFiles(o.web);
+
+  const handle = async (req: IncomingMessage, res: ServerResponse): Promise<void> => {
+    if (!hostAllowed(req, o.allowedHosts)) {
+      sendJson(res, 421, { error: "unknown host" });
+      return;
+    }
+    const url = new URL(req.url ?? "/", "http://service.invalid");
+    const path = url.pathname;
+    const isApi = path === "/api" || path.startsWith("/api/");
+    const isTest = path.startsWith("/__test/");
+    if (isApi) {
+      cors.decorate(req, res);
+      if (cors.preflight(req, res)) return;
+    }
+    if (!isApi && !(isTest && controls)) {
+      files.serve(req, res, path);
+      return;
+    }
+    const intercept = controls && isApi ? intercepts.take(req.method ?? "GET", path) : null;
+    if (intercept && intercept.delayMs > 0) await sleep(intercept.delayMs);
+    if (intercept?.fail) {
+      if (!forceFailure(req, res, intercept.fail)) return;
+    }
+    const match = router.match(req.method ?? "GET", path);
+    if (!match) throw new ApiError(404, { error: "not found" });
+    const result = await match.handler({ req, res, url, params: match.params });
+    if (result !== undefined && !res.headersSent) sendJson(res, 200, result);
+  };
+
+  const server = createServer((req, res) => {
+    handle(req, res).catch((err: unknown) => {
+      if (res.headersSent) {
+        res.destroy();
+        return;
+      }
+      if (err instanceof ApiError) {
+        sendJson(res, err.status, err.body, err.headers);
+        return;
+      }
+      o.log(`${req.method} ${req.url}: ${err instanceof Error ? (err.stack ?? err.message) : String(err)}`);
+      sendJson(res, 500, { error: "internal error" });
+    });
+  });
+  server.headersTimeout = 30_000;
+  server.requestTimeout = 120_000;
+  hub.attach(server);
+
+  await new Promise<void>((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(o.port, "127.0.0.1", () => {
+      server.off("error", reject);
+      resolve();
+    });
+  });
+  const port = (server.address() as AddressInfo).port;
+
+  let closed = false;
+  return {
+    origin: `http://127.0.0.1:${port}`,
+    port,
+    defaultAccount: { id: defaultAccount.id, email: defaultAccount.email },
+    issuePairCode: (accountId, seconds) =>
+      codes.issue(accountId ?? defaultAccount.id, seconds ?? o.pairCodeSeconds),
+    controls,
+    cells,
+    purger,
+    db,
+    close: async () => {
+      if (closed) return;
+      closed = true;
+      hub.close();
+      await new Promise<void>((resolve) => {
+        server.close(() => resolve());
+        server.closeAllConnections();
+      });
+      db.close();
+    },
+  };
+}
+
+/**
+ * Applies a forced failure. Returns true when the request should still be handled
+ * (a reply that is cut after handling), false when the reply is already settled.
+ */
+function forceFailure(req: IncomingMessage, res: ServerResponse, rule: FailRule): boolean {
+  if (rule.drop === "before") {
+    req.socket.destroy();
+    return false;
+  }
+  if (rule.drop === "after") {
+    // Let the handler run, then lose its reply on the way back.
+    res.writeHead = (() => res) as unknown as ServerResponse["writeHead"];
+    res.write = (() => true) as unknown as ServerResponse["write"];
+    res.end = (() => {
+      req.socket.destroy();
+      return res;
+    }) as unknown as ServerResponse["end"];
+    return true;
+  }
+  if (rule.raw !== undefined) {
+    res.writeHead(rule.status, { "Content-Type": "text/html; charset=utf-8", "Content-Length": Buffer.byteLength(rule.raw) });
+    res.end(rule.raw);
+    return false;
+  }
+  const body = rule.body ?? null;
+  const retry = rule.status === 429 && typeof body === "object" && body !== null ? (body as { retry_after?: unknown }).retry_after : undefined;
+  sendJson(res, rule.status, JSON.stringify(body), typeof retry === "number" ? { "Retry-After": String(retry) } : {});
+  return false;
+}
+
+function sleep(ms: number): Promise<void> {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}

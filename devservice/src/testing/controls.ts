@@ -1,0 +1,147 @@
+import type { Account, Accounts } from "../auth/accounts.js";
+import { newEpoch } from "../auth/accounts.js";
+import { sessionCookie } from "../auth/authenticate.js";
+import type { Devices } from "../auth/devices.js";
+import type { PairingCodes } from "../devices/pairing.js";
+import { apiError, badRequest, notFound } from "../http/errors.js";
+import type { Cells, ServiceCell, StoredCell } from "../sync/cells.js";
+import type { LiveSettings } from "../state.js";
+import { validMoveAddress } from "../util/loopback.js";
+import type { SocketHub } from "../ws/hub.js";
+import type { Intercepts } from "./intercepts.js";
+
+export interface ControlDeps {
+  accounts: Accounts;
+  devices: Devices;
+  codes: PairingCodes;
+  cells: Cells;
+  hub: SocketHub;
+  settings: LiveSettings;
+  intercepts: Intercepts;
+  pairCodeSeconds: number;
+  defaultAccountId: string;
+}
+
+export type RestoreTo = "keep" | "empty" | "snapshot";
+
+/**
+ * What tests may do to the running service. Reached in-process through the service
+ * handle, or over HTTP under /__test/ when the service was started with test controls.
+ */
+export class TestControls {
+  private readonly snapshots = new Map<string, StoredCell[]>();
+
+  constructor(private readonly d: ControlDeps) {}
+
+  intercepts(): Intercepts {
+    return this.d.intercepts;
+  }
+
+  account(id?: string | null): Account {
+    const account = this.d.accounts.byId(id ?? this.d.defaultAccountId);
+    if (!account) throw notFound("no such account");
+    return account;
+  }
+
+  createAccount(email: string): Account {
+    return this.d.accounts.ensure(email);
+  }
+
+  /** A browser session; `cookie` is ready for a Cookie header. */
+  session(accountId?: string | null): { cookie: string; device_id: string; account: string } {
+    const account = this.account(accountId);
+    const { device, secret } = this.d.devices.create(account.id, "web", "Test browser", null);
+    return { cookie: sessionCookie(secret).split(";")[0]!, device_id: device.id, account: account.id };
+  }
+
+  /** A desktop device token, as pairing would give. */
+  device(accountId?: string | null, name = "Test desktop"): { token: string; device_id: string; account: string } {
+    const account = this.account(accountId);
+    const { device, secret } = this.d.devices.create(account.id, "desktop", name, null);
+    return { token: secret, device_id: device.id, account: account.id };
+  }
+
+  pairCode(accountId?: string | null, seconds?: number): { code: string; expires_in: number } {
+    return this.d.codes.issue(this.account(accountId).id, seconds ?? this.d.pairCodeSeconds);
+  }
+
+  snapshot(accountId?: string | null): number {
+    const account = this.account(accountId);
+    const rows = this.d.cells.all(account.id);
+    this.snapshots.set(account.id, rows);
+    return rows.length;
+  }
+
+  /**
+   * A restore of the service's data: a new epoch, and the cells kept as they are, emptied,
+   * or put back to the last snapshot. Connected sockets are closed, as a restarted service
+   * would; they reconnect and get the new epoch in "hello".
+   */
+  restore(accountId?: string | null, to: RestoreTo = "keep"): string {
+    const account = this.account(accountId);
+    if (to === "empty") this.d.cells.replaceAll(account.id, []);
+    if (to === "snapshot") {
+      const rows = this.snapshots.get(account.id);
+      if (!rows) throw apiError(409, "no snapshot of this account");
+      this.d.cells.replaceAll(account.id, rows);
+    }
+    const epoch = newEpoch();
+    this.d.accounts.setEpoch(account.id, epoch);
+    this.d.hub.drop(account.id);
+    return epoch;
+  }
+
+  setPageSize(size: number): void {
+    if (!Number.isSafeInteger(size) || size < 1 || size > 10_000) {
+      throw badRequest("size must be a whole number from 1 to 10000");
+    }
+    this.d.settings.pageSize = size;
+  }
+
+  setMovedTo(address: string | null): void {
+    if (address === null) {
+      this.d.settings.movedTo = null;
+      return;
+    }
+    const valid = validMoveAddress(address);
+    if (valid === null) throw badRequest("moved_to must be https, or http on a loopback host, without credentials");
+    this.d.settings.movedTo = valid;
+  }
+
+  revoke(deviceId: string): void {
+    if (!this.d.devices.revoke(deviceId)) throw notFound("no such live device");
+    this.d.hub.closeDevice(deviceId);
+  }
+
+  deleteAccount(accountId?: string | null): void {
+    const account = this.account(accountId);
+    this.d.accounts.markDeleted(account.id);
+    this.d.hub.drop(account.id, false, 4401);
+  }
+
+  dropSockets(accountId: string | null, hard: boolean): number {
+    return this.d.hub.drop(accountId, hard);
+  }
+
+  setQuota(accountId: string | null | undefined, bytes: number | null): void {
+    if (bytes !== null && (!Number.isSafeInteger(bytes) || bytes < 0)) {
+      throw badRequest("bytes must be a whole number or null");
+    }
+    this.d.accounts.setQuota(this.account(accountId).id, bytes);
+  }
+
+  /** Cells written by the service itself, stamped by its clock. */
+  write(accountId: string | null | undefined, cells: ServiceCell[]): number {
+    return this.d.cells.write(this.account(accountId).id, cells);
+  }
+
+  cells(accountId?: string | null): { t: string; id: string; f: string; v: unknown; h: string; seq: number }[] {
+    return this.d.cells
+      .all(this.account(accountId).id)
+      .map((c) => ({ t: c.t, id: c.id, f: c.f, v: JSON.parse(c.v) as unknown, h: c.h, seq: c.seq }));
+  }
+
+  sockets(accountId: string | null): number {
+    return this.d.hub.count(accountId);
+  }
+}
