@@ -72,6 +72,7 @@ class Store {
 
  private:
   struct Impl;
+  friend class StoreTestAccess;  // tests look at the connection's settings
   explicit Store(std::unique_ptr<Impl> impl);
 
   // Brings the schema to version 1; run by open() only.

@@ -1,0 +1,28 @@
+// A test-only seam in the data directory's file operations: a test installs a
+// hook that makes a chosen rename or directory flush fail, to show that
+// adoption leaves the root as it was. Unset, it costs one branch.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+namespace hollyvane::store::testing {
+
+enum class FsStep {
+  Rename,      // a move during adoption
+  RenameBack,  // a move undone after a failure
+  SyncDir,     // a directory flush after the moves
+  VerifyOpen,  // opening the moved database to verify it
+};
+
+// Returns an errno value to fail the step with, or 0 to let it run.
+using FaultHook = std::function<int(FsStep step, const std::filesystem::path& from,
+                                    const std::filesystem::path& to)>;
+
+// Installs (or, with an empty function, removes) the hook for this process.
+void set_fault_hook(FaultHook hook);
+
+// Consulted by the data directory before each step.
+int fault_for(FsStep step, const std::filesystem::path& from, const std::filesystem::path& to);
+
+}  // namespace hollyvane::store::testing

@@ -1,0 +1,28 @@
+// JSON parsing shared by the store's readers.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "hollyvane/store/error.hpp"
+
+namespace hollyvane::store::json_text {
+
+// Deepest nesting of arrays and objects accepted, as other JSON readers of
+// the system allow; deeper values would overflow the recursive writers.
+inline constexpr int kMaxDepth = 128;
+
+// Parses a value stored by the store itself (meta values, cell values):
+// nesting limited, duplicate keys allowed (the last one wins).
+StoreResult<nlohmann::json> parse_stored(std::string_view text);
+
+// The reader's description of a value of the wrong type, without the content
+// of strings (which may be secrets): "integer `5`", "string", "map".
+std::string describe(const nlohmann::json& value);
+
+// Json error "invalid type: {got}, expected {expected}".
+StoreError invalid_type(const nlohmann::json& got, std::string_view expected);
+
+}  // namespace hollyvane::store::json_text
