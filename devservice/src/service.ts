@@ -122,7 +122,8 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
       cors.decorate(req, res);
       if (cors.preflight(req, res)) return;
     }
-    if (!isApi && !(isTest && controls)) {
+    if (isTest && !controls) throw new ApiError(404, { error: "test controls are off" });
+    if (!isApi && !isTest) {
       files.serve(req, res, path);
       return;
     }
