@@ -11,3 +11,5 @@ export * from "./engine";
 export * from "./device";
 export * from "./throttle";
 export * from "./engineContext";
+export * from "./settings";
+export * from "./undo";
