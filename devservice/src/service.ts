@@ -54,7 +54,7 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
   clock.load(meta.get("clock"));
 
   const settings: LiveSettings = { pageSize: o.pageSize, movedTo: null };
-  const accounts = new Accounts(db, o.now);
+  const accounts = new Accounts(db, o.now, o.quotaBytes);
   const devices = new Devices(db, o.now, o.idleDays);
   const auth = new Authenticator(accounts, devices);
   const cells = new Cells(db, meta, clock, o.now);
@@ -68,9 +68,6 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
   });
 
   const defaultAccount = accounts.ensure(o.defaultEmail);
-  if (o.quotaBytes !== null && defaultAccount.quota_bytes === null) {
-    accounts.setQuota(defaultAccount.id, o.quotaBytes);
-  }
 
   const router = new Router();
   authRoutes(router, { auth, accounts, devices, hub, settings, defaultEmail: o.defaultEmail, google: noGoogle });
@@ -114,7 +111,12 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
       sendJson(res, 421, { error: "unknown host" });
       return;
     }
-    const url = new URL(req.url ?? "/", "http://service.invalid");
+    let url: URL;
+    try {
+      url = new URL(req.url ?? "/", "http://service.invalid");
+    } catch {
+      throw new ApiError(400, { error: "malformed request target" });
+    }
     const path = url.pathname;
     const isApi = path === "/api" || path.startsWith("/api/");
     const isTest = path.startsWith("/__test/");

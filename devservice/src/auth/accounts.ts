@@ -30,11 +30,13 @@ export class Accounts {
   constructor(
     db: Db,
     private readonly now: Clock,
+    /** Storage limit of new accounts in bytes; null = none. */
+    private readonly defaultQuota: number | null = null,
   ) {
     this.byIdStmt = db.prepare<[string], Account>("SELECT * FROM accounts WHERE id = ?");
     this.byEmailStmt = db.prepare<[string], Account>("SELECT * FROM accounts WHERE email = ?");
     this.insertStmt = db.prepare(
-      "INSERT INTO accounts (id, email, role, created_at, epoch) VALUES (?, ?, ?, ?, ?)",
+      "INSERT INTO accounts (id, email, role, created_at, epoch, quota_bytes) VALUES (?, ?, ?, ?, ?, ?)",
     );
     this.deleteStmt = db.prepare("UPDATE accounts SET deleted_at = ? WHERE id = ?");
     this.epochStmt = db.prepare("UPDATE accounts SET epoch = ? WHERE id = ?");
@@ -56,7 +58,7 @@ export class Accounts {
     if (found) return found;
     const role = this.firstStmt.get() ? "member" : "owner";
     const id = randomUUID();
-    this.insertStmt.run(id, email, role, this.now(), newEpoch());
+    this.insertStmt.run(id, email, role, this.now(), newEpoch(), this.defaultQuota);
     return this.byId(id)!;
   }
 
