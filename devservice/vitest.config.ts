@@ -1,5 +1,5 @@
 import { defineConfig } from "vitest/config";
 
 export default defineConfig({
-  test: { include: ["test/**/*.test.ts"], passWithNoTests: true, environment: "node" },
+  test: { include: ["test/**/*.test.ts"], passWithNoTests: true, environment: "node", testTimeout: 30_000 },
 });

@@ -9,7 +9,7 @@ import { PairingCodes } from "./devices/pairing.js";
 import { deviceRoutes } from "./devices/routes.js";
 import { Cors } from "./http/cors.js";
 import { ApiError } from "./http/errors.js";
-import { hostAllowed } from "./http/hosts.js";
+import { fromOwnOrigin, hostAllowed } from "./http/hosts.js";
 import { sendJson } from "./http/reply.js";
 import { Router } from "./http/router.js";
 import { Handoffs } from "./moves/handoffs.js";
@@ -125,6 +125,8 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
       if (cors.preflight(req, res)) return;
     }
     if (isTest && !controls) throw new ApiError(404, { error: "test controls are off" });
+    // Web pages may post to loopback too; only tools, never a page of another site, drive tests.
+    if (isTest && !fromOwnOrigin(req)) throw new ApiError(403, { error: "not from a web page" });
     if (!isApi && !isTest) {
       files.serve(req, res, path);
       return;
@@ -211,13 +213,21 @@ function forceFailure(req: IncomingMessage, res: ServerResponse, rule: FailRule)
     return true;
   }
   if (rule.raw !== undefined) {
-    res.writeHead(rule.status, { "Content-Type": "text/html; charset=utf-8", "Content-Length": Buffer.byteLength(rule.raw) });
+    res.writeHead(rule.status, {
+      "Content-Type": "text/html; charset=utf-8",
+      "Content-Length": Buffer.byteLength(rule.raw),
+    });
     res.end(rule.raw);
     return false;
   }
   const body = rule.body ?? null;
-  const retry = rule.status === 429 && typeof body === "object" && body !== null ? (body as { retry_after?: unknown }).retry_after : undefined;
-  sendJson(res, rule.status, JSON.stringify(body), typeof retry === "number" ? { "Retry-After": String(retry) } : {});
+  const retry =
+    rule.status === 429 && typeof body === "object" && body !== null
+      ? (body as { retry_after?: unknown }).retry_after
+      : undefined;
+  const headers: Record<string, string> =
+    typeof retry === "number" ? { "Retry-After": String(retry) } : {};
+  sendJson(res, rule.status, JSON.stringify(body), headers);
   return false;
 }
 

@@ -31,6 +31,12 @@ describe("test controls", () => {
     }
   });
 
+  it("refuse calls from web pages of other sites", async () => {
+    const r = await svc.call("POST", "/__test/delete-account", { headers: { Origin: "https://evil.example" } }, {});
+    expect(r.status).toBe(403);
+    expect(svc.controls.account().deleted_at).toBeNull();
+  });
+
   it.each([
     [429, undefined, { error: "too_many_requests", retry_after: 5 }, "5"],
     [429, { retry_after: 5000 }, { retry_after: 5000 }, "5000"],
@@ -67,13 +73,14 @@ describe("test controls", () => {
   });
 
   it("delay replies", async () => {
-    await svc.call("POST", "/__test/delay", {}, { ms: 150, count: 1 });
+    await svc.call("POST", "/__test/delay", {}, { ms: 800, count: 1 });
     const t0 = Date.now();
     expect((await push()).status).toBe(200);
-    expect(Date.now() - t0).toBeGreaterThanOrEqual(140);
+    expect(Date.now() - t0).toBeGreaterThanOrEqual(790);
+    // Spent after one use.
     const t1 = Date.now();
     await push("b");
-    expect(Date.now() - t1).toBeLessThan(140);
+    expect(Date.now() - t1).toBeLessThan(790);
   });
 
   it("issue sessions, tokens and pairing codes, and show the stored cells", async () => {

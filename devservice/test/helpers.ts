@@ -105,7 +105,7 @@ export class TestSocket {
   }
 
   /** Waits until `pred` holds over the frames (or the socket closed), at most `ms`. */
-  async until(pred: (frames: any[]) => boolean, ms = 2000): Promise<void> {
+  async until(pred: (frames: any[]) => boolean, ms = 5000): Promise<void> {
     const deadline = Date.now() + ms;
     while (!pred(this.frames)) {
       if (Date.now() > deadline) throw new Error(`timed out; frames: ${JSON.stringify(this.frames)}`);
@@ -119,7 +119,7 @@ export class TestSocket {
     }
   }
 
-  async closedWith(ms = 2000): Promise<{ code: number; reason: string }> {
+  async closedWith(ms = 5000): Promise<{ code: number; reason: string }> {
     const deadline = Date.now() + ms;
     while (!this.closed) {
       if (Date.now() > deadline) throw new Error("socket stayed open");

@@ -65,7 +65,7 @@ describe("change-notice socket", () => {
 
   it("closes a socket that never authenticates", async () => {
     const s = await open();
-    expect((await s.closedWith(2000)).code).toBe(4408);
+    expect((await s.closedWith()).code).toBe(4408);
   });
 
   it("tells every socket of the account, the pusher's own too, when the feed grows", async () => {

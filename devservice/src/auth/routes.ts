@@ -77,7 +77,8 @@ export function authRoutes(router: Router, d: AuthRouteDeps): void {
     const purpose = form.get("purpose") === "reauth" ? "reauth" : "signin";
     const then = thenOf(form.get("then"));
     if (!isEmail(email)) {
-      sendHtml(res, 400, signInPage({ email, purpose, then, error: "Enter an email address, like dev@localhost." }));
+      const error = "Enter an email address, like dev@localhost.";
+      sendHtml(res, 400, signInPage({ email, purpose, then, error }));
       return;
     }
     const session = d.auth.cookie(req);

@@ -36,8 +36,17 @@ export function sendHtml(
 }
 
 /** A 303 to a path of this origin (never to another site). */
-export function redirect(res: ServerResponse, location: string, headers: Record<string, string | string[]> = {}): void {
-  res.writeHead(303, { Location: location, "Cache-Control": "no-store", ...headers, "Content-Length": 0 });
+export function redirect(
+  res: ServerResponse,
+  location: string,
+  headers: Record<string, string | string[]> = {},
+): void {
+  res.writeHead(303, {
+    Location: location,
+    "Cache-Control": "no-store",
+    ...headers,
+    "Content-Length": 0,
+  });
   res.end();
 }
 

@@ -19,7 +19,9 @@ export interface MoveRouteDeps {
 
 export function moveRoutes(router: Router, d: MoveRouteDeps): void {
   // Unauthenticated; the clients read only `moved_to`.
-  router.get("/api/health", () => (d.settings.movedTo ? { ok: true, moved_to: d.settings.movedTo } : { ok: true }));
+  router.get("/api/health", () =>
+    d.settings.movedTo ? { ok: true, moved_to: d.settings.movedTo } : { ok: true },
+  );
 
   router.post("/api/auth/handoff", ({ req }) => {
     const { account } = d.auth.request(req);

@@ -83,7 +83,8 @@ export class Cells {
       ),
       clear: db.prepare("DELETE FROM cells WHERE account_id = ?"),
       bytes: db.prepare<[string], { n: number | null }>(
-        "SELECT sum(length(t) + length(id) + length(f) + length(v) + length(h)) AS n FROM cells WHERE account_id = ?",
+        `SELECT sum(length(t) + length(id) + length(f) + length(v) + length(h)) AS n
+         FROM cells WHERE account_id = ?`,
       ),
       insertRow: db.prepare(
         "INSERT INTO cells (account_id, t, id, f, v, h, seq) VALUES (?, ?, ?, ?, ?, ?, ?)",
@@ -170,9 +171,9 @@ export class Cells {
     const rows = this.s.page.all(accountId, since, limit + 1);
     const more = rows.length > limit;
     if (more) rows.pop();
+    const text = JSON.stringify;
     const parts = rows.map(
-      (r) =>
-        `{"t":${JSON.stringify(r.t)},"id":${JSON.stringify(r.id)},"f":${JSON.stringify(r.f)},"v":${r.v},"h":${JSON.stringify(r.h)}}`,
+      (r) => `{"t":${text(r.t)},"id":${text(r.id)},"f":${text(r.f)},"v":${r.v},"h":${text(r.h)}}`,
     );
     return {
       changesJson: `[${parts.join(",")}]`,

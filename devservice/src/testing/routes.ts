@@ -51,7 +51,9 @@ export function testRoutes(router: Router, c: TestControls): void {
   router.post(`${PREFIX}/restore`, async ({ req }) => {
     const b = await body(req);
     const to = b.to ?? "keep";
-    if (to !== "keep" && to !== "empty" && to !== "snapshot") throw badRequest('to must be "keep", "empty" or "snapshot"');
+    if (to !== "keep" && to !== "empty" && to !== "snapshot") {
+      throw badRequest('to must be "keep", "empty" or "snapshot"');
+    }
     return { epoch: c.restore(acct(b), to as RestoreTo) };
   });
 
@@ -68,7 +70,9 @@ export function testRoutes(router: Router, c: TestControls): void {
       path: typeof b.path === "string" ? b.path : "/api/sync/push",
       count: typeof b.count === "number" && b.count > 0 ? Math.floor(b.count) : 1,
       status,
-      ...(typeof b.raw === "string" ? { raw: b.raw } : { body: "body" in b ? b.body : defaultFailBody(status, retryAfter) }),
+      ...(typeof b.raw === "string"
+        ? { raw: b.raw }
+        : { body: "body" in b ? b.body : defaultFailBody(status, retryAfter) }),
       ...(drop ? { drop } : {}),
     });
     return { ok: true };

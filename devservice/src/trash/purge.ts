@@ -114,7 +114,7 @@ export class Purger {
 
   private load(accountId: string): Map<string, Rec> {
     const recs = new Map<string, Rec>();
-    for (const row of this.linksStmt.iterate(accountId, ...LINK_FIELDS) as Iterable<{ t: string; id: string; f: string; v: string }>) {
+    for (const row of this.linksStmt.iterate(accountId, ...LINK_FIELDS)) {
       const k = `${row.t}\u0000${row.id}`;
       let r = recs.get(k);
       if (!r) {

@@ -61,7 +61,9 @@ export class SocketHub {
   /** Closes the sockets of one device (revoked or signed out). */
   closeDevice(deviceId: string): void {
     for (const conns of this.byAccount.values()) {
-      for (const conn of conns) if (conn.deviceId === deviceId) conn.ws.close(CLOSE_UNAUTHORIZED, "unauthorized");
+      for (const conn of conns) {
+        if (conn.deviceId === deviceId) conn.ws.close(CLOSE_UNAUTHORIZED, "unauthorized");
+      }
     }
   }
 
