@@ -120,6 +120,10 @@ describe("local sign-in", () => {
     const me = await svc.call("GET", "/api/me", { cookie: res.headers.get("set-cookie")!.split(";")[0] });
     expect(me.body.user).toMatchObject({ email: "Second@Localhost", role: "member" });
     expect(me.body.user.id).not.toBe(svc.defaultAccount.id);
+    // Addresses compare without regard to case.
+    const again = await signIn({ email: "DEV@LOCALHOST" });
+    const owner = await svc.call("GET", "/api/me", { cookie: again.headers.get("set-cookie")!.split(";")[0] });
+    expect(owner.body.user.id).toBe(svc.defaultAccount.id);
   });
 
   it("refuses a bad address and sign-ins posted by other sites", async () => {

@@ -65,5 +65,3 @@ function decodeSegment(seg: string): string {
     throw badRequest("malformed path segment");
   }
 }
-
-export type { IncomingMessage, ServerResponse };
