@@ -5,10 +5,18 @@ cd "$(dirname "$0")/.."
 mkdir -p .run
 port=${HOLLYVANE_DEV_PORT:-8787}
 
-node devservice/dist/main.js --port "$port" --data .run/devservice.sqlite &
+log=.run/devservice.log
+node devservice/dist/main.js --port "$port" --data .run/devservice.sqlite >"$log" 2>&1 &
 svc=$!
 trap 'kill $svc 2>/dev/null || true' EXIT
-sleep 1
+# Wait for the service to say where it listens (and show its pairing code).
+for _ in $(seq 100); do
+  grep -q 'pairing code' "$log" 2>/dev/null && break
+  kill -0 $svc 2>/dev/null || { cat "$log"; echo "run: the stand-in service did not start"; exit 1; }
+  sleep 0.1
+done
+cat "$log"
+tail -n0 -f "$log" --pid=$svc &
 
 app=build/desktop/hollyvane
 if [[ ! -x $app ]]; then
