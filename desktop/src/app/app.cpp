@@ -1,0 +1,83 @@
+#include "app/app.hpp"
+
+#include <algorithm>
+#include <thread>
+
+#include "assets/assets.hpp"
+#include "background/background.hpp"
+#include "migrate/run.hpp"
+#include "nav/policy.hpp"
+#include "shell/asset_scheme.hpp"
+#include "shell/bridge_script.hpp"
+#include "update/update_context.hpp"
+
+namespace hollyvane::desktop {
+
+namespace {
+std::size_t pool_size() {
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 4, 16);
+}
+}  // namespace
+
+App::App(const AppContext& context, LaunchOptions options)
+    : context_(context), options_(options), ipc_(page_origin()), pool_(pool_size()) {
+  automation_.name = context.product_name;
+  automation_.version = context.version;
+  automation_.web_view = [this]() -> WebKitWebView* {
+    return window_ ? window_->web_view() : nullptr;
+  };
+}
+
+std::string App::page_origin() const {
+  if (options_.dev) return url_origin(context_.dev_url).value_or(context_.dev_url);
+  return kAppOrigin;
+}
+
+std::string App::start_uri(const WindowConfig& window) const {
+  if (options_.dev) return context_.dev_url;
+  std::string path = window.url;
+  if (path.empty() || path[0] != '/') path.insert(path.begin(), '/');
+  return std::string(kAppOrigin) + path;
+}
+
+Result<void, std::string> App::setup() {
+  HOLLYVANE_TRY_ASSIGN(migrate::Dirs dirs, migrate::run(context_));
+  state_ = AppState::open(dirs.data_dir);
+
+  auto config = std::find_if(context_.windows.begin(), context_.windows.end(),
+                             [](const WindowConfig& w) { return w.label == "main"; });
+  if (config == context_.windows.end())
+    return Err(context_.config_file_name + " has no main window");
+
+  web_context_ =
+      make_web_context(context_, dirs, ipc_, options_.automation ? &automation_ : nullptr);
+
+  WebViewOptions view;
+  view.automation = options_.automation;
+  view.developer_tools = options_.dev;
+  if (options_.dev) {
+    view.default_csp = csp_header(context_.dev_csp);
+    view.extra_origin = page_origin();
+  }
+  view.user_script = std::string(kBridgeScript);
+  view.rules.app_scheme = kAppScheme;
+  HOLLYVANE_TRY_ASSIGN(window_,
+                       MainWindow::build(web_context_.get(), *config, context_.window_icon, view));
+
+  // The theme's colour from the last run, so the first frame has it.
+  if (auto colour = saved_background(state_->background_path())) window_->paint(*colour);
+
+  commands_ = std::make_unique<Commands>(CommandDeps{.state = *state_,
+                                                     .pool = pool_,
+                                                     .window = *window_,
+                                                     .spawner = spawn_detached,
+                                                     .updater = context_.updater,
+                                                     .version = context_.version,
+                                                     .exe_path = current_exe_path()});
+  ipc_.attach(commands_.get(), window_->web_view());
+
+  window_->show_and_load(start_uri(*config));
+  return {};
+}
+
+}  // namespace hollyvane::desktop

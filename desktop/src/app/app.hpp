@@ -1,0 +1,53 @@
+// The running application: the blocking pool, the command state and handler,
+// the web context and the main window, made by the setup step once the event
+// loop runs.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/context.hpp"
+#include "commands/commands.hpp"
+#include "commands/state.hpp"
+#include "hollyvane/result.hpp"
+#include "runtime/thread_pool.hpp"
+#include "shell/gobject_ptr.hpp"
+#include "shell/ipc_scheme.hpp"
+#include "shell/main_window.hpp"
+#include "shell/web_context.hpp"
+
+namespace hollyvane::desktop {
+
+struct LaunchOptions {
+  bool automation = false;  // let a WebDriver session drive the app (tests)
+  bool dev = false;         // load the development server instead of the embedded app
+};
+
+class App {
+ public:
+  App(const AppContext& context, LaunchOptions options);
+
+  // The setup step: settles the folders, creates the command state, builds
+  // the main window with its web view, paints the saved background, installs
+  // the navigation hooks and loads the page. An error ends the program.
+  Result<void, std::string> setup();
+
+ private:
+  // The origin whose page may call the commands.
+  std::string page_origin() const;
+  std::string start_uri(const WindowConfig& window) const;
+
+  const AppContext& context_;
+  LaunchOptions options_;
+  std::unique_ptr<AppState> state_;
+  IpcEndpoint ipc_;
+  AutomationHooks automation_;
+  GObjectPtr<WebKitWebContext> web_context_;
+  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<Commands> commands_;
+  // Last, so that it goes first: its queued tasks still find everything above.
+  ThreadPool pool_;
+};
+
+}  // namespace hollyvane::desktop

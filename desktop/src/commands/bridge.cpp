@@ -1,0 +1,25 @@
+#include "commands/bridge.hpp"
+
+namespace hollyvane::desktop {
+
+namespace {
+bool same_ascii_ci(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+}  // namespace
+
+std::optional<std::string_view> RawBody::header(std::string_view name) const {
+  for (const Header& h : headers) {
+    if (same_ascii_ci(h.name, name)) return std::string_view(h.value);
+  }
+  return std::nullopt;
+}
+
+}  // namespace hollyvane::desktop
