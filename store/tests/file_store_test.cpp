@@ -1,0 +1,259 @@
+// The attachment file store: chunked, hash-verified writes and the reads,
+// lists and markers around them.
+#include "hollyvane/store/file_store.hpp"
+
+#include <limits>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "files/sha256.hpp"
+#include "support/temp_dir.hpp"
+
+namespace hollyvane::store {
+namespace {
+
+namespace stdfs = std::filesystem;
+using test::TempDir;
+
+Bytes bytes_of(std::string_view text) {
+  return Bytes(text.begin(), text.end());
+}
+std::string hash_of(std::string_view text) {
+  return files::hash_bytes(bytes_of(text));
+}
+
+class FileStoreTest : public ::testing::Test {
+ protected:
+  stdfs::path dir() const { return tmp_ / "files"; }
+  bool has(const std::string& name) const { return stdfs::exists(dir() / name); }
+
+  TempDir tmp_;
+  FileStore files_{tmp_ / "files"};
+};
+
+TEST_F(FileStoreTest, ChunkedWriteCompletesVerifiedAndPending) {
+  const std::string content = "hello, attachment world";
+  const std::string hash = hash_of(content);
+  const Bytes all = bytes_of(content);
+  const auto chunk = [&](std::size_t from, std::size_t to) {
+    return std::span<const std::uint8_t>(all).subspan(from, to - from);
+  };
+
+  auto first = files_.write_chunk(hash, 0, all.size(), true, chunk(0, 10));
+  ASSERT_TRUE(first.ok()) << first.error();
+  EXPECT_EQ(first.value(), (PutProgress{10, false}));
+  EXPECT_TRUE(has(hash + ".part"));
+  EXPECT_FALSE(has(hash));
+
+  ASSERT_EQ(files_.write_chunk(hash, 10, all.size(), true, chunk(10, 20)).value(),
+            (PutProgress{20, false}));
+  auto last = files_.write_chunk(hash, 20, all.size(), true, chunk(20, all.size()));
+  ASSERT_TRUE(last.ok()) << last.error();
+  EXPECT_EQ(last.value(), (PutProgress{all.size(), true}));
+
+  EXPECT_FALSE(has(hash + ".part"));
+  EXPECT_TRUE(has(hash + ".pending"));
+  EXPECT_EQ(test::read_file(dir() / hash), content);
+  EXPECT_EQ(files_.stat(hash).value(), (FileInfo{hash, all.size(), true}));
+
+  // Files and markers take 0666 less the creation mask.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(test::mode_of(dir() / hash), 0666u & ~mask);
+  EXPECT_EQ(test::mode_of(dir() / (hash + ".pending")), 0666u & ~mask);
+}
+
+TEST_F(FileStoreTest, EveryOperationChecksTheHash) {
+  const std::string good = hash_of("x");
+  std::string upper = good;
+  upper[0] = 'A';
+  for (const std::string& bad : {upper, good.substr(0, 63), good + "0",
+                                 std::string("../") + good.substr(3), std::string(64, 'g')}) {
+    SCOPED_TRACE(bad);
+    const std::string message = "invalid attachment hash \"" + bad + "\"";
+    EXPECT_EQ(files_.write_chunk(bad, 0, 1, false, bytes_of("x")).error().text(), message);
+    EXPECT_EQ(files_.stat(bad).error().text(), message);
+    EXPECT_EQ(files_.read(bad, 0, std::nullopt).error().text(), message);
+    EXPECT_EQ(files_.set_pending(bad, true).error().text(), message);
+    EXPECT_EQ(files_.set_pending(bad, false).error().text(), message);
+    EXPECT_EQ(files_.remove(bad).error().text(), message);
+  }
+  EXPECT_EQ(files_.stat("a\"b").error().text(), R"(invalid attachment hash "a\"b")");
+  EXPECT_FALSE(stdfs::exists(dir()));
+}
+
+TEST_F(FileStoreTest, Limits) {
+  const std::string hash = hash_of("whatever");
+  struct Case {
+    std::uint64_t offset;
+    std::uint64_t total;
+    std::size_t chunk;
+    std::string error;  // "" when accepted
+  };
+  const std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
+  const Case cases[] = {
+      {0, kMaxFileSize, 0, ""},
+      {0, kMaxFileSize + 1, 0, "file is larger than the 1 GiB limit (1073741825 bytes)"},
+      {0, kMaxFileSize, kMaxChunkSize, ""},
+      {0, kMaxFileSize, kMaxChunkSize + 1, "chunk too large (16777217 bytes, max 16777216)"},
+      {0, 3, 4, "chunk at 0 runs past the file size 3"},
+      {10, 12, 3, "chunk at 10 runs past the file size 12"},
+      // An end past 64 bits is past the size too, not a small wrapped number.
+      {max, 100, 2, "chunk at 18446744073709551615 runs past the file size 100"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    auto result = files_.write_chunk(hash, c.offset, c.total, false, Bytes(c.chunk, 'a'));
+    if (c.error.empty()) {
+      ASSERT_TRUE(result.ok()) << result.error();
+      EXPECT_EQ(result.value(), (PutProgress{c.chunk, false}));
+    } else {
+      ASSERT_FALSE(result.ok());
+      EXPECT_EQ(result.error().text(), c.error);
+    }
+  }
+}
+
+TEST_F(FileStoreTest, OffsetsMustResumeAtThePartialSize) {
+  const std::string content = "0123456789";
+  const std::string hash = hash_of(content);
+  ASSERT_TRUE(files_.write_chunk(hash, 0, 10, false, bytes_of("0123")).ok());
+
+  auto skip = files_.write_chunk(hash, 6, 10, false, bytes_of("6789"));
+  ASSERT_FALSE(skip.ok());
+  EXPECT_EQ(skip.error().text(), "offset mismatch: have 4 bytes of " + hash + ", got a chunk at 6");
+  EXPECT_EQ(test::read_file(dir() / (hash + ".part")), "0123");
+
+  // Resuming from the partial file's size completes the file.
+  ASSERT_TRUE(files_.write_chunk(hash, 4, 10, false, bytes_of("456789")).value().complete);
+
+  // Without a partial file only offset 0 is a valid start.
+  const std::string other = hash_of("other");
+  EXPECT_EQ(files_.write_chunk(other, 2, 5, false, bytes_of("he")).error().text(),
+            "offset mismatch: have 0 bytes of " + other + ", got a chunk at 2");
+}
+
+TEST_F(FileStoreTest, EmptyChunkAtZeroRestarts) {
+  const std::string hash = hash_of("abcdef");
+  ASSERT_TRUE(files_.write_chunk(hash, 0, 6, false, bytes_of("zzz")).ok());
+  ASSERT_EQ(files_.write_chunk(hash, 0, 6, false, Bytes{}).value(), (PutProgress{0, false}));
+  EXPECT_EQ(test::read_file(dir() / (hash + ".part")), "");
+  ASSERT_TRUE(files_.write_chunk(hash, 0, 6, false, bytes_of("abcdef")).value().complete);
+}
+
+TEST_F(FileStoreTest, ContentThatDoesNotMatchItsHashIsDropped) {
+  const std::string hash = hash_of("expected");
+  ASSERT_TRUE(files_.write_chunk(hash, 0, 8, true, bytes_of("unexp")).ok());
+  auto last = files_.write_chunk(hash, 5, 8, true, bytes_of("ted"));
+  ASSERT_FALSE(last.ok());
+  EXPECT_EQ(last.error().text(), "content does not match its hash (expected " + hash + ", got " +
+                                     hash_of("unexpted") + ")");
+  EXPECT_FALSE(has(hash));
+  EXPECT_FALSE(has(hash + ".part"));
+  EXPECT_FALSE(has(hash + ".pending"));
+}
+
+TEST_F(FileStoreTest, ExistingCompleteFileIsNeverRewritten) {
+  const std::string hash = hash_of("stored");
+  ASSERT_TRUE(files_.write_chunk(hash, 0, 6, false, bytes_of("stored")).ok());
+  test::write_file(dir() / (hash + ".part"), "left");
+
+  // Different bytes and total: still complete with the stored size.
+  ASSERT_EQ(files_.write_chunk(hash, 3, 99, false, bytes_of("other")).value(),
+            (PutProgress{6, true}));
+  EXPECT_FALSE(has(hash + ".pending"));
+  ASSERT_EQ(files_.write_chunk(hash, 0, 1, true, Bytes{}).value(), (PutProgress{6, true}));
+  EXPECT_TRUE(has(hash + ".pending"));
+  // A later non-pending chunk never removes the marker; the leftover stays.
+  ASSERT_TRUE(files_.write_chunk(hash, 0, 6, false, bytes_of("stored")).ok());
+  EXPECT_TRUE(has(hash + ".pending"));
+  EXPECT_TRUE(has(hash + ".part"));
+  EXPECT_EQ(test::read_file(dir() / hash), "stored");
+}
+
+TEST_F(FileStoreTest, EmptyFile) {
+  const std::string hash = hash_of("");
+  EXPECT_EQ(hash, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  ASSERT_EQ(files_.write_chunk(hash, 0, 0, false, Bytes{}).value(), (PutProgress{0, true}));
+  EXPECT_EQ(files_.stat(hash).value(), (FileInfo{hash, 0, false}));
+  EXPECT_EQ(files_.read(hash, 0, std::nullopt).value(), Bytes{});
+}
+
+TEST_F(FileStoreTest, ReadRanges) {
+  const std::string hash = hash_of("0123456789");
+  EXPECT_FALSE(files_.read(hash, 0, std::nullopt).value().has_value());
+  ASSERT_TRUE(files_.write_chunk(hash, 0, 10, false, bytes_of("0123456789")).ok());
+  struct Case {
+    std::uint64_t offset;
+    std::optional<std::uint64_t> length;
+    std::string expect;
+  };
+  const Case cases[] = {
+      {0, std::nullopt, "0123456789"},
+      {3, std::nullopt, "3456789"},
+      {3, 4, "3456"},
+      {8, 5, "89"},
+      {10, std::nullopt, ""},
+      {99, 5, ""},
+      {2, 0, ""},
+      {4, std::numeric_limits<std::uint64_t>::max(), "456789"},
+  };
+  for (const auto& c : cases) {
+    auto read = files_.read(hash, c.offset, c.length);
+    ASSERT_TRUE(read.ok()) << read.error();
+    ASSERT_TRUE(read.value().has_value());
+    EXPECT_EQ(std::string(read.value()->begin(), read.value()->end()), c.expect) << c.offset;
+  }
+}
+
+TEST_F(FileStoreTest, ListShowsOnlyCompleteFiles) {
+  EXPECT_TRUE(files_.list().value().empty());  // no directory yet
+  const std::string a = hash_of("a");
+  const std::string b = hash_of("b");
+  const std::string c = hash_of("c");
+  ASSERT_TRUE(files_.write_chunk(b, 0, 1, true, bytes_of("b")).ok());
+  ASSERT_TRUE(files_.write_chunk(a, 0, 1, false, bytes_of("a")).ok());
+  test::write_file(dir() / (c + ".part"), "c");
+  test::write_file(dir() / (c + ".pending"), "");
+  test::write_file(dir() / "notes.txt", "hello");
+  stdfs::create_directory(dir() / "sub");
+
+  auto list = files_.list();
+  ASSERT_TRUE(list.ok()) << list.error();
+  std::vector<FileInfo> expect = {{a, 1, false}, {b, 1, true}};
+  std::sort(expect.begin(), expect.end(),
+            [](const FileInfo& x, const FileInfo& y) { return x.hash < y.hash; });
+  EXPECT_EQ(list.value(), expect);
+}
+
+TEST_F(FileStoreTest, MarkersDeleteAndReset) {
+  const std::string hash = hash_of("m");
+  ASSERT_TRUE(files_.write_chunk(hash, 0, 2, false, bytes_of("m")).ok());  // partial only
+  EXPECT_EQ(files_.set_pending(hash, true).error().text(), "no local file " + hash);
+  EXPECT_FALSE(has(hash + ".pending"));
+
+  ASSERT_TRUE(files_.write_chunk(hash, 0, 1, false, bytes_of("m")).ok());
+  ASSERT_TRUE(files_.set_pending(hash, true).ok());
+  EXPECT_TRUE(files_.stat(hash).value()->pending);
+  ASSERT_TRUE(files_.set_pending(hash, false).ok());
+  ASSERT_TRUE(files_.set_pending(hash, false).ok());  // already clear
+  EXPECT_FALSE(files_.stat(hash).value()->pending);
+
+  ASSERT_TRUE(files_.set_pending(hash, true).ok());
+  test::write_file(dir() / (hash + ".part"), "x");
+  ASSERT_TRUE(files_.remove(hash).ok());
+  EXPECT_FALSE(has(hash));
+  EXPECT_FALSE(has(hash + ".pending"));
+  EXPECT_FALSE(has(hash + ".part"));
+  ASSERT_TRUE(files_.remove(hash).ok());  // nothing left: still fine
+
+  ASSERT_TRUE(files_.write_chunk(hash, 0, 1, false, bytes_of("m")).ok());
+  ASSERT_TRUE(files_.reset().ok());
+  EXPECT_FALSE(stdfs::exists(dir()));
+  ASSERT_TRUE(files_.reset().ok());
+}
+
+}  // namespace
+}  // namespace hollyvane::store
