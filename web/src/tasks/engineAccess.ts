@@ -1,16 +1,11 @@
 // How the tasks model reaches the record engine: caches of derived views, and
 // the plain engine behind an undo recording.
 import type { RecordEngine } from "../data/engine";
+import { plainEngine } from "../data/undo";
 import { localDateOf } from "../dates/calendar";
 
-/**
- * The engine itself, also when given an undo recording's view of it. Writes
- * made on the plain engine are not recorded for undo.
- */
-export function plainEngine(engine: RecordEngine): RecordEngine {
-  const plain = (engine as unknown as { unrecorded?: RecordEngine }).unrecorded;
-  return plain ?? engine;
-}
+/** The engine itself, also when given an undo recording's view; writes on it are not recorded for undo. */
+export { plainEngine };
 
 interface Entry {
   key: string;

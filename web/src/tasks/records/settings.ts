@@ -1,5 +1,6 @@
 // The `tasks` settings group: one `setting` record with id "tasks".
 import type { RecordEngine } from "../../data/engine";
+import { boolField, intField, optionalTextField, settingsSection } from "../../data/settings";
 
 export interface TaskSettings {
   /** null: the Inbox. */
@@ -13,7 +14,7 @@ export interface TaskSettings {
 
 export const TASK_SETTINGS_ID = "tasks";
 
-export const TASK_SETTINGS_DEFAULTS: Readonly<TaskSettings> = {
+export const TASK_SETTINGS_DEFAULTS: TaskSettings = {
   defaultProject: null,
   defaultPriority: 4,
   defaultDuration: 30,
@@ -22,40 +23,23 @@ export const TASK_SETTINGS_DEFAULTS: Readonly<TaskSettings> = {
   completeChildren: true,
 };
 
-type Parser<T> = (value: unknown) => T | undefined;
-
-const bool: Parser<boolean> = (v) => (typeof v === "boolean" ? v : undefined);
-const int =
-  (min: number, max: number): Parser<number> =>
-  (v) =>
-    typeof v === "number" && Number.isInteger(v) && v >= min && v <= max ? v : undefined;
-const optionalText: Parser<string | null> = (v) => (v === null || (typeof v === "string" && v !== "") ? v : undefined);
-
-/** Settings key → (record field, parser). */
-export const TASK_SETTINGS_SCHEMA: { [K in keyof TaskSettings]: [string, Parser<TaskSettings[K]>] } = {
-  defaultProject: ["default_project", optionalText],
-  defaultPriority: ["default_priority", int(1, 4)],
-  defaultDuration: ["default_duration", int(5, 1440)],
-  todayIncludesOverdue: ["today_includes_overdue", bool],
-  showCompletedDays: ["show_completed_days", int(0, 3650)],
-  completeChildren: ["complete_children", bool],
-};
+/** The group's declaration: field names and the values each accepts. */
+export const taskSettingsSection = settingsSection<TaskSettings>(TASK_SETTINGS_ID, TASK_SETTINGS_DEFAULTS, {
+  defaultProject: ["default_project", optionalTextField],
+  defaultPriority: ["default_priority", intField(1, 4)],
+  defaultDuration: ["default_duration", intField(5, 1440)],
+  todayIncludesOverdue: ["today_includes_overdue", boolField],
+  showCompletedDays: ["show_completed_days", intField(0, 3650)],
+  completeChildren: ["complete_children", boolField],
+});
 
 /** The defaults overlaid with every stored value that parses. */
 export function readTaskSettings(fields: { readonly [field: string]: unknown } | undefined): TaskSettings {
-  const out: TaskSettings = { ...TASK_SETTINGS_DEFAULTS };
-  if (!fields) return out;
-  for (const key of Object.keys(TASK_SETTINGS_SCHEMA) as (keyof TaskSettings)[]) {
-    const [field, parse] = TASK_SETTINGS_SCHEMA[key];
-    if (!Object.prototype.hasOwnProperty.call(fields, field)) continue;
-    const value = parse(fields[field]);
-    if (value !== undefined) (out as unknown as Record<string, unknown>)[key] = value;
-  }
-  return out;
+  return taskSettingsSection.read(fields);
 }
 
 export function taskSettings(engine: RecordEngine): TaskSettings {
-  return readTaskSettings(engine.get("setting", TASK_SETTINGS_ID)?.fields);
+  return taskSettingsSection.get(engine);
 }
 
 /** When the one-time routine migration first finished, or null. */

@@ -66,11 +66,25 @@ export function manualClock(start: number): { now: () => number; set: (ms: numbe
  */
 export function exchange(from: RecordEngine, to: RecordEngine): void {
   const newer: Cell[] = [];
-  for (const cell of from.cells.values()) {
+  for (const cell of allCellsOf(from)) {
     const mine = to.cellOf(cell.t, cell.id, cell.f);
     if (!mine || cell.h > mine.h) newer.push({ ...cell, dirty: 0 });
   }
   for (const c of newer) to.clock.observe(c.h);
   to.applyCells(newer);
   to.notify(false);
+}
+
+/** Every cell an engine holds. */
+export function allCellsOf(engine: RecordEngine): Cell[] {
+  const out: Cell[] = [];
+  for (const [t, byId] of engine.entities) {
+    for (const [id, record] of byId) {
+      for (const f of Object.keys(record.clocks)) {
+        const cell = engine.cellOf(t, id, f);
+        if (cell) out.push(cell);
+      }
+    }
+  }
+  return out;
 }
