@@ -379,18 +379,24 @@ describe("sync primitives", () => {
     await expect(engine.timed(async () => Promise.reject(new Error("down")))).rejects.toThrow("down");
   });
 
-  it("lists dirty cells in the order they entered and cleans them by stamp", async () => {
+  it("lists dirty cells by record, in the order records first had one, and cleans them by stamp", async () => {
     const { engine } = await openEngine([cell("t", "1", "a", 1, stamp(T - 5), 1), cell("t", "2", "a", 1, stamp(T - 4), 0)]);
     await engine.set("t", "3", { a: 1 });
     await engine.set("t", "1", { b: 1 });
     const dirty = engine.dirtyCells();
-    expect(dirty.map((c) => `${c.id}.${c.f}`)).toEqual(["1.a", "3.a", "1.b"]);
+    expect(dirty.map((c) => `${c.id}.${c.f}`)).toEqual(["1.a", "1.b", "3.a"]);
     expect(engine.dirtyCells(2)).toHaveLength(2);
     engine.markCleanInMemory([{ ...dirty[0]!, h: "other" }, dirty[1]!]);
     expect(engine.pendingCount()).toBe(2);
-    expect(engine.cellOf("t", "3", "a")?.dirty).toBe(0);
+    expect(engine.cellOf("t", "1", "b")?.dirty).toBe(0);
+    expect(engine.cellOf("t", "1", "a")?.dirty).toBe(1);
+    expect(engine.cellCount()).toBe(4);
     engine.markAllDirtyInMemory();
     expect(engine.pendingCount()).toBe(4);
+    // A pulled cell with a greater stamp replaces a dirty one clean.
+    engine.applyCells([{ t: "t", id: "1", f: "a", v: 9, h: stamp(T + 99), dirty: 0 }]);
+    expect(engine.cellOf("t", "1", "a")).toEqual({ t: "t", id: "1", f: "a", v: 9, h: stamp(T + 99), dirty: 0 });
+    expect(engine.pendingCount()).toBe(3);
   });
 
   it("scrubs a record whose purge arrives", async () => {

@@ -2,7 +2,7 @@
 // them into records, and turns each write into stamped cells that are applied
 // and announced at once, then saved to the local store and synced.
 import { v7 as uuidv7 } from "uuid";
-import { cellKey, recordKey, type Cell, type CellClock } from "./cell";
+import { cellKey, type Cell, type CellClock } from "./cell";
 import { HybridClock, systemTime, type TimeSource } from "./clock";
 import { checkSyncNames } from "./names";
 import {
@@ -56,6 +56,14 @@ export const offlineTransport: SyncTransport = {
 
 type FieldMap = { readonly [field: string]: unknown };
 
+/** A record's changes gathered while a batch of cells is applied. */
+interface PendingRecord {
+  t: string;
+  id: string;
+  fields: { [f: string]: unknown };
+  clocks: { [f: string]: string };
+}
+
 function errorText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
@@ -74,9 +82,10 @@ export class RecordEngine {
   readonly transport: SyncTransport;
   readonly physical: TimeSource;
   readonly clock: HybridClock;
-  /** Cell key → cell, in the order the cells first entered the engine. */
-  readonly cells = new Map<string, Cell>();
-  /** Type → id → record, in the order the records were first met. */
+  /**
+   * Type → id → record, in the order the records were first met. A record
+   * holds every cell's value and stamp; the dirty flags are kept apart.
+   */
   readonly entities = new Map<string, Map<string, EngineRecord>>();
   readonly listeners = new Set<EngineListener>();
   /** Raised with every notification. */
@@ -120,9 +129,12 @@ export class RecordEngine {
    */
   saveError: string | null = null;
 
+  /** Type → id → fields whose cells are dirty. */
+  private readonly dirty = new Map<string, Map<string, Set<string>>>();
   private dirtyCount = 0;
-  /** Cells whose save failed: key → the newest stamp that is not yet stored. */
-  private readonly unsaved = new Map<string, string>();
+  private cellTotal = 0;
+  /** Cells whose save failed: key → the cell's key parts and the newest stamp not yet stored. */
+  private readonly unsaved = new Map<string, CellClock>();
   private clockUnsaved = false;
 
   constructor(store: CellStore, transport: SyncTransport, device: string, physical: TimeSource = systemTime) {
@@ -214,22 +226,35 @@ export class RecordEngine {
 
   /** Whether the replica holds any cell at all. */
   hasCells(): boolean {
-    return this.cells.size > 0;
+    return this.cellTotal > 0;
   }
 
-  /** The cell of one field, or undefined. */
+  /** Number of cells held. */
+  cellCount(): number {
+    return this.cellTotal;
+  }
+
+  /** The cell of one field (purged records included), or undefined. */
   cellOf(t: string, id: string, f: string): Cell | undefined {
-    return this.cells.get(cellKey(t, id, f));
+    const record = this.entities.get(t)?.get(id);
+    if (!record || !Object.prototype.hasOwnProperty.call(record.clocks, f)) return undefined;
+    return { t, id, f, v: record.fields[f], h: record.clocks[f]!, dirty: this.isDirty(t, id, f) ? 1 : 0 };
   }
 
-  /** Up to `limit` dirty cells, in the order the cells first entered the engine. */
+  /**
+   * Up to `limit` dirty cells: by type and record in the order they first
+   * had a dirty cell, then by field.
+   */
   dirtyCells(limit = Infinity): Cell[] {
     const out: Cell[] = [];
-    if (this.dirtyCount === 0) return out;
-    for (const cell of this.cells.values()) {
-      if (!cell.dirty) continue;
-      out.push(cell);
-      if (out.length >= limit) break;
+    for (const [t, byId] of this.dirty) {
+      for (const [id, fields] of byId) {
+        for (const f of fields) {
+          const cell = this.cellOf(t, id, f);
+          if (cell) out.push(cell);
+          if (out.length >= limit) return out;
+        }
+      }
     }
     return out;
   }
@@ -363,41 +388,54 @@ export class RecordEngine {
    */
   applyCells(cells: readonly Cell[]): void {
     if (cells.length === 0) return;
-    // Changes per record, gathered first so that a record gets one new object per batch.
-    const touched = new Map<
-      string,
-      { t: string; id: string; fields: { [f: string]: unknown }; clocks: { [f: string]: string } }
-    >();
+    // Changes are gathered per record first, so that a record gets one new
+    // object per batch. Cells of one record usually come together.
+    const touched: PendingRecord[] = [];
+    const index = new Map<string, Map<string, PendingRecord>>();
+    let change: PendingRecord | undefined;
     for (const cell of cells) {
       this.recordsVersion++;
       this.typeVersions.set(cell.t, this.recordsVersion);
-      const key = cellKey(cell.t, cell.id, cell.f);
-      const old = this.cells.get(key);
-      if (old?.dirty) this.dirtyCount--;
-      if (cell.dirty) this.dirtyCount++;
-      this.cells.set(key, cell);
-      const rk = recordKey(cell.t, cell.id);
-      let change = touched.get(rk);
-      if (!change) {
-        // Null-prototype objects: a field named "__proto__" stays an ordinary field.
-        change = { t: cell.t, id: cell.id, fields: Object.create(null), clocks: Object.create(null) };
-        touched.set(rk, change);
+      if (!change || change.t !== cell.t || change.id !== cell.id) {
+        let byId = index.get(cell.t);
+        if (!byId) {
+          byId = new Map();
+          index.set(cell.t, byId);
+        }
+        change = byId.get(cell.id);
+        if (!change) {
+          change = { t: cell.t, id: cell.id, fields: {}, clocks: {} };
+          byId.set(cell.id, change);
+          touched.push(change);
+        }
       }
-      change.fields[cell.f] = cell.v;
-      change.clocks[cell.f] = cell.h;
+      if (cell.f === "__proto__") {
+        // An own field of that name, never the object's prototype.
+        Object.defineProperty(change.fields, cell.f, { value: cell.v, enumerable: true, writable: true, configurable: true });
+        Object.defineProperty(change.clocks, cell.f, { value: cell.h, enumerable: true, writable: true, configurable: true });
+      } else {
+        change.fields[cell.f] = cell.v;
+        change.clocks[cell.f] = cell.h;
+      }
+      if (cell.dirty) this.setDirty(cell.t, cell.id, cell.f);
+      else if (this.dirtyCount > 0) this.clearDirty(cell.t, cell.id, cell.f);
     }
-    for (const change of touched.values()) {
-      let byId = this.entities.get(change.t);
+    for (const c of touched) {
+      let byId = this.entities.get(c.t);
       if (!byId) {
         byId = new Map();
-        this.entities.set(change.t, byId);
+        this.entities.set(c.t, byId);
       }
-      const previous = byId.get(change.id);
-      byId.set(change.id, {
-        id: change.id,
-        type: change.t,
-        fields: { ...previous?.fields, ...change.fields },
-        clocks: { ...previous?.clocks, ...change.clocks },
+      const previous = byId.get(c.id);
+      for (const f in c.clocks) {
+        if (!previous || !Object.prototype.hasOwnProperty.call(previous.clocks, f)) this.cellTotal++;
+      }
+      // The gathered objects are fresh, so a new record can keep them as they are.
+      byId.set(c.id, {
+        id: c.id,
+        type: c.t,
+        fields: previous ? { ...previous.fields, ...c.fields } : c.fields,
+        clocks: previous ? { ...previous.clocks, ...c.clocks } : c.clocks,
       });
     }
   }
@@ -405,21 +443,15 @@ export class RecordEngine {
   /** Clears the dirty flag in memory of each cell that still carries the pushed stamp. */
   markCleanInMemory(pushed: readonly CellClock[]): void {
     for (const p of pushed) {
-      const key = cellKey(p.t, p.id, p.f);
-      const cell = this.cells.get(key);
-      if (cell && cell.dirty && cell.h === p.h) {
-        this.cells.set(key, { ...cell, dirty: 0 });
-        this.dirtyCount--;
-      }
+      if (this.entities.get(p.t)?.get(p.id)?.clocks[p.f] === p.h) this.clearDirty(p.t, p.id, p.f);
     }
   }
 
   /** Sets every cell dirty in memory (after the service's data was restored). */
   markAllDirtyInMemory(): void {
-    for (const [key, cell] of this.cells) {
-      if (!cell.dirty) this.cells.set(key, { ...cell, dirty: 1 });
+    for (const [t, byId] of this.entities) {
+      for (const [id, record] of byId) for (const f of Object.keys(record.clocks)) this.setDirty(t, id, f);
     }
-    this.dirtyCount = this.cells.size;
   }
 
   /**
@@ -432,7 +464,7 @@ export class RecordEngine {
     const purgedAt = record.fields[PURGED_AT];
     const changed: Cell[] = [];
     for (const field of Object.keys(record.clocks)) {
-      const cell = this.cells.get(cellKey(type, id, field));
+      const cell = this.cellOf(type, id, field);
       if (!cell) continue;
       if (field === DELETED_AT) {
         if (cell.v === null || cell.v === undefined) changed.push({ ...cell, v: purgedAt, dirty: 0 });
@@ -510,13 +542,44 @@ export class RecordEngine {
     this.requestSync();
   }
 
+  private isDirty(t: string, id: string, f: string): boolean {
+    return this.dirtyCount > 0 && this.dirty.get(t)?.get(id)?.has(f) === true;
+  }
+
+  private setDirty(t: string, id: string, f: string): void {
+    let byId = this.dirty.get(t);
+    if (!byId) {
+      byId = new Map();
+      this.dirty.set(t, byId);
+    }
+    let fields = byId.get(id);
+    if (!fields) {
+      fields = new Set();
+      byId.set(id, fields);
+    }
+    if (fields.has(f)) return;
+    fields.add(f);
+    this.dirtyCount++;
+  }
+
+  private clearDirty(t: string, id: string, f: string): void {
+    const byId = this.dirty.get(t);
+    const fields = byId?.get(id);
+    if (!fields?.delete(f)) return;
+    this.dirtyCount--;
+    if (fields.size === 0) {
+      byId!.delete(id);
+      if (byId!.size === 0) this.dirty.delete(t);
+    }
+  }
+
   private withUnsaved(cells: readonly Cell[]): Cell[] {
     if (this.unsaved.size === 0) return [...cells];
     const inBatch = new Set(cells.map((c) => cellKey(c.t, c.id, c.f)));
     const earlier: Cell[] = [];
-    for (const key of this.unsaved.keys()) {
+    for (const [key, at] of this.unsaved) {
       if (inBatch.has(key)) continue;
-      const cell = this.cells.get(key);
+      const cell = this.cellOf(at.t, at.id, at.f);
       if (cell) earlier.push(cell);
     }
     return [...earlier, ...cells];
@@ -526,7 +589,7 @@ export class RecordEngine {
     for (const cell of batch) {
       const key = cellKey(cell.t, cell.id, cell.f);
       const known = this.unsaved.get(key);
-      if (known === undefined || cell.h > known) this.unsaved.set(key, cell.h);
+      if (known === undefined || cell.h > known.h) this.unsaved.set(key, { t: cell.t, id: cell.id, f: cell.f, h: cell.h });
     }
     // The clock's position that goes with these stamps was not stored either.
     this.clockUnsaved = true;
@@ -539,7 +602,7 @@ export class RecordEngine {
       const key = cellKey(cell.t, cell.id, cell.f);
       const known = this.unsaved.get(key);
       // Saving a cell's newer write covers the older one that failed.
-      if (known !== undefined && cell.h >= known) this.unsaved.delete(key);
+      if (known !== undefined && cell.h >= known.h) this.unsaved.delete(key);
     }
     this.clearSaveErrorIfDone();
   }
