@@ -64,7 +64,9 @@ export function currentAfterCompletion(routine: Routine, index: OccurrenceIndex)
   return next === null ? null : virtualOccurrence(routine, next);
 }
 
-/** Items by due date, slot time (untimed last), routine title, routine id. */
+const collator = new Intl.Collator();
+
+/** Items by due date, slot time (untimed last), routine title (locale order), routine id. */
 export function compareOccurrenceItems(titles: (task: Task) => string): (a: Task, b: Task) => number {
   return (a, b) => {
     const ad = a.due ?? "";
@@ -77,11 +79,10 @@ export function compareOccurrenceItems(titles: (task: Task) => string): (a: Task
       if (bt === null) return -1;
       return at < bt ? -1 : 1;
     }
-    const byTitle = titles(a).localeCompare(titles(b));
-    if (byTitle) return byTitle;
     const ar = a.routineId ?? "";
     const br = b.routineId ?? "";
-    return ar < br ? -1 : ar > br ? 1 : 0;
+    if (ar === br) return 0;
+    return collator.compare(titles(a), titles(b)) || (ar < br ? -1 : 1);
   };
 }
 

@@ -7,7 +7,7 @@ import { parseStamp } from "../../data/clock";
 import { hashId } from "../../data/hashId";
 import { cached, versionsOf } from "../engineAccess";
 import { archivedProjectIds, liveTask, liveTasks } from "../records/queries";
-import { taskFromFields, isOccurrence, type Slot, type Task } from "../records/task";
+import { isOccurrence, type Slot, type Task } from "../records/task";
 import { occurrenceId, parseOccurrenceId } from "./ids";
 import { ownCell, SERIES_FIELDS, toRoutine, type Routine, type SeriesField } from "./routine";
 
@@ -38,9 +38,11 @@ export function routineTables(engine: RecordEngine): RoutineTables {
   });
 }
 
+const collator = new Intl.Collator();
+
 /** Routine order: title (locale order), then id. */
 export function compareRoutines(a: Routine, b: Routine): number {
-  return a.title.localeCompare(b.title) || (a.id < b.id ? -1 : a.id > b.id ? 1 : 0);
+  return collator.compare(a.title, b.title) || (a.id < b.id ? -1 : a.id > b.id ? 1 : 0);
 }
 
 /** The readable routine with this id, live or trashed. */
@@ -153,10 +155,59 @@ export function slotOf(task: Pick<Task, "atTime" | "atDuration">, routine: Routi
   return { time, duration: task.atDuration ?? routine.duration, zone: routine.tz };
 }
 
-/** The occurrence of a date computed from the routine alone. */
+const NO_CLOCKS: { readonly [field: string]: string } = Object.freeze({});
+const NO_OWN: readonly string[] = Object.freeze([]);
+
+/**
+ * The occurrence of a date computed from the routine alone: the view that
+ * `occurrenceFields` and `RESET_FIELDS` would read as, built directly because
+ * lists and the calendar make many of them.
+ */
 export function virtualOccurrence(routine: Routine, date: string): Task {
-  const task = taskFromFields(occurrenceId(routine.id, date), { ...occurrenceFields(routine, date), ...RESET_FIELDS });
-  return { ...task, virtual: true, slot: slotOf(task, routine) };
+  return {
+    id: occurrenceId(routine.id, date),
+    title: routine.title,
+    description: routine.description,
+    projectId: routine.projectId,
+    noteId: null,
+    due: date,
+    dueTime: null,
+    tz: null,
+    calendarId: routine.calendarId,
+    sprintId: null,
+    start: null,
+    status: null,
+    boardOrder: null,
+    parentId: null,
+    bossWeek: null,
+    priority: routine.priority,
+    done: false,
+    doneAt: null,
+    order: "",
+    duration: null,
+    reminders: routine.reminders,
+    effort: routine.effort,
+    frog: routine.frog,
+    startedAt: null,
+    noXp: routine.noXp,
+    resumeNote: null,
+    repeat: null,
+    repeatPaused: false,
+    subtasksPending: false,
+    routineId: routine.id,
+    occurrence: date,
+    atDate: null,
+    atTime: null,
+    atDuration: null,
+    skipped: false,
+    createdAt: null,
+    deletedAt: null,
+    virtual: true,
+    slot: routine.time === null ? null : { time: routine.time, duration: routine.duration, zone: routine.tz },
+    missedEarlier: 0,
+    ownFields: NO_OWN,
+    clocks: NO_CLOCKS,
+  };
 }
 
 function deviceOf(stamp: string): string {

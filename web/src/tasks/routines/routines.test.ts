@@ -5,6 +5,7 @@ import { isLive } from "../../data/record";
 import { addDays } from "../../dates/calendar";
 import { normalizeRule } from "../recurrence/rule";
 import { liveTask, liveTasks } from "../records/queries";
+import { taskFromFields } from "../records/task";
 import { allCellsOf, exchange, manualClock, openTestEngine } from "../testing/engine";
 import { seededRandom } from "../testing/random";
 import { completeTask } from "../writes/completion";
@@ -23,7 +24,11 @@ import {
   occurrenceIndex,
   occurrences,
   occurrenceTarget,
+  occurrenceFields,
   parseOccurrenceId,
+  RESET_FIELDS,
+  slotOf,
+  virtualOccurrence,
   rescheduleOccurrence,
   resolveTask,
   routineStats,
@@ -104,6 +109,15 @@ describe("occurrence ids", () => {
     expect(splitRoutineId(`${long}y`, "2025-03-04")).toBe(`rt-h${hashId(`rt-${long}y-20250304`)}`);
     expect(migratedRoutineId("t".repeat(62))).toBe(`rt-h${hashId(`rt-${"t".repeat(62)}`)}`);
     expect(migratedRoutineId("t1")).toBe("rt-t1");
+  });
+});
+
+describe("virtual occurrences", () => {
+  it("read exactly as the stored fields of a fresh occurrence would", async () => {
+    const { routine } = await setup("2025-01-10", { time: "06:45", duration: 25, projectId: "p", priority: 2, effort: "m", frog: true, noXp: true, calendarId: "cal", reminders: [{ minutes: 5, method: "popup" }] });
+    const r = routine();
+    const fromFields = taskFromFields(occurrenceId(r.id, "2025-02-01"), { ...occurrenceFields(r, "2025-02-01"), ...RESET_FIELDS });
+    expect(virtualOccurrence(r, "2025-02-01")).toEqual({ ...fromFields, virtual: true, slot: slotOf(fromFields, r) });
   });
 });
 
