@@ -12,7 +12,17 @@ import {
   weekdayOf,
 } from "./calendar";
 import { dueLabel, quickDates } from "./labels";
-import { formatLength, nowTime, parseLengthField, parseTimeField } from "./time";
+import {
+  formatLength,
+  lengthOptions,
+  LENGTH_OPTIONS,
+  nearestLengthOption,
+  nearestTimeOption,
+  nowTime,
+  parseLengthField,
+  parseTimeField,
+  timeOptions,
+} from "./time";
 import { nextWeekdayAfter, weekdayFromName } from "./weekdays";
 
 const zone = process.env.TZ ?? "(default)";
@@ -144,5 +154,26 @@ describe("weekdays and labels", () => {
     expect(labels("2025-01-12", 1).at(-1)).toBe("Next week 2025-01-20");
     // Sunday week start on a Thursday: Sunday moves to Monday.
     expect(labels("2025-01-09", 0).at(-1)).toBe("Next week 2025-01-13");
+  });
+});
+
+describe("time and length choices", () => {
+  it("lists the day every 15 minutes, or the lengths after a start, wrapping past midnight", () => {
+    const day = timeOptions();
+    expect(day).toHaveLength(96);
+    expect(day[0]!.time).toBe("00:00");
+    expect(day.at(-1)!.time).toBe("23:45");
+    const after = timeOptions(15, "23:00");
+    expect(after[0]).toEqual({ time: "23:15", after: 15 });
+    expect(after.at(-1)).toEqual({ time: "22:45", after: 1425 });
+    expect(after[nearestTimeOption(after, "00:20", "23:00")]!.time).toBe("00:15");
+    expect(day[nearestTimeOption(day, "09:07")]!.time).toBe("09:00");
+  });
+
+  it("adds an unusual length in place and finds the nearest", () => {
+    expect(lengthOptions(37).slice(5, 8)).toEqual([30, 37, 40]);
+    expect(nearestLengthOption(LENGTH_OPTIONS, 44)).toBe(40);
+    expect(nearestLengthOption(LENGTH_OPTIONS, 3)).toBe(30);
+    expect(nearestLengthOption(LENGTH_OPTIONS, null)).toBe(30);
   });
 });

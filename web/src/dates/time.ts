@@ -91,3 +91,52 @@ export function parseLengthField(text: string): number | null {
   }
   return null;
 }
+
+export interface TimeOption {
+  time: string;
+  /** Minutes after the start, for an end-time field. */
+  after?: number;
+}
+
+/**
+ * The choices of a time field: every 15 minutes of the day, or, after a start
+ * time, every `step` minutes from start + step to just under 24 hours later, wrapping past midnight.
+ */
+export function timeOptions(step = 15, startFrom?: string | null): TimeOption[] {
+  const out: TimeOption[] = [];
+  if (!startFrom) {
+    for (let m = 0; m < 1440; m += 15) out.push({ time: timeOfMinutes(m) });
+    return out;
+  }
+  const start = minutesOfDay(startFrom);
+  for (let after = step; after < 1440; after += step) out.push({ time: timeOfMinutes(start + after), after });
+  return out;
+}
+
+/** The option to highlight: the last one not after the value (compared as offsets after the start when there is one). */
+export function nearestTimeOption(options: readonly TimeOption[], value: string, startFrom?: string | null): number {
+  const offset = (t: string) => (startFrom ? (((minutesOfDay(t) - minutesOfDay(startFrom)) % 1440) + 1440) % 1440 || 1440 : minutesOfDay(t));
+  const target = offset(value);
+  let best = 0;
+  options.forEach((o, i) => {
+    if ((o.after ?? offset(o.time)) <= target) best = i;
+  });
+  return best;
+}
+
+export const LENGTH_OPTIONS: readonly number[] = [5, 10, 15, 20, 25, 30, 40, 45, 50, 60, 75, 90, 105, 120, 150, 180, 210, 240, 300, 360, 480];
+
+/** The length choices, with a current value outside the list added in sorted place. */
+export function lengthOptions(value?: number | null): number[] {
+  const list = [...LENGTH_OPTIONS];
+  if (value && !list.includes(value)) list.push(value);
+  return list.sort((a, b) => a - b);
+}
+
+/** The option to highlight: the last one not above the value, else 30. */
+export function nearestLengthOption(options: readonly number[], value?: number | null): number {
+  if (!value) return 30;
+  let best: number | null = null;
+  for (const o of options) if (o <= value) best = o;
+  return best ?? 30;
+}

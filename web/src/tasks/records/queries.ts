@@ -167,3 +167,12 @@ export function completedWithin(task: Pick<Task, "doneAt">, days: number, now: n
   if (days <= 0) return false;
   return task.doneAt !== null && now - task.doneAt <= days * 86_400_000;
 }
+
+export type DueState = "done" | "late" | "today" | "later";
+
+/** How a due date reads: done, late (overdue now), today, or later. */
+export function dueState(task: Pick<Task, "done" | "due" | "dueTime">, today: string, now: string): DueState {
+  if (task.done) return "done";
+  if (isOverdue(task, today, now)) return "late";
+  return task.due === today ? "today" : "later";
+}

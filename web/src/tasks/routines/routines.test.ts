@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import type { RecordEngine } from "../../data/engine";
 import { hashId } from "../../data/hashId";
 import { isLive } from "../../data/record";
+import { recordUndo } from "../../data/undo";
 import { addDays } from "../../dates/calendar";
 import { normalizeRule } from "../recurrence/rule";
 import { liveTask, liveTasks } from "../records/queries";
@@ -12,6 +13,7 @@ import { completeTask } from "../writes/completion";
 import { createSubtask } from "../writes/create";
 import {
   boardTasks,
+  calendarOccurrences,
   checklistId,
   createRoutine,
   currentAfterCompletion,
@@ -36,9 +38,13 @@ import {
   setRoutinePaused,
   skipAllMissed,
   skipOccurrence,
+  slotBlocks,
+  slotSpan,
   splitRoutineId,
   migratedRoutineId,
   unskipOccurrence,
+  withCalendarOccurrences,
+  withRoutines,
   type NewRoutineInput,
 } from "./index";
 
@@ -355,5 +361,46 @@ describe("two devices", () => {
     await materialize(engine, getRoutine(engine, id)!, "2025-01-11");
     await engine.set("task", "older-task", { title: "Old", routine_id: id, occurrence: "2025-01-11" });
     expect(occurrenceIndex(engine).get(id)!.get("2025-01-11")!.id).toBe("older-task");
+  });
+});
+
+describe("undo and the calendar", () => {
+  it("undoing the completion of a virtual occurrence puts the virtual one back", async () => {
+    const { engine, id } = await setup("2025-01-10");
+    const occ = occurrenceId(id, "2025-01-10");
+    const recording = await recordUndo(engine, (view) => completeTask(view, resolveTask(view, occ)!));
+    expect(liveTask(engine, occ)!.done).toBe(true);
+    await recording.undo();
+    expect(liveTask(engine, occ)).toBeUndefined();
+    expect(liveTask(engine, checklistId(occ, 0))).toBeUndefined();
+    expect(resolveTask(engine, occ)).toMatchObject({ virtual: true, done: false });
+  });
+
+  it("undoing a rename of a stored occurrence takes back its own flag too", async () => {
+    const { engine, id } = await setup("2025-01-10");
+    const occ = (await materialize(engine, getRoutine(engine, id)!, "2025-01-12")).id;
+    const recording = await recordUndo(engine, (view) => view.set("task", occ, { title: "Gym" }));
+    expect(engine.get("task", occ)!.fields.own_title).toBe(true);
+    await recording.undo();
+    expect(engine.get("task", occ)!.fields.own_title).toBeNull();
+    await engine.set("routine", id, { title: "Yoga" });
+    expect(resolveTask(engine, occ)!.title).toBe("Yoga");
+  });
+
+  it("lists calendar occurrences, with a late slot that runs past midnight", async () => {
+    const { engine, id } = await setup("2025-01-10", { time: "23:30", duration: 60, tz: "Europe/Berlin" });
+    await engine.set("task", "plain", { title: "Plain", due: "2025-01-11" });
+    const onCalendar = calendarOccurrences(engine, "2025-01-11", "2025-01-13");
+    expect(onCalendar.map((t) => t.due)).toEqual(["2025-01-11", "2025-01-12"]);
+    const withSlots = withCalendarOccurrences(engine, liveTasks(engine), "2025-01-11", "2025-01-13", "Europe/Berlin");
+    expect(withSlots.map((t) => t.due)).toEqual(["2025-01-11", "2025-01-10", "2025-01-11", "2025-01-12"]);
+    expect(slotBlocks(withSlots)[0]).toMatchObject({ id: `slot-${occurrenceId(id, "2025-01-10")}`, time: "23:30", duration: 60, slot: true });
+    const span = slotSpan(withSlots[1]!, "Europe/Berlin")!;
+    expect(new Date(span[1]).toISOString()).toBe("2025-01-10T23:30:00.000Z");
+    // Lists keep plain and done tasks, then the routines' open occurrences.
+    expect(withRoutines(engine, liveTasks(engine), { today: "2025-01-10", overdue: false }).map((t) => t.id)).toEqual([
+      "plain",
+      occurrenceId(id, "2025-01-10"),
+    ]);
   });
 });

@@ -2,7 +2,8 @@ import { describe, expect, it } from "vitest";
 import type { RecordEngine } from "../../data/engine";
 import { isLive } from "../../data/record";
 import { allBlocks } from "../blocks/block";
-import { liveTask, liveTasks } from "../records/queries";
+import { activeProjects, boardOf, liveProjects, liveTask, liveTasks, visibleTasks } from "../records/queries";
+import { archiveProject, colourConflict, createProject, deleteProject, moveProject } from "./projects";
 import { openTestEngine } from "../testing/engine";
 import { completeTask, reopenTask, setTaskDone } from "./completion";
 import { createSubtask, createTask } from "./create";
@@ -167,5 +168,33 @@ describe("creating", () => {
     const routine = engine.all("routine")[0]!;
     expect(routine.fields).toMatchObject({ title: "water plants", time: "08:00", duration: 15, rule: { freq: "weekly", interval: 1, byday: ["TU"] }, anchor: "due" });
     expect(engine.all("task")).toHaveLength(0);
+  });
+});
+
+describe("projects", () => {
+  it("take the next free colour, append, archive and warn about shared colours", async () => {
+    const engine = await openTestEngine();
+    const a = await createProject(engine, "Home");
+    const b = await createProject(engine, "Work", "teal", { defaultPriority: 9, calendarId: "cal" });
+    const c = await createProject(engine, "Side");
+    const projects = () => liveProjects(engine);
+    expect(projects().map((p) => [p.name, p.colour.key])).toEqual([
+      ["Home", "blue"],
+      ["Work", "teal"],
+      ["Side", "orange"],
+    ]);
+    expect(engine.get("project", b)!.fields).toMatchObject({ default_priority: null, calendar_id: "cal" });
+    expect(colourConflict("blue", projects().filter((p) => p.id !== a), "standard")).toBeNull();
+    expect(colourConflict("teal", projects(), "standard")).toBe("Same colour as Work");
+    await moveProject(engine, projects()[2]!, 0);
+    expect(projects().map((p) => p.name)).toEqual(["Side", "Home", "Work"]);
+    await archiveProject(engine, projects()[0]!);
+    expect(activeProjects(engine).map((p) => p.id)).toEqual([a, b]);
+    // A task in the archived project leaves the lists; deleting a project leaves its tasks in the Inbox.
+    const t = await createTask(engine, { title: "x", projectId: c });
+    expect(visibleTasks(engine).map((v) => v.id)).not.toContain(t);
+    await deleteProject(engine, liveProjects(engine).find((p) => p.id === a)!);
+    const u = await createTask(engine, { title: "y", projectId: a });
+    expect(boardOf(engine, view(engine, u))).toBe("inbox");
   });
 });
