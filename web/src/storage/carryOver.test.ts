@@ -6,7 +6,7 @@ import { KIND_TABLES } from "../data/stores/schema";
 import { BrowserStore } from "../data/stores/browserStore";
 import { BrowserDocStore } from "../data/stores/browserDocStore";
 import { carryOver, carryOverDatabases, carryOverOnce, markSynced, resetCarryOverOnce, RETIRE_AFTER } from "./carryOver";
-import { deleteDatabase, existingDatabases, openExisting } from "./databases";
+import { deleteBoth, deleteDatabase, existingDatabases, openExisting } from "./databases";
 import { mapName, resetFormerNames, type DbKind } from "./names";
 
 const DAY = 86_400_000;
@@ -322,6 +322,14 @@ describe("synced marks", () => {
 });
 
 describe("deleting a database", () => {
+  it("deletes the current and the former name together", async () => {
+    await formerDb("cells", "plosk@D", { cells: [] });
+    await formerDb("cells", "hollyvane@D", { cells: [] });
+    await formerDb("cells", "hollyvane@other", { cells: [] });
+    await deleteBoth("hollyvane@D");
+    expect([...(await existingDatabases())!]).toEqual(["hollyvane@other"]);
+  });
+
   it("gives up when another tab keeps it open", async () => {
     const db = await new Promise<IDBDatabase>((ok) => {
       const r = indexedDB.open("hollyvane@busy", 1);
