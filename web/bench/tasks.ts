@@ -6,7 +6,7 @@ import { liveTaskTree } from "../src/tasks/liveTree";
 import { expandRule } from "../src/tasks/recurrence/expand";
 import { normalizeRule } from "../src/tasks/recurrence/rule";
 import { liveTasks } from "../src/tasks/records/queries";
-import { liveRoutines, occurrenceIndex, occurrences } from "../src/tasks/routines";
+import { liveRoutines, occurrenceIndex, occurrences, routineTasks } from "../src/tasks/routines";
 import { openTestEngine } from "../src/tasks/testing/engine";
 import { seededRandom } from "../src/tasks/testing/random";
 
@@ -71,6 +71,12 @@ async function main(): Promise<void> {
   });
   console.log(`expanding 500 routines over one year (expandRule): ${ms(expandMs)}`);
   console.log(`listing 500 routines' occurrences over one year (with stored ones merged): ${ms(listMs)}`);
+  let bump = 0;
+  const todayListMs = await time(async () => {
+    await engine.set("task", "bench-bump", { title: `bump ${bump++}` }, { hooks: false });
+    routineTasks(engine, { today });
+  });
+  console.log(`today's routine tasks of 500 routines, missed ones counted (after a change): ${ms(todayListMs)}`);
 
   // 1000 task writes in one batch, with and without the routines' write hooks.
   let round = 0;

@@ -43,7 +43,21 @@ interface Plan {
   dailyDays: Set<number> | null;
 }
 
+const plans = new WeakMap<RoutineRule, Map<string, Plan>>();
+
+/** The plan of a rule from a start; rule objects are read-only, so plans are kept per object. */
 function planOf(rule: RoutineRule, start: string): Plan {
+  let byStart = plans.get(rule);
+  if (!byStart) plans.set(rule, (byStart = new Map()));
+  let plan = byStart.get(start);
+  if (!plan) {
+    if (byStart.size > 64) byStart.clear();
+    byStart.set(start, (plan = makePlan(rule, start)));
+  }
+  return plan;
+}
+
+function makePlan(rule: RoutineRule, start: string): Plan {
   const startNumber = toDayNumber(start);
   const { year, month, day } = civilOf(startNumber);
   const byday = rule.byday ? rule.byday.map(parseBydayEntry).filter((e): e is BydayEntry => e !== null) : null;
@@ -207,12 +221,47 @@ export function countBefore(rule: RoutineRule, start: string, date: string): num
   const plan = planOf(rule, start);
   const end = endOf(rule, toDayNumber(date) - 1);
   if (end < plan.start) return 0;
+  const fast = countArithmetic(plan, end);
+  if (fast !== null) return fast;
   let n = 0;
   walk(plan, plan.start, end, false, () => {
     n++;
     return true;
   });
   return n;
+}
+
+/**
+ * The count of rule dates in [start, end] worked out without walking, for
+ * rules whose periods repeat exactly (daily and weekly); null for the others.
+ */
+function countArithmetic(plan: Plan, end: number): number | null {
+  const { rule } = plan;
+  if (rule.freq === "daily") {
+    const periods = Math.floor((end - plan.start) / rule.interval) + 1;
+    if (!plan.dailyDays) return periods;
+    // Weekdays repeat every seven periods.
+    let perCycle = 0;
+    let inRest = 0;
+    const rest = periods % 7;
+    for (let k = 0; k < 7; k++) {
+      if (!plan.dailyDays.has(weekdayOfDay(plan.start + k * rule.interval))) continue;
+      perCycle++;
+      if (k < rest) inRest++;
+    }
+    return perCycle === 0 ? 0 : Math.floor(periods / 7) * perCycle + inRest;
+  }
+  if (rule.freq === "weekly") {
+    const span = 7 * rule.interval;
+    const last = Math.floor((end - plan.startMonday) / span);
+    const inPeriod = (k: number) => {
+      const base = plan.startMonday + k * span;
+      return plan.weekOffsets.filter((o) => base + o >= plan.start && base + o <= end).length;
+    };
+    if (last <= 0) return inPeriod(0);
+    return inPeriod(0) + Math.max(0, last - 1) * plan.weekOffsets.length + inPeriod(last);
+  }
+  return null;
 }
 
 /** Moves a date forward, by up to six days, to the first weekday the rule allows. */

@@ -4,7 +4,7 @@ import { parseStamp } from "../../data/clock";
 import { addDays, localDateOf } from "../../dates/calendar";
 import { zonedInstant } from "../../dates/zones";
 import { cached, versionsOf } from "../engineAccess";
-import { expandRule, nextAfterLast, searchHorizonDays } from "../recurrence/expand";
+import { countBefore, expandRule, firstOnOrAfter, nextAfterLast, searchHorizonDays } from "../recurrence/expand";
 import { isOccurrence, type Task } from "../records/task";
 import type { Block } from "../blocks/block";
 import {
@@ -144,6 +144,54 @@ export function missed(routine: Routine, today: string, index: OccurrenceIndex):
   return sortItems(out, routine).reverse();
 }
 
+/** Whether a date is one of the rule's dates, `count` included. */
+function isRuleDate(routine: Routine, date: string): boolean {
+  const { rule, startDate } = routine;
+  if (firstOnOrAfter(rule, startDate, date) !== date) return false;
+  return rule.count === undefined || countBefore(rule, startDate, date) < rule.count;
+}
+
+/**
+ * The latest missed occurrence and how many are missed in all, without
+ * building every missed occurrence: lists only show the latest.
+ */
+export function missedSummary(routine: Routine, today: string, index: OccurrenceIndex): { latest: Task | null; count: number } {
+  if (routine.paused) return { latest: null, count: 0 };
+  if (routine.anchor === "done") {
+    const m = missed(routine, today, index);
+    return { latest: m[0] ?? null, count: m.length };
+  }
+  const stored = storedOf(index, routine);
+  const yesterday = addDays(today, -1);
+  const candidates: Task[] = [];
+  let count = 0;
+  if (yesterday >= routine.startDate) {
+    const { rule, startDate } = routine;
+    const before = countBefore(rule, startDate, today);
+    count = rule.count !== undefined ? Math.min(rule.count, before) : before;
+    for (const d of stored.keys()) if (d >= startDate && d <= yesterday && isRuleDate(routine, d)) count--;
+    // The latest rule date before today that nothing is stored for.
+    for (let span = 62, from = addDays(yesterday, -span); ; span *= 4, from = addDays(yesterday, -span)) {
+      const lower = from < startDate ? startDate : from;
+      const dates = expandRule(rule, startDate, lower, yesterday);
+      const free = dates.filter((d) => !stored.has(d));
+      if (free.length > 0) {
+        candidates.push(virtualOccurrence(routine, free[free.length - 1] as string));
+        break;
+      }
+      if (lower === startDate || count <= 0) break;
+    }
+  }
+  for (const t of stored.values()) {
+    if (isOpen(t) && t.due !== null && t.due < today) {
+      candidates.push(mergeOccurrence(t, routine));
+      count++;
+    }
+  }
+  const sorted = sortItems(candidates, routine);
+  return { latest: sorted[sorted.length - 1] ?? null, count };
+}
+
 /** The first occurrence not yet done on or after a date, or null. */
 export function nextOccurrence(routine: Routine, date: string, index: OccurrenceIndex): Task | null {
   if (routine.paused) return null;
@@ -181,8 +229,8 @@ export function routineTasks(engine: RecordEngine, options: RoutineTaskOptions):
     for (const routine of activeRoutines(engine)) {
       const added: Task[] = [];
       if (options.overdue !== false) {
-        const m = missed(routine, today, index);
-        if (m.length > 0) added.push({ ...(m[0] as Task), missedEarlier: m.length - 1 });
+        const m = missedSummary(routine, today, index);
+        if (m.latest) added.push({ ...m.latest, missedEarlier: m.count - 1 });
       }
       const through = options.through ?? today;
       if ((options.through !== undefined || !options.current) && through >= today) {

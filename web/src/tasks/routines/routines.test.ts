@@ -21,6 +21,7 @@ import {
   liveRoutine,
   materialize,
   missed,
+  missedSummary,
   nextOccurrence,
   occurrenceId,
   occurrenceIndex,
@@ -402,5 +403,39 @@ describe("undo and the calendar", () => {
       "plain",
       occurrenceId(id, "2025-01-10"),
     ]);
+  });
+});
+
+describe("missed summary (property)", () => {
+  it("agrees with the full missed list for random rules and stored occurrences", async () => {
+    const rnd = seededRandom();
+    console.log(`missed summary seed ${rnd.seed}`);
+    const codes = ["MO", "TU", "WE", "TH", "FR", "SA", "SU"];
+    for (let round = 0; round < 40; round++) {
+      const freq = rnd.pick(["daily", "weekly", "monthly"] as const);
+      const raw: Record<string, unknown> = { freq, interval: rnd.pick([1, 1, 2, 3]) };
+      if (freq === "weekly") raw.byday = [rnd.pick(codes), rnd.pick(codes)];
+      if (rnd.random() < 0.3) raw.count = rnd.int(1, 60);
+      const start = addDays("2024-01-01", rnd.int(0, 300));
+      const today = addDays(start, rnd.int(-5, 500));
+      const { engine, id } = await setup(today, { rule: normalizeRule(raw)!, start, time: rnd.random() < 0.5 ? "08:00" : null });
+      const routine = getRoutine(engine, id)!;
+      // Touch some dates: done, skipped, open, moved.
+      for (let k = 0; k < rnd.int(0, 6); k++) {
+        const d = addDays(routine.startDate, rnd.int(0, 500));
+        const occ = resolveTask(engine, occurrenceId(id, d));
+        if (!occ || occ.done || occ.skipped) continue;
+        const action = rnd.int(0, 3);
+        if (action === 0) await completeTask(engine, occ);
+        else if (action === 1) await skipOccurrence(engine, occ);
+        else if (action === 2) await materialize(engine, routine, d);
+        else await rescheduleOccurrence(engine, occ, { date: addDays(d, rnd.int(-3, 3)), time: "21:00" });
+      }
+      const label = `seed ${rnd.seed} round ${round} ${JSON.stringify(raw)} start ${start} today ${today}`;
+      const full = missed(getRoutine(engine, id)!, today, occurrenceIndex(engine));
+      const summary = missedSummary(getRoutine(engine, id)!, today, occurrenceIndex(engine));
+      expect(summary.count, label).toBe(full.length);
+      expect(summary.latest?.id ?? null, label).toBe(full[0]?.id ?? null);
+    }
   });
 });
