@@ -132,8 +132,12 @@ gboolean MainWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* deci
   return TRUE;
 }
 
-GtkWidget* MainWindow::on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) {
-  return nullptr;  // new windows are denied; decide-policy already sent the address on
+GtkWidget* MainWindow::on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
+  // window.open() arrives here without a policy decision first; links with a
+  // target were already sent on (and ignored) in decide-policy.
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  to_browser(uri ? uri : "");
+  return nullptr;
 }
 
 }  // namespace hollyvane::desktop
