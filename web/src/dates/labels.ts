@@ -1,7 +1,8 @@
 // Human labels for dates and the quick date choices.
+import { datePreferences, formatDate } from "../theme/format";
 import { addDays, daysBetween, splitDate, weekdayOf } from "./calendar";
 
-/** Formats a date text; the year only when asked. The appearance settings supply the user's format. */
+/** Formats a date text; the year only when asked. */
 export type DateFormatter = (date: string, withYear: boolean) => string;
 
 function utcDate(date: string): Date {
@@ -11,21 +12,15 @@ function utcDate(date: string): Date {
   return d;
 }
 
-/** The locale's short month and day (and year), read in UTC so the zone never shifts the day. */
-export const localeDateFormat: DateFormatter = (date, withYear) =>
-  new Intl.DateTimeFormat(undefined, {
-    month: "short",
-    day: "numeric",
-    ...(withYear ? { year: "numeric" } : {}),
-    timeZone: "UTC",
-  }).format(utcDate(date));
+/** The date in the user's date format (general settings), short month. */
+export const userDateFormat: DateFormatter = (date, withYear) => formatDate(date, { year: withYear });
 
 export function weekdayName(date: string, width: "long" | "short" | "narrow" = "long"): string {
-  return new Intl.DateTimeFormat(undefined, { weekday: width, timeZone: "UTC" }).format(utcDate(date));
+  return new Intl.DateTimeFormat(datePreferences().locale, { weekday: width, timeZone: "UTC" }).format(utcDate(date));
 }
 
 /** "Today", "Tomorrow", "Yesterday", the weekday within the coming week, else the formatted date. */
-export function dueLabel(date: string, today: string, format: DateFormatter = localeDateFormat): string {
+export function dueLabel(date: string, today: string, format: DateFormatter = userDateFormat): string {
   const ahead = daysBetween(today, date);
   if (ahead === 0) return "Today";
   if (ahead === 1) return "Tomorrow";
@@ -41,7 +36,7 @@ export interface QuickDate {
 }
 
 function shortHint(date: string): string {
-  return new Intl.DateTimeFormat(undefined, {
+  return new Intl.DateTimeFormat(datePreferences().locale, {
     weekday: "short",
     month: "short",
     day: "numeric",

@@ -1,6 +1,6 @@
 // The texts that describe rules: "Every 2 weeks on Mon, Wed at 09:00 · 30 min".
 import { splitDate, weekdayOf } from "../../dates/calendar";
-import { localeDateFormat } from "../../dates/labels";
+import { formatDate, formatTime } from "../../theme/format";
 import { formatLength } from "../../dates/time";
 import { allowedWeekdays, parseBydayEntry, type RoutineRule } from "./rule";
 import type { RepeatRule } from "./repeat";
@@ -24,6 +24,8 @@ export function ordinal(n: number): string {
       return `${n}th`;
   }
 }
+
+const userTime = (time: string) => formatTime(Number(time.slice(0, 2)), Number(time.slice(3, 5)));
 
 const UNIT_OF = { daily: "day", weekly: "week", monthly: "month", yearly: "year" } as const;
 
@@ -67,7 +69,7 @@ export interface DescribeOptions {
   noEnd?: boolean;
   /** Formats a time of day; the user's time format by default. */
   clock?: (time: string) => string;
-  /** Formats a date; the short date without year by default. */
+  /** Formats a date; the user's short date without year by default. */
   date?: (date: string) => string;
 }
 
@@ -118,8 +120,8 @@ function doneBase(rule: RoutineRule): string {
 
 /** The sentence for a routine rule. */
 export function describeRule(rule: RoutineRule, options: DescribeOptions = {}): string {
-  const clock = options.clock ?? ((t: string) => t);
-  const date = options.date ?? ((d: string) => localeDateFormat(d, false));
+  const clock = options.clock ?? userTime;
+  const date = options.date ?? ((d: string) => formatDate(d));
   let text = options.afterLast ? doneBase(rule) : dueBase(rule, options.start, date);
   if (options.time) text += `${options.afterLast ? "," : ""} at ${clock(options.time)}`;
   const parts = [text];

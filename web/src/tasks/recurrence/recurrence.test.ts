@@ -1,4 +1,5 @@
-import { describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { setDatePreferences } from "../../theme/format";
 import { addDays, daysBetween } from "../../dates/calendar";
 import { seededRandom } from "../testing/random";
 import {
@@ -330,6 +331,9 @@ describe("repeat words", () => {
 
 describe("texts", () => {
   const date = (d: string) => `«${d}»`;
+  // The user's general settings: 24-hour times and ISO dates.
+  beforeAll(() => setDatePreferences({ timeFormat: "24h", dateFormat: "iso" }));
+  afterAll(() => setDatePreferences({ timeFormat: "locale", dateFormat: "locale" }));
   it.each([
     [rule({ freq: "daily" }), {}, "Every day"],
     [rule({ freq: "daily", interval: 2 }), {}, "Every 2 days"],
@@ -351,6 +355,8 @@ describe("texts", () => {
     [rule({ freq: "daily", until: "2025-05-01", count: 1 }), { date }, "Every day · until «2025-05-01» · once"],
     [rule({ freq: "daily", count: 4 }), { noEnd: true }, "Every day"],
     [rule({ freq: "daily", count: 4 }), {}, "Every day · 4 times"],
+    [rule({ freq: "daily", until: "2025-06-30" }), {}, "Every day · until 2025-06-30"],
+    [rule({ freq: "daily" }), { time: "21:05", clock: (t: string) => `[${t}]` }, "Every day at [21:05]"],
     [rule({ freq: "weekly", interval: 2 }), { afterLast: true }, "2 weeks after the last one"],
     [rule({ freq: "daily" }), { afterLast: true, time: "07:30" }, "1 day after the last one, at 07:30"],
     [rule({ freq: "daily", byday: ["MO", "TU", "WE", "TH", "FR"] }), { afterLast: true }, "The next weekday after the last one"],
