@@ -1,0 +1,89 @@
+// Keyboard movement through the task rows and board cards on the page. Rows
+// are marked `data-task-row`, cards `data-card` inside a `data-card-list`
+// column; only items inside `main` that have a layout box count.
+
+const ITEM = "[data-task-row], [data-card]";
+const VISIBLE_ITEMS = "main [data-task-row], main [data-card]";
+
+function hasBox(el: Element): boolean {
+  return el.getClientRects().length > 0;
+}
+
+export function visibleItems(doc: Document): HTMLElement[] {
+  return [...doc.querySelectorAll<HTMLElement>(VISIBLE_ITEMS)].filter(hasBox);
+}
+
+/** The row or card holding the focus, if any. */
+export function focusedItem(doc: Document): HTMLElement | null {
+  const active = doc.activeElement;
+  return active ? (active.closest(ITEM) as HTMLElement | null) : null;
+}
+
+/** The task id a row or card stands for. */
+export function itemTaskId(item: Element): string | null {
+  return item.getAttribute("data-task-row") ?? item.getAttribute("data-card");
+}
+
+export function isCard(item: Element): boolean {
+  return item.hasAttribute("data-card");
+}
+
+export function focusItem(item: HTMLElement): void {
+  item.focus({ preventScroll: true });
+  item.scrollIntoView?.({ block: "nearest", inline: "nearest" });
+}
+
+/**
+ * The item one step up (−1) or down (+1) from the focused one, clamped at the
+ * ends; on a card, within its column. Without a focused item, the first item,
+ * except that arrow keys give nothing on a page without a `data-keys-list`.
+ */
+export function stepTarget(doc: Document, from: HTMLElement | null, step: -1 | 1, arrow: boolean): HTMLElement | null {
+  let items = visibleItems(doc);
+  if (!from) {
+    if (arrow && !doc.querySelector("main [data-keys-list]")) return null;
+    return items[0] ?? null;
+  }
+  if (isCard(from)) {
+    const column = from.closest("[data-card-list]");
+    items = items.filter((i) => isCard(i) && i.closest("[data-card-list]") === column);
+  }
+  const at = items.indexOf(from);
+  if (at < 0) return items[0] ?? null;
+  return items[Math.min(items.length - 1, Math.max(0, at + step))] ?? null;
+}
+
+interface Point {
+  x: number;
+  y: number;
+}
+
+/** A card's reference point: its horizontal centre, and its top plus the smaller of half its height and 20 px. */
+function referencePoint(el: Element): Point {
+  const r = el.getBoundingClientRect();
+  return { x: r.left + r.width / 2, y: r.top + Math.min(r.height / 2, 20) };
+}
+
+/** The card in the nearest column to the left (−1) or right (+1), the vertically closest one there. */
+export function neighbourCard(doc: Document, card: HTMLElement, direction: -1 | 1): HTMLElement | null {
+  const from = referencePoint(card);
+  const column = card.closest("[data-card-list]");
+  const others = visibleItems(doc)
+    .filter((i) => isCard(i) && i.closest("[data-card-list]") !== column)
+    .map((el) => ({ el, p: referencePoint(el) }))
+    .filter(({ p }) => (p.x - from.x) * direction > 4);
+  if (others.length === 0) return null;
+  const nearest = Math.min(...others.map(({ p }) => Math.abs(p.x - from.x)));
+  let best: { el: HTMLElement; dy: number } | null = null;
+  for (const { el, p } of others) {
+    if (Math.abs(p.x - from.x) > nearest + 8) continue;
+    const dy = Math.abs(p.y - from.y);
+    if (!best || dy < best.dy) best = { el, dy };
+  }
+  return best?.el ?? null;
+}
+
+/** The first visible search field inside `main`. */
+export function pageSearchField(doc: Document): HTMLInputElement | null {
+  return [...doc.querySelectorAll<HTMLInputElement>('main input[type="search"]')].find(hasBox) ?? null;
+}
