@@ -126,11 +126,14 @@ describe("gallery in light and dark", () => {
             bg: getComputedStyle(document.documentElement).getPropertyValue("--color-bg").trim(),
             overflow: document.documentElement.scrollWidth - window.innerWidth,
             themeColour: document.querySelector('meta[name="theme-color"]')?.getAttribute("content"),
+            keyCap: getComputedStyle(document.querySelector(".ui-search__key")!).display !== "none",
           }));
           expect(root.mode).toBe(theme);
           expect(root.cvd).toBe("rg");
           expect(root.bg).toBe(theme === "dark" ? "#1b1a18" : "#faf9f7");
           expect(root.themeColour).toBe(root.bg);
+          // The search field's key cap is for keyboards: hidden on phones.
+          expect(root.keyCap).toBe(width >= 768);
           // Nothing pokes out sideways, even on a phone.
           expect(root.overflow).toBeLessThanOrEqual(0);
           expect(await page.evaluate(lowContrastText)).toEqual([]);
@@ -146,10 +149,18 @@ describe("gallery in light and dark", () => {
   it("keeps every palette readable in both modes", async () => {
     const { context, page } = await open(1280, "light");
     try {
+      // Only the settled colours matter here, not the fades between them.
+      await page.addStyleTag({ content: "*, *::before, *::after { transition: none !important; }" });
       for (const palette of ["calm", "paper", "sepia", "dusk", "midnight", "frost", "contrast"]) {
         for (const theme of ["light", "dark"]) {
-          await page.goto(`${server.origin}/?theme=${theme}&palette=${palette}&glare=${palette === "paper" ? 1 : 0}`);
-          await page.waitForSelector(".g-card");
+          const values = { theme, palette, reduceGlare: palette === "paper", accent: palette === "frost" ? "blue" : "bronze" };
+          await page.evaluate(async (v) => {
+            const g = (window as unknown as { gallery: { applyGeneral(s: unknown): void; readGeneralValues(v: unknown): unknown } }).gallery;
+            g.applyGeneral(g.readGeneralValues(v));
+            // Let components that colour themselves re-render.
+            await new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok)));
+          }, values);
+          expect(await page.evaluate(() => document.documentElement.dataset.palette)).toBe(palette);
           expect({ palette, theme, bad: await page.evaluate(lowContrastText) }).toEqual({ palette, theme, bad: [] });
         }
       }
