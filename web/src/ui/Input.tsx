@@ -113,16 +113,23 @@ export interface FieldProps {
  * a click on the hint or on blank space leaves the focus where it is.
  */
 export function Field({ label, hint, children, className }: FieldProps) {
-  const onClick = (e: MouseEvent<HTMLLabelElement>) => {
+  // Blank space and the hint neither activate the control nor take the focus away.
+  const inert = (e: MouseEvent<HTMLLabelElement>): boolean => {
     const target = e.target as Element;
-    if (target.closest(".ui-label__caption")) return;
-    if (target.closest(INTERACTIVE)) return;
+    if (target.closest(".ui-label__caption") || target.closest(INTERACTIVE)) return false;
     const nearestLabel = target.closest("label");
-    if (nearestLabel && nearestLabel !== e.currentTarget) return;
-    e.preventDefault();
+    return !nearestLabel || nearestLabel === e.currentTarget;
   };
   return (
-    <label className={cx("ui-label", className)} onClick={onClick}>
+    <label
+      className={cx("ui-label", className)}
+      onMouseDown={(e) => {
+        if (inert(e)) e.preventDefault();
+      }}
+      onClick={(e) => {
+        if (inert(e)) e.preventDefault();
+      }}
+    >
       <span className="ui-label__caption">{label}</span>
       {children}
       {hint && <span className="ui-label__hint">{hint}</span>}

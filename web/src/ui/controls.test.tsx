@@ -172,9 +172,10 @@ describe("Field", () => {
       </>,
     );
     const input = screen.getByRole("textbox", { name: /Title/ });
-    screen.getByRole("button", { name: "Elsewhere" }).focus();
+    const elsewhere = screen.getByRole("button", { name: "Elsewhere" });
+    elsewhere.focus();
     await user.click(screen.getByText("Shown in lists"));
-    expect(document.activeElement).not.toBe(input);
+    expect(document.activeElement).toBe(elsewhere);
     await user.click(screen.getByText("Title"));
     expect(document.activeElement).toBe(input);
   });
