@@ -5,6 +5,11 @@ export interface ServiceOptions {
   port?: number;
   /** SQLite file, or ":memory:" (the default). */
   data?: string;
+  /**
+   * Folder of attachment files; null keeps the bytes in the database. Defaults to
+   * `<data>.attachments` beside a data file, and to the database for ":memory:".
+   */
+  attachmentsDir?: string | null;
   /** Enables the /__test/ controls. Off unless asked for. */
   testControls?: boolean;
   /** Folder of the web build served at the origin root; null serves no app. */
@@ -39,6 +44,7 @@ export interface ServiceOptions {
 export interface ResolvedOptions {
   port: number;
   data: string;
+  attachmentsDir: string | null;
   testControls: boolean;
   web: string | null;
   defaultEmail: string;
@@ -62,6 +68,12 @@ export function resolveOptions(o: ServiceOptions): ResolvedOptions {
   return {
     port: o.port ?? 0,
     data: o.data ?? ":memory:",
+    attachmentsDir:
+      o.attachmentsDir !== undefined
+        ? o.attachmentsDir
+        : (o.data ?? ":memory:") === ":memory:"
+          ? null
+          : `${o.data}.attachments`,
     testControls: o.testControls ?? false,
     web: o.web ?? null,
     defaultEmail: o.defaultEmail ?? "dev@localhost",

@@ -1,5 +1,8 @@
 import { createServer, type IncomingMessage, type ServerResponse } from "node:http";
 import type { AddressInfo } from "node:net";
+import { attachmentRoutes } from "./attachments/routes.js";
+import { DiskBlobs, SqliteBlobs } from "./attachments/blobs.js";
+import { Attachments } from "./attachments/store.js";
 import { Accounts } from "./auth/accounts.js";
 import { Authenticator } from "./auth/authenticate.js";
 import { Devices } from "./auth/devices.js";
@@ -14,6 +17,9 @@ import { sendJson } from "./http/reply.js";
 import { Router } from "./http/router.js";
 import { Handoffs } from "./moves/handoffs.js";
 import { moveRoutes } from "./moves/routes.js";
+import { NoteBodies } from "./notes/bodies.js";
+import { NoteMaker } from "./notes/made.js";
+import { noteRoutes } from "./notes/routes.js";
 import { resolveOptions, type ServiceOptions } from "./options.js";
 import type { LiveSettings } from "./state.js";
 import { StaticFiles } from "./static/files.js";
@@ -42,6 +48,8 @@ export interface Service {
   /** Cells, accounts and the purge, for modules and tests in this process. */
   cells: Cells;
   purger: Purger;
+  bodies: NoteBodies;
+  attachments: Attachments;
   db: Db;
   close(): Promise<void>;
 }
@@ -61,6 +69,17 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
   const codes = new PairingCodes(db, o.now);
   const handoffs = new Handoffs(db, o.now);
   const purger = new Purger(db, cells, o.now);
+  const bodies = new NoteBodies(db, cells);
+  const maker = new NoteMaker(cells, bodies, o.now);
+  const blobs = o.attachmentsDir === null ? new SqliteBlobs(db) : new DiskBlobs(o.attachmentsDir);
+  const attachments = new Attachments(db, blobs, cells, accounts, o.now);
+  cells.countOtherBytes((accountId) => attachments.usage(accountId));
+  purger.onPurged((accountId, purged) =>
+    bodies.drop(
+      accountId,
+      purged.filter((r) => r.type === "note").map((r) => r.id),
+    ),
+  );
   const hub = new SocketHub(auth, accounts, cells, {
     authTimeoutMs: o.socketAuthTimeoutMs,
     pingMs: o.socketPingMs,
@@ -86,6 +105,8 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
     idleDays: o.idleDays,
   });
   trashRoutes(router, { auth, purger });
+  noteRoutes(router, { auth, bodies, maker });
+  attachmentRoutes(router, { auth, attachments });
 
   const intercepts = new Intercepts();
   const controls = o.testControls
@@ -94,6 +115,8 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
         devices,
         codes,
         cells,
+        bodies,
+        attachments,
         hub,
         settings,
         intercepts,
@@ -179,6 +202,8 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
     controls,
     cells,
     purger,
+    bodies,
+    attachments,
     db,
     close: async () => {
       if (closed) return;

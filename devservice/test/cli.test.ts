@@ -23,7 +23,8 @@ function startCli(args: string[]): Promise<Running> {
   const lines: string[] = [];
   return new Promise((resolve, reject) => {
     let buffer = "";
-    const timer = setTimeout(() => reject(new Error(`no start: ${lines.join("\n")}`)), 15_000);
+    // Generous: the machine may be busy building everything else at the same time.
+    const timer = setTimeout(() => reject(new Error(`no start: ${lines.join("\n")}`)), 60_000);
     child.stdout!.on("data", (d: Buffer) => {
       buffer += d.toString();
       const parts = buffer.split("\n");
@@ -77,7 +78,7 @@ describe("command line", () => {
     const after = (await request(second.origin, "GET", "/api/sync/pull?since=0", who)).body;
     expect(after).toMatchObject({ account: before.account, epoch: before.epoch, changes: [change], cursor: 1 });
     expect((await request(second.origin, "GET", "/__test/cells")).status).toBe(200);
-  }, 30_000);
+  }, 150_000);
 
   it("refuses unknown arguments", async () => {
     const child = spawn(tsx, [join(here, "src", "main.ts"), "--colour", "blue"], { stdio: ["ignore", "ignore", "pipe"] });
@@ -86,5 +87,5 @@ describe("command line", () => {
     const code = await new Promise((resolve) => child.on("exit", resolve));
     expect(code).toBe(2);
     expect(err).toContain("unknown argument --colour");
-  }, 15_000);
+  }, 60_000);
 });

@@ -1,6 +1,6 @@
 import { randomUUID } from "node:crypto";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { type Caller, type TestService, startTestService } from "./helpers.js";
+import { type Caller, type TestService, onBehalfOf, startTestService } from "./helpers.js";
 
 // Requests → replies, over real HTTP. Each row names who calls: nobody, a paired desktop
 // (bearer token), a signed-in browser (cookie + marker) or a caller in some broken state.
@@ -8,6 +8,8 @@ type Who =
   | "none"
   | "desktop"
   | "browser"
+  | "desktopGuarded"
+  | "browserGuarded"
   | "browserNoMarker"
   | "browserOtherOrigin"
   | "badToken"
@@ -130,6 +132,36 @@ const rows: Row[] = [
   { name: "purge of nothing", who: "desktop", method: "POST", path: "/api/trash/purge", body: { items: [] }, status: 200, reply: { purged: [] } },
   { name: "purge expired with an empty trash", who: "browser", method: "POST", path: "/api/trash/purge", body: { items: "expired" }, status: 200, reply: { purged: [] } },
   { name: "hand-over while not moved", who: "browser", method: "POST", path: "/api/auth/handoff", status: 409, reply: { error: "not_moved" } },
+
+  // Note bodies and notes made by the service (guarded: X-Hollyvane-Account names the account).
+  { name: "body sync without the account header", who: "desktop", method: "POST", path: "/api/notes/n/sync", body: { sv: "", update: "" }, status: 409, reply: { error: "account_mismatch" } },
+  { name: "body sync of a new note", who: "desktopGuarded", method: "POST", path: "/api/notes/n/sync", body: { sv: "", update: "" }, status: 200, reply: (b) => expect(b).toEqual({ update: "", sv: "AA==", rev: 0 }) },
+  { name: "body sync from a browser", who: "browserGuarded", method: "POST", path: "/api/notes/n/sync", body: { sv: "AA==", update: "" }, status: 200 },
+  { name: "body sync without sv", who: "desktopGuarded", method: "POST", path: "/api/notes/n/sync", body: { update: "" }, status: 400, reply: { error: "sv must be base64 text" } },
+  { name: "body sync with sv not base64", who: "desktopGuarded", method: "POST", path: "/api/notes/n/sync", body: { sv: "A*==", update: "" }, status: 400 },
+  { name: "body sync with unpadded base64", who: "desktopGuarded", method: "POST", path: "/api/notes/n/sync", body: { sv: "AA", update: "" }, status: 400 },
+  { name: "body sync with a broken state vector", who: "desktopGuarded", method: "POST", path: "/api/notes/n/sync", body: { sv: "BQE=", update: "" }, status: 400, reply: { error: "sv is not a state vector" } },
+  { name: "body sync with a broken update", who: "desktopGuarded", method: "POST", path: "/api/notes/n/sync", body: { sv: "", update: "AQIDBA==" }, status: 400, reply: { error: "update is not a document update" } },
+  { name: "body sync of an over-long note id", who: "desktopGuarded", method: "POST", path: `/api/notes/${"x".repeat(201)}/sync`, body: { sv: "", update: "" }, status: 400, reply: { error: "malformed note id" } },
+  { name: "from-template with a missing template", who: "desktopGuarded", method: "POST", path: "/api/notes/n2/from-template", body: { template_id: "nope", vars: {}, title: "T", folder_id: null, order: "" }, status: 404, reply: { error: "template_not_found" } },
+  { name: "from-template with vars that are not texts", who: "desktopGuarded", method: "POST", path: "/api/notes/n2/from-template", body: { template_id: null, vars: { date: 5 }, title: "T", folder_id: null, order: "" }, status: 400 },
+  { name: "from-template seeding something not a template", who: "desktopGuarded", method: "POST", path: "/api/notes/n2/from-template", body: { text: "x", title: "T", folder_id: null, order: "" }, status: 400 },
+  { name: "from-template with a numeric title", who: "desktopGuarded", method: "POST", path: "/api/notes/n2/from-template", body: { template_id: null, vars: {}, title: 5, folder_id: null, order: "" }, status: 400 },
+  { name: "from-template without the account header", who: "desktop", method: "POST", path: "/api/notes/n2/from-template", body: { template_id: null, vars: {}, title: "T", folder_id: null, order: "" }, status: 409, reply: { error: "account_mismatch" } },
+  { name: "log-heading without a heading", who: "desktopGuarded", method: "POST", path: "/api/notes/l/log-heading", body: { title: "Log", folder_id: null, order: "" }, status: 400 },
+  { name: "log-heading of two lines", who: "desktopGuarded", method: "POST", path: "/api/notes/l/log-heading", body: { heading: "a\nb", title: "Log", folder_id: null, order: "" }, status: 400 },
+  { name: "log-heading without the account header", who: "desktop", method: "POST", path: "/api/notes/l/log-heading", body: { heading: "2 Jan 2026", title: "Log", folder_id: null, order: "" }, status: 409, reply: { error: "account_mismatch" } },
+
+  // Attachments.
+  { name: "status of an unknown file", who: "desktopGuarded", method: "GET", path: `/api/attachments/${"c".repeat(64)}/status`, status: 200, reply: (b) => expect(b).toEqual({ stored: false, received: 0 }) },
+  { name: "status without the account header", who: "desktop", method: "GET", path: `/api/attachments/${"c".repeat(64)}/status`, status: 409, reply: { error: "account_mismatch" } },
+  { name: "status of a malformed hash", who: "desktopGuarded", method: "GET", path: "/api/attachments/abc/status", status: 400 },
+  { name: "chunk without a size", who: "desktopGuarded", method: "PUT", path: `/api/attachments/${"c".repeat(64)}?offset=0`, status: 400 },
+  { name: "chunk with a negative offset", who: "desktopGuarded", method: "PUT", path: `/api/attachments/${"c".repeat(64)}?offset=-1&size=5`, status: 400 },
+  { name: "chunk without the account header", who: "desktop", method: "PUT", path: `/api/attachments/${"c".repeat(64)}?offset=0&size=0`, status: 409, reply: { error: "account_mismatch" } },
+  { name: "chunk of a browser without the marker", who: "browserNoMarker", method: "PUT", path: `/api/attachments/${"c".repeat(64)}?offset=0&size=0`, status: 403 },
+  { name: "download of a file not held", who: "desktop", method: "GET", path: `/api/attachments/${"c".repeat(64)}`, status: 404, reply: { error: "not found" } },
+  { name: "download without credentials", who: "none", method: "GET", path: `/api/attachments/${"c".repeat(64)}`, status: 401 },
 ];
 
 describe("API contract", () => {
@@ -148,6 +180,8 @@ describe("API contract", () => {
       none: {},
       desktop: svc.desktop(),
       browser: { cookie },
+      desktopGuarded: onBehalfOf(svc.desktop(), svc.defaultAccount.id),
+      browserGuarded: onBehalfOf({ cookie }, svc.defaultAccount.id),
       browserNoMarker: { cookie, marker: false },
       browserOtherOrigin: { cookie, headers: { Origin: "https://elsewhere.example" } },
       badToken: { token: "hvd_nonsense" },

@@ -28,6 +28,26 @@ describe("cross-origin calls from the desktop", () => {
     expect(res.headers.get("access-control-allow-credentials")).toBeNull();
   });
 
+  it("lets the desktop upload attachment chunks and download them", async () => {
+    const hash = "d".repeat(64);
+    const res = await fetch(`${svc.origin}/api/attachments/${hash}?offset=0&size=5`, {
+      method: "OPTIONS",
+      headers: {
+        Origin: DESKTOP,
+        "Access-Control-Request-Method": "PUT",
+        "Access-Control-Request-Headers": "authorization,content-type,x-hollyvane-client,x-hollyvane-account",
+      },
+    });
+    expect(res.status).toBe(204);
+    expect(res.headers.get("access-control-allow-origin")).toBe(DESKTOP);
+    expect(res.headers.get("access-control-allow-methods")).toContain("PUT");
+    const get = await fetch(`${svc.origin}/api/attachments/${hash}`, {
+      method: "OPTIONS",
+      headers: { Origin: DESKTOP, "Access-Control-Request-Method": "GET", "Access-Control-Request-Headers": "authorization" },
+    });
+    expect(get.status).toBe(204);
+  });
+
   it("refuses preflights from other origins", async () => {
     const res = await preflight("https://evil.example");
     expect(res.status).toBe(403);

@@ -50,8 +50,11 @@ export async function request(
     headers.Cookie = who.cookie;
     if (who.marker !== false) headers["X-Hollyvane"] = "1";
   }
-  let payload: string | undefined;
-  if (body !== undefined) {
+  let payload: string | Uint8Array | undefined;
+  if (body instanceof Uint8Array) {
+    payload = body;
+    headers["Content-Type"] = "application/octet-stream";
+  } else if (body !== undefined) {
     payload = typeof body === "string" ? body : JSON.stringify(body);
     headers["Content-Type"] = "application/json";
   }
@@ -65,6 +68,11 @@ export async function request(
     // not JSON: keep the text
   }
   return { status: res.status, headers: res.headers, body: parsed, text };
+}
+
+/** The caller, naming `accountId` in X-Hollyvane-Account as guarded calls must. */
+export function onBehalfOf(who: Caller, accountId: string): Caller {
+  return { ...who, headers: { ...who.headers, "X-Hollyvane-Account": accountId } };
 }
 
 /** A stamp of the given wall time from a fixed test device (`n` picks the device). */

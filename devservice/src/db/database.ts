@@ -57,6 +57,43 @@ const MIGRATIONS: string[] = [
   ) WITHOUT ROWID;
   CREATE UNIQUE INDEX cells_feed ON cells(account_id, seq);
   `,
+  `
+  -- A note body is its encoded collaborative state plus the updates since it was last
+  -- compacted; replaying the log over the state gives the document.
+  CREATE TABLE note_bodies (
+    account_id TEXT NOT NULL,
+    note_id TEXT NOT NULL,
+    state BLOB NOT NULL,
+    rev INTEGER NOT NULL,
+    log_count INTEGER NOT NULL DEFAULT 0,
+    log_bytes INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (account_id, note_id)
+  );
+  CREATE TABLE note_updates (
+    account_id TEXT NOT NULL,
+    note_id TEXT NOT NULL,
+    n INTEGER NOT NULL,
+    data BLOB NOT NULL,
+    PRIMARY KEY (account_id, note_id, n)
+  );
+  CREATE TABLE attachments (
+    account_id TEXT NOT NULL,
+    hash TEXT NOT NULL,
+    size INTEGER NOT NULL,
+    received INTEGER NOT NULL,
+    stored INTEGER NOT NULL DEFAULT 0,
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (account_id, hash)
+  );
+  -- Attachment bytes of services that keep no files (in-memory runs), one row per chunk.
+  CREATE TABLE attachment_bytes (
+    account_id TEXT NOT NULL,
+    hash TEXT NOT NULL,
+    offset INTEGER NOT NULL,
+    data BLOB NOT NULL,
+    PRIMARY KEY (account_id, hash, offset)
+  );
+  `,
 ];
 
 export function openDatabase(path: string): Db {

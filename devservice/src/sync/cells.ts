@@ -47,6 +47,8 @@ const cellBytes = (t: string, id: string, f: string, v: string, h: string): numb
 export class Cells {
   private readonly listeners = new Set<FeedListener>();
   private readonly s;
+  /** Storage the account uses besides its cells (attachment bytes), counted in its quota. */
+  private otherBytes: (accountId: string) => number = () => 0;
 
   constructor(
     private readonly db: Db,
@@ -75,6 +77,9 @@ export class Cells {
       record: db.prepare<[string, string, string], { f: string; v: string; h: string }>(
         "SELECT f, v, h FROM cells WHERE account_id = ? AND t = ? AND id = ?",
       ),
+      hasRecord: db.prepare<[string, string, string], { one: number }>(
+        "SELECT 1 AS one FROM cells WHERE account_id = ? AND t = ? AND id = ? LIMIT 1",
+      ),
       page: db.prepare<[string, number, number], StoredCell>(
         "SELECT t, id, f, v, h, seq FROM cells WHERE account_id = ? AND seq > ? ORDER BY seq LIMIT ?",
       ),
@@ -90,6 +95,11 @@ export class Cells {
         "INSERT INTO cells (account_id, t, id, f, v, h, seq) VALUES (?, ?, ?, ?, ?, ?, ?)",
       ),
     };
+  }
+
+  /** Lets another store's usage count towards the accounts' quotas. */
+  countOtherBytes(usage: (accountId: string) => number): void {
+    this.otherBytes = usage;
   }
 
   /** Called with (account, new feed position) after every change to the feed. */
@@ -156,7 +166,7 @@ export class Cells {
         // An equal stamp is the same write again (a retry after a lost reply): nothing to do.
       }
       const quota = before.quota_bytes;
-      if (quota !== null && bytes > quota && bytes > before.bytes) {
+      if (quota !== null && bytes > before.bytes && bytes + this.otherBytes(accountId) > quota) {
         throw new ApiError(413, { error: "quota" });
       }
       this.s.saveAccount.run(seq, bytes, accountId);
@@ -210,6 +220,11 @@ export class Cells {
   /** A stored cell's value (JSON text) and stamp. */
   get(accountId: string, t: string, id: string, f: string): { v: string; h: string } | null {
     return this.s.get.get(accountId, t, id, f) ?? null;
+  }
+
+  /** True when the record has any cell at all. */
+  hasRecord(accountId: string, t: string, id: string): boolean {
+    return this.s.hasRecord.get(accountId, t, id) !== undefined;
   }
 
   isPurged(accountId: string, t: string, id: string): boolean {

@@ -1,9 +1,11 @@
+import type { Attachments } from "../attachments/store.js";
 import type { Account, Accounts } from "../auth/accounts.js";
 import { newEpoch } from "../auth/accounts.js";
 import { sessionCookie } from "../auth/authenticate.js";
 import type { Devices } from "../auth/devices.js";
 import type { PairingCodes } from "../devices/pairing.js";
 import { apiError, badRequest, notFound } from "../http/errors.js";
+import type { NoteBodies } from "../notes/bodies.js";
 import type { Cells, ServiceCell, StoredCell } from "../sync/cells.js";
 import type { LiveSettings } from "../state.js";
 import { validMoveAddress } from "../util/loopback.js";
@@ -15,6 +17,8 @@ export interface ControlDeps {
   devices: Devices;
   codes: PairingCodes;
   cells: Cells;
+  bodies: NoteBodies;
+  attachments: Attachments;
   hub: SocketHub;
   settings: LiveSettings;
   intercepts: Intercepts;
@@ -35,6 +39,10 @@ export class TestControls {
 
   intercepts(): Intercepts {
     return this.d.intercepts;
+  }
+
+  clearCuts(): void {
+    this.d.attachments.clearCuts();
   }
 
   account(id?: string | null): Account {
@@ -69,13 +77,16 @@ export class TestControls {
     const account = this.account(accountId);
     const rows = this.d.cells.all(account.id);
     this.snapshots.set(account.id, rows);
+    this.d.bodies.snapshot(account.id);
+    this.d.attachments.snapshot(account.id);
     return rows.length;
   }
 
   /**
-   * A restore of the service's data: a new epoch, and the cells kept as they are, emptied,
-   * or put back to the last snapshot. Connected sockets are closed, as a restarted service
-   * would; they reconnect and get the new epoch in "hello".
+   * A restore of the service's data: a new epoch, and the cells, note bodies and
+   * attachments kept as they are, emptied, or put back to the last snapshot. Connected
+   * sockets are closed, as a restarted service would; they reconnect and get the new
+   * epoch in "hello".
    */
   restore(accountId?: string | null, to: RestoreTo = "keep"): string {
     const account = this.account(accountId);
@@ -85,6 +96,8 @@ export class TestControls {
       if (!rows) throw apiError(409, "no snapshot of this account");
       this.d.cells.replaceAll(account.id, rows);
     }
+    this.d.bodies.restore(account.id, to);
+    this.d.attachments.restore(account.id, to);
     const epoch = newEpoch();
     this.d.accounts.setEpoch(account.id, epoch);
     this.d.hub.drop(account.id);
@@ -139,6 +152,23 @@ export class TestControls {
     return this.d.cells
       .all(this.account(accountId).id)
       .map((c) => ({ t: c.t, id: c.id, f: c.f, v: JSON.parse(c.v) as unknown, h: c.h, seq: c.seq }));
+  }
+
+  /** A note body as the service holds it. */
+  noteBody(accountId: string | null, noteId: string): { id: string; text: string | null; rev: number } {
+    const account = this.account(accountId);
+    return { id: noteId, text: this.d.bodies.text(account.id, noteId), rev: this.d.bodies.rev(account.id, noteId) };
+  }
+
+  attachments(accountId: string | null): ReturnType<Attachments["list"]> {
+    return this.d.attachments.list(this.account(accountId).id);
+  }
+
+  /** The next `count` attachment chunks keep `after` bytes, then their connection is cut. */
+  cutUploads(accountId: string | null, after: number, count: number): void {
+    if (!Number.isSafeInteger(after) || after < 0) throw badRequest("after must be a whole number of bytes");
+    if (!Number.isSafeInteger(count) || count < 1) throw badRequest("count must be at least 1");
+    this.d.attachments.cutNext(after, count, accountId === null ? null : this.account(accountId).id);
   }
 
   sockets(accountId: string | null): number {

@@ -92,6 +92,7 @@ export function testRoutes(router: Router, c: TestControls): void {
 
   router.post(`${PREFIX}/clear`, () => {
     c.intercepts().clear();
+    c.clearCuts();
     return { ok: true };
   });
 
@@ -146,6 +147,22 @@ export function testRoutes(router: Router, c: TestControls): void {
       return { t: x.t, id: x.id, f: x.f, v: x.v };
     });
     return { seq: c.write(acct(b), cells) };
+  });
+
+  router.get(`${PREFIX}/note-body`, ({ url }) => {
+    const id = url.searchParams.get("id");
+    if (!isRecordId(id)) throw badRequest("id must be a note id");
+    return c.noteBody(url.searchParams.get("account"), id);
+  });
+
+  router.get(`${PREFIX}/attachments`, ({ url }) => ({
+    attachments: c.attachments(url.searchParams.get("account")),
+  }));
+
+  router.post(`${PREFIX}/cut-upload`, async ({ req }) => {
+    const b = await body(req);
+    c.cutUploads(acct(b), typeof b.after === "number" ? b.after : NaN, typeof b.count === "number" ? b.count : 1);
+    return { ok: true };
   });
 
   router.get(`${PREFIX}/cells`, ({ url }) => {
