@@ -7,12 +7,38 @@ import react from "@vitejs/plugin-react";
 function webOnlyTags(mode: string): Plugin {
   return {
     name: "hollyvane-web-tags",
+    generateBundle() {
+      if (mode !== "web") return;
+      this.emitFile({
+        type: "asset",
+        fileName: "manifest.webmanifest",
+        source: JSON.stringify(
+          {
+            name: "Hollyvane",
+            short_name: "Hollyvane",
+            description: "Hollyvane: notes, tasks and calendar, in one calm place.",
+            start_url: "/",
+            scope: "/",
+            display: "standalone",
+            background_color: "#faf9f7",
+            theme_color: "#faf9f7",
+            icons: [
+              { src: "/brand/icon-192.png", sizes: "192x192", type: "image/png" },
+              { src: "/brand/icon-512.png", sizes: "512x512", type: "image/png" },
+              { src: "/brand/favicon.svg", sizes: "any", type: "image/svg+xml" },
+            ],
+          },
+          null,
+          2,
+        ),
+      });
+    },
     transformIndexHtml() {
       if (mode !== "web") return [];
       return [
         { tag: "link", attrs: { rel: "manifest", href: "/manifest.webmanifest" }, injectTo: "head" },
-        { tag: "meta", attrs: { name: "theme-color", content: "#f7f6f3", media: "(prefers-color-scheme: light)" }, injectTo: "head" },
-        { tag: "meta", attrs: { name: "theme-color", content: "#1c1b1a", media: "(prefers-color-scheme: dark)" }, injectTo: "head" },
+        { tag: "meta", attrs: { name: "theme-color", content: "#faf9f7", media: "(prefers-color-scheme: light)" }, injectTo: "head" },
+        { tag: "meta", attrs: { name: "theme-color", content: "#1b1a18", media: "(prefers-color-scheme: dark)" }, injectTo: "head" },
         { tag: "meta", attrs: { name: "apple-mobile-web-app-capable", content: "yes" }, injectTo: "head" },
         { tag: "meta", attrs: { name: "mobile-web-app-capable", content: "yes" }, injectTo: "head" },
         { tag: "link", attrs: { rel: "apple-touch-icon", href: "/brand/icon-180.png" }, injectTo: "head" },
