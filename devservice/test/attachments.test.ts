@@ -201,14 +201,11 @@ describe.each<Store>(["database", "disk"])("attachments kept in the %s", (store)
     expect((await upload(kept)).body.stored).toBe(true);
   });
 
-  it("keeps an upload in progress across a restart", async () => {
+  // An in-memory database forgets everything on restart, as it should.
+  it.runIf(store === "disk")("keeps an upload in progress across a restart", async () => {
     const bytes = randomBytes(CHUNK + 1000);
     const hash = sha(bytes);
     await put(hash, 0, bytes.length, bytes.subarray(0, 3 * MiB));
-    if (store === "database") {
-      // Held in the database: gone with an in-memory one, as expected.
-      return;
-    }
     await svc.close();
     // A crash after writing bytes but before recording them leaves extra bytes behind.
     appendFileSync(join(`${data}.attachments`, svc.defaultAccount.id, `${hash}.part`), randomBytes(5000));

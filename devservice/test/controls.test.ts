@@ -97,6 +97,26 @@ describe("test controls", () => {
     expect(dump.cells).toEqual([expect.objectContaining({ t: "task", id: "seen", f: "title", v: "seen", seq: 1 })]);
   });
 
+  it("show note bodies and attachments, and force a full server for uploads", async () => {
+    const guarded = { token: me.token, headers: { "X-Hollyvane-Account": svc.defaultAccount.id } };
+    const made = await svc.call("POST", "/api/notes/log/log-heading", guarded, { heading: "2 Jan 2026", title: "Log", folder_id: null, order: "" });
+    expect(made.status).toBe(200);
+    expect((await svc.call("GET", "/__test/note-body?id=log")).body).toEqual({ id: "log", text: "## 2 Jan 2026\n\n", rev: 1 });
+    expect((await svc.call("GET", "/__test/note-body?id=none")).body).toEqual({ id: "none", text: null, rev: 0 });
+
+    const empty = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+    const path = `/api/attachments/${empty}`;
+    const full = { error: "quota", kind: "server_space" };
+    await svc.call("POST", "/__test/fail", {}, { status: 413, method: "PUT", path, body: full });
+    const refused = await svc.call("PUT", `${path}?offset=0&size=0`, guarded, new Uint8Array(0));
+    expect([refused.status, refused.body]).toEqual([413, full]);
+    expect((await svc.call("PUT", `${path}?offset=0&size=0`, guarded, new Uint8Array(0))).status).toBe(200);
+    expect((await svc.call("GET", "/__test/attachments")).body).toEqual({
+      attachments: [{ hash: empty, size: 0, received: 0, stored: true }],
+    });
+    expect((await svc.call("POST", "/__test/cut-upload", {}, { after: -1 })).status).toBe(400);
+  });
+
   it("restore over HTTP, to a snapshot", async () => {
     await push("one");
     await svc.call("POST", "/__test/snapshot", {}, {});
