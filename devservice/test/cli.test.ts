@@ -24,7 +24,11 @@ function startCli(args: string[]): Promise<Running> {
   return new Promise((resolve, reject) => {
     let buffer = "";
     // Generous: the machine may be busy building everything else at the same time.
-    const timer = setTimeout(() => reject(new Error(`no start: ${lines.join("\n")}`)), 60_000);
+    const timer = setTimeout(() => {
+      // Never leave a stand-in running behind a failed start.
+      child.kill("SIGKILL");
+      reject(new Error(`no start: ${lines.join("\n")}`));
+    }, 60_000);
     child.stdout!.on("data", (d: Buffer) => {
       buffer += d.toString();
       const parts = buffer.split("\n");
