@@ -95,6 +95,40 @@ describe("runs", () => {
   });
 });
 
+describe("the local store", () => {
+  it("a failed save while pulling keeps the cursor, shows the failure, and is saved by the next run", async () => {
+    const { service, engine, client, store } = await setup();
+    engine.confirmed = true;
+    service.write({ t: "task", id: "r", f: "title", v: "remote", h: stamp(T - 1) });
+    const put = store.putCells.bind(store);
+    let full = true;
+    store.putCells = (cells) => (full ? Promise.reject(new Error("disk full")) : put(cells));
+    vi.spyOn(console, "warn").mockImplementation(() => undefined);
+    await expect(client.sync()).rejects.toThrow("disk full");
+    expect([engine.cursor, store.meta.get("cursor"), engine.saveError]).toEqual([0, undefined, "disk full"]);
+    expect(engine.get("task", "r")?.fields.title).toBe("remote");
+
+    full = false;
+    engine.requestSync();
+    await vi.waitFor(() => expect(engine.status).toBe("idle"));
+    expect(engine.saveError).toBeNull();
+    expect(store.cell("task", "r", "title")).toMatchObject({ v: "remote", dirty: 0 });
+    expect(store.meta.get("cursor")).toBe(1);
+  });
+
+  it("a reply without a usable server time corrects nothing but still stores the offset", async () => {
+    const { service, engine, client, store } = await setup();
+    engine.confirmed = true;
+    engine.clock.offset = 250;
+    service.script.push(() => ({ account: "acc-1", epoch: "e1", changes: [], cursor: 0, more: false, server_now: "soon" }));
+    await client.sync();
+    expect(engine.clock.offset).toBe(250);
+    expect(store.meta.get("offset")).toBe(250);
+    await client.sync();
+    expect(engine.clock.offset).toBe(0);
+  });
+});
+
 describe("pulled changes", () => {
   it("apply by stamp: greater replaces even a dirty cell, equal only cleans, smaller is ignored", async () => {
     const { service, engine, client, store } = await setup([
