@@ -20,7 +20,11 @@ std::size_t pool_size() {
 }  // namespace
 
 App::App(const AppContext& context, LaunchOptions options)
-    : context_(context), options_(options), ipc_(page_origin()), pool_(pool_size()) {
+    : context_(context),
+      options_(options),
+      token_(new_bridge_token()),
+      bridge_(BridgeGuard(page_origin(), token_)),
+      pool_(pool_size()) {
   automation_.name = context.product_name;
   automation_.version = context.version;
   automation_.web_view = [this]() -> WebKitWebView* {
@@ -50,7 +54,7 @@ Result<void, std::string> App::setup() {
     return Err(context_.config_file_name + " has no main window");
 
   web_context_ =
-      make_web_context(context_, dirs, ipc_, options_.automation ? &automation_ : nullptr);
+      make_web_context(context_, dirs, bridge_, options_.automation ? &automation_ : nullptr);
 
   WebViewOptions view;
   view.automation = options_.automation;
@@ -59,7 +63,11 @@ Result<void, std::string> App::setup() {
     view.default_csp = csp_header(context_.dev_csp);
     view.extra_origin = page_origin();
   }
-  view.user_script = std::string(kBridgeScript);
+  view.user_script = bridge_script(token_);
+  view.user_script_pages = {page_origin() + "/*"};
+  view.configure_content = [this](WebKitUserContentManager* content) {
+    bridge_.register_messages(content);
+  };
   view.rules.app_scheme = kAppScheme;
   HOLLYVANE_TRY_ASSIGN(window_,
                        MainWindow::build(web_context_.get(), *config, context_.window_icon, view));
@@ -74,7 +82,7 @@ Result<void, std::string> App::setup() {
                                                      .updater = context_.updater,
                                                      .version = context_.version,
                                                      .exe_path = current_exe_path()});
-  ipc_.attach(commands_.get(), window_->web_view());
+  bridge_.attach(commands_.get(), window_->web_view());
 
   window_->show_and_load(start_uri(*config));
   return {};

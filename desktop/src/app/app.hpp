@@ -12,8 +12,8 @@
 #include "commands/state.hpp"
 #include "hollyvane/result.hpp"
 #include "runtime/thread_pool.hpp"
+#include "shell/bridge_transport.hpp"
 #include "shell/gobject_ptr.hpp"
-#include "shell/ipc_scheme.hpp"
 #include "shell/main_window.hpp"
 #include "shell/web_context.hpp"
 
@@ -41,7 +41,8 @@ class App {
   const AppContext& context_;
   LaunchOptions options_;
   std::unique_ptr<AppState> state_;
-  IpcEndpoint ipc_;
+  std::string token_;  // this launch's bridge token: never logged or shown
+  BridgeTransport bridge_;
   AutomationHooks automation_;
   GObjectPtr<WebKitWebContext> web_context_;
   std::unique_ptr<MainWindow> window_;

@@ -1,5 +1,5 @@
-// The bridge object injected into the app's page before any of its scripts
-// run. Its presence is how the page knows it runs on the desktop.
+// The bridge object injected into the app's own pages before any of their
+// scripts run. Its presence is how the page knows it runs on the desktop.
 //
 //   window.__HOLLYVANE__.invoke(command, args?, options?) → Promise
 //     args: a plain object (sent as JSON), or an ArrayBuffer / typed array /
@@ -7,67 +7,24 @@
 //     resolves with the command's JSON answer, or an ArrayBuffer for raw bytes;
 //     rejects with the command's error text (a string).
 //
-// Calls travel as POST requests on the IPC scheme; a Blob body would crash the
-// web view's request reader, so it is read into an ArrayBuffer first.
+// JSON calls travel as script messages (the quickest way into the shell);
+// raw bodies, and commands that answer raw bytes, as POST requests on the IPC
+// scheme. Both carry the launch's bridge token, which only this script knows.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace hollyvane::desktop {
 
 inline constexpr std::string_view kIpcScheme = "hollyvane-ipc";
+inline constexpr const char* kMessageHandler = "hollyvane";
+inline constexpr const char* kTokenHeader = "x-hollyvane-bridge";
 
-inline constexpr std::string_view kBridgeScript = R"js((function () {
-  "use strict";
-  if (window.top !== window || window.__HOLLYVANE__) return;
-  var endpoint = "hollyvane-ipc://localhost/";
-  function isBytes(value) {
-    return value instanceof ArrayBuffer || ArrayBuffer.isView(value);
-  }
-  async function invoke(command, args, options) {
-    var headers = {};
-    var body;
-    if (typeof Blob !== "undefined" && args instanceof Blob) args = await args.arrayBuffer();
-    if (isBytes(args)) {
-      body = args;
-      headers["Content-Type"] = "application/octet-stream";
-    } else {
-      body = JSON.stringify(args === undefined ? {} : args);
-      headers["Content-Type"] = "application/json";
-    }
-    var extra = options && options.headers;
-    if (extra) {
-      if (typeof Headers !== "undefined" && extra instanceof Headers) {
-        extra.forEach(function (value, name) { headers[name] = value; });
-      } else {
-        var entries = Array.isArray(extra) ? extra : Object.entries(extra);
-        for (var i = 0; i < entries.length; i++) headers[entries[i][0]] = String(entries[i][1]);
-      }
-    }
-    var response;
-    try {
-      response = await fetch(endpoint + encodeURIComponent(String(command)), {
-        method: "POST",
-        headers: headers,
-        body: body,
-        cache: "no-store",
-      });
-    } catch (error) {
-      throw "could not reach Hollyvane: " + (error && error.message ? error.message : String(error));
-    }
-    if (!response.ok) throw await response.text();
-    var type = response.headers.get("Content-Type") || "";
-    if (type.indexOf("application/octet-stream") === 0) return await response.arrayBuffer();
-    var text = await response.text();
-    return text === "" ? null : JSON.parse(text);
-  }
-  Object.defineProperty(window, "__HOLLYVANE__", {
-    value: Object.freeze({ invoke: invoke }),
-    enumerable: false,
-    configurable: false,
-    writable: false,
-  });
-})();
-)js";
+// A fresh random token for this launch (64 hexadecimal digits).
+std::string new_bridge_token();
+
+// The script, with the launch's token in it.
+std::string bridge_script(std::string_view token);
 
 }  // namespace hollyvane::desktop

@@ -41,10 +41,16 @@ Result<std::unique_ptr<MainWindow>, std::string> MainWindow::build(WebKitWebCont
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
+  if (options.configure_content) options.configure_content(content);
   if (!options.user_script.empty()) {
+    std::vector<const char*> allow;
+    for (const std::string& pattern : options.user_script_pages)
+      allow.push_back(pattern.c_str());
+    allow.push_back(nullptr);
     WebKitUserScript* script =
         webkit_user_script_new(options.user_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                               options.user_script_pages.empty() ? nullptr : allow.data(), nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
   }

@@ -5,9 +5,11 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/context.hpp"
 #include "background/background.hpp"
@@ -23,7 +25,10 @@ struct WebViewOptions {
   // A policy applied to every page as if sent as a header (development mode,
   // where the pages come from the development server).
   std::optional<std::string> default_csp;
-  std::string user_script;  // injected at document start, top frame only
+  std::string user_script;                     // injected at document start, top frame only
+  std::vector<std::string> user_script_pages;  // URL patterns the script is injected into
+  // Called with the web view's content manager before the web view exists.
+  std::function<void(WebKitUserContentManager*)> configure_content;
   NavRules rules;
   std::optional<std::string> extra_origin;  // one more origin that stays in the web view
 };

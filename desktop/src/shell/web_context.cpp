@@ -36,7 +36,8 @@ void make_private(const std::filesystem::path& dir) {
 }  // namespace
 
 GObjectPtr<WebKitWebContext> make_web_context(const AppContext& context, const migrate::Dirs& dirs,
-                                              IpcEndpoint& ipc, AutomationHooks* automation) {
+                                              BridgeTransport& bridge,
+                                              AutomationHooks* automation) {
   // Website data are keyed by scheme and host: both stay fixed across
   // releases, or the page would lose its stored data.
   make_private(dirs.webview_data_dir);
@@ -57,7 +58,7 @@ GObjectPtr<WebKitWebContext> make_web_context(const AppContext& context, const m
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
   }
   register_asset_scheme(ctx, context);
-  ipc.register_on(ctx);
+  bridge.register_scheme(ctx);
 
   if (automation) {
     webkit_web_context_set_automation_allowed(ctx, TRUE);

@@ -10,8 +10,8 @@
 
 #include "app/context.hpp"
 #include "migrate/run.hpp"
+#include "shell/bridge_transport.hpp"
 #include "shell/gobject_ptr.hpp"
-#include "shell/ipc_scheme.hpp"
 
 namespace hollyvane::desktop {
 
@@ -22,9 +22,9 @@ struct AutomationHooks {
   std::function<WebKitWebView*()> web_view;
 };
 
-// `context`, `ipc` and `automation` must outlive the web context. With
+// `context`, `bridge` and `automation` must outlive the web context. With
 // `automation` set, WebDriver sessions may drive the app.
 GObjectPtr<WebKitWebContext> make_web_context(const AppContext& context, const migrate::Dirs& dirs,
-                                              IpcEndpoint& ipc, AutomationHooks* automation);
+                                              BridgeTransport& bridge, AutomationHooks* automation);
 
 }  // namespace hollyvane::desktop

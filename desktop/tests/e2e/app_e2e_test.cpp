@@ -308,12 +308,24 @@ TEST_F(DesktopApp, OnlyTheAppsOriginReachesTheCommands) {
   auto app = start();
   app->navigate("data:text/html,<p>elsewhere</p>");
   json answer = app->await(R"(
-    const viaBridge = await invoke('config_get').then(() => 'answered', (e) => 'refused');
+    const bridge = typeof window.__HOLLYVANE__;
+    const handler = window.webkit.messageHandlers.hollyvane;
+    const message = await handler.postMessage('0'.repeat(64) + '\nconfig_get\n{}')
+      .then(() => 'answered', (e) => String(e && e.message || e));
     const direct = await fetch('hollyvane-ipc://localhost/config_get', { method: 'POST', body: '{}',
-      headers: { 'Content-Type': 'application/json' } }).then(() => 'answered', () => 'refused');
-    return { viaBridge, direct };
+      headers: { 'Content-Type': 'application/json', 'x-hollyvane-bridge': '0'.repeat(64) } })
+      .then(() => 'answered', () => 'refused');
+    return { bridge, message, direct };
   )");
-  EXPECT_EQ(ok(answer), (json{{"viaBridge", "refused"}, {"direct", "refused"}}));
+  EXPECT_EQ(ok(answer),
+            (json{{"bridge", "undefined"}, {"message", "forbidden"}, {"direct", "refused"}}));
+  // The app's own page without the launch's token is refused as well.
+  app->navigate("hollyvane://localhost/");
+  answer = app->await(R"(
+    const handler = window.webkit.messageHandlers.hollyvane;
+    return await handler.postMessage('0'.repeat(64) + '\nconfig_get\n{}').then(() => 'answered', (e) => String(e && e.message || e));
+  )");
+  EXPECT_EQ(ok(answer), "forbidden");
   app->navigate("hollyvane://localhost/");
   EXPECT_TRUE(ok(app->await("return await invoke('config_get');")).is_object());
 }
