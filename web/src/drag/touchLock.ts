@@ -9,12 +9,20 @@ function cancelTouchMove(e: TouchEvent): void {
   if (running > 0 && e.cancelable) e.preventDefault();
 }
 
-export function beginTouchDrag(win: Window): void {
+/**
+ * Starts one touch drag. `pressed` is where the finger went down: touch moves
+ * keep going to it even after a list re-render took it out of the page, where
+ * no window or container listener would hear them, so it gets its own lock.
+ * Returns the release of that element's lock.
+ */
+export function beginTouchDrag(win: Window, pressed: EventTarget | null): () => void {
+  pressed?.addEventListener("touchmove", cancelTouchMove as EventListener, { passive: false });
   running++;
   if (!lockedWindow) {
     lockedWindow = win;
     win.addEventListener("touchmove", cancelTouchMove, { passive: false });
   }
+  return () => pressed?.removeEventListener("touchmove", cancelTouchMove as EventListener);
 }
 
 /** Ends one touch drag; the count never goes below zero. */

@@ -197,14 +197,21 @@ describe("every end releases the touch lock", () => {
     expect(log).toHaveLength(2);
   });
 
-  it("keeps dragging when the pressed item itself leaves the page", () => {
+  it("keeps dragging, and the finger's moves locked, when the pressed item itself leaves the page", () => {
     const { log } = track("touch", { touchDrag: true });
     vi.advanceTimersByTime(300);
     item.remove();
+    // Touch moves keep going to the removed element, out of the window's hearing.
+    const during = new TouchEvent("touchmove", { cancelable: true, bubbles: true });
+    item.dispatchEvent(during);
+    expect(during.defaultPrevented).toBe(true);
     send("lostpointercapture", 100, 100, "touch", 1, document);
     send("pointermove", 100, 150, "touch", 1, document);
     send("pointerup", 100, 150, "touch", 1, document);
     expect(log).toEqual(["start 100,100", "move 100,150", "end 100,150"]);
+    const after = new TouchEvent("touchmove", { cancelable: true, bubbles: true });
+    item.dispatchEvent(after);
+    expect(after.defaultPrevented).toBe(false);
   });
 
   it("ignores blur of elements inside the page", () => {

@@ -53,6 +53,7 @@ export function trackPointer(down: PointerDown, handlers: PointerHandlers): Gest
   let moved = false;
   let dragging = false;
   let touchDragging = false;
+  let releasePressed: (() => void) | null = null;
   let ended = false;
   let timer: ReturnType<typeof setTimeout> | null = null;
 
@@ -60,7 +61,7 @@ export function trackPointer(down: PointerDown, handlers: PointerHandlers): Gest
     dragging = true;
     if (touch) {
       touchDragging = true;
-      beginTouchDrag(win);
+      releasePressed = beginTouchDrag(win, down.target);
       try {
         win.navigator.vibrate?.(DRAG_VIBRATION);
       } catch {
@@ -81,6 +82,8 @@ export function trackPointer(down: PointerDown, handlers: PointerHandlers): Gest
     win.removeEventListener("blur", onBlur);
     if (touchDragging) {
       touchDragging = false;
+      releasePressed?.();
+      releasePressed = null;
       endTouchDrag();
     }
   };
