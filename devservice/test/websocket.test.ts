@@ -14,7 +14,7 @@ describe("change-notice socket", () => {
   };
 
   beforeEach(async () => {
-    svc = await startTestService({ socketAuthTimeoutMs: 300 });
+    svc = await startTestService({ socketAuthTimeoutMs: 1000 });
   });
   afterEach(async () => {
     for (const s of sockets.splice(0)) s.close();
