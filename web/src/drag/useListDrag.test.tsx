@@ -82,7 +82,20 @@ function send(type: string, x: number, y: number, kind = "mouse", target: EventT
   act(() => void target.dispatchEvent(pointer(type, { kind, x, y })));
 }
 
+// Like a browser, a scroll position never goes below zero.
+const scrollTops = new WeakMap<Element, number>();
+const ownScrollTop = Object.getOwnPropertyDescriptor(Element.prototype, "scrollTop")!;
+
 beforeEach(() => {
+  Object.defineProperty(Element.prototype, "scrollTop", {
+    configurable: true,
+    get(this: Element) {
+      return scrollTops.get(this) ?? 0;
+    },
+    set(this: Element, v: number) {
+      scrollTops.set(this, Math.max(0, v));
+    },
+  });
   vi.useFakeTimers();
   vi.spyOn(Element.prototype, "getBoundingClientRect").mockImplementation(function (this: Element) {
     return rectOf(this);
@@ -91,6 +104,7 @@ beforeEach(() => {
 });
 
 afterEach(() => {
+  Object.defineProperty(Element.prototype, "scrollTop", ownScrollTop);
   cleanup();
   vi.restoreAllMocks();
   vi.useRealTimers();
@@ -146,6 +160,20 @@ describe("useListDrag", () => {
     expect(onDrop).not.toHaveBeenCalled();
     expect(state).toBeNull();
     expect(document.body.style.userSelect).toBe("");
+  });
+
+  it("lets no second finger take over a running drag", () => {
+    const onDrop = vi.fn();
+    render(<Lists lists={{ l: ["a", "b", "c"] }} onDrop={onDrop} />);
+    send("pointerdown", 50, 10, "touch", item("a"));
+    act(() => void vi.advanceTimersByTime(300));
+    act(() => void item("c").dispatchEvent(pointer("pointerdown", { id: 2, kind: "touch", x: 50, y: 90 })));
+    act(() => void vi.advanceTimersByTime(300));
+    expect(state).toMatchObject({ id: "a" });
+    send("pointermove", 50, 101, "touch");
+    send("pointerup", 50, 101, "touch");
+    expect(onDrop).toHaveBeenCalledWith("a", "l", 2);
+    expect(runningTouchDrags()).toBe(0);
   });
 
   it("reports a click without a drag", () => {

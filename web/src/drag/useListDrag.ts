@@ -169,6 +169,8 @@ export function useListDrag(options: ListDragOptions): ListDrag {
 
   const start = useCallback(
     (event: DragPress, id: string, list: string, index: number) => {
+      // One drag at a time: a second finger does not take over a running drag.
+      if (run.current.gesture?.dragging) return;
       run.current.gesture?.cancel();
       const item = (event.currentTarget ?? event.target) as Element | null;
       const pressX = event.clientX;

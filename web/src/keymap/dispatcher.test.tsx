@@ -4,7 +4,8 @@
 import { act, render } from "@testing-library/react";
 import { useState } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { registerShortcut, resetShortcutsForTests, type ShortcutHandler } from "./dispatcher";
+import { matchesShortcut, registerShortcut, resetShortcutsForTests, type ShortcutHandler } from "./dispatcher";
+import { shortcutLabel } from "./index";
 import type { ShortcutId } from "./table";
 import { useShortcut } from "./useShortcut";
 
@@ -337,5 +338,37 @@ describe("useShortcut", () => {
     expect(view.container.textContent).toBe("3");
     view.unmount();
     expect(press("c").defaultPrevented).toBe(false);
+  });
+});
+
+describe("shortcuts that components handle themselves", () => {
+  const ev = (key: string, code: string, mods: { alt?: boolean; shift?: boolean; meta?: boolean; ctrl?: boolean } = {}) => ({
+    key,
+    code,
+    altKey: mods.alt ?? false,
+    shiftKey: mods.shift ?? false,
+    metaKey: mods.meta ?? false,
+    ctrlKey: mods.ctrl ?? false,
+  });
+
+  it.each([
+    ["Linux x86_64", "project.move-up", ev("ArrowUp", "ArrowUp", { alt: true }), true],
+    ["Linux x86_64", "project.move-up", ev("ArrowUp", "ArrowUp", { alt: true, shift: true }), false],
+    ["Linux x86_64", "project.move-up", ev("ArrowUp", "ArrowUp", { alt: true, ctrl: true }), false],
+    ["MacIntel", "notes.follow", ev("Enter", "Enter", { meta: true }), true],
+    ["Linux x86_64", "notes.follow", ev("Enter", "Enter", { meta: true }), false],
+    ["Linux x86_64", "board.move-right", ev("]", "BracketRight"), true],
+    ["Linux x86_64", "ticket.next", ev("о", "KeyJ"), true],
+  ] as const)("on %s, %s matches %o: %s", (platform, id, event, matches) => {
+    setPlatform(platform);
+    expect(matchesShortcut(id, event)).toBe(matches);
+  });
+
+  it("labels a shortcut's hint for menus on this platform", () => {
+    expect(shortcutLabel("project.move-up")).toBe("Alt+↑");
+    expect(shortcutLabel("list.pick-click")).toBe("");
+    setPlatform("MacIntel");
+    expect(shortcutLabel("project.move-up")).toBe("⌥↑");
+    expect(shortcutLabel("pane.split-down")).toBe("⇧⌘\\");
   });
 });

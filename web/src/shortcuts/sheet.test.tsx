@@ -2,6 +2,7 @@
 // The shortcut sheet: sections, rows, the filter and its empty state.
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { ScheduleDialog } from "./ScheduleDialog";
 import { ShortcutSheet } from "./ShortcutSheet";
 import { searchText, sheetSections } from "./sheetRows";
 import { shortcut } from "../keymap/table";
@@ -107,5 +108,23 @@ describe("ShortcutSheet", () => {
     const palette = dialog.querySelector('[data-shortcut="palette"]') as HTMLElement;
     expect([...palette.querySelectorAll("kbd")].map((k) => k.textContent)).toEqual(["⌘ K"]);
     expect(dialog.querySelector('[data-shortcut="go-focus"]')).not.toBeNull();
+  });
+});
+
+describe("ScheduleDialog", () => {
+  afterEach(cleanup);
+
+  it.each([
+    ["Call mom", "Call mom"],
+    ["   ", "Untitled"],
+  ])("shows the task %j as %j above the picker", (title, shown) => {
+    render(
+      <ScheduleDialog taskTitle={title} onClose={() => undefined}>
+        <button type="button">Tomorrow</button>
+      </ScheduleDialog>,
+    );
+    const dialog = screen.getByRole("dialog", { name: "Schedule" });
+    expect(within(dialog).getByText(shown)).toBeTruthy();
+    expect(within(dialog).getByRole("button", { name: "Tomorrow" })).toBeTruthy();
   });
 });
