@@ -62,7 +62,7 @@ interface Running {
 function scrollBoxOf(list: Element, scope: string): HTMLElement | null {
   const listSel = `[${listAttribute(scope)}]`;
   for (const box of list.querySelectorAll<HTMLElement>("[data-scroll]")) {
-    if (box.closest(listSel) === list || box.parentElement?.closest(listSel) === list) return box;
+    if (box.closest(listSel) === list) return box;
   }
   return null;
 }
