@@ -7,9 +7,16 @@ cd "$(dirname "$0")/.."
 mode=${1:-smoke}
 secs=3; [[ "$mode" == full ]] && secs=${FUZZ_SECONDS:-120}
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DHOLLYVANE_FUZZ=ON \
-  -DHOLLYVANE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz -j"$(nproc)" >/dev/null
+# Quiet unless something fails, then the whole log.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! { CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DHOLLYVANE_FUZZ=ON \
+         -DHOLLYVANE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+       cmake --build build-fuzz -j"$(nproc)"; } >"$log" 2>&1; then
+  cat "$log"
+  echo "fuzz: the fuzz targets did not build"
+  exit 1
+fi
 
 shopt -s nullglob
 targets=(build-fuzz/store/fuzz/fuzz_*)

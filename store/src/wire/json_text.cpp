@@ -16,6 +16,8 @@ using nlohmann::json;
 // True when arrays and objects nest deeper than the limit. Runs before the
 // parser so that no recursive writer ever meets a deeper value.
 bool too_deep(std::string_view text) {
+  // Deeper nesting needs more opening brackets than a short text holds.
+  if (text.size() <= static_cast<std::size_t>(json_text::kMaxDepth)) return false;
   int depth = 0;
   bool in_string = false;
   bool escaped = false;
@@ -102,10 +104,10 @@ StoreResult<json> parse_json(std::string_view text) {
 
 namespace json_text {
 
-StoreResult<json> parse_stored(std::string_view text) {
+StoreResult<json> parse_stored(const std::string& text) {
   if (too_deep(text)) return Err(depth_error());
   try {
-    return json::parse(text.begin(), text.end());
+    return json::parse(text);
   } catch (const json::parse_error& e) {
     return Err(StoreError::json(parse_message(e)));
   } catch (const json::exception& e) {

@@ -16,7 +16,7 @@ inline constexpr int kMaxDepth = 128;
 
 // Parses a value stored by the store itself (meta values, cell values):
 // nesting limited, duplicate keys allowed (the last one wins).
-StoreResult<nlohmann::json> parse_stored(std::string_view text);
+StoreResult<nlohmann::json> parse_stored(const std::string& text);
 
 // The reader's description of a value of the wrong type, without the content
 // of strings (which may be secrets): "integer `5`", "string", "map".

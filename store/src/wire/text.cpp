@@ -1,5 +1,7 @@
 #include "wire/text.hpp"
 
+#include <cstring>
+
 #include <fmt/format.h>
 
 #include "hollyvane/store/wire.hpp"
@@ -33,7 +35,13 @@ std::optional<Decoded> decode_utf8(std::string_view s, std::size_t pos) {
 }
 
 bool is_valid_utf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
+  std::size_t i = 0;
+  // Plain ASCII, eight bytes at a time.
+  for (std::uint64_t word; i + 8 <= s.size(); i += 8) {
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (i < s.size()) {
     if (static_cast<unsigned char>(s[i]) < 0x80) {
       ++i;
       continue;
