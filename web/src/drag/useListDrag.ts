@@ -215,7 +215,6 @@ export function useListDrag(options: ListDragOptions): ListDrag {
       });
       run.current.gesture = gesture;
     },
-    // eslint-disable-next-line react-hooks/exhaustive-deps
     [],
   );
 
@@ -230,7 +229,6 @@ export function useListDrag(options: ListDragOptions): ListDrag {
       stopFrames();
       selectionBack();
     };
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
   return { drag, start };
