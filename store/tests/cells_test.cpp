@@ -142,8 +142,16 @@ TEST_F(CellsTest, BadRowsFailTheRead) {
        "database error: Invalid column type Blob at index: 0, name: t", false},
       {"real dirty flag", "INSERT INTO cells VALUES ('t', 'a', 'f', '1', 'h', 0.5)",
        "database error: Invalid column type Real at index: 5, name: dirty", false},
+      {"text that is not UTF-8",
+       "INSERT INTO cells VALUES ('t', CAST(x'616161616161616161ff' AS TEXT), 'f', '1', 'h', 0)",
+       "database error: Conversion error from type Text at index: 1, name: id: invalid UTF-8",
+       false},
       {"value that is not JSON", "INSERT INTO cells VALUES ('t', 'a', 'f', '{', 'h', 0)", "",
        false},
+      {"value nested too deep",
+       "INSERT INTO cells VALUES ('t', 'a', 'f', '" + std::string(200, '[') +
+           std::string(200, ']') + "', 'h', 0)",
+       "invalid JSON: recursion limit exceeded", false},
       {"meta that is not JSON", "INSERT INTO meta VALUES ('k', 'nope')", "", true},
   };
   for (const auto& c : cases) {

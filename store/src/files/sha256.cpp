@@ -24,9 +24,17 @@ std::string hex(const unsigned char (&digest)[crypto_hash_sha256_BYTES]) {
   return out;
 }
 
+// libsodium asks to be initialised once before use; it is idempotent and
+// thread-safe, so every entry point just makes sure.
+void ensure_sodium() {
+  static const int ready = sodium_init();
+  (void)ready;
+}
+
 }  // namespace
 
 StoreResult<std::string> hash_file(const std::filesystem::path& path) {
+  ensure_sodium();
   HOLLYVANE_TRY_ASSIGN(fs::Fd fd, fs::open_file(path, O_RDONLY));
   crypto_hash_sha256_state state;
   crypto_hash_sha256_init(&state);
@@ -46,6 +54,7 @@ StoreResult<std::string> hash_file(const std::filesystem::path& path) {
 }
 
 std::string hash_bytes(std::span<const std::uint8_t> bytes) {
+  ensure_sodium();
   unsigned char digest[crypto_hash_sha256_BYTES];
   crypto_hash_sha256(digest, bytes.data(), bytes.size());
   return hex(digest);
