@@ -19,6 +19,9 @@ constexpr std::string_view kScript = R"js((function (token) {
   var handler = handlers && handlers.hollyvane;
   var endpoint = "hollyvane-ipc://localhost/";
   var answersBytes = { files_get: true };
+  // Script messages are quickest for small arguments; large ones travel
+  // faster as a request body.
+  var largeArguments = 8192;
 
   function isBytes(value) {
     return value instanceof ArrayBuffer || ArrayBuffer.isView(value);
@@ -63,8 +66,8 @@ constexpr std::string_view kScript = R"js((function (token) {
       return viaRequest(command, args, headers);
     }
     var json = JSON.stringify(args === undefined ? {} : args);
-    if (answersBytes[command] || !handler) {
-      return viaRequest(command, json, { "Content-Type": "application/json" });
+    if (answersBytes[command] || !handler || json.length > largeArguments) {
+      return viaRequest(command, new TextEncoder().encode(json), { "Content-Type": "application/json" });
     }
     var text;
     try {
