@@ -109,6 +109,12 @@ TEST(Result, Combinators) {
   EXPECT_EQ(mapped.value(), 3);
 }
 
+// A Result never turns into the value of another Result by way of its
+// explicit test for success.
+static_assert(!std::is_constructible_v<Result<bool, std::string>, Result<void, std::string>>);
+static_assert(!std::is_convertible_v<Result<int, std::string>, Result<bool, std::string>>);
+static_assert(std::is_convertible_v<const char*, Result<std::string, int>>);
+
 TEST(ResultDeathTest, WrongSideAborts) {
   EXPECT_DEATH((void)parse_digit('x').value(), "value\\(\\) of a failed Result");
   EXPECT_DEATH((void)parse_digit('1').error(), "error\\(\\) of a successful Result");

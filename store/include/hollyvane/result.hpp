@@ -76,7 +76,7 @@ class [[nodiscard]] Result {
   // Success, from anything a T can be made of (a T, a string literal for a
   // std::string, …).
   template <class U = T>
-  requires(std::is_constructible_v<T, U&&> && !std::is_same_v<std::remove_cvref_t<U>, Result> &&
+  requires(std::is_constructible_v<T, U&&> && !detail::is_result<std::remove_cvref_t<U>>::value &&
            !detail::is_err<std::remove_cvref_t<U>>::value) Result(U&& value)
       : storage_(std::in_place_index<0>, std::forward<U>(value)) {}
 
