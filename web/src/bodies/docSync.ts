@@ -1,0 +1,516 @@
+// Note bodies: one collaborative text document per note. Every change is
+// saved to the local document store at once; changes reach the service
+// through one exchange per note, 500 ms after the first edit of a burst, with
+// at most four exchanges running and editors' notes served first.
+import * as Y from "yjs";
+import { isHttpError } from "../api/errors";
+import type { DocMeta, DocStore } from "../data/store";
+import { SlotPool } from "./slots";
+import { localAhead, updateSince } from "./stateVectors";
+
+/** The shared text of every body. */
+export const BODY_TEXT = "body";
+/** Origin of the updates DocSync applies itself; any other origin is a local edit. */
+export const REMOTE_ORIGIN = "docsync-remote";
+/** Delay between the first edit of a burst and its sync. */
+export const DEBOUNCE_MS = 500;
+/** Exchanges running at once. */
+export const CONCURRENCY = 4;
+/** Passes added after one that left the local side ahead. */
+export const EXTRA_PASSES = 1;
+
+export interface SyncRequest {
+  /** The local state vector. */
+  sv: Uint8Array;
+  /** The local changes the service lacks, or no bytes. */
+  update: Uint8Array;
+}
+
+export interface SyncReply {
+  /** What the local side lacks; may be empty. */
+  update: Uint8Array;
+  /** The service's state vector. */
+  sv: Uint8Array;
+  /** The service's revision of the body. */
+  rev: number;
+}
+
+export interface DocTransport {
+  syncDoc(id: string, request: SyncRequest): Promise<SyncReply>;
+}
+
+/** Called on every change; `local` is true after an edit made on this page. */
+export type BodiesListener = (local: boolean) => void;
+
+export interface DocSyncOptions {
+  debounceMs?: number;
+  concurrency?: number;
+}
+
+interface Entry {
+  readonly id: string;
+  /** Body text when known; recomputed from the document when `textStale`. */
+  text: string | undefined;
+  textStale: boolean;
+  rev: number;
+  serverSv: Uint8Array | null;
+  dirty: boolean;
+  /** A local copy exists. */
+  stored: boolean;
+  /** The highest revision announced and not yet fetched. */
+  wantRev: number;
+  /** Local edits so far. */
+  edits: number;
+  /** Changes of document or meta so far, and how many of them are saved. */
+  changes: number;
+  savedChanges: number;
+  doc: Y.Doc | null;
+  loading: Promise<Y.Doc> | null;
+  /** An editor asked for the document; it stays loaded. */
+  open: boolean;
+  /** The body was forgotten. */
+  gone: boolean;
+  running: Promise<void> | null;
+  again: boolean;
+  saving: Promise<void> | null;
+  saveAgain: boolean;
+  timer: ReturnType<typeof setTimeout> | null;
+}
+
+const NO_BYTES = new Uint8Array(0);
+const ignore = (): void => undefined;
+
+function newEntry(id: string): Entry {
+  return {
+    id,
+    text: undefined,
+    textStale: false,
+    rev: 0,
+    serverSv: null,
+    dirty: false,
+    stored: false,
+    wantRev: 0,
+    edits: 0,
+    changes: 0,
+    savedChanges: 0,
+    doc: null,
+    loading: null,
+    open: false,
+    gone: false,
+    running: null,
+    again: false,
+    saving: null,
+    saveAgain: false,
+    timer: null,
+  };
+}
+
+function messageOf(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
+export class DocSync {
+  /** Raised with every notification. */
+  version = 0;
+  /** The last failed exchange's message, or null after a success. */
+  lastError: string | null = null;
+  /** The last failed save's message, or null once a save succeeds. */
+  saveError: string | null = null;
+
+  private readonly entries = new Map<string, Entry>();
+  private readonly listeners = new Set<BodiesListener>();
+  private readonly slots: SlotPool;
+  private readonly debounceMs: number;
+  private readonly stops: (() => void)[] = [];
+  private closed = false;
+
+  constructor(
+    readonly store: DocStore,
+    readonly transport: DocTransport,
+    options: DocSyncOptions = {},
+  ) {
+    this.debounceMs = options.debounceMs ?? DEBOUNCE_MS;
+    this.slots = new SlotPool(options.concurrency ?? CONCURRENCY);
+  }
+
+  /** A DocSync with one entry per stored body, none of them loaded. */
+  static async open(store: DocStore, transport: DocTransport, options: DocSyncOptions = {}): Promise<DocSync> {
+    const bodies = new DocSync(store, transport, options);
+    for (const meta of await store.list()) {
+      if (typeof meta?.id !== "string") continue;
+      const entry = bodies.entry(meta.id);
+      entry.text = typeof meta.text === "string" ? meta.text : "";
+      entry.rev = typeof meta.rev === "number" && Number.isFinite(meta.rev) ? meta.rev : 0;
+      entry.serverSv = meta.serverSv instanceof Uint8Array ? meta.serverSv : null;
+      entry.dirty = meta.dirty === true;
+      entry.stored = true;
+    }
+    return bodies;
+  }
+
+  // ---- Reading ---------------------------------------------------------------
+
+  /**
+   * The note's document, loaded from the local store. The note counts as open
+   * in an editor from now on: it stays loaded and its syncs go first.
+   */
+  doc(id: string): Promise<Y.Doc> {
+    const entry = this.entry(id);
+    entry.open = true;
+    this.slots.promote(id);
+    if (entry.serverSv === null && !entry.running) this.syncEntry(entry).catch(ignore);
+    return this.load(entry);
+  }
+
+  /** The body text when known. */
+  text(id: string): string | undefined {
+    const entry = this.entries.get(id);
+    return entry ? this.textOf(entry) : undefined;
+  }
+
+  /** Ids of the notes whose text is known. */
+  knownIds(): string[] {
+    const out: string[] = [];
+    for (const entry of this.entries.values()) if (this.textOf(entry) !== undefined) out.push(entry.id);
+    return out;
+  }
+
+  /** Bodies with changes the service has not accepted yet. */
+  pendingCount(): number {
+    let n = 0;
+    for (const entry of this.entries.values()) if (entry.dirty) n++;
+    return n;
+  }
+
+  /** Whether the note's document is in memory (for tests and diagnostics). */
+  isLoaded(id: string): boolean {
+    return this.entries.get(id)?.doc != null;
+  }
+
+  subscribe(listener: BodiesListener): () => void {
+    this.listeners.add(listener);
+    return () => {
+      this.listeners.delete(listener);
+    };
+  }
+
+  // ---- Writing ---------------------------------------------------------------
+
+  /** Appends text at the end of the body; resolves once it is saved. */
+  async append(id: string, text: string): Promise<void> {
+    if (text === "") return;
+    const existing = this.entries.get(id);
+    if (existing?.gone) return;
+    const entry = existing ?? this.entry(id);
+    const doc = await this.load(entry);
+    if (entry.gone) return;
+    const body = doc.getText(BODY_TEXT);
+    body.insert(body.length, text);
+    await this.save(entry);
+  }
+
+  /** Removes a note's body from this device. */
+  async forget(id: string): Promise<void> {
+    const entry = this.entries.get(id);
+    if (!entry) {
+      await this.store.delete(id);
+      return;
+    }
+    await this.forgetEntry(entry);
+  }
+
+  // ---- Syncing ---------------------------------------------------------------
+
+  /** Syncs one note: sends its local changes and fetches the service's. */
+  sync(id: string): Promise<void> {
+    return this.syncEntry(this.entry(id));
+  }
+
+  /** The note record announced revision `rev` of the body. */
+  onRemoteRev(id: string, rev: number): void {
+    const entry = this.entry(id);
+    if (rev <= entry.rev || rev <= entry.wantRev) return;
+    entry.wantRev = rev;
+    this.syncEntry(entry).catch(ignore);
+  }
+
+  /** Fetches the bodies of notes without a local copy. Failures are ignored. */
+  async prefetch(ids: readonly string[]): Promise<void> {
+    const runs: Promise<void>[] = [];
+    for (const id of new Set(ids)) {
+      const entry = this.entry(id);
+      if (!entry.stored) runs.push(this.syncEntry(entry));
+    }
+    await Promise.allSettled(runs);
+  }
+
+  /** Syncs every body that is dirty or behind an announced revision. Failures are ignored. */
+  async syncAll(): Promise<void> {
+    const runs: Promise<void>[] = [];
+    for (const entry of this.entries.values()) {
+      if (entry.dirty || entry.wantRev > entry.rev) runs.push(this.syncEntry(entry));
+    }
+    await Promise.allSettled(runs);
+  }
+
+  /**
+   * After the service was restored: every stored body is marked to be sent
+   * whole, one at a time, then the syncs start.
+   */
+  async resendAll(): Promise<void> {
+    for (const entry of [...this.entries.values()]) {
+      if (entry.gone || !entry.stored) continue;
+      // A pass on the wire would otherwise write back the old service state.
+      await entry.running?.catch(ignore);
+      if (entry.gone) continue;
+      await this.load(entry);
+      entry.serverSv = null;
+      entry.rev = 0;
+      entry.wantRev = 0;
+      entry.dirty = true;
+      entry.changes++;
+      await this.save(entry);
+      this.maybeEvict(entry);
+    }
+    this.notify(false);
+    this.syncAll().catch(ignore);
+  }
+
+  /** Stops timers and watchers; documents stay as they are. */
+  close(): void {
+    this.closed = true;
+    for (const stop of this.stops.splice(0)) stop();
+    for (const entry of this.entries.values()) this.cancelTimer(entry);
+  }
+
+  /** Runs `stop` when the bodies are closed. */
+  onClose(stop: () => void): void {
+    if (this.closed) stop();
+    else this.stops.push(stop);
+  }
+
+  // ---- Internals -------------------------------------------------------------
+
+  private entry(id: string): Entry {
+    let entry = this.entries.get(id);
+    if (!entry) {
+      entry = newEntry(id);
+      this.entries.set(id, entry);
+    }
+    return entry;
+  }
+
+  private textOf(entry: Entry): string | undefined {
+    if (entry.textStale && entry.doc) {
+      entry.text = entry.doc.getText(BODY_TEXT).toString();
+      entry.textStale = false;
+    }
+    return entry.text;
+  }
+
+  private notify(local: boolean): void {
+    this.version++;
+    for (const listener of [...this.listeners]) {
+      try {
+        listener(local);
+      } catch (error) {
+        console.error("Hollyvane: a note-body listener failed", error);
+      }
+    }
+  }
+
+  /** Loads the document from the store, at most once at a time; a failed load is tried again next time. */
+  private load(entry: Entry): Promise<Y.Doc> {
+    if (entry.doc) return Promise.resolve(entry.doc);
+    if (!entry.loading) {
+      const loading = (async () => {
+        const state = await this.store.getState(entry.id);
+        const doc = new Y.Doc();
+        if (state && state.length > 0) Y.applyUpdate(doc, state, REMOTE_ORIGIN);
+        doc.on("update", (_update: Uint8Array, origin: unknown) => this.onUpdate(entry, doc, origin));
+        entry.doc = doc;
+        entry.textStale = true;
+        return doc;
+      })();
+      entry.loading = loading;
+      loading.catch(() => {
+        if (entry.loading === loading) entry.loading = null;
+      });
+    }
+    return entry.loading;
+  }
+
+  private onUpdate(entry: Entry, doc: Y.Doc, origin: unknown): void {
+    if (entry.gone || entry.doc !== doc) return;
+    entry.changes++;
+    entry.textStale = true;
+    const local = origin !== REMOTE_ORIGIN;
+    if (local) {
+      entry.edits++;
+      entry.dirty = true;
+      entry.stored = true;
+      this.save(entry).catch(ignore);
+      // Not rescheduled: a burst of typing syncs 500 ms after its first keystroke.
+      if (entry.timer === null && !this.closed) {
+        entry.timer = setTimeout(() => {
+          entry.timer = null;
+          this.syncEntry(entry).catch(ignore);
+        }, this.debounceMs);
+      }
+    }
+    this.notify(local);
+  }
+
+  /**
+   * Stores meta and full state together. One save runs at a time per note;
+   * requests meanwhile collapse into one more pass, which the returned
+   * promise includes.
+   */
+  private save(entry: Entry): Promise<void> {
+    if (entry.saving) {
+      entry.saveAgain = true;
+      return entry.saving;
+    }
+    const run = (async () => {
+      try {
+        do {
+          entry.saveAgain = false;
+          const doc = entry.doc;
+          if (!doc || entry.gone) return;
+          const changes = entry.changes;
+          const meta: DocMeta = {
+            id: entry.id,
+            text: this.textOf(entry) ?? "",
+            rev: entry.rev,
+            serverSv: entry.serverSv,
+            dirty: entry.dirty,
+          };
+          await this.store.put(meta, Y.encodeStateAsUpdate(doc));
+          entry.savedChanges = Math.max(entry.savedChanges, changes);
+          if (this.saveError !== null) {
+            this.saveError = null;
+            this.notify(false);
+          }
+        } while (entry.saveAgain);
+      } catch (error) {
+        const first = this.saveError === null;
+        this.saveError = messageOf(error);
+        if (first) console.warn("Hollyvane: couldn't save a note on this device; will try again", error);
+        this.notify(false);
+        throw error;
+      } finally {
+        entry.saving = null;
+        this.maybeEvict(entry);
+      }
+    })();
+    entry.saving = run;
+    return run;
+  }
+
+  /**
+   * Unloads a document nothing needs: not open, not syncing or saving, no
+   * sync scheduled, and every change saved (an unsaved one lives only here).
+   */
+  private maybeEvict(entry: Entry): void {
+    const doc = entry.doc;
+    if (!doc || entry.open || entry.running || entry.saving || entry.timer !== null) return;
+    if (entry.savedChanges < entry.changes) return;
+    this.textOf(entry);
+    entry.doc = null;
+    entry.loading = null;
+    doc.destroy();
+  }
+
+  private cancelTimer(entry: Entry): void {
+    if (entry.timer !== null) clearTimeout(entry.timer);
+    entry.timer = null;
+  }
+
+  private syncEntry(entry: Entry): Promise<void> {
+    if (entry.gone) return Promise.resolve();
+    this.cancelTimer(entry);
+    if (entry.running) {
+      entry.again = true;
+      // A failed run leaves the request unserved: start a fresh one.
+      return entry.running.then(ignore, () => this.syncEntry(entry));
+    }
+    const run = this.run(entry);
+    entry.running = run;
+    return run;
+  }
+
+  private async run(entry: Entry): Promise<void> {
+    let release: (() => void) | null = null;
+    let vanished = false;
+    try {
+      release = await this.slots.take(entry.id, entry.open);
+      if (entry.gone) return;
+      await this.load(entry);
+      let extra = EXTRA_PASSES;
+      for (;;) {
+        // Requests until now are served by this pass.
+        entry.again = false;
+        const ahead = await this.syncOnce(entry);
+        if (entry.gone) break;
+        if (ahead && extra > 0) {
+          extra--;
+          continue;
+        }
+        if (!entry.again) break;
+      }
+      this.lastError = null;
+    } catch (error) {
+      if (isHttpError(error) && error.status === 410) {
+        // The note no longer exists on the service.
+        entry.gone = true;
+        vanished = true;
+      } else {
+        this.lastError = messageOf(error);
+        throw error;
+      }
+    } finally {
+      release?.();
+      entry.running = null;
+      this.maybeEvict(entry);
+      this.notify(false);
+      if (vanished) this.forgetEntry(entry).catch(ignore);
+    }
+  }
+
+  /** One exchange with the service; reports whether the local side is still ahead. */
+  private async syncOnce(entry: Entry): Promise<boolean> {
+    const doc = entry.doc ?? (await this.load(entry));
+    const edits = entry.edits;
+    const request: SyncRequest = {
+      sv: Y.encodeStateVector(doc),
+      update: entry.dirty ? updateSince(doc, entry.serverSv) : NO_BYTES,
+    };
+    const reply = await this.transport.syncDoc(entry.id, request);
+    if (entry.gone) return false;
+    if (reply.update.length > 0) Y.applyUpdate(doc, reply.update, REMOTE_ORIGIN);
+    const edited = entry.edits !== edits;
+    const ahead = !edited && localAhead(Y.encodeStateVector(doc), reply.sv);
+    entry.serverSv = reply.sv;
+    entry.rev = reply.rev;
+    entry.wantRev = Math.min(entry.wantRev, reply.rev);
+    entry.dirty = edited || ahead;
+    entry.stored = true;
+    entry.textStale = true;
+    entry.changes++;
+    // A failed save keeps the document loaded; the next update or sync saves again.
+    await this.save(entry).catch(ignore);
+    return ahead;
+  }
+
+  private async forgetEntry(entry: Entry): Promise<void> {
+    entry.gone = true;
+    if (this.entries.get(entry.id) === entry) this.entries.delete(entry.id);
+    this.cancelTimer(entry);
+    await Promise.allSettled([entry.saving, entry.running]);
+    await this.store.delete(entry.id);
+    entry.doc?.destroy();
+    entry.doc = null;
+    entry.loading = null;
+    this.notify(false);
+  }
+}

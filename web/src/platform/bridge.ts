@@ -1,0 +1,79 @@
+// The desktop shell injects `window.__HOLLYVANE__` before any script of the
+// page runs; its presence is how the page knows it runs on the desktop. Every
+// native operation is one named command through its `invoke`.
+
+export interface InvokeOptions {
+  /** Request headers of a raw-body call (the chunked file write). */
+  headers?: Record<string, string>;
+}
+
+/**
+ * One command call: JSON arguments, or raw bytes with headers. Resolves with
+ * the command's JSON answer (or an ArrayBuffer for commands answering bytes);
+ * rejects with a `CommandError` carrying the command's error text.
+ */
+export type Invoke = (
+  command: string,
+  args?: Record<string, unknown> | Uint8Array,
+  options?: InvokeOptions,
+) => Promise<unknown>;
+
+/** A failed command. The message is the command's error text, exactly as the shell sent it. */
+export class CommandError extends Error {
+  readonly command: string;
+
+  constructor(command: string, text: string) {
+    super(text);
+    this.name = "CommandError";
+    this.command = command;
+  }
+}
+
+/** The shell's bridge object, as far as the page relies on it. */
+interface BridgeObject {
+  invoke(command: string, args?: unknown, options?: InvokeOptions): Promise<unknown>;
+}
+
+function findBridge(): BridgeObject | null {
+  if (typeof window === "undefined") return null;
+  const candidate = (window as unknown as { __HOLLYVANE__?: unknown }).__HOLLYVANE__;
+  if (typeof candidate !== "object" || candidate === null) return null;
+  return typeof (candidate as { invoke?: unknown }).invoke === "function" ? (candidate as BridgeObject) : null;
+}
+
+let detected: BridgeObject | null | undefined;
+
+function bridge(): BridgeObject | null {
+  // Decided once: the shell injects the object before the page's scripts run.
+  if (detected === undefined) detected = findBridge();
+  return detected;
+}
+
+/** Whether the page runs inside the desktop shell. */
+export function isDesktop(): boolean {
+  return bridge() !== null;
+}
+
+/** The error text of whatever a bridge call rejected with. */
+export function errorText(error: unknown): string {
+  if (typeof error === "string") return error;
+  if (error instanceof Error) return error.message;
+  return String(error);
+}
+
+/** Wraps a raw command call so that every failure becomes a `CommandError`. */
+export function wrapInvoke(raw: (command: string, args?: unknown, options?: InvokeOptions) => Promise<unknown>): Invoke {
+  return async (command, args, options) => {
+    try {
+      return await raw(command, args, options);
+    } catch (error) {
+      throw error instanceof CommandError ? error : new CommandError(command, errorText(error));
+    }
+  };
+}
+
+/** The shell's command call, or null in a browser. */
+export function desktopInvoke(): Invoke | null {
+  const found = bridge();
+  return found ? wrapInvoke((command, args, options) => found.invoke(command, args, options)) : null;
+}

@@ -1,0 +1,3 @@
+// The page's way into the desktop shell.
+export * from "./bridge";
+export * from "./replies";
