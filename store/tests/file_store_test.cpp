@@ -65,6 +65,25 @@ TEST_F(FileStoreTest, ChunkedWriteCompletesVerifiedAndPending) {
   EXPECT_EQ(test::mode_of(dir() / (hash + ".pending")), 0666u & ~mask);
 }
 
+TEST_F(FileStoreTest, LargeFileInTheSendersChunkSize) {
+  // The page sends 8 MiB chunks; 20 MiB takes two full ones and a short one.
+  constexpr std::size_t kChunk = 8 * 1024 * 1024;
+  Bytes content(20 * 1024 * 1024);
+  for (std::size_t i = 0; i < content.size(); ++i)
+    content[i] = static_cast<std::uint8_t>(i * 31 + i / 4096);
+  const std::string hash = files::hash_bytes(content);
+  for (std::size_t offset = 0; offset < content.size(); offset += kChunk) {
+    const auto len = std::min(kChunk, content.size() - offset);
+    auto put = files_.write_chunk(hash, offset, content.size(), false,
+                                  std::span<const std::uint8_t>(content).subspan(offset, len));
+    ASSERT_TRUE(put.ok()) << put.error();
+    EXPECT_EQ(put->received, offset + len);
+    EXPECT_EQ(put->complete, offset + len == content.size());
+  }
+  EXPECT_EQ(files_.read(hash, kChunk - 2, 4).value(),
+            Bytes(content.begin() + kChunk - 2, content.begin() + kChunk + 2));
+}
+
 TEST_F(FileStoreTest, EveryOperationChecksTheHash) {
   const std::string good = hash_of("x");
   std::string upper = good;
