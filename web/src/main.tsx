@@ -1,20 +1,42 @@
 // The entry module: local keys left under the former product name move to
-// the current prefix before anything reads them, then the application mounts.
+// the current prefix before anything reads them; then the appearance, the
+// desktop's link interception, and the application.
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
+import { App } from "./boot/App";
+import { TopBoundary } from "./boot/TopBoundary";
+import { installDesktopStores } from "./boot/adapters";
+import { shellInvoke } from "./boot/shell";
+import { interceptLinks } from "./links/intercept";
+import { noteArrival } from "./moved/arrival";
 import { migrateFormerKeys } from "./storage/formerKeys";
+import { applyStoredGeneral } from "./theme/apply";
+import { setDesktopInvoke } from "./theme/windowBackground";
+// Registers the engine's write hooks before the first write.
+import "./tasks";
+import "./styles/index.css";
 
 migrateFormerKeys();
 
-function App() {
-  return <main style={{ font: "16px system-ui", padding: 32 }}>Hollyvane</main>;
+const shell = shellInvoke();
+if (shell) {
+  installDesktopStores(shell);
+  setDesktopInvoke((command, args) => shell(command, args));
+} else {
+  noteArrival();
 }
+
+applyStoredGeneral();
+
+if (shell) interceptLinks(window);
 
 const root = document.getElementById("root");
 if (root) {
   createRoot(root).render(
     <StrictMode>
-      <App />
+      <TopBoundary>
+        <App />
+      </TopBoundary>
     </StrictMode>,
   );
 }

@@ -1,0 +1,154 @@
+// The real desktop executable driven through WebKitWebDriver (Debian's
+// webkit2gtk-driver), over plain HTTP on 127.0.0.1 only.
+import { spawn, type ChildProcess } from "node:child_process";
+import { createServer } from "node:net";
+
+async function freePort(): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const address = server.address();
+      const port = typeof address === "object" && address ? address.port : 0;
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+interface Answer {
+  status: number;
+  body: any;
+}
+
+async function http(method: string, url: string, body?: unknown, timeoutMs = 120_000): Promise<Answer> {
+  const response = await fetch(url, {
+    method,
+    headers: { "Content-Type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+    signal: AbortSignal.timeout(timeoutMs),
+  });
+  const text = await response.text();
+  return { status: response.status, body: text ? JSON.parse(text) : null };
+}
+
+/** WebKitWebDriver with the environment the app it starts inherits. */
+export class WebDriverServer {
+  private constructor(
+    readonly base: string,
+    private readonly child: ChildProcess,
+  ) {}
+
+  static async start(env: Record<string, string>): Promise<WebDriverServer> {
+    const port = await freePort();
+    const child = spawn("WebKitWebDriver", [`--port=${port}`, "--host=local"], {
+      env: { ...process.env, ...env },
+      stdio: ["ignore", "ignore", "inherit"],
+    });
+    const base = `http://127.0.0.1:${port}`;
+    for (let i = 0; i < 100; i++) {
+      try {
+        if ((await http("GET", `${base}/status`, undefined, 2000)).status === 200) return new WebDriverServer(base, child);
+      } catch {
+        // Not listening yet.
+      }
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    child.kill("SIGTERM");
+    throw new Error("WebKitWebDriver did not answer");
+  }
+
+  async stop(): Promise<void> {
+    if (this.child.exitCode !== null) return;
+    const exited = new Promise((r) => this.child.once("exit", r));
+    this.child.kill("SIGTERM");
+    await exited;
+  }
+}
+
+/** One run of the app, ended by `close`. */
+export class Session {
+  private constructor(private readonly base: string) {}
+
+  static async start(server: WebDriverServer, binary: string, args: string[] = ["--automation"]): Promise<Session> {
+    const answer = await http("POST", `${server.base}/session`, {
+      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary, args } } },
+    });
+    if (answer.status !== 200) throw new Error(`no session: ${JSON.stringify(answer.body)}`);
+    const session = new Session(`${server.base}/session/${answer.body.value.sessionId as string}`);
+    await session.command("POST", "/timeouts", { script: 120_000 });
+    return session;
+  }
+
+  private async command(method: string, path: string, body?: unknown): Promise<any> {
+    const answer = await http(method, this.base + path, body);
+    if (answer.status !== 200) throw new Error(`${method} ${path} failed (${answer.status}): ${JSON.stringify(answer.body).slice(0, 2000)}`);
+    return answer.body?.value;
+  }
+
+  /** Runs a script in the page and returns its value. */
+  execute<T = unknown>(script: string, args: unknown[] = []): Promise<T> {
+    return this.command("POST", "/execute/sync", { script, args });
+  }
+
+  /** Awaits an async function body in the page; rejects with its error text. */
+  async run<T = unknown>(body: string, args: unknown[] = []): Promise<T> {
+    const script =
+      "const done = arguments[arguments.length - 1];\n" +
+      "const args = Array.prototype.slice.call(arguments, 0, arguments.length - 1);\n" +
+      "const invoke = (...a) => window.__HOLLYVANE__.invoke(...a);\n" +
+      `(async () => {\n${body}\n})().then((ok) => done({ ok: ok === undefined ? null : ok }),\n` +
+      "  (err) => done({ err: typeof err === 'string' ? err : String((err && err.message) || err) }));";
+    const answer = (await this.command("POST", "/execute/async", { script, args })) as { ok?: T; err?: string };
+    if (answer.err !== undefined) throw new Error(answer.err);
+    return answer.ok as T;
+  }
+
+  /** Polls a page expression until it is truthy; returns its value. */
+  async waitFor<T = unknown>(expression: string, timeoutMs = 30_000): Promise<T> {
+    const until = Date.now() + timeoutMs;
+    let last: unknown;
+    for (;;) {
+      try {
+        last = await this.execute(`return (${expression});`);
+        if (last) return last as T;
+      } catch (error) {
+        last = error;
+      }
+      if (Date.now() > until) throw new Error(`timed out waiting for ${expression} (last: ${String(last)})`);
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
+
+  /** The first element matching a CSS selector, as a WebDriver element id. */
+  async find(selector: string): Promise<string> {
+    const element = (await this.command("POST", "/element", { using: "css selector", value: selector })) as Record<string, string>;
+    return Object.values(element)[0]!;
+  }
+
+  /** Types into an element (after clearing it), as a user would. */
+  async type(selector: string, text: string): Promise<void> {
+    const id = await this.find(selector);
+    await this.command("POST", `/element/${id}/clear`, {});
+    await this.command("POST", `/element/${id}/value`, { text });
+  }
+
+  async click(selector: string): Promise<void> {
+    await this.command("POST", `/element/${await this.find(selector)}/click`, {});
+  }
+
+  async screenshot(): Promise<Buffer> {
+    return Buffer.from((await this.command("GET", "/screenshot")) as string, "base64");
+  }
+
+  async setWindowSize(width: number, height: number): Promise<void> {
+    await this.command("POST", "/window/rect", { width, height });
+  }
+
+  async close(): Promise<void> {
+    try {
+      await http("DELETE", this.base, undefined, 30_000);
+    } catch {
+      // Already gone.
+    }
+  }
+}

@@ -1,0 +1,23 @@
+// Boot's dependencies in the running page.
+import { apiConfig } from "../api/config";
+import { serviceApi } from "../api/service";
+import { accountProbe } from "../location/probe";
+import { carryOverOnce } from "../storage/carryOver";
+import { openAttachmentFiles, openNoteBodies } from "./adapters";
+import { ME_LIMIT_MS, type BootDeps } from "./boot";
+import { openEngine } from "./openEngine";
+import { shellInvoke } from "./shell";
+
+export function pageBootDeps(): BootDeps {
+  return {
+    shell: shellInvoke(),
+    api: apiConfig,
+    carryOver: carryOverOnce,
+    me: () => serviceApi.me(),
+    meLimitMs: ME_LIMIT_MS,
+    probe: accountProbe(),
+    openEngine,
+    openBodies: openNoteBodies,
+    openAttachments: openAttachmentFiles,
+  };
+}

@@ -1,0 +1,2 @@
+export { openExternal, interceptLinks } from "./intercept";
+export { outsideAddress, outsideLinkOf } from "./outside";
