@@ -33,6 +33,9 @@ class App {
   // the navigation hooks and loads the page. An error ends the program.
   Result<void, std::string> setup();
 
+  // The main window, once setup has made it.
+  MainWindow* main_window() const { return window_.get(); }
+
  private:
   // The origin whose page may call the commands.
   std::string page_origin() const;
