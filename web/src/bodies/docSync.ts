@@ -371,40 +371,46 @@ export class DocSync {
       entry.saveAgain = true;
       return entry.saving;
     }
-    const run = (async () => {
-      try {
-        do {
-          entry.saveAgain = false;
-          const doc = entry.doc;
-          if (!doc || entry.gone) return;
-          const changes = entry.changes;
-          const meta: DocMeta = {
-            id: entry.id,
-            text: this.textOf(entry) ?? "",
-            rev: entry.rev,
-            serverSv: entry.serverSv,
-            dirty: entry.dirty,
-          };
-          await this.store.put(meta, Y.encodeStateAsUpdate(doc));
-          entry.savedChanges = Math.max(entry.savedChanges, changes);
-          if (this.saveError !== null) {
-            this.saveError = null;
-            this.notify(false);
-          }
-        } while (entry.saveAgain);
-      } catch (error) {
-        const first = this.saveError === null;
-        this.saveError = messageOf(error);
-        if (first) console.warn("Hollyvane: couldn't save a note on this device; will try again", error);
-        this.notify(false);
-        throw error;
-      } finally {
-        entry.saving = null;
-        this.maybeEvict(entry);
-      }
-    })();
+    const run = this.saveLoop(entry);
     entry.saving = run;
     return run;
+  }
+
+  private async saveLoop(entry: Entry): Promise<void> {
+    // Yield once, so `saving` is set before this can finish. From here on the
+    // last check of `saveAgain` and the clearing of `saving` happen in one
+    // step: a request in between cannot be left unserved.
+    await undefined;
+    try {
+      do {
+        entry.saveAgain = false;
+        const doc = entry.doc;
+        if (!doc || entry.gone) return;
+        const changes = entry.changes;
+        const meta: DocMeta = {
+          id: entry.id,
+          text: this.textOf(entry) ?? "",
+          rev: entry.rev,
+          serverSv: entry.serverSv,
+          dirty: entry.dirty,
+        };
+        await this.store.put(meta, Y.encodeStateAsUpdate(doc));
+        entry.savedChanges = Math.max(entry.savedChanges, changes);
+        if (this.saveError !== null) {
+          this.saveError = null;
+          this.notify(false);
+        }
+      } while (entry.saveAgain);
+    } catch (error) {
+      const first = this.saveError === null;
+      this.saveError = messageOf(error);
+      if (first) console.warn("Hollyvane: couldn't save a note on this device; will try again", error);
+      this.notify(false);
+      throw error;
+    } finally {
+      entry.saving = null;
+      this.maybeEvict(entry);
+    }
   }
 
   /**

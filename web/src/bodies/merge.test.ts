@@ -23,6 +23,33 @@ interface Page {
   bodies: DocSync;
   offline: boolean;
   transport: DocTransport;
+  /** Bumped when the page closes; work of an earlier life stops there. */
+  life: number;
+}
+
+/**
+ * A page's view of its store and the service for one life: once the page
+ * has closed, that life's late replies and writes never land, as when its
+ * tab is gone.
+ */
+function forLife(page: Page): { store: MemoryDocStore; transport: DocTransport } {
+  const life = page.life;
+  const dead = () => page.life !== life;
+  const store = Object.create(page.store) as MemoryDocStore;
+  store.put = (meta, state) => (dead() ? new Promise(() => undefined) : page.store.put(meta, state));
+  store.delete = (id) => (dead() ? new Promise(() => undefined) : page.store.delete(id));
+  const transport: DocTransport = {
+    syncDoc: async (id, request) => {
+      const reply = await page.transport.syncDoc(id, request);
+      return dead() ? new Promise(() => undefined) : reply;
+    },
+  };
+  return { store, transport };
+}
+
+async function openPage(page: Page): Promise<DocSync> {
+  const { store, transport } = forLife(page);
+  return DocSync.open(store, transport);
 }
 
 it("merges random edits of several pages into one text", async () => {
@@ -53,8 +80,9 @@ it("merges random edits of several pages into one text", async () => {
           page.offline ? Promise.reject(new TypeError("fetch failed")) : service.transport.syncDoc(id, request),
       },
       bodies: null as unknown as DocSync,
+      life: 0,
     };
-    page.bodies = await DocSync.open(page.store, page.transport);
+    page.bodies = await openPage(page);
     pages.push(page);
   }
 
@@ -83,7 +111,8 @@ it("merges random edits of several pages into one text", async () => {
       // The page closes once its saves are done and opens again from its store.
       await vi.advanceTimersByTimeAsync(0);
       page.bodies.close();
-      page.bodies = await DocSync.open(page.store, page.transport);
+      page.life++;
+      page.bodies = await openPage(page);
     }
   }
 
