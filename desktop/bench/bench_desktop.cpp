@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "e2e/webdriver.hpp"
@@ -139,6 +140,10 @@ int main(int argc, char** argv) {
                           {"XDG_CACHE_HOME", (home.path() / "cache").string()}});
   Session app(server, HOLLYVANE_DESKTOP_BINARY, {"--automation"});
   app.set_script_timeout(600000);
+  // The static page of the app's origin: the web app does not run there, so
+  // every call measured is the benchmark's own.
+  app.navigate("hollyvane://localhost/privacy.html");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   ok(app.await("await invoke('account_open', { accountId: 'bench' }); await "
                "invoke('store_set_meta', { key: 'cursor', value: 42 });"),
      "account_open");

@@ -64,7 +64,14 @@ Result<void, std::string> App::setup() {
     view.extra_origin = page_origin();
   }
   view.user_script = bridge_script(token_);
-  view.user_script_pages = {page_origin() + "/*"};
+  // Patterns match hosts without ports; the bridge still checks the whole
+  // origin of every call.
+  std::string origin = page_origin();
+  if (auto colon = origin.rfind(':');
+      colon != std::string::npos && colon > origin.find("://") + 2) {
+    origin.erase(colon);
+  }
+  view.user_script_pages = {origin + "/*"};
   view.configure_content = [this](WebKitUserContentManager* content) {
     bridge_.register_messages(content);
   };
