@@ -267,6 +267,46 @@ TEST_F(DesktopApp, WindowBackgroundIsPaintedSavedAndUsedAgain) {
   EXPECT_EQ(web_view_colour(*app), rgb_of(saved)) << saved;
 }
 
+TEST_F(DesktopApp, WebsiteDataSurvivesARestart) {
+  {
+    auto app = start_quiet();
+    json saved = ok(app->await(R"(
+      localStorage.setItem('hollyvane.e2e', 'kept');
+      const db = await new Promise((resolve, reject) => {
+        const open = indexedDB.open('hollyvane-e2e', 1);
+        open.onupgradeneeded = () => open.result.createObjectStore('things');
+        open.onsuccess = () => resolve(open.result);
+        open.onerror = () => reject(open.error);
+      });
+      await new Promise((resolve, reject) => {
+        const tx = db.transaction('things', 'readwrite');
+        tx.objectStore('things').put({ n: 42 }, 'answer');
+        tx.oncomplete = resolve;
+        tx.onerror = () => reject(tx.error);
+      });
+      db.close();
+      return true;
+    )"));
+    EXPECT_EQ(saved, true);
+  }
+  auto app = start_quiet();
+  json read = ok(app->await(R"(
+    const db = await new Promise((resolve, reject) => {
+      const open = indexedDB.open('hollyvane-e2e', 1);
+      open.onsuccess = () => resolve(open.result);
+      open.onerror = () => reject(open.error);
+    });
+    const value = await new Promise((resolve, reject) => {
+      const get = db.transaction('things').objectStore('things').get('answer');
+      get.onsuccess = () => resolve(get.result);
+      get.onerror = () => reject(get.error);
+    });
+    return { local: localStorage.getItem('hollyvane.e2e'), indexed: value };
+  )"));
+  EXPECT_EQ(read, (json{{"local", "kept"}, {"indexed", {{"n", 42}}}}));
+  EXPECT_FALSE(fs::is_empty(home_->path() / "data" / "WebKit" / kAppId));
+}
+
 TEST_F(DesktopApp, OtherOriginsGoToTheBrowser) {
   auto app = start_quiet();
   app->execute(R"(
