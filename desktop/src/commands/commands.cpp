@@ -106,43 +106,12 @@ bool Commands::handle(std::string_view name, Body body, Respond respond) {
         case Area::LocalData:
           reply = to_reply(detail::run_local_data_command(command, state, *args));
           break;
-        case Area::Shell:
-          if (command == "open_url") {
-            auto url = args->string("url");
-            if (!url) {
-              reply = Reply::error(url.error());
-            } else {
-              auto opened = open_in_browser(*url, deps.spawner);
-              reply = opened ? Reply::null() : Reply::error(opened.error());
-            }
-          } else {
-            auto color = args->string("color");
-            if (!color) {
-              reply = Reply::error(color.error());
-            } else if (auto rgb = parse_background(*color); !rgb) {
-              reply = Reply::error(bad_colour_message(*color));
-            } else {
-              // Paint on the main thread, then save on the pool.
-              std::string text = *color;
-              std::string path = state.background_path();
-              ThreadPool& pool = deps.pool;
-              deps.window.set_background(
-                  *rgb, [answer, text, path, &pool](std::optional<std::string> error) {
-                    if (error) {
-                      (*answer)(Reply::error(*error));
-                      return;
-                    }
-                    bool queued = pool.spawn([answer, text, path] {
-                      auto saved = save_background(path, text);
-                      (*answer)(saved ? Reply::null() : Reply::error(saved.error()));
-                    });
-                    if (!queued)
-                      (*answer)(Reply::error("task failed: the runtime is shutting down"));
-                  });
-              return;
-            }
-          }
+        case Area::Shell: {
+          auto now = detail::run_shell_command(command, *args, state, deps, answer);
+          if (!now) return;  // answered later, from the main thread's paint
+          reply = to_reply(std::move(*now));
           break;
+        }
         case Area::Update:
           break;
       }

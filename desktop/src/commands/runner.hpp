@@ -4,6 +4,8 @@
 #pragma once
 
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -71,5 +73,9 @@ inline store::StoreResult<Reply> null_on_success(store::StoreResult<void> result
 Answer run_store_command(std::string_view name, AppState& state, const Args& args);
 Answer run_files_command(std::string_view name, AppState& state, const Args& args, Body& body);
 Answer run_local_data_command(std::string_view name, AppState& state, const Args& args);
+// open_url and window_background. None when the answer goes to `answer`
+// later (window_background paints on the main thread first).
+std::optional<Answer> run_shell_command(std::string_view name, const Args& args, AppState& state,
+                                        CommandDeps& deps, const std::shared_ptr<Respond>& answer);
 
 }  // namespace hollyvane::desktop::detail
