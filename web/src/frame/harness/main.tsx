@@ -1,0 +1,76 @@
+// A page for the frame's browser test: the ready application over a replica
+// kept in this browser, without a service. The query sets who is signed in
+// (?owner=1) and the appearance (?theme=dark); window.frameHarness lets the
+// test add records and set the sync state.
+import { StrictMode } from "react";
+import { createRoot } from "react-dom/client";
+import type { Me } from "../../api/service";
+import { EngineContext, offlineTransport, openRecordEngine, type Hold, type RecordEngine, type SyncStatus } from "../../data";
+import { BrowserStore } from "../../data/stores/browserStore";
+import { createTask } from "../../tasks/writes/create";
+import { createProject } from "../../tasks/writes/projects";
+import { applyGeneral, readGeneralValues } from "../../theme";
+import "../../tasks";
+import { AppRouter } from "../AppRouter";
+import { setPageCrashReporter } from "../pageErrors";
+
+const params = new URLSearchParams(location.search);
+applyGeneral(readGeneralValues({ theme: params.get("theme") ?? "light" }));
+
+const me: Me | null = params.has("offline")
+  ? null
+  : {
+      user: { id: "u1", email: "ada@example.com", role: params.get("owner") === "1" ? "owner" : "member" },
+      device: { kind: "web", name: "Chromium" },
+      google: {
+        connected: params.has("google"),
+        email: null,
+        needs_reauth: params.get("google") === "expired",
+        missing: params.get("google") === "missing" ? ["calendar"] : [],
+      },
+      moved_to: null,
+    };
+
+const crashes: string[] = [];
+setPageCrashReporter((error) => crashes.push(error instanceof Error ? error.message : String(error)));
+
+function harness(engine: RecordEngine) {
+  let syncRequests = 0;
+  const request = engine.requestSync.bind(engine);
+  engine.requestSync = () => {
+    syncRequests++;
+    request();
+  };
+  return {
+    syncRequests: () => syncRequests,
+    engine,
+    crashes,
+    createProject: (name: string) => createProject(engine, name),
+    createTask: (title: string, fields: { projectId?: string | null; due?: string | null } = {}) =>
+      createTask(engine, { title, projectId: fields.projectId ?? null, ...(fields.due ? { due: fields.due } : {}) }),
+    setSync(state: { status?: SyncStatus; hold?: Hold | null; quarantine?: boolean; lastError?: string | null }) {
+      if (state.status) engine.status = state.status;
+      if (state.hold !== undefined) engine.hold = state.hold;
+      if (state.quarantine) engine.quarantine = new Error("another account");
+      if (state.lastError !== undefined) engine.lastError = state.lastError;
+      engine.notify(false);
+    },
+    set: (type: string, id: string, fields: Record<string, unknown>) => engine.set(type, id, fields),
+  };
+}
+
+async function start(): Promise<void> {
+  const engine = await openRecordEngine(new BrowserStore("hollyvane-frame-harness"), offlineTransport);
+  Object.assign(window, { frameHarness: harness(engine) });
+  const root = document.getElementById("root");
+  if (!root) return;
+  createRoot(root).render(
+    <StrictMode>
+      <EngineContext.Provider value={engine}>
+        <AppRouter me={me} desktop={null} />
+      </EngineContext.Provider>
+    </StrictMode>,
+  );
+}
+
+void start();

@@ -1,0 +1,35 @@
+// Telling a page that failed to load its code from one that failed while
+// rendering, and where page failures are reported.
+
+const CHUNK_FAILURE = /dynamically imported module|Importing a module script failed|error loading dynamically imported|ChunkLoadError|Loading chunk/i;
+
+/** Whether the error says that a page's module could not be fetched. */
+export function isChunkLoadError(error: unknown): boolean {
+  const message = error instanceof Error ? error.message : typeof error === "string" ? error : "";
+  const name = error instanceof Error ? error.name : "";
+  return CHUNK_FAILURE.test(message) || CHUNK_FAILURE.test(name);
+}
+
+/** Receives page failures as crash reports; installed by the error reporter. */
+export type CrashReporter = (error: unknown, detail: { componentStack?: string | undefined }) => void;
+
+let reporter: CrashReporter | null = null;
+
+export function setPageCrashReporter(next: CrashReporter | null): void {
+  reporter = next;
+}
+
+/**
+ * Logs a page failure and reports it. A module that failed to load while the
+ * browser is offline is no fault of the page, so it is not reported.
+ */
+export function reportPageFailure(error: unknown, componentStack: string | undefined, online: boolean): boolean {
+  console.error("Hollyvane: page failed", error, componentStack ?? "");
+  if (isChunkLoadError(error) && !online) return false;
+  try {
+    reporter?.(error, { componentStack });
+  } catch (failure) {
+    console.warn("Hollyvane: couldn't report a page failure", failure);
+  }
+  return true;
+}
