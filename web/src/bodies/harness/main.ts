@@ -16,6 +16,7 @@ import type { StorageLocation } from "../../storage/names";
 import { openAttachments } from "../../attachments/open";
 import { BODY_TEXT } from "../docSync";
 import { openBodies } from "../open";
+import { benchFunctions } from "./bench";
 
 const status = document.getElementById("status")!;
 
@@ -25,6 +26,12 @@ async function start(): Promise<void> {
   const location: StorageLocation = { account: me.user.id, dbs: "scoped" };
   const engine = await RecordEngine.open(openCellStore(location), syncTransport(), uuidv4());
   await syncClient(engine).setSession(me.user.id);
+  if (new URLSearchParams(window.location.search).has("bench")) {
+    // Benchmark mode: nothing else runs that could upload or sync meanwhile.
+    (window as unknown as { bench: unknown }).bench = benchFunctions(engine);
+    status.textContent = "Ready";
+    return;
+  }
   const [bodies, attachments] = await Promise.all([openBodies(engine, location), openAttachments(engine, location)]);
   watchRestores(engine, bodies, attachments);
   liveSync(engine, apiConfig, bodies, attachments);

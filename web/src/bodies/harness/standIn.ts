@@ -39,9 +39,10 @@ export interface HarnessService {
   close(): Promise<void>;
 }
 
-/** The stand-in on a free port of 127.0.0.1, serving the harness page. */
-export async function startHarnessService(): Promise<HarnessService> {
-  const child = spawn(process.execPath, [...command(), "--port", "0", "--test-controls", "--web", HARNESS_DIST], {
+/** The stand-in on a free port of 127.0.0.1, serving the harness page; its data in memory unless a file is given. */
+export async function startHarnessService(data?: string): Promise<HarnessService> {
+  const args = ["--port", "0", "--test-controls", "--web", HARNESS_DIST, ...(data ? ["--data", data] : [])];
+  const child = spawn(process.execPath, [...command(), ...args], {
     cwd: DEVSERVICE,
     stdio: ["ignore", "pipe", "pipe"],
   });
