@@ -159,6 +159,46 @@ describe("routes", () => {
   });
 });
 
+describe("links on the desktop", () => {
+  const addLinks = (page: Page) =>
+    page.evaluate(() => {
+      const main = document.querySelector("main")!;
+      for (const href of ["/notes/n1", "/settings?section=general#settings-theme"]) {
+        const a = document.createElement("a");
+        a.href = href;
+        a.textContent = href;
+        main.prepend(a);
+      }
+    });
+
+  it("opens a note in a new pane on Shift-click (below) and middle click (right); other pages open in place", async () => {
+    const { context, page } = await open("/today", { query: "desktop=1&panes=1" });
+    await addLinks(page);
+    await page.getByRole("link", { name: "/notes/n1" }).click({ modifiers: ["Shift"] });
+    await page.getByRole("link", { name: "/notes/n1" }).click({ button: "middle" });
+    expect(await call(page, "return h.panes;")).toEqual([
+      ["n1", "below"],
+      ["n1", "right"],
+    ]);
+    expect(pathOf(page)).toBe("/today");
+    await page.getByRole("link", { name: /^\/settings/ }).click({ button: "middle" });
+    await page.waitForFunction(() => location.pathname === "/settings" && location.search === "?section=general");
+    expect(new URL(page.url()).hash).toBe("#settings-theme");
+    expect(context.pages()).toHaveLength(1);
+    await context.close();
+  });
+
+  it("leaves Shift-clicks to the browser on the web", async () => {
+    const { context, page } = await open("/today");
+    await addLinks(page);
+    const popup = context.waitForEvent("page");
+    await page.getByRole("link", { name: "/notes/n1" }).click({ modifiers: ["Shift"] });
+    await popup;
+    expect(pathOf(page)).toBe("/today");
+    await context.close();
+  });
+});
+
 describe("keyboard", () => {
   it("goes places by sequences, opens the palette's place, the new-task place and the shortcut sheet", async () => {
     const { context, page, errors } = await open("/today");
@@ -326,7 +366,10 @@ describe("phone layout at 375 px", () => {
     await tabs.getByRole("button", { name: "More: notes, boards, projects, settings" }).click();
     const drawer = page.getByRole("complementary", { name: "Menu" });
     await drawer.waitFor();
-    expect(await page.evaluate(() => document.activeElement?.closest("aside")?.getAttribute("aria-label"))).toBe("Menu");
+    expect(await page.evaluate(() => [document.activeElement?.closest("aside")?.getAttribute("aria-label"), document.activeElement?.textContent])).toEqual([
+      "Menu",
+      "Home",
+    ]);
     const settled = (edge: "left" | "right") =>
       drawer.evaluate(async (el, side) => {
         await Promise.all(el.getAnimations().map((a) => a.finished));
@@ -335,13 +378,14 @@ describe("phone layout at 375 px", () => {
     expect(await settled("right")).toBe(375);
     await drawer.getByRole("link", { name: "Notes", exact: true }).click();
     await drawer.waitFor({ state: "detached" });
-    await page.waitForFunction(() => location.pathname === "/notes");
+    await page.waitForFunction(() => location.pathname === "/notes" && document.activeElement?.id === "main");
     expect(await tabs.getByRole("button", { name: /More/ }).getAttribute("aria-current")).toBe("page");
 
     await tabs.getByRole("button", { name: /More/ }).click();
     await drawer.waitFor();
     await page.keyboard.press("Escape");
     await drawer.waitFor({ state: "detached" });
+    expect(await page.evaluate(() => document.activeElement?.getAttribute("aria-label"))).toBe("More: notes, boards, projects, settings");
 
     // A note is a detail page: no tab bar, a way back to Notes.
     await page.goto(`${server.origin}/notes/n1`);

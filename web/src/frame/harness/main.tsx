@@ -12,6 +12,8 @@ import { createProject } from "../../tasks/writes/projects";
 import { applyGeneral, readGeneralValues } from "../../theme";
 import "../../tasks";
 import { AppRouter } from "../AppRouter";
+import type { DesktopSummary } from "../env";
+import { setNotePaneOpener } from "../inAppLinks";
 import { setPageCrashReporter } from "../pageErrors";
 
 const params = new URLSearchParams(location.search);
@@ -31,6 +33,13 @@ const me: Me | null = params.has("offline")
       moved_to: null,
     };
 
+// ?desktop=1 renders the frame as the desktop app does; ?panes=1 adds a pane opener.
+const desktop: DesktopSummary | null = params.has("desktop")
+  ? { serverUrl: "http://127.0.0.1:1", deviceName: "Test desktop", accountEmail: "ada@example.com" }
+  : null;
+const panes: [string, string][] = [];
+if (params.has("panes")) setNotePaneOpener((id, where) => panes.push([id, where]));
+
 const crashes: string[] = [];
 setPageCrashReporter((error) => crashes.push(error instanceof Error ? error.message : String(error)));
 
@@ -45,6 +54,7 @@ function harness(engine: RecordEngine) {
     syncRequests: () => syncRequests,
     engine,
     crashes,
+    panes,
     createProject: (name: string) => createProject(engine, name),
     createTask: (title: string, fields: { projectId?: string | null; due?: string | null } = {}) =>
       createTask(engine, { title, projectId: fields.projectId ?? null, ...(fields.due ? { due: fields.due } : {}) }),
@@ -67,7 +77,7 @@ async function start(): Promise<void> {
   createRoot(root).render(
     <StrictMode>
       <EngineContext.Provider value={engine}>
-        <AppRouter me={me} desktop={null} />
+        <AppRouter me={me} desktop={desktop} />
       </EngineContext.Provider>
     </StrictMode>,
   );

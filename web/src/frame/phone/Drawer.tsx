@@ -21,9 +21,13 @@ export interface DrawerProps {
 export function Drawer({ side, onClose, children }: DrawerProps) {
   const panel = useRef<HTMLElement>(null);
   const touch = useRef<{ x: number; y: number } | null>(null);
+  /** Closed by choosing a link: the page that opens takes the focus. */
+  const leaving = useRef(false);
 
   useEffect(() => {
-    panel.current?.querySelector<HTMLElement>("a[href], button:not([disabled])")?.focus();
+    const opener = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+    const box = panel.current;
+    box?.querySelector<HTMLElement>("a[href]")?.focus();
     const onKey = (e: KeyboardEvent) => {
       if (e.key !== "Escape" || e.defaultPrevented) return;
       e.preventDefault();
@@ -31,7 +35,13 @@ export function Drawer({ side, onClose, children }: DrawerProps) {
       onClose();
     };
     window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
+    return () => {
+      window.removeEventListener("keydown", onKey);
+      // Closed without going anywhere: the focus goes back to what opened it.
+      const active = document.activeElement;
+      const lost = active === null || active === document.body || (box?.contains(active) ?? false);
+      if (lost && !leaving.current && opener?.isConnected) opener.focus({ preventScroll: true });
+    };
   }, [onClose]);
 
   return createPortal(
@@ -46,7 +56,9 @@ export function Drawer({ side, onClose, children }: DrawerProps) {
         aria-label="Menu"
         className={cx("drawer__panel", `drawer__panel--${side}`, side === "left" ? "animate-slide-in" : "animate-slide-in-right")}
         onClick={(e) => {
-          if ((e.target as Element).closest("a[href]")) onClose();
+          if (!(e.target as Element).closest("a[href]")) return;
+          leaving.current = true;
+          onClose();
         }}
         onTouchStart={(e) => {
           const t = e.touches[0];
