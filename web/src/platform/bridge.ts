@@ -62,10 +62,10 @@ export function errorText(error: unknown): string {
 }
 
 /** Wraps a raw command call so that every failure becomes a `CommandError`. */
-export function wrapInvoke(raw: (command: string, args?: unknown, options?: InvokeOptions) => Promise<unknown>): Invoke {
+export function wrapInvoke(raw: (command: string, args?: never, options?: InvokeOptions) => Promise<unknown>): Invoke {
   return async (command, args, options) => {
     try {
-      return await raw(command, args, options);
+      return await raw(command, args as never, options);
     } catch (error) {
       throw error instanceof CommandError ? error : new CommandError(command, errorText(error));
     }

@@ -1,7 +1,7 @@
 // Attachment bytes in the desktop shell's file store. Files are written in
 // 8 MiB raw chunks (the bridge's only raw-body command) and read back in
 // pieces of the same size.
-import { CommandError, byteCount, bytesAnswer, flag, isObject, listAnswer, unreadable, type Invoke } from "../../platform";
+import { byteCount, bytesAnswer, errorText, flag, isObject, listAnswer, unreadable, type Invoke } from "../../platform";
 import { trackWrite } from "../../sync/writes";
 import type { AttachmentStore, FileInfo } from "../store";
 
@@ -76,7 +76,7 @@ export class DesktopAttachmentStore implements AttachmentStore {
     try {
       return bytesAnswer("files_get", await this.invoke("files_get", { hash, offset, length }));
     } catch (error) {
-      if (error instanceof CommandError && error.message === NOT_FOUND) return undefined;
+      if (errorText(error) === NOT_FOUND) return undefined;
       throw error;
     }
   }

@@ -7,6 +7,7 @@ import { fromBase64, toBase64 } from "../../bodies/base64";
 import { DesktopAttachmentStore, FILE_CHUNK } from "./desktopAttachmentStore";
 import { DesktopDocStore } from "./desktopDocStore";
 import { DesktopStore } from "./desktopStore";
+import { desktopStores } from "./desktopStores";
 
 interface Call {
   command: string;
@@ -227,6 +228,16 @@ describe("DesktopAttachmentStore", () => {
     expect(await store.has(HASH)).toBe(true);
     expect(await store.has(other)).toBe(false);
     expect(await store.listPending()).toEqual([{ hash: HASH, size: 10, pending: true }]);
+  });
+
+  it("the stores' factory reads the shell's \"not found\" whatever the call rejected with", async () => {
+    const invoke = async (): Promise<unknown> => {
+      throw new Error("not found");
+    };
+    expect(await desktopStores(invoke).files().read(HASH, 0, 1)).toBeUndefined();
+    const plain = async (): Promise<unknown> => Promise.reject("not found");
+    expect(await desktopStores(plain).files().read(HASH, 0, 1)).toBeUndefined();
+    await expect(desktopStores(async () => Promise.reject("database error: locked")).cells().allCells()).rejects.toBeInstanceOf(CommandError);
   });
 
   it("passes other read errors on", async () => {

@@ -1,11 +1,13 @@
 // The desktop's three stores over one command call, for `setDesktopStores`.
-import type { Invoke } from "../../platform";
+import { wrapInvoke, type Invoke } from "../../platform";
 import { DesktopAttachmentStore } from "./desktopAttachmentStore";
 import { DesktopDocStore } from "./desktopDocStore";
 import { DesktopStore } from "./desktopStore";
 import type { DesktopStores } from "./open";
 
-export function desktopStores(invoke: Invoke): DesktopStores {
+/** The stores over a command call; whatever it rejects with becomes a `CommandError` with the shell's text. */
+export function desktopStores(command: Invoke): DesktopStores {
+  const invoke = wrapInvoke(command);
   return {
     cells: () => new DesktopStore(invoke),
     docs: () => new DesktopDocStore(invoke),
