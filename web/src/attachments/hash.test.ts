@@ -4,6 +4,7 @@ import { createHash } from "node:crypto";
 import { describe, expect, it, vi } from "vitest";
 import { DIGEST_LIMIT, HASH_SLICE, MiB, sha256Hex } from "./hash";
 import { Sha256, toHex } from "./sha256";
+import { patternBytes } from "./testing";
 
 const nodeHash = (parts: readonly Uint8Array[]): string => {
   const hash = createHash("sha256");
@@ -11,8 +12,7 @@ const nodeHash = (parts: readonly Uint8Array[]): string => {
   return hash.digest("hex");
 };
 
-const bytes = (length: number, seed = 1): Uint8Array =>
-  new Uint8Array(length).map((_, i) => (Math.imul(i + seed, 2654435761) >>> 24) & 255);
+const bytes = (length: number, seed = 1): Uint8Array => patternBytes(length, seed);
 
 describe("Sha256", () => {
   it.each([

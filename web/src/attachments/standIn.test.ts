@@ -4,7 +4,7 @@
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { deviceEngine, startStandIn, type StandIn, type TestEngine } from "../sync-tests/standIn";
 import { ATTACHMENT_TYPE, AttachmentManager } from "./manager";
-import { MemoryFileStore, fileOf } from "./testing";
+import { MemoryFileStore, fileOf, patternBytes } from "./testing";
 import { attachmentTransport, attachmentUrl, downloadAttachment } from "./transport";
 import { UploadQueue } from "./uploadQueue";
 
@@ -59,7 +59,7 @@ describe("attachments on the stand-in", () => {
     });
     managers.push(manager);
     await manager.start();
-    const bytes = new Uint8Array(20 * MiB).map((_, i) => (i * 31) % 256);
+    const bytes = patternBytes(20 * MiB);
     const { file, hash } = fileOf(bytes, "film.mp4", "video/mp4");
     expect(await manager.addFiles([file])).toEqual([`![film.mp4](attachment:${hash})`]);
     await vi.waitFor(() => expect(manager.upload(hash)?.state).toBe("waiting"), { timeout: 10_000 });

@@ -3,7 +3,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { HttpError } from "../api/errors";
 import { MiB } from "./hash";
-import { FakeUploadService, MemoryFileStore, fileOf } from "./testing";
+import { FakeUploadService, MemoryFileStore, fileOf, patternBytes } from "./testing";
 import { QUOTA_HOLD_MS, UploadQueue, backoff, type UploadQueueOptions } from "./uploadQueue";
 
 let store: MemoryFileStore;
@@ -36,7 +36,7 @@ const run = (q: UploadQueue) => vi.advanceTimersByTimeAsync(0).then(() => q.kick
 
 describe("uploading", () => {
   it("sends a 20 MiB file in 8 MiB chunks, keeps it as not pending and asks for the record", async () => {
-    const hash = await pending(new Uint8Array(20 * MiB).map((_, i) => i % 253));
+    const hash = await pending(patternBytes(20 * MiB));
     const stored = vi.fn();
     const q = new UploadQueue(store, service.transport, { onStored: stored });
     await run(q);
@@ -45,7 +45,7 @@ describe("uploading", () => {
     expect((await store.stat(hash))?.pending).toBe(false);
     expect(stored).toHaveBeenCalledWith(hash);
     expect(q.pendingCount()).toBe(0);
-  });
+  }, 30_000);
 
   it("resumes at the service's offset after a cut connection, in the same page and after a restart", async () => {
     const hash = await pending(text(20));

@@ -6,6 +6,7 @@ import { settled, trackedWrites } from "../../sync/writes";
 import { fromBase64, toBase64 } from "../../bodies/base64";
 import { DesktopAttachmentStore, FILE_CHUNK } from "./desktopAttachmentStore";
 import { DesktopDocStore } from "./desktopDocStore";
+import { patternBytes } from "../../attachments/testing";
 import { DesktopStore } from "./desktopStore";
 import { desktopStores } from "./desktopStores";
 
@@ -123,7 +124,7 @@ describe("DesktopDocStore", () => {
 
 describe("DesktopAttachmentStore", () => {
   const HASH = "a".repeat(64);
-  const blobOf = (size: number) => new Blob([new Uint8Array(size).map((_, i) => i % 251)]);
+  const blobOf = (size: number) => new Blob([patternBytes(size)]);
 
   /** A shell file store: chunks must arrive in order; answers the progress. */
   function fileShell(options: { completeAt?: number; fail?: string } = {}) {
