@@ -199,9 +199,7 @@ export class DocSync {
   /** Appends text at the end of the body; resolves once it is saved. */
   async append(id: string, text: string): Promise<void> {
     if (text === "") return;
-    const existing = this.entries.get(id);
-    if (existing?.gone) return;
-    const entry = existing ?? this.entry(id);
+    const entry = this.entry(id);
     const doc = await this.load(entry);
     if (entry.gone) return;
     const body = doc.getText(BODY_TEXT);
@@ -211,12 +209,9 @@ export class DocSync {
 
   /** Removes a note's body from this device. */
   async forget(id: string): Promise<void> {
+    // Every stored body has an entry from the start, so without one there is nothing to delete.
     const entry = this.entries.get(id);
-    if (!entry) {
-      await this.store.delete(id);
-      return;
-    }
-    await this.forgetEntry(entry);
+    if (entry) await this.forgetEntry(entry);
   }
 
   // ---- Syncing ---------------------------------------------------------------
