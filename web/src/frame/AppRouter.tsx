@@ -1,7 +1,7 @@
 // The application once it is ready: the router and, inside it, the task
 // sheet host, the frame with its banners and routes, the toaster, the game
 // overlay and, in a browser, the dialog about a moved service.
-import { useMemo, type ReactNode } from "react";
+import { useEffect, useMemo, type ReactNode } from "react";
 import { BrowserRouter } from "react-router";
 import type { Me } from "../api/service";
 import "../styles/index.css";
@@ -29,6 +29,11 @@ export interface AppRouterProps {
 
 export function AppRouter({ me, desktop, taskSheetHost, gameOverlay, moveDialog }: AppRouterProps) {
   const env = useMemo(() => ({ me, desktop }), [me, desktop]);
+  useEffect(() => {
+    // The first paint of the ready application, for start-up measurements.
+    const frame = requestAnimationFrame(() => performance.mark("hollyvane:ready"));
+    return () => cancelAnimationFrame(frame);
+  }, []);
   return (
     <FrameEnvContext.Provider value={env}>
       <BrowserRouter basename={ROUTER_BASE}>
