@@ -18,9 +18,22 @@ done
 cat "$log"
 tail -n0 -f "$log" --pid=$svc &
 
+# What a new user types into the pairing screen: the code and this address,
+# with its http:// (plain http is allowed only on this machine).
+code=$(sed -n 's/^devservice: pairing code \([A-Z0-9-]*\).*/\1/p' "$log" | head -n1)
+server="http://localhost:$port"
+cat <<EOF_PAIR
+
+  Pair the Hollyvane window with the stand-in service:
+    Code    ${code:-(see above)}
+    Server  $server
+  In a browser the web app is at $server/ (sign in with any address).
+
+EOF_PAIR
+
 app=build/desktop/hollyvane
 if [[ ! -x $app ]]; then
-  echo "run: the desktop app is not built yet; the stand-in service runs on http://127.0.0.1:$port (Ctrl+C stops it)"
+  echo "run: the desktop app is not built yet; the stand-in service runs on $server (Ctrl+C stops it)"
   wait $svc
   exit 0
 fi

@@ -42,7 +42,11 @@ export class WebDriverServer {
     const port = await freePort();
     const child = spawn("WebKitWebDriver", [`--port=${port}`, "--host=local"], {
       env: { ...process.env, ...env },
-      stdio: ["ignore", "ignore", "inherit"],
+      // The app inherits these; the driver's own pipe keeps them out of the test runner's.
+      stdio: ["ignore", "ignore", "pipe"],
+    });
+    child.stderr!.on("data", (d: Buffer) => {
+      if (process.env.HOLLYVANE_TEST_VERBOSE) process.stderr.write(d);
     });
     const base = `http://127.0.0.1:${port}`;
     for (let i = 0; i < 100; i++) {
@@ -58,10 +62,12 @@ export class WebDriverServer {
   }
 
   async stop(): Promise<void> {
-    if (this.child.exitCode !== null) return;
-    const exited = new Promise((r) => this.child.once("exit", r));
-    this.child.kill("SIGTERM");
-    await exited;
+    if (this.child.exitCode === null) {
+      const exited = new Promise((r) => this.child.once("exit", r));
+      this.child.kill("SIGTERM");
+      await exited;
+    }
+    this.child.stderr?.destroy();
   }
 }
 

@@ -1,12 +1,13 @@
 // The ready application: the providers through which pages reach the
-// engine, the signed-in user and the note bodies, then the router.
-import { BrowserRouter } from "react-router";
+// engine, the signed-in user, the note bodies and the attachments, around
+// the application frame.
+import { AttachmentsContext } from "../attachments/context";
+import { BodiesContext } from "../bodies/context";
 import { MeContext } from "../boot/identity";
 import type { ReadyState } from "../boot/states";
 import { EngineContext } from "../data/engineContext";
+import { AppRouter } from "../frame/AppRouter";
 import { MoveDialog } from "../moved/MoveDialog";
-import { Toaster } from "../ui";
-import { ReadyView } from "./ReadyView";
 
 export interface ReadyAppProps {
   ready: ReadyState;
@@ -18,13 +19,19 @@ export function ReadyApp({ ready, moveAddress }: ReadyAppProps) {
   return (
     <EngineContext.Provider value={ready.engine}>
       <MeContext.Provider value={ready.me}>
-        <BrowserRouter>
-          <ReadyView ready={ready} />
-          <Toaster />
-          {moveAddress && (
-            <MoveDialog address={moveAddress} engine={ready.engine} bodies={ready.bodies} attachments={ready.attachments} />
-          )}
-        </BrowserRouter>
+        <BodiesContext.Provider value={ready.bodies}>
+          <AttachmentsContext.Provider value={ready.attachments}>
+            <AppRouter
+              me={ready.me}
+              desktop={ready.desktop}
+              moveDialog={
+                moveAddress ? (
+                  <MoveDialog address={moveAddress} engine={ready.engine} bodies={ready.bodies} attachments={ready.attachments} />
+                ) : null
+              }
+            />
+          </AttachmentsContext.Provider>
+        </BodiesContext.Provider>
       </MeContext.Provider>
     </EngineContext.Provider>
   );

@@ -157,8 +157,8 @@ export async function boot(deps: BootDeps): Promise<AppState> {
     location,
     teardown: () => {
       stopRestores();
-      bodies?.close?.();
-      attachments?.close?.();
+      bodies?.close();
+      attachments?.close();
     },
   };
 }

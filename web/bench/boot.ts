@@ -1,0 +1,127 @@
+// Cold start to the ready view, with a replica of 100k cells: the desktop
+// executable (from the launch request to the first paint of the ready view)
+// and the web build in Chromium (from navigation). Figures, not pass or fail.
+import { existsSync } from "node:fs";
+import { availableParallelism, loadavg } from "node:os";
+import { join } from "node:path";
+import { Computer, BINARY, bootState } from "../desktop-tests/app";
+import { WEB_DIST, launchChromium } from "../browser-tests/chromium";
+import { startService, type ServiceProcess } from "../src/boot/testing/serviceProcess";
+import { sampleCells } from "./figures";
+
+const CELLS = 100_000;
+const RUNS = 5;
+const TARGET_MS = 1000;
+
+const median = (xs: number[]): number => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]!;
+const line = (label: string, runs: number[]): string =>
+  `  ${label}: median ${median(runs).toFixed(0)} ms (runs ${runs.map((r) => r.toFixed(0)).join(", ")})  (target < ${TARGET_MS} ms)`;
+
+/** When the ready view was first painted, in ms since the Unix epoch. */
+const READY_AT = `
+  const mark = performance.getEntriesByName("hollyvane:ready")[0];
+  return mark ? performance.timeOrigin + mark.startTime : null;`;
+
+async function account(service: ServiceProcess, name: string): Promise<{ id: string; email: string; epoch: string }> {
+  return service.control("POST", "account", { email: `${name}-${process.pid}@bench.localhost` });
+}
+
+async function desktop(service: ServiceProcess): Promise<void> {
+  if (!existsSync(BINARY)) {
+    console.log(`  desktop: ${BINARY} is not built; skipped`);
+    return;
+  }
+  const acc = await account(service, "desktop");
+  const { token } = await service.control<{ token: string }>("POST", "device", { account: acc.id, name: "Bench" });
+  const computer = await Computer.start();
+  try {
+    const setup = await computer.launch();
+    await bootState(setup, "pair");
+    await setup.run(`await invoke('account_open', { accountId: args[0] });`, [acc.id]);
+    const cells = sampleCells(CELLS);
+    for (let i = 0; i < cells.length; i += 10_000) {
+      await setup.run(`await invoke('store_put_cells', { cells: args[0] });`, [cells.slice(i, i + 10_000)]);
+    }
+    await setup.run(
+      `await invoke('store_set_meta', { key: 'account_id', value: args[0] });
+       await invoke('store_set_meta', { key: 'epoch', value: args[1] });
+       await invoke('config_set', { serverUrl: args[2], token: args[3], accountId: args[0], accountEmail: args[4] });`,
+      [acc.id, acc.epoch, service.origin, token, acc.email],
+    );
+    await setup.close();
+
+    const runs: number[] = [];
+    for (let i = 0; i < RUNS; i++) {
+      const launched = Date.now();
+      const app = await computer.launch();
+      try {
+        await bootState(app, "ready", 60_000);
+        const readyAt = Number(await app.waitFor(`(() => { ${READY_AT} })()`, 60_000));
+        runs.push(readyAt - launched);
+      } finally {
+        await app.close();
+      }
+    }
+    console.log(line(`desktop, ${CELLS} cells, launch to ready`, runs));
+  } finally {
+    await computer.stop();
+  }
+}
+
+async function web(service: ServiceProcess): Promise<void> {
+  const acc = await account(service, "web");
+  const session = await service.control<{ cookie: string }>("POST", "session", { account: acc.id });
+  const [name, ...value] = session.cookie.split("=");
+  const chromium = await launchChromium();
+  try {
+    await chromium.browser.addCookies([{ name: name!, value: value.join("="), url: service.origin }]);
+    const page = await chromium.browser.newPage();
+    await page.goto(`${service.origin}/`);
+    await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
+    // Fill the replica the first start made, as a long-used account's would be.
+    const cells = sampleCells(CELLS);
+    for (let i = 0; i < cells.length; i += 10_000) {
+      await page.evaluate(
+        async ([dbName, chunk]) => {
+          const db = await new Promise<IDBDatabase>((ok, fail) => {
+            const r = indexedDB.open(dbName as string);
+            r.onsuccess = () => ok(r.result);
+            r.onerror = () => fail(r.error);
+          });
+          const tx = db.transaction("cells", "readwrite");
+          for (const cell of chunk as unknown[]) tx.objectStore("cells").put(cell);
+          await new Promise((ok, fail) => {
+            tx.oncomplete = ok;
+            tx.onerror = () => fail(tx.error);
+          });
+          db.close();
+        },
+        [`hollyvane@${acc.id}`, cells.slice(i, i + 10_000)] as const,
+      );
+    }
+    const runs: number[] = [];
+    for (let i = 0; i < RUNS; i++) {
+      await page.goto("about:blank");
+      await page.goto(`${service.origin}/`);
+      await page.waitForFunction(() => performance.getEntriesByName("hollyvane:ready").length > 0, null, { timeout: 60_000 });
+      runs.push(await page.evaluate(() => performance.getEntriesByName("hollyvane:ready")[0]!.startTime));
+    }
+    console.log(line(`web build in Chromium, ${CELLS} cells, navigation to ready`, runs));
+  } finally {
+    await chromium.close();
+  }
+}
+
+async function main(): Promise<void> {
+  if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
+  console.log(`Cold start to the ready view (machine load ${loadavg()[0]!.toFixed(1)} on ${availableParallelism()} cores):`);
+  const service = await startService({ web: WEB_DIST });
+  try {
+    await desktop(service);
+    await web(service);
+  } finally {
+    await service.close();
+  }
+}
+
+await main();

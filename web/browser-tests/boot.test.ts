@@ -1,0 +1,207 @@
+// Boot of the web build in Chromium against the stand-in service that
+// serves it: sign-in, live changes from another browser, offline starts,
+// lost authorisation, a refused version, and two tabs of two accounts.
+import { existsSync } from "node:fs";
+import { join } from "node:path";
+import type { Browser, BrowserContext, Page } from "playwright-core";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { startService, type ServiceProcess } from "../src/boot/testing/serviceProcess";
+import { WEB_DIST, launchBrowser } from "./chromium";
+
+let service: ServiceProcess;
+let browser: Browser;
+let accounts = 0;
+
+beforeAll(async () => {
+  if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
+  service = await startService({ web: WEB_DIST });
+  browser = await launchBrowser();
+});
+afterAll(async () => {
+  await browser?.close();
+  await service?.close();
+});
+
+interface Account {
+  id: string;
+  email: string;
+}
+
+async function newAccount(): Promise<Account> {
+  const email = `boot-${process.pid}-${++accounts}@test.localhost`;
+  const { id } = await service.control<{ id: string }>("POST", "account", { email });
+  return { id, email };
+}
+
+/** Signs a browser context in as the account; returns the session's device id. */
+async function signIn(context: BrowserContext, account: Account): Promise<string> {
+  const session = await service.control<{ cookie: string; device_id: string }>("POST", "session", { account: account.id });
+  const [name, ...rest] = session.cookie.split("=");
+  await context.addCookies([{ name: name!, value: rest.join("="), url: service.origin }]);
+  return session.device_id;
+}
+
+async function bootState(page: Page, state: string): Promise<void> {
+  await page.waitForFunction((s) => document.documentElement.dataset.boot === s, state, { timeout: 20_000 });
+}
+
+async function open(context: BrowserContext, path = "/"): Promise<Page> {
+  const page = await context.newPage();
+  await page.goto(service.origin + path);
+  return page;
+}
+
+let counter = 0;
+const stamp = () => `${String(Date.now()).padStart(15, "0")}:${String(++counter).padStart(5, "0")}:${crypto.randomUUID()}`;
+
+describe("boot in a browser", () => {
+  it("signs in and reaches the ready app, synced", async () => {
+    const context = await browser.newContext();
+    try {
+      const account = await newAccount();
+      await signIn(context, account);
+      const page = await open(context);
+      await bootState(page, "ready");
+      await page.getByText("Synced", { exact: true }).waitFor();
+      const stored = await page.evaluate(() => JSON.parse(localStorage.getItem("hollyvane.accounts") ?? "{}"));
+      expect(stored[account.id]).toEqual({ email: account.email, dbs: "scoped" });
+    } finally {
+      await context.close();
+    }
+  });
+
+  it("shows a change made in a second browser through the change notice", async () => {
+    const account = await newAccount();
+    const first = await browser.newContext();
+    const second = await browser.newContext();
+    try {
+      await signIn(first, account);
+      await signIn(second, account);
+      const watching = await open(first);
+      await bootState(watching, "ready");
+      await watching.getByText("No projects yet").waitFor();
+      const editing = await open(second);
+      await bootState(editing, "ready");
+      const status = await editing.evaluate(async (h) => {
+        const fields = { name: "Garden", created_at: Date.now(), deleted_at: null, order: "a0" };
+        const res = await fetch("/api/sync/push", {
+          method: "POST",
+          headers: { "Content-Type": "application/json", "X-Hollyvane": "1", "X-Hollyvane-Client": "desktop/0.6.0" },
+          body: JSON.stringify({ changes: Object.entries(fields).map(([f, v], i) => ({ t: "project", id: "p-from-second", f, v, h: h[i] })) }),
+        });
+        return res.status;
+      }, [stamp(), stamp(), stamp(), stamp()]);
+      expect(status).toBe(200);
+      // The periodic sync is a minute away: only the socket's notice can bring it this soon.
+      await watching.getByRole("link", { name: /Garden/ }).waitFor({ timeout: 15_000 });
+    } finally {
+      await first.close();
+      await second.close();
+    }
+  });
+
+  it("starts offline from a replica that once synced, and waits for a connection without one", async () => {
+    const context = await browser.newContext();
+    try {
+      const account = await newAccount();
+      await signIn(context, account);
+      const page = await open(context);
+      await bootState(page, "ready");
+      // Synced once: the replica knows the service's epoch.
+      await page.getByText("Synced", { exact: true }).waitFor();
+
+      // The service is unreachable: the same browser opens from its replica.
+      await context.route(/\/api\//, (route) => route.abort("connectionrefused"));
+      await page.reload();
+      await bootState(page, "ready");
+      await page.getByText(/Reconnecting…|Offline/).waitFor();
+
+      // A browser that never synced has nothing to show.
+      const fresh = await browser.newContext();
+      try {
+        await fresh.route(/\/api\//, (route) => route.abort("connectionrefused"));
+        const empty = await open(fresh);
+        await bootState(empty, "error");
+        await empty.getByText("Waiting for a connection").waitFor();
+        await empty.getByText(/hasn’t synced yet/).waitFor();
+        // Back online, it tries again by itself.
+        await fresh.unroute(/\/api\//);
+        await empty.evaluate(() => window.dispatchEvent(new Event("online")));
+        await bootState(empty, "login");
+      } finally {
+        await fresh.close();
+      }
+    } finally {
+      await context.close();
+    }
+  });
+
+  it("shows sign-in without a session, after a revoked one, and after the account was deleted", async () => {
+    const context = await browser.newContext();
+    try {
+      const page = await open(context);
+      await bootState(page, "login");
+      await page.getByRole("link", { name: "Sign in with Google" }).waitFor();
+
+      const account = await newAccount();
+      const device = await signIn(context, account);
+      await page.reload();
+      await bootState(page, "ready");
+      await service.control("POST", "revoke", { device });
+      await page.reload();
+      await bootState(page, "login");
+
+      const deleted = await newAccount();
+      await signIn(context, deleted);
+      await page.reload();
+      await bootState(page, "ready");
+      await service.control("POST", "delete-account", { account: deleted.id });
+      await page.reload();
+      await bootState(page, "login");
+      await page.getByText(/This Hollyvane account was deleted/).waitFor();
+      const left = await page.evaluate(async () => ({
+        accounts: localStorage.getItem("hollyvane.accounts"),
+        dbs: (await indexedDB.databases()).map((d) => d.name),
+      }));
+      expect(JSON.parse(left.accounts ?? "{}")[deleted.id]).toBeUndefined();
+      expect(left.dbs).not.toContain(`hollyvane@${deleted.id}`);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it("shows the update screen when the service refuses this version", async () => {
+    const context = await browser.newContext();
+    try {
+      await signIn(context, await newAccount());
+      await service.control("POST", "fail", { status: 426, path: "/api/me", method: "GET" });
+      const page = await open(context);
+      await bootState(page, "update");
+      await page.getByRole("heading", { name: "Update Hollyvane" }).waitFor();
+      await page.getByRole("link", { name: /Download the latest version/ }).waitFor();
+    } finally {
+      await service.control("POST", "clear");
+      await context.close();
+    }
+  });
+
+  it("quarantines a tab when another tab of the browser switches to another account", async () => {
+    const context = await browser.newContext();
+    try {
+      await signIn(context, await newAccount());
+      const first = await open(context);
+      await bootState(first, "ready");
+      await first.getByText("Synced", { exact: true }).waitFor();
+
+      await signIn(context, await newAccount());
+      const second = await open(context);
+      await bootState(second, "ready");
+
+      await first.getByText("Signed in as another account.").waitFor({ timeout: 10_000 });
+      await first.getByText("Not syncing: another account").waitFor();
+      await second.getByText("Synced", { exact: true }).waitFor();
+    } finally {
+      await context.close();
+    }
+  });
+});
