@@ -293,3 +293,38 @@ describe("memory", () => {
     expect(bodies.isLoaded("n1")).toBe(false);
   });
 });
+
+describe("several tabs of one account", () => {
+  // Real timers: IndexedDB (fake-indexeddb here) schedules its work on them.
+  it("takes in what another tab left unsynced in the shared store, and sends it on", async () => {
+    vi.useRealTimers();
+    const { BrowserDocStore } = await import("../data/stores/browserDocStore");
+    const name = `hollyvane-docs@tabs-${Math.random()}`;
+    const storeA = new BrowserDocStore(name);
+    const storeB = new BrowserDocStore(name);
+    const offline: DocTransport = { syncDoc: () => Promise.reject(new TypeError("Failed to fetch")) };
+    const fast = { debounceMs: 5 };
+
+    // Both tabs open the note; A types and closes while offline.
+    const tabA = await DocSync.open(storeA, offline, fast);
+    const tabB = await DocSync.open(storeB, service.transport, fast);
+    const docA = await tabA.doc("n1");
+    const docB = await tabB.doc("n1");
+    type(docA, "written in A. ");
+    await vi.waitFor(async () => expect(await storeA.getState("n1")).toBeDefined());
+    await new Promise((ok) => setTimeout(ok, 50));
+    tabA.close();
+
+    // B, which never saw A's text, types and saves: A's text must survive,
+    // in B's document, in the store and on the service.
+    type(docB, "written in B.");
+    await vi.waitFor(() => {
+      for (const text of [docB.getText(BODY_TEXT).toString(), service.text("n1") ?? ""]) {
+        expect(text).toContain("written in A. ");
+        expect(text).toContain("written in B.");
+      }
+    });
+    storeA.close();
+    storeB.close();
+  });
+});

@@ -12,6 +12,8 @@ import { localAhead, updateSince } from "./stateVectors";
 export const BODY_TEXT = "body";
 /** Origin of the updates DocSync applies itself; any other origin is a local edit. */
 export const REMOTE_ORIGIN = "docsync-remote";
+/** Origin of another tab's state taken in after a save; counts as a local edit. */
+const MERGED_ORIGIN = "docstore-merged";
 /** Delay between the first edit of a burst and its sync. */
 export const DEBOUNCE_MS = 500;
 /** Exchanges running at once. */
@@ -389,7 +391,10 @@ export class DocSync {
           serverSv: entry.serverSv,
           dirty: entry.dirty,
         };
-        await this.store.put(meta, Y.encodeStateAsUpdate(doc));
+        const foreign = await this.store.put(meta, Y.encodeStateAsUpdate(doc));
+        // Another tab's state, merged into the store: take it in as a local
+        // change, so it is saved with ours and reaches the service.
+        if (foreign && entry.doc === doc) Y.applyUpdate(doc, foreign, MERGED_ORIGIN);
         entry.savedChanges = Math.max(entry.savedChanges, changes);
         if (this.saveError !== null) {
           this.saveError = null;

@@ -31,7 +31,13 @@ export interface DocMeta {
 export interface DocStore {
   list(): Promise<DocMeta[]>;
   getState(id: string): Promise<Uint8Array | undefined>;
-  put(meta: DocMeta, state: Uint8Array): Promise<void>;
+  /**
+   * Stores meta and state together. When another page of the same replica
+   * wrote this document since, the stored state becomes the union of both and
+   * the other page's state is returned, for the caller to take in: its edits
+   * may exist nowhere else.
+   */
+  put(meta: DocMeta, state: Uint8Array): Promise<Uint8Array | void>;
   delete(id: string): Promise<void>;
 }
 

@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it } from "vitest";
+import * as Y from "yjs";
 import { formatStamp } from "../clock";
 import type { Cell } from "../cell";
 import { BrowserAttachmentStore } from "./browserAttachmentStore";
@@ -111,6 +112,39 @@ describe("BrowserDocStore", () => {
     await docs.delete("n1");
     expect(await docs.list()).toEqual([]);
     expect(await docs.getState("n1")).toBeUndefined();
+  });
+
+  // Two tabs of one account share the database. A tab closed offline leaves
+  // its unsynced keystrokes only in the stored state: another tab's save must
+  // not overwrite them.
+  it("merges a state another tab wrote, keeps its unsynced flag, and hands it back once", async () => {
+    const name = fresh("hollyvane-docs");
+    const tabA = track(new BrowserDocStore(name));
+    const tabB = track(new BrowserDocStore(name));
+    const text = (state: Uint8Array | undefined) => {
+      const doc = new Y.Doc();
+      if (state) Y.applyUpdate(doc, state);
+      return doc.getText("body").toString();
+    };
+    const edit = (words: string) => {
+      const doc = new Y.Doc();
+      doc.getText("body").insert(0, words);
+      return Y.encodeStateAsUpdate(doc);
+    };
+    const meta = (dirty: boolean) => ({ id: "n1", text: "", rev: 0, serverSv: null, dirty });
+
+    const a = edit("from A ");
+    expect(await tabA.put(meta(true), a)).toBeUndefined();
+    const foreign = await tabB.put(meta(false), edit("from B"));
+    expect(foreign).toEqual(a);
+    const merged = text(await tabA.getState("n1"));
+    expect(merged).toContain("from A ");
+    expect(merged).toContain("from B");
+    expect((await tabA.list())[0]?.dirty).toBe(true);
+
+    // B's next save is its own again: nothing to merge or hand back.
+    const again = await tabB.put(meta(false), await tabB.getState("n1").then((s) => s!));
+    expect(again).toBeUndefined();
   });
 });
 
