@@ -58,16 +58,19 @@ describe("keyboard", () => {
   });
 
   it("goes places by sequence, and not after a pause", async () => {
+    // The route renders after the key: wait for it, not for a fixed time.
+    const pathIs = (want: string) => page.waitForFunction((w) => document.querySelector("#path")?.textContent === w, want);
     await page.keyboard.press("g");
     await page.keyboard.press("i");
-    expect(await text(page, "#path")).toBe("/inbox");
+    await pathIs("/inbox");
     await page.keyboard.press("g");
     await page.waitForTimeout(1700);
     await page.keyboard.press("h");
+    await page.waitForTimeout(200);
     expect(await text(page, "#path")).toBe("/inbox");
     await page.keyboard.press("g");
     await page.keyboard.press("b");
-    expect(await text(page, "#path")).toBe("/board/all");
+    await pathIs("/board/all");
     expect(errors).toEqual([]);
   });
 
