@@ -29,8 +29,10 @@ export function BootSkeleton({ delay = SKELETON_DELAY_MS }: { delay?: number }) 
         ))}
       </aside>
       <div className="boot-skeleton__page" aria-hidden="true">
-        <Skeleton className="boot-skeleton__title" />
-        <SkeletonLines n={5} className="boot-skeleton__lines" />
+        <div className="boot-skeleton__column">
+          <Skeleton className="boot-skeleton__title" />
+          <SkeletonLines n={5} className="boot-skeleton__lines" />
+        </div>
       </div>
     </div>
   );

@@ -227,6 +227,19 @@ describe("boot in a browser", () => {
     expect(await boot(harness(null, never).deps)).toEqual({ state: "error", message: OFFLINE_START_MESSAGE, offline: true });
   });
 
+  it("applies the appearance the replica holds before the first paint of the app", async () => {
+    setAccountEntry(USER.id, { email: USER.email, dbs: "scoped" });
+    const h = harness(null, async () => meOf({ user: USER }), {});
+    const store = new MemoryStore(
+      [{ t: "setting", id: "general", f: "theme", v: "dark", h: "001700000000000:00000:d", dirty: 0 }],
+      { account_id: USER.id, epoch: "e1" },
+    );
+    h.stores.set(`${USER.id}/scoped`, store);
+    const ready = expectReady(await boot(h.deps));
+    expect(document.documentElement.getAttribute("data-theme")).toBe("dark");
+    ready.teardown();
+  });
+
   it("binds an account-less replica to the account and records it as this browser's", async () => {
     const h = harness(null, async () => meOf({ user: null }));
     const ready = expectReady(await boot(h.deps));

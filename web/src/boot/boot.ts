@@ -20,7 +20,7 @@ import { moveKeysToAccount } from "../storage/keys";
 import type { StorageLocation } from "../storage/names";
 import { syncClient } from "../sync/client";
 import { watchRestores } from "../sync/restores";
-import { applyGeneral } from "../theme/apply";
+import { applyGeneral, appliedGeneral } from "../theme/apply";
 import { general } from "../theme/general";
 import type { Attachments, NoteBodies } from "./adapters";
 import type { Invoke } from "./shell";
@@ -146,7 +146,9 @@ export async function boot(deps: BootDeps): Promise<AppState> {
     deps.openAttachments(engine, location),
   ]);
   const stopRestores = watchRestores(engine, bodies, attachments);
-  applyGeneral(general.get(engine));
+  // The appearance the engine holds; usually the one painted at start already.
+  const settings = general.get(engine);
+  if (JSON.stringify(settings) !== JSON.stringify(appliedGeneral())) applyGeneral(settings);
   return {
     state: "ready",
     me,
