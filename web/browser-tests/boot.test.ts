@@ -204,4 +204,27 @@ describe("boot in a browser", () => {
       await context.close();
     }
   });
+
+  it("saves and then takes the user to a moved service's new address", async () => {
+    const moved = await startService({ web: WEB_DIST });
+    const context = await browser.newContext();
+    try {
+      await signIn(context, await newAccount());
+      const page = await open(context, "/inbox?view=1");
+      await bootState(page, "ready");
+      await page.getByText("Synced", { exact: true }).waitFor();
+      await service.control("POST", "moved", { moved_to: `${moved.origin}/` });
+      await page.reload();
+      // The new address has no session for this browser: its sign-in page greets the arrival.
+      await page.waitForURL((url) => url.origin === moved.origin, { timeout: 20_000 });
+      await bootState(page, "login");
+      await page.getByText("Hollyvane has moved to this address. Sign in once more; everything you have is here.").waitFor();
+      const arrived = new URL(page.url());
+      expect([arrived.pathname, arrived.search]).toEqual(["/inbox", "?view=1"]);
+    } finally {
+      await service.control("POST", "moved", { moved_to: null });
+      await context.close();
+      await moved.close();
+    }
+  });
 });
