@@ -1,6 +1,6 @@
 // One desktop "computer" for a test: its own home and data folders, a
 // WebKitWebDriver whose app inherits them, and runs of the executable.
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { Session, WebDriverServer } from "./webdriver";
@@ -37,8 +37,24 @@ export class Computer {
     return Session.start(this.driver, BINARY);
   }
 
+  /** Whether a process started for this computer (it carries its HOME) still runs. */
+  private running(): boolean {
+    const marker = `\0HOME=${this.home}\0`;
+    for (const entry of readdirSync("/proc")) {
+      if (!/^\d+$/.test(entry)) continue;
+      try {
+        if (`\0${readFileSync(`/proc/${entry}/environ`, "latin1")}`.includes(marker)) return true;
+      } catch {
+        // Gone meanwhile, or not ours to read.
+      }
+    }
+    return false;
+  }
+
   async stop(): Promise<void> {
     await this.driver.stop();
+    // The app finishes writing its data as it exits; wait for that before cleaning up.
+    for (let i = 0; i < 100 && this.running(); i++) await new Promise((r) => setTimeout(r, 100));
     // The app may still be writing its caches while it exits.
     try {
       rmSync(this.home, { recursive: true, force: true, maxRetries: 8, retryDelay: 150 });
