@@ -2,7 +2,6 @@
 // the state it reached. A superseded attempt's result is dropped, so a fast
 // retry never shows a stale state.
 import { Suspense, lazy, useCallback, useEffect, useMemo, useState } from "react";
-import { ReadyApp } from "../app/ReadyApp";
 import { validMovedTo } from "../moved/validMovedTo";
 import { BootSkeleton } from "./BootSkeleton";
 import { LoginScreen } from "./LoginScreen";
@@ -14,6 +13,14 @@ import { startReady } from "./ready";
 import type { AppState } from "./states";
 
 const PairScreen = lazy(() => import("../pairing/PairScreen").then((m) => ({ default: m.PairScreen })));
+
+// The frame and its pages load while boot opens the local data, not before it.
+let readyModule: Promise<typeof import("../app/ReadyApp")> | null = null;
+function loadReadyApp(): Promise<typeof import("../app/ReadyApp")> {
+  readyModule ??= import("../app/ReadyApp");
+  return readyModule;
+}
+const ReadyApp = lazy(() => loadReadyApp().then((m) => ({ default: m.ReadyApp })));
 
 function errorText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
@@ -38,6 +45,7 @@ export function App({ deps = pageBootDeps }: AppProps) {
 
   useEffect(() => {
     let current = true;
+    void loadReadyApp().catch(() => undefined);
     boot(bootDeps).then(
       (next) => {
         if (current) setState(next);
@@ -104,7 +112,11 @@ export function App({ deps = pageBootDeps }: AppProps) {
       return <StartError message={state.message} offline={state.offline === true} onRetry={retry} />;
     case "ready": {
       const moveAddress = shell ? null : (moved ?? validMovedTo(state.me?.moved_to));
-      return <ReadyApp ready={state} moveAddress={moveAddress} />;
+      return (
+        <Suspense fallback={<BootSkeleton />}>
+          <ReadyApp ready={state} moveAddress={moveAddress} />
+        </Suspense>
+      );
     }
   }
 }
