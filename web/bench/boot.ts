@@ -22,6 +22,23 @@ const READY_AT = `
   const mark = performance.getEntriesByName("hollyvane:ready")[0];
   return mark ? performance.timeOrigin + mark.startTime : null;`;
 
+/** Boot's steps on the page's timeline (ms since the page's time origin). */
+const STEPS = ["start", "identity", "location", "engine", "opened"] as const;
+const TIMELINE = `
+  const at = (name) => performance.getEntriesByName(name)[0]?.startTime ?? NaN;
+  return [${STEPS.map((s) => `at("hollyvane:boot:${s}")`).join(", ")}, at("hollyvane:ready")];`;
+
+type Timeline = number[];
+
+/** The median time of each phase: page start, sign-in and store choice, engine, bodies and attachments, first paint. */
+function phases(timelines: Timeline[], pageStart: number[]): string {
+  const names = ["page to boot", "identity and store", "engine open", "bodies and attachments", "to first paint"];
+  const spans = timelines.map((t) => [t[0]!, t[2]! - t[0]!, t[3]! - t[2]!, t[4]! - t[3]!, t[5]! - t[4]!]);
+  const parts = names.map((name, i) => `${name} ${median(spans.map((s) => s[i]!)).toFixed(0)}`);
+  const before = pageStart.length ? `launch to page ${median(pageStart).toFixed(0)}, ` : "";
+  return `    of which (median ms): ${before}${parts.join(", ")}`;
+}
+
 async function account(service: ServiceProcess, name: string): Promise<{ id: string; email: string; epoch: string }> {
   return service.control("POST", "account", { email: `${name}-${process.pid}@bench.localhost` });
 }
@@ -51,6 +68,8 @@ async function desktop(service: ServiceProcess): Promise<void> {
     await setup.close();
 
     const runs: number[] = [];
+    const timelines: Timeline[] = [];
+    const pageStart: number[] = [];
     for (let i = 0; i < RUNS; i++) {
       const launched = Date.now();
       const app = await computer.launch();
@@ -58,11 +77,14 @@ async function desktop(service: ServiceProcess): Promise<void> {
         await bootState(app, "ready", 60_000);
         const readyAt = Number(await app.waitFor(`(() => { ${READY_AT} })()`, 60_000));
         runs.push(readyAt - launched);
+        timelines.push(await app.execute<Timeline>(TIMELINE));
+        pageStart.push((await app.execute<number>("return performance.timeOrigin;")) - launched);
       } finally {
         await app.close();
       }
     }
     console.log(line(`desktop, ${CELLS} cells, launch to ready`, runs));
+    console.log(phases(timelines, pageStart));
   } finally {
     await computer.stop();
   }
@@ -100,13 +122,16 @@ async function web(service: ServiceProcess): Promise<void> {
       );
     }
     const runs: number[] = [];
+    const timelines: Timeline[] = [];
     for (let i = 0; i < RUNS; i++) {
       await page.goto("about:blank");
       await page.goto(`${service.origin}/`);
       await page.waitForFunction(() => performance.getEntriesByName("hollyvane:ready").length > 0, null, { timeout: 60_000 });
       runs.push(await page.evaluate(() => performance.getEntriesByName("hollyvane:ready")[0]!.startTime));
+      timelines.push((await page.evaluate(`(() => { ${TIMELINE} })()`)) as Timeline);
     }
     console.log(line(`web build in Chromium, ${CELLS} cells, navigation to ready`, runs));
+    console.log(phases(timelines, []));
   } finally {
     await chromium.close();
   }

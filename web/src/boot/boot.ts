@@ -47,6 +47,11 @@ export interface BootDeps {
   fetcher?: Fetcher;
 }
 
+/** Marks a boot step on the page's timeline, for start-up measurements. */
+function step(name: string): void {
+  if (typeof performance !== "undefined" && typeof performance.mark === "function") performance.mark(`hollyvane:boot:${name}`);
+}
+
 /** Resolves with `/me`, or rejects with an error "timeout" after `ms`. */
 export function meWithin(me: () => Promise<Me>, ms: number): Promise<Me> {
   return new Promise<Me>((resolve, reject) => {
@@ -82,6 +87,7 @@ export async function forgetDeleted(account: string | null, shell: Invoke | null
 
 /** Boot: the state reached, never "loading". */
 export async function boot(deps: BootDeps): Promise<AppState> {
+  step("start");
   await deps.carryOver();
   const shell = deps.shell;
 
@@ -106,6 +112,7 @@ export async function boot(deps: BootDeps): Promise<AppState> {
     me = null;
   }
 
+  step("identity");
   if (shell && config && summary && me) {
     if (me.user) summary.accountEmail = me.user.email || null;
     if (me.moved_to) {
@@ -129,8 +136,10 @@ export async function boot(deps: BootDeps): Promise<AppState> {
     : await chooseWebLocation(me, deps.probe);
   if (!location) return offlineStart();
   setCurrentLocation(location);
+  step("location");
 
   const engine = await deps.openEngine(location);
+  step("engine");
   const email = me?.user?.email ?? "";
   engine.onBind = (account) => {
     // An account-less replica that the service binds to an account keeps its databases.
@@ -145,6 +154,7 @@ export async function boot(deps: BootDeps): Promise<AppState> {
     deps.openBodies(engine, location),
     deps.openAttachments(engine, location),
   ]);
+  step("opened");
   const stopRestores = watchRestores(engine, bodies, attachments);
   // The appearance the engine holds; usually the one painted at start already.
   const settings = general.get(engine);
