@@ -3,16 +3,9 @@
 // the shell's bridge object is present; that is decided once, at load.
 import { desktopInvoke, type Invoke } from "../platform/bridge";
 
-export { isDesktop, errorText as failureText, type Invoke } from "../platform/bridge";
+export { isDesktop, type Invoke } from "../platform/bridge";
 
 /** The shell's command call, or null in a browser. Failures reject with the command's text. */
 export function shellInvoke(): Invoke | null {
   return desktopInvoke();
-}
-
-/** The shell's command call; only for code that runs on the desktop. */
-export function requireShell(): Invoke {
-  const invoke = shellInvoke();
-  if (!invoke) throw new Error("the desktop shell is not available");
-  return invoke;
 }
