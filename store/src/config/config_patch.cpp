@@ -9,7 +9,7 @@
 #include "hollyvane/store/config_file.hpp"
 #include "hollyvane/store/data_dir.hpp"
 #include "hollyvane/store/wire.hpp"
-#include "wire/text.hpp"
+#include "hollyvane/text.hpp"
 
 namespace hollyvane::store {
 

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "wire/text.hpp"
+#include "hollyvane/text.hpp"
 
 namespace hollyvane::store::db {
 

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "hollyvane/store/wire.hpp"
-#include "wire/text.hpp"
+#include "hollyvane/text.hpp"
 
 namespace hollyvane::store {
 

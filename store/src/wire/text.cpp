@@ -1,4 +1,4 @@
-#include "wire/text.hpp"
+#include "hollyvane/text.hpp"
 
 #include <cstring>
 
@@ -111,6 +111,10 @@ std::string_view trim_unicode_space(std::string_view s) {
     end = begin;
   }
   return s.substr(start, end - start);
+}
+
+bool is_control(char32_t c) {
+  return c <= 0x1F || (c >= 0x7F && c <= 0x9F);
 }
 
 bool contains_unicode_space(std::string_view s) {

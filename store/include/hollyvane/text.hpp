@@ -1,5 +1,5 @@
-// Small text helpers shared by the store's modules: UTF-8 decoding and the
-// Unicode white-space set.
+// Small text helpers shared by the store and the desktop: UTF-8 decoding and
+// the Unicode white-space and control sets.
 #pragma once
 
 #include <cstdint>
@@ -32,5 +32,8 @@ bool is_unicode_space(char32_t c);
 std::string_view trim_unicode_space(std::string_view text);
 
 bool contains_unicode_space(std::string_view text);
+
+// U+0000 to U+001F and U+007F to U+009F.
+bool is_control(char32_t c);
 
 }  // namespace hollyvane::store::text
