@@ -6,6 +6,7 @@ import { liveSync } from "../sync/live";
 import { watchRoutineMigration } from "../tasks/routineEdits/watch";
 import { watchGeneral } from "../theme/apply";
 import { toast } from "../ui";
+import { exposeForAutomation } from "./automation";
 import { forgetDeleted, pairState } from "./boot";
 import type { Invoke } from "./shell";
 import type { AppState, ReadyState } from "./states";
@@ -31,6 +32,8 @@ export function startReady(ready: ReadyState, shell: Invoke | null, hooks: Ready
       signedOut: () => (shell ? pairState("revoked", shell) : Promise.resolve<AppState>({ state: "login" })),
     }),
   ];
+  // Only a WebDriver session reaches these (the desktop's end-to-end tests).
+  if (shell) stops.push(exposeForAutomation(ready));
   if (!shell) {
     stops.push(watchOtherTabs(engine));
     stops.push(moveWatcher(apiConfig.base, hooks.onMoved));
