@@ -11,7 +11,6 @@ import { interceptLinks } from "./links/intercept";
 import { noteArrival } from "./moved/arrival";
 import { migrateFormerKeys } from "./storage/formerKeys";
 import { applyStoredGeneral } from "./theme/apply";
-import { setDesktopInvoke } from "./theme/windowBackground";
 // Registers the engine's write hooks before the first write.
 import "./tasks";
 import "./styles/index.css";
@@ -19,12 +18,8 @@ import "./styles/index.css";
 migrateFormerKeys();
 
 const shell = shellInvoke();
-if (shell) {
-  installDesktopStores(shell);
-  setDesktopInvoke((command, args) => shell(command, args));
-} else {
-  noteArrival();
-}
+if (shell) installDesktopStores(shell);
+else noteArrival();
 
 applyStoredGeneral();
 

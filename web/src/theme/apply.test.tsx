@@ -27,10 +27,9 @@ function fakeDarkQuery(initial: boolean) {
 async function load() {
   vi.resetModules();
   const apply = await import("./apply");
-  const bg = await import("./windowBackground");
   const format = await import("./format");
   const paint = await import("./paint");
-  return { ...apply, ...bg, ...format, ...paint };
+  return { ...apply, ...format, ...paint };
 }
 
 const root = () => document.documentElement;
@@ -47,6 +46,7 @@ beforeEach(() => {
 afterEach(() => {
   cleanup();
   vi.restoreAllMocks();
+  delete (window as { __HOLLYVANE__?: unknown }).__HOLLYVANE__;
 });
 
 describe("applyGeneral", () => {
@@ -96,9 +96,10 @@ describe("applyGeneral", () => {
 
   it("sends the window background on the desktop only when it changes, ignoring failures", async () => {
     fakeDarkQuery(false);
-    const { applyGeneral, setDesktopInvoke } = await load();
-    const invoke = vi.fn(() => Promise.reject(new Error("no window")));
-    setDesktopInvoke(invoke);
+    const invoke = vi.fn((_command: string, _args?: unknown) => Promise.reject(new Error("no window")));
+    // The shell's bridge object, present before the page's modules load.
+    (window as { __HOLLYVANE__?: unknown }).__HOLLYVANE__ = { invoke: (command: string, args?: unknown) => invoke(command, args) };
+    const { applyGeneral } = await load();
     applyGeneral(settings());
     applyGeneral(settings({ accent: "blue" }));
     applyGeneral(settings({ theme: "dark" }));

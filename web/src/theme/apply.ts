@@ -10,7 +10,8 @@ import { bootPaint, customProperties, paintFor, type Paint } from "./paint";
 import type { RecordEngine } from "../data/engine";
 import { readKey, writeKey } from "../storage/access";
 import { GENERAL_KEY, PAINT_KEY } from "./storageKeys";
-import { isDesktopShell, setWindowBackground } from "./windowBackground";
+import { isDesktop } from "../platform/bridge";
+import { setWindowBackground } from "./windowBackground";
 
 const DARK_QUERY = "(prefers-color-scheme: dark)";
 
@@ -71,7 +72,7 @@ export function applyGeneral(settings: GeneralSettings): void {
     dateFormat: settings.dateFormat,
   });
   writeThemeColour(paint.colors.bg);
-  if (isDesktopShell() && paint.colors.bg !== lastBackground) {
+  if (isDesktop() && paint.colors.bg !== lastBackground) {
     lastBackground = paint.colors.bg;
     setWindowBackground(paint.colors.bg).catch(() => {
       /* the window keeps its colour; nothing for the user to do */

@@ -8,4 +8,4 @@ export * from "./paint";
 export * from "./apply";
 export * from "./format";
 export * from "./projectColours";
-export { setDesktopInvoke, setWindowBackground, type DesktopInvoke } from "./windowBackground";
+export { setWindowBackground } from "./windowBackground";
