@@ -4,11 +4,10 @@
 import type { Me } from "../api/service";
 import type { Config, ConfigPatch } from "../pairing/config";
 import type { StorageLocation } from "../storage/names";
-import { decideAccount } from "../sync/quarantine";
 import { defaultLocation } from "./current";
 import type { DesktopLocalData } from "./desktop";
 import { hasLegacyData, legacyItems, type LegacyInfo } from "./localInfo";
-import type { Probe } from "./probe";
+import { probedOwner, type Probe } from "./probe";
 
 /** Whose the account-less data is: this account's, another's, or not known now. */
 export type LegacyOwner = "mine" | "other" | "unknown";
@@ -22,20 +21,7 @@ export async function desktopLegacyOwner(
 ): Promise<LegacyOwner> {
   if (legacy.accountId !== null) return legacy.accountId === account ? "mine" : "other";
   if (!online) return "unknown";
-  let reply;
-  try {
-    reply = await probe();
-  } catch {
-    return "unknown";
-  }
-  const decision = decideAccount({
-    storeAccount: null,
-    storeEpoch: legacy.epoch,
-    storeHasData: legacyItems(legacy) > 0,
-    serverAccount: reply.account ?? account,
-    serverEpoch: reply.epoch,
-  });
-  return decision === "mismatch" ? "other" : "mine";
+  return probedOwner(account, { epoch: legacy.epoch, hasData: legacyItems(legacy) > 0 }, probe);
 }
 
 export interface ChooseDeps {

@@ -2,6 +2,7 @@
 // account and epoch the service serves, without any changes.
 import { apiRequest, type RequestFn } from "../api/request";
 import { PROBE_CURSOR } from "../sync/client";
+import { decideAccount } from "../sync/quarantine";
 import { readProbeReply } from "../sync/replies";
 import { syncTransport } from "../sync/transport";
 
@@ -14,4 +15,30 @@ export type Probe = () => Promise<ProbeReply>;
 
 export function accountProbe(request: RequestFn = apiRequest): Probe {
   return async () => readProbeReply(await syncTransport(request).pull(PROBE_CURSOR, 1));
+}
+
+/**
+ * Whose account-less data is, by asking the service which account and epoch
+ * it serves: "other" when they show it is not this account's, "unknown" when
+ * the service cannot be asked.
+ */
+export async function probedOwner(
+  account: string,
+  data: { epoch: string | null; hasData: boolean },
+  probe: Probe,
+): Promise<"mine" | "other" | "unknown"> {
+  let reply;
+  try {
+    reply = await probe();
+  } catch {
+    return "unknown";
+  }
+  const decision = decideAccount({
+    storeAccount: null,
+    storeEpoch: data.epoch,
+    storeHasData: data.hasData,
+    serverAccount: reply.account ?? account,
+    serverEpoch: reply.epoch,
+  });
+  return decision === "mismatch" ? "other" : "mine";
 }

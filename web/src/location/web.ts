@@ -15,9 +15,8 @@ import {
 import { deleteBoth, existingDatabases } from "../storage/databases";
 import { moveKeysToAccount, removeKeys } from "../storage/keys";
 import { dbNames, legacyNames, outboxName, type StorageLocation } from "../storage/names";
-import { decideAccount } from "../sync/quarantine";
 import { currentLocation, defaultLocation } from "./current";
-import type { Probe } from "./probe";
+import { probedOwner, type Probe } from "./probe";
 
 /** Whose the account-less databases are; "none" when there are none. */
 export type WebLegacyOwner = "mine" | "other" | "unknown" | "none";
@@ -37,22 +36,9 @@ export async function webLegacyOwner(account: string, probe: Probe): Promise<Web
     const owner = typeof accountValue === "string" ? accountValue : null;
     if (epoch === null && !cells) return "none";
     if (owner !== null) return owner === account ? "mine" : "other";
-    let reply;
-    try {
-      reply = await probe();
-    } catch {
-      return "unknown";
-    }
-    const decision = decideAccount({
-      storeAccount: null,
-      storeEpoch: epoch,
-      storeHasData: cells,
-      serverAccount: reply.account ?? account,
-      serverEpoch: reply.epoch,
-    });
-    if (decision === "mismatch") return "other";
-    await store.setMeta(META.accountId, account);
-    return "mine";
+    const probed = await probedOwner(account, { epoch, hasData: cells }, probe);
+    if (probed === "mine") await store.setMeta(META.accountId, account);
+    return probed;
   } finally {
     store.close();
   }
