@@ -2,8 +2,8 @@
 // every pending change here first, then takes the user to the new address.
 import { useEffect, useRef, useState } from "react";
 import type { RecordEngine } from "../data/engine";
-import { nudge, type BodySync, type UploadSync } from "../sync/seams";
-import { settled } from "../sync/writes";
+import { pendingWork } from "../sync/flush";
+import type { BodySync, UploadSync } from "../sync/seams";
 import { Button, Dialog, Icon, LogoMark } from "../ui";
 import { addressAtNewOrigin, handedOverPath } from "./address";
 import { isInstalledApp, leftRecently, recordLeft } from "./arrival";
@@ -55,19 +55,7 @@ export function MoveDialog({ address, engine, bodies, attachments }: MoveDialogP
   useEffect(() => {
     const controller = new AbortController();
     drainPending(
-      {
-        blur: () => (document.activeElement as HTMLElement | null)?.blur?.(),
-        sleep: (ms) => new Promise((resolve) => setTimeout(resolve, ms)),
-        settled: () => settled(),
-        pending: () => engine.pendingCount() + (bodies?.pendingCount() ?? 0) + (attachments?.pendingCount() ?? 0),
-        online: () => navigator.onLine !== false,
-        push: () => {
-          engine.requestSync();
-          if (bodies) nudge(() => bodies.syncAll());
-          if (attachments) nudge(() => attachments.kick());
-        },
-        now: () => Date.now(),
-      },
+      { ...pendingWork(engine, bodies, attachments), now: () => Date.now() },
       (p) => {
         if (!controller.signal.aborted) setProgress(p);
       },

@@ -1,17 +1,12 @@
 // Before a browser leaves for a moved service, every pending change is saved
 // at the old address. Unlike the desktop's flush this has no time limit: it
 // waits for as long as the dialog is open.
+import { FLUSH_BLUR_PAUSE_MS, type FlushDeps } from "../sync/flush";
 
 export const DRAIN_STEP_MS = 100;
 export const DRAIN_REPUSH_MS = 3000;
 
-export interface DrainDeps {
-  blur(): void;
-  sleep(ms: number): Promise<void>;
-  settled(): Promise<void>;
-  pending(): number;
-  online(): boolean;
-  push(): void;
+export interface DrainDeps extends FlushDeps {
   now(): number;
 }
 
@@ -28,7 +23,7 @@ export async function drainPending(
   signal: AbortSignal,
 ): Promise<boolean> {
   deps.blur();
-  await deps.sleep(50);
+  await deps.sleep(FLUSH_BLUR_PAUSE_MS);
   await deps.settled();
   const started = deps.now();
   let lastPush: number | null = null;

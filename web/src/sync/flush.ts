@@ -50,14 +50,9 @@ export function makeFlusher(deps: FlushDeps, longest = FLUSH_LONGEST_WAIT_MS): F
 /** Installs a flusher as the updater's guard; returns its removal. */
 export type InstallGuard = (guard: Flusher) => () => void;
 
-/** The desktop's flusher over the engine, the note bodies and the uploads, installed as the updater's guard. */
-export function desktopFlusher(
-  engine: RecordEngine,
-  bodies: BodySync | null,
-  attachments: UploadSync | null,
-  install: InstallGuard,
-): () => void {
-  const flusher = makeFlusher({
+/** The page's pending work: the engine's changes, the note bodies and the uploads, and how to push them all. */
+export function pendingWork(engine: RecordEngine, bodies: BodySync | null, attachments: UploadSync | null): FlushDeps {
+  return {
     blur: () => {
       const focused = typeof document !== "undefined" ? document.activeElement : null;
       if (focused && typeof (focused as HTMLElement).blur === "function") (focused as HTMLElement).blur();
@@ -71,6 +66,15 @@ export function desktopFlusher(
       if (bodies) nudge(() => bodies.syncAll());
       if (attachments) nudge(() => attachments.kick());
     },
-  });
-  return install(flusher);
+  };
+}
+
+/** The desktop's flusher over the engine, the note bodies and the uploads, installed as the updater's guard. */
+export function desktopFlusher(
+  engine: RecordEngine,
+  bodies: BodySync | null,
+  attachments: UploadSync | null,
+  install: InstallGuard,
+): () => void {
+  return install(makeFlusher(pendingWork(engine, bodies, attachments)));
 }
