@@ -67,6 +67,35 @@ export function routineCells(changes: RoutineChanges): Record<string, unknown> {
   return out;
 }
 
+/** Stored fields a routine made from another takes over; the rule and dates are the caller's. */
+const CARRIED = [
+  "title",
+  "description",
+  "project_id",
+  "priority",
+  "effort",
+  "frog",
+  "time",
+  "duration",
+  "tz",
+  "calendar_id",
+  "reminders",
+  "subtasks",
+  "note_mode",
+  "note_id",
+  "template_note_id",
+  "notes_folder_id",
+  "anchor",
+  "no_xp",
+] as const;
+
+/** The fields a new routine carries over from a stored one, null when absent. */
+export function carriedFields(stored: Readonly<Record<string, unknown>> | undefined): Record<string, unknown> {
+  const fields: Record<string, unknown> = {};
+  for (const f of CARRIED) fields[f] = stored?.[f] ?? null;
+  return fields;
+}
+
 /** The fields an occurrence may hold on its own, with their record names. */
 export const OCCURRENCE_LEVEL: ReadonlyArray<[keyof RoutineChanges, SeriesField]> = [
   ["title", "title"],

@@ -3,35 +3,12 @@ import type { RecordEngine } from "../../data/engine";
 import { snapStart, type Anchor } from "../recurrence/expand";
 import { normalizeRule } from "../recurrence/rule";
 import type { Routine } from "../routines/routine";
-import { routineCells, type RoutineChanges } from "./changes";
-
-const COPIED = [
-  "title",
-  "description",
-  "project_id",
-  "priority",
-  "effort",
-  "frog",
-  "rule",
-  "time",
-  "duration",
-  "tz",
-  "calendar_id",
-  "reminders",
-  "subtasks",
-  "note_mode",
-  "note_id",
-  "template_note_id",
-  "notes_folder_id",
-  "anchor",
-  "no_xp",
-] as const;
+import { carriedFields, routineCells, type RoutineChanges } from "./changes";
 
 /** Creates a copy of a routine with changes, starting on `start`. Resolves with the new id. */
 export function duplicateRoutine(engine: RecordEngine, routine: Routine, changes: RoutineChanges, start: string): Promise<string> {
-  const stored = engine.get("routine", routine.id)?.fields ?? {};
-  const fields: Record<string, unknown> = {};
-  for (const f of COPIED) fields[f] = stored[f] ?? null;
+  const stored = engine.get("routine", routine.id)?.fields;
+  const fields: Record<string, unknown> = { ...carriedFields(stored), rule: stored?.rule ?? null };
   Object.assign(fields, routineCells(changes), { paused: false, paused_on: null });
   // A log note belongs to its routine: the copy starts its own unless a note is given.
   if (fields.note_mode === "log" && changes.noteId === undefined) fields.note_id = null;

@@ -175,6 +175,41 @@ describe("duplicating", () => {
   });
 });
 
+describe("routines made from another", () => {
+  it("carry every stored series field over, on a split and on a copy", async () => {
+    const { engine, id, routine } = await setup("2025-01-10", {
+      description: "Easy pace",
+      projectId: "p1",
+      priority: 2,
+      effort: "m",
+      frog: true,
+      time: "07:00",
+      duration: 45,
+      tz: "Europe/Berlin",
+      calendarId: "c1",
+      reminders: [{ before: 10 }],
+      subtasks: [{ title: "Stretch" }],
+      noteMode: "shared",
+      noteId: "n1",
+      templateNoteId: "t1",
+      notesFolderId: "f1",
+      noXp: true,
+    });
+    const carried = [
+      ...["title", "description", "project_id", "priority", "effort", "frog", "time", "duration", "tz", "calendar_id"],
+      ...["reminders", "subtasks", "note_mode", "note_id", "template_note_id", "notes_folder_id", "anchor", "no_xp"],
+    ];
+    const before = engine.get("routine", id)!.fields;
+    const copy = await duplicateRoutine(engine, routine(), {}, "2025-02-01");
+    const later = await editRoutine(engine, routine(), { priority: 2 }, "following", resolveTask(engine, occurrenceId(id, "2025-01-12"))!);
+    expect(later).not.toBe(id);
+    for (const made of [copy, later]) {
+      const fields = engine.get("routine", made)!.fields;
+      expect(carried.map((f) => [f, fields[f]])).toEqual(carried.map((f) => [f, before[f]]));
+    }
+  });
+});
+
 describe("migrating older repeating tasks", () => {
   async function olderData(today = "2025-01-10") {
     const clock = manualClock(NOON(today));

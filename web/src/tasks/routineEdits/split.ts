@@ -8,29 +8,7 @@ import { countBefore, snapStart } from "../recurrence/expand";
 import type { RoutineRule } from "../recurrence/rule";
 import { splitRoutineId } from "../routines/ids";
 import type { Routine } from "../routines/routine";
-import { resetOccurrences, routineCells, storedOccurrencesOf, type RoutineChanges } from "./changes";
-
-/** Stored fields copied to the later half, null when absent. */
-const COPIED = [
-  "title",
-  "description",
-  "project_id",
-  "priority",
-  "effort",
-  "frog",
-  "time",
-  "duration",
-  "tz",
-  "calendar_id",
-  "reminders",
-  "subtasks",
-  "note_mode",
-  "note_id",
-  "template_note_id",
-  "notes_folder_id",
-  "anchor",
-  "no_xp",
-] as const;
+import { carriedFields, resetOccurrences, routineCells, storedOccurrencesOf, type RoutineChanges } from "./changes";
 
 /**
  * Splits a routine at date D. The old rule ends on D − 1: its `until` is the
@@ -69,8 +47,7 @@ export async function splitRoutine(engine: RecordEngine, routine: Routine, chang
   const existing = engine.get("routine", newId);
   if (existing) fields.deleted_at = null;
   else Object.assign(fields, { created_at: engine.now(), deleted_at: null });
-  for (const f of COPIED) fields[f] = record?.fields[f] ?? null;
-  Object.assign(fields, routineCells(changes), {
+  Object.assign(fields, carriedFields(record?.fields), routineCells(changes), {
     rule: next,
     start_date: snapStart(next, date, anchor),
     paused: false,
