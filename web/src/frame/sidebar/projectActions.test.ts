@@ -4,7 +4,7 @@ import { setUndoToaster, undoLast, type ToastRequest } from "../../data/undo";
 import { activeProjects, liveProjects } from "../../tasks/records/queries";
 import { openTestEngine } from "../../tasks/testing/engine";
 import { createProject } from "../../tasks/writes/projects";
-import { archiveProjectUndoable, deleteProjectUndoable, forgetLastMove, moveProjectTo, ordinal, unarchiveProjectUndoable } from "./projectActions";
+import { archiveProjectUndoable, deleteProjectUndoable, forgetLastMove, moveProjectTo, unarchiveProjectUndoable } from "./projectActions";
 
 interface Shown extends ToastRequest {
   shown: boolean;
@@ -32,21 +32,6 @@ async function three() {
   for (const name of ["A", "B", "C"]) await createProject(engine, name);
   return engine;
 }
-
-describe("ordinals", () => {
-  it.each([
-    [1, "1st"],
-    [2, "2nd"],
-    [3, "3rd"],
-    [4, "4th"],
-    [11, "11th"],
-    [12, "12th"],
-    [13, "13th"],
-    [21, "21st"],
-    [102, "102nd"],
-    [111, "111th"],
-  ])("%i", (n, text) => expect(ordinal(n)).toBe(text));
-});
 
 describe("moving projects from the navigation", () => {
   it("names the new place, and undo puts it back", async () => {

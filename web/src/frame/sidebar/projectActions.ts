@@ -7,22 +7,7 @@ import type { ToastHandle } from "../../data/undo";
 import { activeProjects } from "../../tasks/records/queries";
 import type { Project } from "../../tasks/records/project";
 import { archiveProject, deleteProject, moveProject, unarchiveProject } from "../../tasks/writes/projects";
-
-/** "1st", "2nd", "3rd", "4th", "11th", "22nd"… */
-export function ordinal(n: number): string {
-  const tens = n % 100;
-  if (tens >= 11 && tens <= 13) return `${n}th`;
-  switch (n % 10) {
-    case 1:
-      return `${n}st`;
-    case 2:
-      return `${n}nd`;
-    case 3:
-      return `${n}rd`;
-    default:
-      return `${n}th`;
-  }
-}
+import { ordinal } from "../../text/ordinal";
 
 interface MoveRun {
   toast: ToastHandle;

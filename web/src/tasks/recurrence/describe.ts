@@ -2,28 +2,13 @@
 import { splitDate, weekdayOf } from "../../dates/calendar";
 import { formatDate, formatTime } from "../../theme/format";
 import { formatLength } from "../../dates/time";
+import { ordinal } from "../../text/ordinal";
 import { allowedWeekdays, parseBydayEntry, type RoutineRule } from "./rule";
 import type { RepeatRule } from "./repeat";
 
 /** Long and short weekday names, Sunday = 0. */
 export const LONG_DAYS = ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"];
 export const SHORT_DAYS = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"];
-
-/** 1st, 2nd, 3rd, 4th … 11th, 12th, 13th … 21st. */
-export function ordinal(n: number): string {
-  const abs = Math.abs(n);
-  if (abs % 100 >= 11 && abs % 100 <= 13) return `${n}th`;
-  switch (abs % 10) {
-    case 1:
-      return `${n}st`;
-    case 2:
-      return `${n}nd`;
-    case 3:
-      return `${n}rd`;
-    default:
-      return `${n}th`;
-  }
-}
 
 const userTime = (time: string) => formatTime(Number(time.slice(0, 2)), Number(time.slice(3, 5)));
 
