@@ -239,17 +239,8 @@ function ownFlag(task: Task, field: SeriesField): boolean {
   return task.ownFields.includes(field);
 }
 
-const VIEW_KEYS: Record<SeriesField, keyof Task> = {
-  title: "title",
-  description: "description",
-  project_id: "projectId",
-  priority: "priority",
-  effort: "effort",
-  frog: "frog",
-  no_xp: "noXp",
-};
-
-const ROUTINE_KEYS: Record<SeriesField, keyof Routine> = {
+/** Each series field's property, named alike on a task and on its routine. */
+const SERIES_KEYS: Record<SeriesField, keyof Task & keyof Routine> = {
   title: "title",
   description: "description",
   project_id: "projectId",
@@ -264,7 +255,7 @@ export function mergeOccurrence(task: Task, routine: Routine): Task {
   const merged: Record<string, unknown> = { ...task };
   if (!task.done && !task.skipped) {
     for (const field of SERIES_FIELDS) {
-      if (!isOwnField(task, field, routine)) merged[VIEW_KEYS[field]] = routine[ROUTINE_KEYS[field]];
+      if (!isOwnField(task, field, routine)) merged[SERIES_KEYS[field]] = routine[SERIES_KEYS[field]];
     }
   }
   merged.calendarId = routine.calendarId;
