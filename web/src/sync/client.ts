@@ -8,7 +8,7 @@ import type { Hold, RecordEngine } from "../data/engine";
 import { DELETED_AT, PURGED_AT } from "../data/record";
 import { META } from "../data/store";
 import { holdFor } from "./holds";
-import { QuarantineError, decideAccount } from "./quarantine";
+import { QuarantineError, decideAccount, type AccountDecision } from "./quarantine";
 import { readProbeReply, readPullReply, readPushReply, type Change } from "./replies";
 import { messageOf, statusFor } from "./status";
 
@@ -239,18 +239,24 @@ export class SyncClient {
     await e.onBind?.(account);
   }
 
-  /** Asks the service which account and epoch it serves, before the first push of a page's life. */
-  private async probe(): Promise<void> {
+  /** What a reply's account and epoch mean for the replica. */
+  private decide(reply: { account: string | null; epoch: string | null }): AccountDecision {
     const e = this.engine;
-    const reply = readProbeReply(await e.timed(() => e.transport.pull(PROBE_CURSOR, 1)));
-    this.stopIfQuarantined();
-    const decision = decideAccount({
+    return decideAccount({
       storeAccount: e.account,
       storeEpoch: e.epoch,
       storeHasData: e.hasCells(),
       serverAccount: reply.account,
       serverEpoch: reply.epoch,
     });
+  }
+
+  /** Asks the service which account and epoch it serves, before the first push of a page's life. */
+  private async probe(): Promise<void> {
+    const e = this.engine;
+    const reply = readProbeReply(await e.timed(() => e.transport.pull(PROBE_CURSOR, 1)));
+    this.stopIfQuarantined();
+    const decision = this.decide(reply);
     if (decision === "mismatch") throw this.stopFor(reply.account);
     if (decision === "bind") await this.bind(reply.account!);
     this.confirm();
@@ -261,13 +267,7 @@ export class SyncClient {
     const e = this.engine;
     this.stopIfQuarantined();
     if (reply.account !== null && reply.account !== e.account) {
-      const decision = decideAccount({
-        storeAccount: e.account,
-        storeEpoch: e.epoch,
-        storeHasData: e.hasCells(),
-        serverAccount: reply.account,
-        serverEpoch: reply.epoch,
-      });
+      const decision = this.decide(reply);
       if (decision !== "bind") throw this.stopFor(reply.account);
       await this.bind(reply.account);
     }
