@@ -3,30 +3,19 @@
 // projects by drag and by keys (kept after a reload), a page whose code fails
 // to load while offline, the sync status and banners, and screenshots of the
 // frame in light and dark at desktop and phone widths.
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { build } from "vite";
+import { beforeAll, describe, expect, it } from "vitest";
 import { mkdirSync } from "node:fs";
 import { resolve } from "node:path";
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { launchBrowser, serveDist } from "./chromium";
+import type { BrowserContext, Page } from "playwright-core";
+import { serveTestPage, useBrowserWith } from "./fixture";
 
 const WEB = resolve(import.meta.dirname, "..");
-const DIST = resolve(WEB, "test-results/frame-dist");
 const SHOTS = resolve(WEB, "test-results/frame-shots");
 
-let browser: Browser;
-let server: Awaited<ReturnType<typeof serveDist>>;
+const fixture = useBrowserWith(() => serveTestPage(resolve(WEB, "src/frame/harness"), "frame"));
 
-beforeAll(async () => {
-  await build({ configFile: resolve(WEB, "src/frame/harness/vite.config.ts"), logLevel: "error" });
-  server = await serveDist(DIST);
-  browser = await launchBrowser();
+beforeAll(() => {
   mkdirSync(SHOTS, { recursive: true });
-}, 120_000);
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
 });
 
 interface Opened {
@@ -36,7 +25,7 @@ interface Opened {
 }
 
 async function open(path: string, options: { width?: number; height?: number; touch?: boolean; query?: string } = {}): Promise<Opened> {
-  const context = await browser.newContext({
+  const context = await fixture.browser.newContext({
     viewport: { width: options.width ?? 1280, height: options.height ?? 800 },
     hasTouch: options.touch ?? false,
     isMobile: options.touch ?? false,
@@ -47,7 +36,7 @@ async function open(path: string, options: { width?: number; height?: number; to
   page.on("console", (m) => {
     if (m.type() === "error") errors.push(m.text());
   });
-  await page.goto(`${server.origin}${path}${options.query ? `?${options.query}` : ""}`);
+  await page.goto(`${fixture.server.origin}${path}${options.query ? `?${options.query}` : ""}`);
   await page.waitForSelector("main h1");
   return { context, page, errors };
 }
@@ -108,7 +97,7 @@ describe("routes", () => {
       ["/task/unknown", "Task", "Task · Hollyvane"],
       ["/board/inbox", "Inbox board", "Inbox board · Hollyvane"],
     ] as const) {
-      await page.goto(`${server.origin}${path}`);
+      await page.goto(`${fixture.server.origin}${path}`);
       await page.waitForSelector("main h1, main .ui-empty__title");
       if (path !== "/task/unknown") expect(await h1(page)).toBe(title);
       expect(await page.title()).toBe(doc);
@@ -129,11 +118,11 @@ describe("routes", () => {
   it("opens / on the start page without keeping / in the history, and sends unknown paths to Today", async () => {
     const { context, page } = await open("/inbox");
     await call(page, `await h.set("setting", "general", { start_page: "board:all" });`);
-    await page.goto(`${server.origin}/`);
+    await page.goto(`${fixture.server.origin}/`);
     await page.waitForFunction(() => location.pathname === "/board/all");
     await page.goBack();
     await page.waitForFunction(() => location.pathname === "/inbox");
-    await page.goto(`${server.origin}/no/such/page`);
+    await page.goto(`${fixture.server.origin}/no/such/page`);
     await page.waitForFunction(() => location.pathname === "/today");
     expect(await h1(page)).toBe("Today");
     await page.goBack();
@@ -388,7 +377,7 @@ describe("phone layout at 375 px", () => {
     expect(await page.evaluate(() => document.activeElement?.getAttribute("aria-label"))).toBe("More: notes, boards, projects, settings");
 
     // A note is a detail page: no tab bar, a way back to Notes.
-    await page.goto(`${server.origin}/notes/n1`);
+    await page.goto(`${fixture.server.origin}/notes/n1`);
     await page.waitForSelector("main h1");
     expect(await tabs.count()).toBe(0);
     expect(await page.evaluate(() => document.documentElement.hasAttribute("data-tabbar"))).toBe(false);
@@ -396,7 +385,7 @@ describe("phone layout at 375 px", () => {
     await page.waitForFunction(() => location.pathname === "/notes");
 
     // Focus is a detail page without a back target: its menu opens the drawer from the left.
-    await page.goto(`${server.origin}/focus`);
+    await page.goto(`${fixture.server.origin}/focus`);
     await page.waitForSelector("main h1");
     await page.getByRole("button", { name: "Open menu" }).click();
     await drawer.waitFor();

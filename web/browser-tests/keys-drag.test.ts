@@ -2,38 +2,22 @@
 // shortcut sheet and dialogs; reordering by mouse with edge scrolling, kept
 // after a reload; and touch drags after a long press, including the release
 // of the touch lock.
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { build } from "vite";
+import { afterAll, beforeEach, describe, expect, it } from "vitest";
 import { resolve } from "node:path";
-import type { Browser, BrowserContext, CDPSession, Page } from "playwright-core";
-import { launchBrowser, serveDist } from "./chromium";
+import type { BrowserContext, CDPSession, Page } from "playwright-core";
+import { serveTestPage, useBrowserWith } from "./fixture";
 
-const WEB = resolve(import.meta.dirname, "..");
-const DIST = resolve(WEB, "test-results/keys-drag-dist");
-
-let browser: Browser;
-let server: Awaited<ReturnType<typeof serveDist>>;
-
-beforeAll(async () => {
-  await build({ configFile: resolve(WEB, "src/shortcuts/harness/vite.config.ts"), logLevel: "error" });
-  server = await serveDist(DIST);
-  browser = await launchBrowser();
-}, 120_000);
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const fixture = useBrowserWith(() => serveTestPage(resolve(import.meta.dirname, "../src/shortcuts/harness"), "keys-drag"));
 
 async function open(touch = false): Promise<{ context: BrowserContext; page: Page; errors: string[] }> {
-  const context = await browser.newContext({ viewport: { width: 900, height: 700 }, hasTouch: touch });
+  const context = await fixture.browser.newContext({ viewport: { width: 900, height: 700 }, hasTouch: touch });
   const page = await context.newPage();
   const errors: string[] = [];
   page.on("pageerror", (e) => errors.push(e.message));
   page.on("console", (m) => {
     if (m.type() === "error") errors.push(m.text());
   });
-  await page.goto(`${server.origin}/`);
+  await page.goto(`${fixture.server.origin}/`);
   await page.waitForSelector("[data-task-row]");
   return { context, page, errors };
 }

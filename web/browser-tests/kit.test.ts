@@ -1,30 +1,19 @@
 // The UI kit in real Chromium: the gallery page in light and dark at phone
 // and desktop widths, the phone and desktop forms of menus and dialogs, the
 // sheet drag, toasts, and the theme cache painted before the bundle runs.
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { build } from "vite";
+import { beforeAll, describe, expect, it } from "vitest";
 import { mkdirSync } from "node:fs";
 import { resolve } from "node:path";
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { launchBrowser, serveDist } from "./chromium";
+import type { BrowserContext, Page } from "playwright-core";
+import { serveTestPage, useBrowserWith } from "./fixture";
 
 const WEB = resolve(import.meta.dirname, "..");
-const GALLERY_DIST = resolve(WEB, "test-results/gallery-dist");
 const SHOTS = resolve(WEB, "test-results/kit");
 
-let browser: Browser;
-let server: Awaited<ReturnType<typeof serveDist>>;
+const fixture = useBrowserWith(() => serveTestPage(resolve(WEB, "src/gallery"), "gallery"));
 
-beforeAll(async () => {
-  await build({ configFile: resolve(WEB, "src/gallery/vite.config.ts"), logLevel: "error" });
+beforeAll(() => {
   mkdirSync(SHOTS, { recursive: true });
-  server = await serveDist(GALLERY_DIST);
-  browser = await launchBrowser();
-}, 120_000);
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
 });
 
 type Theme = "light" | "dark";
@@ -35,14 +24,14 @@ async function open(
   query = `theme=${theme}`,
   height = 800,
 ): Promise<{ context: BrowserContext; page: Page; errors: string[] }> {
-  const context = await browser.newContext({ viewport: { width, height }, colorScheme: theme, hasTouch: false });
+  const context = await fixture.browser.newContext({ viewport: { width, height }, colorScheme: theme, hasTouch: false });
   const page = await context.newPage();
   const errors: string[] = [];
   page.on("pageerror", (e) => errors.push(e.message));
   page.on("console", (m) => {
     if (m.type() === "error") errors.push(m.text());
   });
-  await page.goto(`${server.origin}/?${query}`);
+  await page.goto(`${fixture.server.origin}/?${query}`);
   await page.waitForSelector(".g-card");
   return { context, page, errors };
 }
@@ -344,7 +333,7 @@ describe("appearance on the page", () => {
         const g = (window as unknown as { gallery: { bootPaint: (s: unknown) => unknown; settings: unknown } }).gallery;
         localStorage.setItem("hollyvane.paint", JSON.stringify(g.bootPaint(g.settings)));
       });
-      await page.goto(`${server.origin}/?apply=0`);
+      await page.goto(`${fixture.server.origin}/?apply=0`);
       await page.waitForSelector(".g-card");
       const booted = await page.evaluate(() => ({
         style: document.documentElement.style.cssText,
@@ -378,10 +367,10 @@ describe("appearance on the page", () => {
 
   it("paints the style sheet's defaults before any script runs", async () => {
     for (const theme of ["light", "dark"] as const) {
-      const context = await browser.newContext({ colorScheme: theme, javaScriptEnabled: false });
+      const context = await fixture.browser.newContext({ colorScheme: theme, javaScriptEnabled: false });
       const page = await context.newPage();
       try {
-        await page.goto(`${server.origin}/`);
+        await page.goto(`${fixture.server.origin}/`);
         const props = await page.evaluate(() => {
           const s = getComputedStyle(document.documentElement);
           return ["--color-bg", "--color-accent", "--color-muted", "--color-success"].map((p) => s.getPropertyValue(p).trim());

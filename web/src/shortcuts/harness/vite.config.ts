@@ -1,20 +1,4 @@
-// Builds the page that the keyboard and drag browser test drives, into its
-// own folder; the shipped builds never include it.
-import { defineConfig } from "vite";
-import react from "@vitejs/plugin-react";
-import { resolve } from "node:path";
+// Builds the page that the keyboard and drag browser test drives.
+import { testPageConfig } from "../../test/testPage";
 
-const here = import.meta.dirname;
-
-export default defineConfig({
-  root: here,
-  publicDir: resolve(here, "../../../public"),
-  plugins: [react()],
-  define: { __HOLLYVANE_BUILD__: JSON.stringify("web") },
-  logLevel: "warn",
-  build: {
-    outDir: resolve(here, "../../../test-results/keys-drag-dist"),
-    emptyOutDir: true,
-    modulePreload: { polyfill: false },
-  },
-});
+export default testPageConfig(import.meta.dirname, "keys-drag");
