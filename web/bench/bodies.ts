@@ -9,6 +9,7 @@ import { availableParallelism, loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
 import * as Y from "yjs";
 import { launchBrowser } from "../browser-tests/chromium";
+import { signIn } from "../browser-tests/signIn";
 import type { RequestFn } from "../src/api/request";
 import { BODY_TEXT, DocSync } from "../src/bodies/docSync";
 import { timeOpenBody } from "../src/bodies/harness/figures";
@@ -81,10 +82,8 @@ async function chromium(): Promise<void> {
   const browser = await launchBrowser();
   try {
     const { id: account } = (await service.control("POST", "account", { email: `bench-${Date.now()}@test.localhost` })) as { id: string };
-    const { cookie } = (await service.control("POST", "session", { account })) as { cookie: string };
-    const [name, ...value] = cookie.split("=");
     const context = await browser.newContext();
-    await context.addCookies([{ name: name!, value: value.join("="), url: service.origin }]);
+    await signIn(context, service, account);
     const page = await context.newPage();
     await page.goto(`${service.origin}/?bench`);
     await page.waitForFunction(() => document.getElementById("status")?.textContent !== "Starting…");

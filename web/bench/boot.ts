@@ -6,7 +6,8 @@ import { availableParallelism, loadavg } from "node:os";
 import { join } from "node:path";
 import { Computer, BINARY, bootState } from "../desktop-tests/app";
 import { WEB_DIST, launchChromium } from "../browser-tests/chromium";
-import { startService, type ServiceProcess } from "../src/boot/testing/serviceProcess";
+import { signIn } from "../browser-tests/signIn";
+import { startService, type ServiceProcess } from "../src/test/standIn";
 import { sampleCells } from "./figures";
 
 const CELLS = 100_000;
@@ -92,11 +93,9 @@ async function desktop(service: ServiceProcess): Promise<void> {
 
 async function web(service: ServiceProcess): Promise<void> {
   const acc = await account(service, "web");
-  const session = await service.control<{ cookie: string }>("POST", "session", { account: acc.id });
-  const [name, ...value] = session.cookie.split("=");
   const chromium = await launchChromium();
   try {
-    await chromium.browser.addCookies([{ name: name!, value: value.join("="), url: service.origin }]);
+    await signIn(chromium.browser, service, acc.id);
     const page = await chromium.browser.newPage();
     await page.goto(`${service.origin}/`);
     await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");

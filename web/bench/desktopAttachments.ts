@@ -12,7 +12,7 @@ import { availableParallelism, loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
 import { BINARY, Computer, bootState } from "../desktop-tests/app";
 import type { Session } from "../desktop-tests/webdriver";
-import { startService, type ServiceProcess } from "../src/boot/testing/serviceProcess";
+import { startService, type ServiceProcess } from "../src/test/standIn";
 
 const MiB = 1024 * 1024;
 const SIZE_MIB = 256;

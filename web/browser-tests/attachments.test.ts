@@ -3,24 +3,11 @@
 // browser of the account from the service.
 import { deflateSync } from "node:zlib";
 import { createHash } from "node:crypto";
-import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { launchBrowser } from "./chromium";
-import { buildHarness, startHarnessService, type HarnessService } from "../src/bodies/harness/standIn";
+import { describe, expect, it, vi } from "vitest";
+import type { Page } from "playwright-core";
+import { useBodiesHarness } from "./bodiesHarness";
 
-let browser: Browser;
-let service: HarnessService;
-
-beforeAll(async () => {
-  await buildHarness();
-  service = await startHarnessService();
-  browser = await launchBrowser();
-}, 120_000);
-
-afterAll(async () => {
-  await browser?.close();
-  await service?.close();
-});
+const { account: newAccount, signedIn } = useBodiesHarness();
 
 interface Harness {
   addFile(bytes: number[], name: string, type: string): Promise<string[]>;
@@ -65,20 +52,6 @@ function png(width: number, height: number, rgb: [number, number, number]): Buff
   ]);
 }
 
-async function signedIn(account: string): Promise<{ context: BrowserContext; page: Page; errors: string[] }> {
-  const { cookie } = (await service.control("POST", "session", { account })) as { cookie: string };
-  const [name, ...value] = cookie.split("=");
-  const context = await browser.newContext();
-  await context.addCookies([{ name: name!, value: value.join("="), url: service.origin }]);
-  const page = await context.newPage();
-  const errors: string[] = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  await page.goto(`${service.origin}/`);
-  await page.waitForFunction(() => document.getElementById("status")?.textContent !== "Starting…");
-  expect(await page.textContent("#status")).toBe("Ready");
-  return { context, page, errors };
-}
-
 async function until<T>(page: Page, read: (arg: string) => Promise<T> | T, arg: string, want: T, timeout = 15_000): Promise<void> {
   await vi.waitFor(async () => expect(await page.evaluate(read, arg)).toEqual(want), { timeout, interval: 100 });
 }
@@ -93,7 +66,7 @@ function shownWidth(page: Page, hash: string): Promise<number> {
 
 describe("attachments in the browser", () => {
   it("shows an image attached in one browser in the other", async () => {
-    const { id: account } = (await service.control("POST", "account", { email: `files-${Date.now()}@test.localhost` })) as { id: string };
+    const account = await newAccount("files");
     const a = await signedIn(account);
     const b = await signedIn(account);
     const image = png(3, 2, [200, 40, 40]);

@@ -1,24 +1,11 @@
 // Note bodies in real Chromium against the stand-in: two browsers of one
 // account edit the same note while offline, come back online, and both end
 // with one text holding both edits.
-import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { launchBrowser } from "./chromium";
-import { buildHarness, startHarnessService, type HarnessService } from "../src/bodies/harness/standIn";
+import { describe, expect, it, vi } from "vitest";
+import type { Page } from "playwright-core";
+import { useBodiesHarness } from "./bodiesHarness";
 
-let browser: Browser;
-let service: HarnessService;
-
-beforeAll(async () => {
-  await buildHarness();
-  service = await startHarnessService();
-  browser = await launchBrowser();
-}, 120_000);
-
-afterAll(async () => {
-  await browser?.close();
-  await service?.close();
-});
+const { account: newAccount, signedIn } = useBodiesHarness();
 
 interface Harness {
   account: string;
@@ -36,24 +23,9 @@ async function until<T>(page: Page, read: () => Promise<T> | T, want: T, timeout
   await vi.waitFor(async () => expect(await page.evaluate(read)).toEqual(want), { timeout, interval: 100 });
 }
 
-/** A browser context signed in to the account, with the harness page open. */
-async function signedIn(account: string): Promise<{ context: BrowserContext; page: Page; errors: string[] }> {
-  const { cookie } = (await service.control("POST", "session", { account })) as { cookie: string };
-  const [name, ...value] = cookie.split("=");
-  const context = await browser.newContext();
-  await context.addCookies([{ name: name!, value: value.join("="), url: service.origin }]);
-  const page = await context.newPage();
-  const errors: string[] = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  await page.goto(`${service.origin}/`);
-  await page.waitForFunction(() => document.getElementById("status")?.textContent !== "Starting…");
-  expect(await page.textContent("#status")).toBe("Ready");
-  return { context, page, errors };
-}
-
 describe("note bodies in the browser", () => {
   it("merges both devices' offline edits of one note into the same text", async () => {
-    const { id: account } = (await service.control("POST", "account", { email: `bodies-${Date.now()}@test.localhost` })) as { id: string };
+    const account = await newAccount("bodies");
     const a = await signedIn(account);
     const b = await signedIn(account);
 

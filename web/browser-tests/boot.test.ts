@@ -3,24 +3,18 @@
 // lost authorisation, a refused version, and two tabs of two accounts.
 import { existsSync } from "node:fs";
 import { join } from "node:path";
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { startService, type ServiceProcess } from "../src/boot/testing/serviceProcess";
-import { WEB_DIST, launchBrowser } from "./chromium";
+import type { BrowserContext, Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
+import { startService } from "../src/test/standIn";
+import { WEB_DIST } from "./chromium";
+import { useBrowserWith } from "./fixture";
+import { signIn as signInAs } from "./signIn";
 
-let service: ServiceProcess;
-let browser: Browser;
-let accounts = 0;
-
-beforeAll(async () => {
+const fixture = useBrowserWith(async () => {
   if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
-  service = await startService({ web: WEB_DIST });
-  browser = await launchBrowser();
+  return startService({ web: WEB_DIST });
 });
-afterAll(async () => {
-  await browser?.close();
-  await service?.close();
-});
+let accounts = 0;
 
 interface Account {
   id: string;
@@ -29,17 +23,12 @@ interface Account {
 
 async function newAccount(): Promise<Account> {
   const email = `boot-${process.pid}-${++accounts}@test.localhost`;
-  const { id } = await service.control<{ id: string }>("POST", "account", { email });
+  const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
   return { id, email };
 }
 
 /** Signs a browser context in as the account; returns the session's device id. */
-async function signIn(context: BrowserContext, account: Account): Promise<string> {
-  const session = await service.control<{ cookie: string; device_id: string }>("POST", "session", { account: account.id });
-  const [name, ...rest] = session.cookie.split("=");
-  await context.addCookies([{ name: name!, value: rest.join("="), url: service.origin }]);
-  return session.device_id;
-}
+const signIn = (context: BrowserContext, account: Account): Promise<string> => signInAs(context, fixture.server, account.id);
 
 async function bootState(page: Page, state: string): Promise<void> {
   await page.waitForFunction((s) => document.documentElement.dataset.boot === s, state, { timeout: 20_000 });
@@ -47,7 +36,7 @@ async function bootState(page: Page, state: string): Promise<void> {
 
 async function open(context: BrowserContext, path = "/"): Promise<Page> {
   const page = await context.newPage();
-  await page.goto(service.origin + path);
+  await page.goto(fixture.server.origin + path);
   return page;
 }
 
@@ -56,7 +45,7 @@ const stamp = () => `${String(Date.now()).padStart(15, "0")}:${String(++counter)
 
 describe("boot in a browser", () => {
   it("signs in and reaches the ready app, synced", async () => {
-    const context = await browser.newContext();
+    const context = await fixture.browser.newContext();
     try {
       const account = await newAccount();
       await signIn(context, account);
@@ -72,8 +61,8 @@ describe("boot in a browser", () => {
 
   it("shows a change made in a second browser through the change notice", async () => {
     const account = await newAccount();
-    const first = await browser.newContext();
-    const second = await browser.newContext();
+    const first = await fixture.browser.newContext();
+    const second = await fixture.browser.newContext();
     try {
       await signIn(first, account);
       await signIn(second, account);
@@ -101,7 +90,7 @@ describe("boot in a browser", () => {
   });
 
   it("starts offline from a replica that once synced, and waits for a connection without one", async () => {
-    const context = await browser.newContext();
+    const context = await fixture.browser.newContext();
     try {
       const account = await newAccount();
       await signIn(context, account);
@@ -117,7 +106,7 @@ describe("boot in a browser", () => {
       await page.getByText(/Reconnecting…|Offline/).waitFor();
 
       // A browser that never synced has nothing to show.
-      const fresh = await browser.newContext();
+      const fresh = await fixture.browser.newContext();
       try {
         await fresh.route(/\/api\//, (route) => route.abort("connectionrefused"));
         const empty = await open(fresh);
@@ -137,7 +126,7 @@ describe("boot in a browser", () => {
   });
 
   it("shows sign-in without a session, after a revoked one, and after the account was deleted", async () => {
-    const context = await browser.newContext();
+    const context = await fixture.browser.newContext();
     try {
       const page = await open(context);
       await bootState(page, "login");
@@ -147,7 +136,7 @@ describe("boot in a browser", () => {
       const device = await signIn(context, account);
       await page.reload();
       await bootState(page, "ready");
-      await service.control("POST", "revoke", { device });
+      await fixture.server.control("POST", "revoke", { device });
       await page.reload();
       await bootState(page, "login");
 
@@ -155,7 +144,7 @@ describe("boot in a browser", () => {
       await signIn(context, deleted);
       await page.reload();
       await bootState(page, "ready");
-      await service.control("POST", "delete-account", { account: deleted.id });
+      await fixture.server.control("POST", "delete-account", { account: deleted.id });
       await page.reload();
       await bootState(page, "login");
       await page.getByText(/This Hollyvane account was deleted/).waitFor();
@@ -171,22 +160,22 @@ describe("boot in a browser", () => {
   });
 
   it("shows the update screen when the service refuses this version", async () => {
-    const context = await browser.newContext();
+    const context = await fixture.browser.newContext();
     try {
       await signIn(context, await newAccount());
-      await service.control("POST", "fail", { status: 426, path: "/api/me", method: "GET" });
+      await fixture.server.control("POST", "fail", { status: 426, path: "/api/me", method: "GET" });
       const page = await open(context);
       await bootState(page, "update");
       await page.getByRole("heading", { name: "Update Hollyvane" }).waitFor();
       await page.getByRole("link", { name: /Download the latest version/ }).waitFor();
     } finally {
-      await service.control("POST", "clear");
+      await fixture.server.control("POST", "clear");
       await context.close();
     }
   });
 
   it("quarantines a tab when another tab of the browser switches to another account", async () => {
-    const context = await browser.newContext();
+    const context = await fixture.browser.newContext();
     try {
       await signIn(context, await newAccount());
       const first = await open(context);
@@ -207,13 +196,13 @@ describe("boot in a browser", () => {
 
   it("saves and then takes the user to a moved service's new address", async () => {
     const moved = await startService({ web: WEB_DIST });
-    const context = await browser.newContext();
+    const context = await fixture.browser.newContext();
     try {
       await signIn(context, await newAccount());
       const page = await open(context, "/inbox?view=1");
       await bootState(page, "ready");
       await page.getByText("Synced", { exact: true }).waitFor();
-      await service.control("POST", "moved", { moved_to: `${moved.origin}/` });
+      await fixture.server.control("POST", "moved", { moved_to: `${moved.origin}/` });
       await page.reload();
       // The new address has no session for this browser: its sign-in page greets the arrival.
       await page.waitForURL((url) => url.origin === moved.origin, { timeout: 20_000 });
@@ -222,7 +211,7 @@ describe("boot in a browser", () => {
       const arrived = new URL(page.url());
       expect([arrived.pathname, arrived.search]).toEqual(["/inbox", "?view=1"]);
     } finally {
-      await service.control("POST", "moved", { moved_to: null });
+      await fixture.server.control("POST", "moved", { moved_to: null });
       await context.close();
       await moved.close();
     }

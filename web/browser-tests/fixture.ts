@@ -1,6 +1,6 @@
 // What a browser test file runs against: Chromium, and the server of the page
 // under test. Both start before the file's tests and close after them.
-import type { Browser, BrowserContext } from "playwright-core";
+import type { Browser } from "playwright-core";
 import { afterAll, beforeAll } from "vitest";
 import { buildTestPage, testPageDist } from "../src/test/testPage";
 import { launchBrowser, serveDist } from "./chromium";
@@ -44,16 +44,4 @@ export function useBrowserWith<S extends Closable>(start: () => Promise<S>): Bro
 export async function serveTestPage(root: string, name: string): Promise<Awaited<ReturnType<typeof serveDist>>> {
   await buildTestPage(root);
   return serveDist(testPageDist(name));
-}
-
-/** Signs a browser context in to the stand-in as the account; returns the session's device id. */
-export async function signIn(
-  context: BrowserContext,
-  service: { origin: string; control(method: string, path: string, body?: unknown): Promise<any> },
-  account: string,
-): Promise<string> {
-  const session = (await service.control("POST", "session", { account })) as { cookie: string; device_id: string };
-  const [name, ...value] = session.cookie.split("=");
-  await context.addCookies([{ name: name!, value: value.join("="), url: service.origin }]);
-  return session.device_id;
 }

@@ -4,7 +4,7 @@
 import { existsSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { startService, type ServiceProcess } from "../src/boot/testing/serviceProcess";
+import { startService, type ServiceProcess } from "../src/test/standIn";
 import { BINARY, Computer, bootState } from "./app";
 import type { Session } from "./webdriver";
 

@@ -1,8 +1,5 @@
-// The stand-in service for the sync tests: a child process on 127.0.0.1 with
-// its test controls, and helpers to make accounts, devices and engines.
-import { spawn, type ChildProcess } from "node:child_process";
-import { readdirSync, statSync } from "node:fs";
-import { join, resolve } from "node:path";
+// The stand-in service for the sync tests, with its test controls, and
+// helpers to make accounts, devices and engines.
 import { v4 as uuidv4 } from "uuid";
 import { requestWith, type RequestFn } from "../api/request";
 import type { ApiConfig } from "../api/config";
@@ -11,36 +8,11 @@ import type { TimeSource } from "../data/clock";
 import { MemoryStore } from "../data/testSupport";
 import { syncClient, type SyncClient } from "../sync/client";
 import { syncTransport } from "../sync/transport";
+import { startService, type ServiceProcess } from "../test/standIn";
 
-const DEVSERVICE = resolve(import.meta.dirname, "../../../devservice");
-
-function newestUnder(dir: string): number {
-  let newest = 0;
-  for (const entry of readdirSync(dir, { withFileTypes: true })) {
-    const path = join(dir, entry.name);
-    newest = Math.max(newest, entry.isDirectory() ? newestUnder(path) : statSync(path).mtimeMs);
-  }
-  return newest;
-}
-
-/** The built stand-in when it is up to date with its sources, else the sources through tsx. */
-function command(): string[] {
-  const built = join(DEVSERVICE, "dist/main.js");
-  try {
-    if (statSync(built).mtimeMs >= newestUnder(join(DEVSERVICE, "src"))) return [built];
-  } catch {
-    // Not built.
-  }
-  return ["--import", "tsx", join(DEVSERVICE, "src/main.ts")];
-}
-
-export interface StandIn {
-  origin: string;
-  /** A call to the test controls under /__test/. */
-  control(method: string, path: string, body?: unknown): Promise<any>;
+export interface StandIn extends ServiceProcess {
   /** A fresh account with one device token per name. */
   account(prefix?: string): Promise<TestAccount>;
-  close(): Promise<void>;
 }
 
 export interface TestAccount {
@@ -62,65 +34,24 @@ export interface ServiceCell {
 
 let accounts = 0;
 
+/** The stand-in on a free port of 127.0.0.1, serving no page, its data in memory. */
 export async function startStandIn(): Promise<StandIn> {
-  const child: ChildProcess = spawn(process.execPath, [...command(), "--port", "0", "--test-controls", "--web", "/nonexistent"], {
-    cwd: DEVSERVICE,
-    stdio: ["ignore", "pipe", "pipe"],
-  });
-  let stderr = "";
-  child.stderr!.on("data", (d: Buffer) => {
-    stderr += d.toString();
-  });
-  const origin = await new Promise<string>((ok, fail) => {
-    let out = "";
-    const timer = setTimeout(() => fail(new Error(`stand-in did not start: ${stderr}`)), 20_000);
-    child.stdout!.on("data", (d: Buffer) => {
-      out += d.toString();
-      const m = /listening on (http:\/\/127\.0\.0\.1:\d+)/.exec(out);
-      if (m) {
-        clearTimeout(timer);
-        ok(m[1]!);
-      }
-    });
-    child.on("exit", (code) => {
-      clearTimeout(timer);
-      fail(new Error(`stand-in exited (${code}): ${stderr}`));
-    });
-  });
-  child.stdout!.resume();
-
-  const control = async (method: string, path: string, body?: unknown): Promise<any> => {
-    const res = await fetch(`${origin}/__test/${path}`, {
-      method,
-      headers: body === undefined ? {} : { "Content-Type": "application/json" },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
-    const text = await res.text();
-    if (!res.ok) throw new Error(`control ${path}: ${res.status} ${text}`);
-    return text ? JSON.parse(text) : null;
-  };
-
+  const service = await startService();
+  const { origin, control } = service;
   return {
-    origin,
-    control,
+    ...service,
     async account(prefix = "user") {
-      const a = (await control("POST", "account", { email: `${prefix}-${process.pid}-${++accounts}@test.localhost` })) as { id: string };
+      const a = await control<{ id: string }>("POST", "account", { email: `${prefix}-${process.pid}-${++accounts}@test.localhost` });
       return {
         id: a.id,
         async device() {
-          const d = (await control("POST", "device", { account: a.id })) as { token: string };
+          const d = await control<{ token: string }>("POST", "device", { account: a.id });
           return { base: `${origin}/api`, token: d.token };
         },
         async cells() {
-          return ((await control("GET", `cells?account=${encodeURIComponent(a.id)}`)) as { cells: ServiceCell[] }).cells;
+          return (await control<{ cells: ServiceCell[] }>("GET", `cells?account=${encodeURIComponent(a.id)}`)).cells;
         },
       };
-    },
-    async close() {
-      if (child.exitCode !== null) return;
-      const exited = new Promise((ok) => child.once("exit", ok));
-      child.kill("SIGTERM");
-      await exited;
     },
   };
 }

@@ -1,42 +1,65 @@
-// The stand-in service as a child process on 127.0.0.1, for page and
-// desktop tests: its origin, the pairing code it printed, its test controls.
-import { spawn, type ChildProcess } from "node:child_process";
-import { existsSync } from "node:fs";
-import { resolve } from "node:path";
+// The stand-in service as a child process on 127.0.0.1, for the tests and the
+// benchmarks: its origin and the pairing code it printed, its test controls
+// under /__test/, and a clean stop. Only Node modules here: the desktop tests
+// compile this file on its own.
+import { spawn } from "node:child_process";
+import { readdirSync, statSync } from "node:fs";
+import { join, resolve } from "node:path";
 
-const DEVSERVICE = resolve(import.meta.dirname, "../../../../devservice");
+const DEVSERVICE = resolve(import.meta.dirname, "../../../devservice");
 
 export interface ServiceProcess {
   origin: string;
   /** The code printed at start, as XXXX-XXXX. */
   pairingCode: string;
+  /** A call to the test controls under /__test/; resolves with the JSON answer, or null. */
   control<T = any>(method: string, path: string, body?: unknown): Promise<T>;
   close(): Promise<void>;
 }
 
 export interface ServiceOptions {
-  /** Folder of the web build to serve, or null for none. */
+  /** Folder of a web build to serve; none unless given. */
   web?: string | null;
   /** SQLite file; in memory unless given. */
   data?: string;
+  /** A free port unless given. */
   port?: number;
 }
 
+function newestUnder(dir: string): number {
+  let newest = 0;
+  for (const entry of readdirSync(dir, { withFileTypes: true })) {
+    const path = join(dir, entry.name);
+    newest = Math.max(newest, entry.isDirectory() ? newestUnder(path) : statSync(path).mtimeMs);
+  }
+  return newest;
+}
+
+/** The built stand-in when it is up to date with its sources, else the sources through tsx. */
+function entry(): string[] {
+  const built = join(DEVSERVICE, "dist/main.js");
+  try {
+    if (statSync(built).mtimeMs >= newestUnder(join(DEVSERVICE, "src"))) return [built];
+  } catch {
+    // Not built.
+  }
+  return ["--import", "tsx", join(DEVSERVICE, "src/main.ts")];
+}
+
 export async function startService(options: ServiceOptions = {}): Promise<ServiceProcess> {
-  const built = resolve(DEVSERVICE, "dist/main.js");
-  const entry = existsSync(built) ? [built] : ["--import", "tsx", resolve(DEVSERVICE, "src/main.ts")];
-  const args = [...entry, "--port", String(options.port ?? 0), "--test-controls", "--web", options.web ?? "/nonexistent"];
+  const args = [...entry(), "--port", String(options.port ?? 0), "--test-controls", "--web", options.web ?? "/nonexistent"];
   if (options.data) args.push("--data", options.data);
-  const child: ChildProcess = spawn(process.execPath, args, { cwd: DEVSERVICE, stdio: ["ignore", "pipe", "pipe"] });
+  const child = spawn(process.execPath, args, { cwd: DEVSERVICE, stdio: ["ignore", "pipe", "pipe"] });
   let stderr = "";
-  child.stderr!.on("data", (d: Buffer) => {
+  child.stderr.on("data", (d: Buffer) => {
     stderr += d.toString();
   });
   const { origin, pairingCode } = await new Promise<{ origin: string; pairingCode: string }>((ok, fail) => {
     let out = "";
     const timer = setTimeout(() => fail(new Error(`the stand-in did not start: ${stderr}`)), 20_000);
-    child.stdout!.on("data", (d: Buffer) => {
+    child.stdout.on("data", (d: Buffer) => {
       out += d.toString();
+      // It prints both lines at once when it listens.
       const listening = /listening on (http:\/\/127\.0\.0\.1:\d+)/.exec(out);
       const code = /pairing code ([A-Z0-9]{4}-[A-Z0-9]{4})/.exec(out);
       if (listening && code) {
@@ -49,7 +72,7 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
       fail(new Error(`the stand-in exited (${code}): ${stderr}`));
     });
   });
-  child.stdout!.resume();
+  child.stdout.resume();
 
   return {
     origin,

@@ -1,0 +1,12 @@
+// A browser context signed in to the stand-in with a session cookie, as
+// after a sign-in in that browser.
+import type { BrowserContext } from "playwright-core";
+import type { ServiceProcess } from "../src/test/standIn";
+
+/** Signs the context in as the account; resolves with the session's device id. */
+export async function signIn(context: BrowserContext, service: Pick<ServiceProcess, "origin" | "control">, account: string): Promise<string> {
+  const session = await service.control<{ cookie: string; device_id: string }>("POST", "session", { account });
+  const [name, ...value] = session.cookie.split("=");
+  await context.addCookies([{ name: name!, value: value.join("="), url: service.origin }]);
+  return session.device_id;
+}
