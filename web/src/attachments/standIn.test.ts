@@ -1,42 +1,21 @@
 // Attachments against the real stand-in over HTTP: an upload cut off in the
 // middle resumes at the service's offset, the record's `stored` arrives
 // through the cell feed, and another device downloads the bytes.
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import { deviceEngine, startStandIn, type StandIn, type TestEngine } from "../sync-tests/standIn";
+import { describe, expect, it, vi } from "vitest";
+import { useStandIn } from "../sync-tests/fixture";
 import { ATTACHMENT_TYPE, AttachmentManager } from "./manager";
 import { MemoryFileStore, fileOf, patternBytes } from "./testing";
 import { attachmentTransport, attachmentUrl, downloadAttachment } from "./transport";
 import { UploadQueue } from "./uploadQueue";
 
-let service: StandIn;
-const engines: TestEngine[] = [];
-const managers: AttachmentManager[] = [];
-
-beforeAll(async () => {
-  service = await startStandIn();
-}, 30_000);
-
-afterAll(async () => {
-  await service?.close();
-});
-
-afterEach(async () => {
-  await service.control("POST", "clear");
-  for (const m of managers.splice(0)) m.close();
-  for (const e of engines.splice(0)) {
-    e.faults.offline = true;
-    await e.engine.running?.catch(() => undefined);
-    e.client.detach();
-  }
-});
+const { service, engineFor, afterTest } = useStandIn();
 
 const MiB = 1024 * 1024;
 
 describe("attachments on the stand-in", () => {
   it("resumes an upload cut off mid-chunk at the service's offset, and the record learns it is stored", async () => {
     const account = await service.account("upload");
-    const a = await deviceEngine(account);
-    engines.push(a);
+    const a = await engineFor(account);
     // The second chunk's connection drops after 3 MiB of it arrived.
     const direct = attachmentTransport(a.engine, a.config);
     const offsets: number[] = [];
@@ -57,7 +36,7 @@ describe("attachments on the stand-in", () => {
       queue: { onStored: () => a.engine.requestSync() },
       objectUrls: { create: () => "blob:x", revoke: () => undefined },
     });
-    managers.push(manager);
+    afterTest(() => manager.close());
     await manager.start();
     const bytes = patternBytes(20 * MiB);
     const { file, hash } = fileOf(bytes, "film.mp4", "video/mp4");
@@ -69,8 +48,7 @@ describe("attachments on the stand-in", () => {
     expect((await files.stat(hash))?.pending).toBe(false);
 
     // Another device of the account downloads exactly these bytes.
-    const b = await deviceEngine(account);
-    engines.push(b);
+    const b = await engineFor(account);
     const back = new Uint8Array(await (await downloadAttachment(hash, b.config)).arrayBuffer());
     expect(back.length).toBe(bytes.length);
     expect(Buffer.from(back).equals(bytes)).toBe(true);
@@ -78,8 +56,7 @@ describe("attachments on the stand-in", () => {
 
   it("an SVG comes back as opaque bytes and a hash of other bytes is refused for good", async () => {
     const account = await service.account("svg");
-    const a = await deviceEngine(account);
-    engines.push(a);
+    const a = await engineFor(account);
     const svg = fileOf('<svg xmlns="http://www.w3.org/2000/svg" onload="alert(1)"/>', "x.svg", "image/svg+xml");
     const files = new MemoryFileStore();
     await files.put(svg.hash, svg.file, true);

@@ -1,36 +1,18 @@
 // Note bodies against the real stand-in over HTTP: devices learn of each
 // other's edits through `body_rev`, offline edits merge, a purged note's body
 // goes away, and after a restore every body is sent again.
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import * as Y from "yjs";
 import { makeServiceApi } from "../api/service";
 import { watchRestores } from "../sync/restores";
-import { deviceEngine, startStandIn, type StandIn, type TestAccount, type TestEngine } from "../sync-tests/standIn";
+import { useStandIn } from "../sync-tests/fixture";
+import type { TestAccount, TestEngine } from "../sync-tests/standIn";
 import { BODY_TEXT, DocSync, type DocTransport } from "./docSync";
 import { MemoryDocStore } from "./testing";
 import { bodyTransport } from "./transport";
 import { watchNoteRecords } from "./watch";
 
-let service: StandIn;
-const cleanups: (() => void)[] = [];
-const engines: TestEngine[] = [];
-
-beforeAll(async () => {
-  service = await startStandIn();
-}, 30_000);
-
-afterAll(async () => {
-  await service?.close();
-});
-
-afterEach(async () => {
-  for (const stop of cleanups.splice(0)) stop();
-  for (const e of engines.splice(0)) {
-    e.faults.offline = true;
-    await e.engine.running?.catch(() => undefined);
-    e.client.detach();
-  }
-});
+const { service, engineFor, afterTest } = useStandIn();
 
 interface Device extends TestEngine {
   bodies: DocSync;
@@ -40,8 +22,7 @@ interface Device extends TestEngine {
 }
 
 async function device(account: TestAccount): Promise<Device> {
-  const e = await deviceEngine(account);
-  engines.push(e);
+  const e = await engineFor(account);
   const docs = new MemoryDocStore();
   const inner = bodyTransport(e.engine, e.request);
   const d = { ...e, docs, bodiesOffline: false } as Device;
@@ -49,7 +30,8 @@ async function device(account: TestAccount): Promise<Device> {
     syncDoc: (id, request) => (d.bodiesOffline ? Promise.reject(new TypeError("fetch failed")) : inner.syncDoc(id, request)),
   };
   d.bodies = await DocSync.open(docs, transport, { debounceMs: 50 });
-  cleanups.push(watchNoteRecords(e.engine, d.bodies), () => d.bodies.close());
+  afterTest(watchNoteRecords(e.engine, d.bodies));
+  afterTest(() => d.bodies.close());
   return d;
 }
 
@@ -137,7 +119,7 @@ describe("note bodies on the stand-in", () => {
   it("sends every body again after the service was restored empty", async () => {
     const account = await service.account("restore");
     const a = await device(account);
-    cleanups.push(watchRestores(a.engine, a.bodies, null));
+    afterTest(watchRestores(a.engine, a.bodies, null));
     await a.engine.set("note", "n4", { title: "Kept", deleted_at: null });
     await edit(a, "n4", (t) => t.insert(0, "survives the restore"));
     await vi.waitFor(() => expect(a.bodies.pendingCount()).toBe(0), { timeout: 5000 });

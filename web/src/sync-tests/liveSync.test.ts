@@ -1,37 +1,19 @@
 // @vitest-environment jsdom
 // Live sync against the real stand-in: change notices over the socket bring
 // other devices' writes in without any local trigger.
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { liveSync, type SocketLike } from "../sync/live";
-import { deviceEngine, engineCells, startStandIn, type StandIn, type TestEngine } from "./standIn";
+import { useStandIn } from "./fixture";
+import { engineCells, type TestAccount } from "./standIn";
 
-let service: StandIn;
-const stops: (() => void)[] = [];
-const engines: TestEngine[] = [];
-
-beforeAll(async () => {
-  service = await startStandIn();
-}, 30_000);
-
-afterAll(async () => {
-  await service?.close();
-});
-
-afterEach(async () => {
-  for (const stop of stops.splice(0)) stop();
-  for (const e of engines.splice(0)) {
-    await e.engine.running?.catch(() => undefined);
-    e.client.detach();
-  }
-});
+const { service, engineFor, afterTest } = useStandIn();
 
 /** A device with live sync over jsdom's WebSocket; records the frames it sends. */
-async function liveDevice(account: Awaited<ReturnType<StandIn["account"]>>) {
-  const e = await deviceEngine(account);
-  engines.push(e);
+async function liveDevice(account: TestAccount) {
+  const e = await engineFor(account);
   const sent: string[] = [];
   const sockets: SocketLike[] = [];
-  stops.push(
+  afterTest(
     liveSync(e.engine, e.config, null, null, {
       openSocket: (url) => {
         const ws = new WebSocket(url);

@@ -2,19 +2,12 @@
 // few records, go offline and online, and lose replies; once the network is
 // back and every device has synced twice, all replicas and the service hold
 // identical cells. Replay a failure with HOLLYVANE_SEED=<seed>.
-import { afterAll, beforeAll, expect, it } from "vitest";
+import { expect, it } from "vitest";
 import { seededRandom, testSeed } from "../data/testSupport";
-import { deviceEngine, engineCells, serviceRows, startStandIn, type StandIn, type TestEngine } from "./standIn";
+import { useStandIn } from "./fixture";
+import { deviceEngine, engineCells, serviceRows, type TestEngine } from "./standIn";
 
-let service: StandIn;
-
-beforeAll(async () => {
-  service = await startStandIn();
-}, 30_000);
-
-afterAll(async () => {
-  await service?.close();
-});
+const { service } = useStandIn();
 
 const FIELDS = ["title", "done", "notes", "order"];
 const VALUES: unknown[] = ["a", "b", "", 0, 7, true, false, null, { x: 1 }, ["p", "q"], "ünïcødé ✓"];

@@ -1,36 +1,13 @@
 // The sync client against the real stand-in over HTTP: batches, in-flight
 // edits, restores, quarantine, holds, re-stamping, purges and bad replies.
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { makeServiceApi } from "../api/service";
 import { parseStamp } from "../data/clock";
 import { QuarantineError } from "../sync/quarantine";
-import { deviceEngine, engineCells, serviceRows, startStandIn, type StandIn, type TestEngine } from "./standIn";
+import { useStandIn } from "./fixture";
+import { engineCells, serviceRows, type TestEngine } from "./standIn";
 
-let service: StandIn;
-const engines: TestEngine[] = [];
-
-beforeAll(async () => {
-  service = await startStandIn();
-}, 30_000);
-
-afterAll(async () => {
-  await service?.close();
-});
-
-afterEach(async () => {
-  await service.control("POST", "clear");
-  for (const e of engines.splice(0)) {
-    e.faults.offline = true;
-    await e.engine.running?.catch(() => undefined);
-    e.client.detach();
-  }
-});
-
-async function engineFor(account: Awaited<ReturnType<StandIn["account"]>>, options: Parameters<typeof deviceEngine>[1] = {}) {
-  const e = await deviceEngine(account, options);
-  engines.push(e);
-  return e;
-}
+const { service, engineFor } = useStandIn();
 
 /** Writes while offline, so that nothing goes out before the test says so. */
 async function offline<T>(e: TestEngine, write: () => Promise<T>): Promise<T> {
