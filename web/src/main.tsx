@@ -6,9 +6,9 @@ import { createRoot } from "react-dom/client";
 import { App } from "./boot/App";
 import { TopBoundary } from "./boot/TopBoundary";
 import { installDesktopStores } from "./boot/adapters";
-import { shellInvoke } from "./boot/shell";
 import { interceptLinks } from "./links/intercept";
 import { noteArrival } from "./moved/arrival";
+import { desktopInvoke } from "./platform";
 import { migrateFormerKeys } from "./storage/formerKeys";
 import { applyStoredGeneral } from "./theme/apply";
 // Registers the engine's write hooks before the first write.
@@ -17,7 +17,7 @@ import "./styles/index.css";
 
 migrateFormerKeys();
 
-const shell = shellInvoke();
+const shell = desktopInvoke();
 if (shell) installDesktopStores(shell);
 else noteArrival();
 

@@ -2,9 +2,9 @@
 // local data stays and syncs once updated.
 import { useEffect, useState } from "react";
 import { openExternal } from "../links/intercept";
+import type { Invoke } from "../platform";
 import { Button, Icon, LogoMark, buttonClass } from "../ui";
 import { ScreenCard } from "./ScreenCard";
-import type { Invoke } from "./shell";
 import "./update.css";
 
 /** The product's download page, used when the shell names no release feed. */

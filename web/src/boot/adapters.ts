@@ -7,8 +7,8 @@ import type { DocSync } from "../bodies/docSync";
 import type { RecordEngine } from "../data/engine";
 import { desktopStores } from "../data/stores/desktopStores";
 import { setDesktopStores } from "../data/stores/open";
+import type { Invoke } from "../platform";
 import type { StorageLocation } from "../storage/names";
-import type { Invoke } from "./shell";
 
 export type NoteBodies = DocSync;
 export type Attachments = AttachmentManager;

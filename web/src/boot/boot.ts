@@ -15,6 +15,7 @@ import type { Fetcher } from "../moved/timeout";
 import { connectTo, getConfig, setConfig, type Config } from "../pairing/config";
 import type { PairReason } from "../pairing/PairScreen";
 import { forgetDeletedAccount } from "../pairing/signOut";
+import type { Invoke } from "../platform";
 import { lastAccount } from "../storage/accounts";
 import { moveKeysToAccount } from "../storage/keys";
 import type { StorageLocation } from "../storage/names";
@@ -23,7 +24,6 @@ import { watchRestores } from "../sync/restores";
 import { applyGeneral, appliedGeneral } from "../theme/apply";
 import { general } from "../theme/general";
 import type { Attachments, NoteBodies } from "./adapters";
-import type { Invoke } from "./shell";
 import { offlineStart, type AppState, type DesktopSummary } from "./states";
 
 /** The `/me` request at boot gives up after this long: an offline start. */

@@ -2,15 +2,15 @@
 import { apiConfig } from "../api/config";
 import { serviceApi } from "../api/service";
 import { accountProbe } from "../location/probe";
+import { desktopInvoke } from "../platform";
 import { carryOverOnce } from "../storage/carryOver";
 import { openAttachmentFiles, openNoteBodies } from "./adapters";
 import { ME_LIMIT_MS, type BootDeps } from "./boot";
 import { openEngine } from "./openEngine";
-import { shellInvoke } from "./shell";
 
 export function pageBootDeps(): BootDeps {
   return {
-    shell: shellInvoke(),
+    shell: desktopInvoke(),
     api: apiConfig,
     carryOver: carryOverOnce,
     me: () => serviceApi.me(),

@@ -2,13 +2,13 @@
 import { apiConfig } from "../api/config";
 import { arrivedByMove } from "../moved/arrival";
 import { moveWatcher } from "../moved/watcher";
+import type { Invoke } from "../platform";
 import { liveSync } from "../sync/live";
 import { watchRoutineMigration } from "../tasks/routineEdits/watch";
 import { watchGeneral } from "../theme/apply";
 import { toast } from "../ui";
 import { exposeForAutomation } from "./automation";
 import { forgetDeleted, pairState } from "./boot";
-import type { Invoke } from "./shell";
 import type { AppState, ReadyState } from "./states";
 import { watchEngine, watchOtherTabs } from "./watches";
 

@@ -2,7 +2,7 @@
 // instead of replacing the application. The shell's navigation hook catches
 // whatever gets through, but only after the fact; the page stops such links
 // before the web view acts on them.
-import { isDesktop, shellInvoke } from "../boot/shell";
+import { desktopInvoke, isDesktop } from "../platform";
 import { outsideAddress, outsideLinkOf } from "./outside";
 
 const WEB_OR_MAIL = /^(https?|mailto):/i;
@@ -12,7 +12,7 @@ export function openExternal(address: string, useBridge: boolean = isDesktop()):
   const url = address.trim();
   if (!WEB_OR_MAIL.test(url)) return;
   if (useBridge) {
-    const invoke = shellInvoke();
+    const invoke = desktopInvoke();
     if (!invoke) return;
     invoke("open_url", { url }).catch((error: unknown) => {
       console.warn("hollyvane: could not open the link in the browser", error);

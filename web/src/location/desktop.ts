@@ -1,5 +1,5 @@
 // The shell's local-data commands, one command each.
-import type { Invoke } from "../boot/shell";
+import type { Invoke } from "../platform";
 import { hasLegacyData, readLocalInfo, type LocalInfo } from "./localInfo";
 
 export function desktopLocalData(invoke: Invoke) {

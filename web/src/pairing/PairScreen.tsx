@@ -3,8 +3,8 @@
 // to the configuration before the service has issued the token.
 import { useId, useMemo, useState, type FormEvent } from "react";
 import { ScreenCard, ScreenMessage } from "../boot/ScreenCard";
-import type { Invoke } from "../boot/shell";
 import { desktopLocalData } from "../location/desktop";
+import type { Invoke } from "../platform";
 import { Button, ConfirmDialog, Field, Input, LogoMark } from "../ui";
 import { setConfig } from "./config";
 import { DEFAULT_SERVER_URL, normalizeCode, normalizeServerUrl } from "./normalize";

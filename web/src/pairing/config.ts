@@ -1,7 +1,7 @@
 // The shell's configuration (`config.json`): server, device token, device
 // name and account. Only pairing, sign-out and a moved service change it.
 import { apiConfig, type ApiConfig } from "../api/config";
-import type { Invoke } from "../boot/shell";
+import type { Invoke } from "../platform";
 
 export interface Config {
   serverUrl: string | null;

@@ -1,7 +1,7 @@
 // Signing this computer out, and forgetting an account the service deleted.
 import { apiConfig, type ApiConfig } from "../api/config";
-import type { Invoke } from "../boot/shell";
 import { desktopLocalData } from "../location/desktop";
+import type { Invoke } from "../platform";
 import { deleteBoth } from "../storage/databases";
 import { removeKeys } from "../storage/keys";
 import { outboxName } from "../storage/names";

@@ -1,7 +1,7 @@
 // An in-memory desktop shell for tests: the configuration, the account-less
 // store, per-account stores and the open slot, behind the same commands.
 import { MemoryStore } from "../../data/testSupport";
-import type { Invoke } from "../shell";
+import type { Invoke } from "../../platform";
 
 export interface FakeConfig {
   serverUrl?: string;
