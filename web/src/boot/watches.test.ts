@@ -1,23 +1,7 @@
-import { v4 as uuidv4 } from "uuid";
 import { describe, expect, it, vi } from "vitest";
-import { RecordEngine, offlineTransport } from "../data/engine";
-import { MemoryStore } from "../data/testSupport";
-import type { AppState, ReadyState } from "./states";
+import type { AppState } from "./states";
+import { readyState } from "./testing/readyState";
 import { watchEngine, watchOtherTabs } from "./watches";
-
-async function readyWith(account: string | null): Promise<ReadyState> {
-  const engine = await RecordEngine.open(new MemoryStore([], account ? { account_id: account } : {}), offlineTransport, uuidv4());
-  return {
-    state: "ready",
-    me: null,
-    engine,
-    bodies: null,
-    attachments: null,
-    desktop: null,
-    location: { account, dbs: "scoped" },
-    teardown: () => undefined,
-  };
-}
 
 function deps() {
   const states: AppState[] = [];
@@ -33,7 +17,7 @@ const settle = () => new Promise((r) => setTimeout(r, 0));
 
 describe("the engine watch", () => {
   it("marks the location's databases synced once, after the first completed sync", async () => {
-    const ready = await readyWith("a");
+    const ready = await readyState("a");
     const d = deps();
     const stop = watchEngine(ready, { ...d, setState: (s) => d.states.push(s), markSynced: async (n) => void d.marked.push([...n]) });
     ready.engine.notify(false);
@@ -47,7 +31,7 @@ describe("the engine watch", () => {
   });
 
   it("switches to the update screen when a sync is refused as too old", async () => {
-    const ready = await readyWith("a");
+    const ready = await readyState("a");
     const d = deps();
     watchEngine(ready, { ...d, setState: (s) => d.states.push(s) });
     ready.engine.status = "error";
@@ -60,7 +44,7 @@ describe("the engine watch", () => {
     ["account_deleted", "forgetDeleted"],
     ["unauthorized", "signedOut"],
   ] as const)("acts once on a lost authorisation (%s)", async (lastError, handler) => {
-    const ready = await readyWith("a");
+    const ready = await readyState("a");
     const d = deps();
     watchEngine(ready, { ...d, setState: (s) => d.states.push(s) });
     ready.engine.status = "unauthorized";
@@ -74,7 +58,7 @@ describe("the engine watch", () => {
   });
 
   it("shows a failure to build the next state as an error, and nothing after it stopped", async () => {
-    const ready = await readyWith("a");
+    const ready = await readyState("a");
     const d = deps();
     d.signedOut.mockRejectedValueOnce(new Error("config_get failed"));
     const stop = watchEngine(ready, { ...d, setState: (s) => d.states.push(s) });
@@ -83,7 +67,7 @@ describe("the engine watch", () => {
     await settle();
     expect(d.states).toEqual([{ state: "error", message: "config_get failed" }]);
 
-    const other = await readyWith("a");
+    const other = await readyState("a");
     const d2 = deps();
     const stop2 = watchEngine(other, { ...d2, setState: (s) => d2.states.push(s) });
     other.engine.status = "unauthorized";
@@ -108,7 +92,7 @@ describe("the other-tab watch", () => {
   }
 
   it("quarantines the replica when another tab switched to another account", async () => {
-    const ready = await readyWith("a");
+    const ready = await readyState("a");
     const w = fakeWatch();
     watchOtherTabs(ready.engine, w.watch);
     w.fire("a");
@@ -119,7 +103,7 @@ describe("the other-tab watch", () => {
   });
 
   it("syncs when another tab signed out, which leads to sign-in", async () => {
-    const ready = await readyWith("a");
+    const ready = await readyState("a");
     const w = fakeWatch();
     const sync = vi.spyOn(ready.engine, "requestSync");
     watchOtherTabs(ready.engine, w.watch);
