@@ -117,4 +117,4 @@ try {
 } catch (error) {
   console.log(`  not run: ${error instanceof Error ? error.message : String(error)}`);
 }
-console.log("Desktop: not measured yet (needs the desktop's boot to open its stores).");
+console.log("Desktop: see the desktop-attachments figures.");
