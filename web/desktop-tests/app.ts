@@ -1,14 +1,20 @@
 // One desktop "computer" for a test: its own home and data folders, a
 // WebKitWebDriver whose app inherits them, and runs of the executable.
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
+import { afterAll, afterEach, beforeAll } from "vitest";
+import { startService, type ServiceProcess } from "../src/test/standIn";
 import { Session, WebDriverServer } from "./webdriver";
 
 export const BINARY = process.env.HOLLYVANE_DESKTOP_BINARY ?? resolve(import.meta.dirname, "../../build/desktop/hollyvane");
 export const APP_ID = "app.hollyvane.desktop";
 
 export class Computer {
+  /** Computers not stopped yet; a test's leftovers are stopped after it. */
+  private static readonly started = new Set<Computer>();
+  private readonly sessions = new Set<Session>();
+
   private constructor(
     readonly home: string,
     private readonly driver: WebDriverServer,
@@ -24,7 +30,14 @@ export class Computer {
       // Nothing of the app's should outlive it in the test's folders.
       MESA_SHADER_CACHE_DISABLE: "true",
     });
-    return new Computer(home, driver);
+    const computer = new Computer(home, driver);
+    Computer.started.add(computer);
+    return computer;
+  }
+
+  /** Stops every computer still running, closing its app first. */
+  static async stopAll(): Promise<void> {
+    for (const computer of [...Computer.started]) await computer.stop();
   }
 
   /** The app's data folder. */
@@ -32,9 +45,11 @@ export class Computer {
     return join(this.home, "data", APP_ID);
   }
 
-  /** Starts the app; the caller closes the session. */
-  launch(): Promise<Session> {
-    return Session.start(this.driver, BINARY);
+  /** Starts the app; the caller may close the session, else `stop` does. */
+  async launch(): Promise<Session> {
+    const session = await Session.start(this.driver, BINARY);
+    this.sessions.add(session);
+    return session;
   }
 
   /** Whether a process started for this computer (it carries its HOME) still runs. */
@@ -52,6 +67,9 @@ export class Computer {
   }
 
   async stop(): Promise<void> {
+    Computer.started.delete(this);
+    for (const session of this.sessions) await session.close();
+    this.sessions.clear();
     await this.driver.stop();
     // The app finishes writing its data as it exits; wait for that before cleaning up.
     for (let i = 0; i < 100 && this.running(); i++) await new Promise((r) => setTimeout(r, 100));
@@ -67,4 +85,30 @@ export class Computer {
 /** Waits until boot reached a state (the root element's `data-boot`). */
 export function bootState(app: Session, state: string, timeoutMs = 30_000): Promise<unknown> {
   return app.waitFor(`document.documentElement.dataset.boot === ${JSON.stringify(state)}`, timeoutMs);
+}
+
+/**
+ * A test file's set-up: one stand-in for the file, and after each test every
+ * app and computer it started stopped, and the stand-in's forced failures,
+ * delays and cut uploads cleared.
+ */
+export function useDesktopRig(): { readonly service: ServiceProcess } {
+  let service: ServiceProcess | undefined;
+  beforeAll(async () => {
+    if (!existsSync(BINARY)) throw new Error(`${BINARY} is missing: run "make build" first`);
+    service = await startService();
+  });
+  afterAll(async () => {
+    await service?.close();
+  });
+  afterEach(async () => {
+    await Computer.stopAll();
+    await service?.control("POST", "clear");
+  });
+  return {
+    get service(): ServiceProcess {
+      if (!service) throw new Error("the stand-in is not running");
+      return service;
+    },
+  };
 }

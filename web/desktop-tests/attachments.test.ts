@@ -6,32 +6,15 @@
 import { createHash } from "node:crypto";
 import { existsSync, readFileSync, readdirSync } from "node:fs";
 import { join } from "node:path";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { startService, type ServiceProcess } from "../src/test/standIn";
-import { BINARY, Computer, bootState } from "./app";
+import { describe, expect, it } from "vitest";
+import { Computer, bootState, useDesktopRig } from "./app";
 import type { Session } from "./webdriver";
 
 const MiB = 1024 * 1024;
 
-let service: ServiceProcess;
+const rig = useDesktopRig();
 let computer: Computer | null = null;
 let app: Session | null = null;
-
-beforeAll(async () => {
-  if (!existsSync(BINARY)) throw new Error(`${BINARY} is missing: run "make build" first`);
-  service = await startService();
-});
-afterAll(async () => {
-  await service?.close();
-});
-afterEach(async () => {
-  await app?.close();
-  app = null;
-  await computer?.stop();
-  computer = null;
-  // Forced failures, delays and cut uploads end with their test.
-  await service?.control("POST", "clear");
-});
 
 /**
  * Bytes of a file, built the same way in Node and in the page (xorshift32,
@@ -59,14 +42,14 @@ interface Paired {
 
 /** A new account, a new computer, and the app paired with the account through its pairing screen. */
 async function pairedApp(name: string): Promise<Paired> {
-  const account = await service.control<{ id: string }>("POST", "account", { email: `${name}-${process.pid}@test.localhost` });
-  const { code } = await service.control<{ code: string }>("POST", "pair-code", { account: account.id });
+  const account = await rig.service.control<{ id: string }>("POST", "account", { email: `${name}-${process.pid}@test.localhost` });
+  const { code } = await rig.service.control<{ code: string }>("POST", "pair-code", { account: account.id });
   computer = await Computer.start();
   app = await computer.launch();
   await bootState(app, "pair");
   await app.waitFor("document.querySelector('form input')");
   await app.type("input[aria-label='Code']", code);
-  await app.type("input[inputmode='url']", service.origin);
+  await app.type("input[inputmode='url']", rig.service.origin);
   await app.click("button[type='submit']");
   await ready(app);
   const config = JSON.parse(readFileSync(join(computer.dataDir, "config.json"), "utf8")) as { token: string; accountId: string };
@@ -111,7 +94,7 @@ interface Held {
 }
 
 async function held(account: string, hash: string): Promise<Held | undefined> {
-  const { attachments } = await service.control<{ attachments: Held[] }>("GET", `attachments?account=${account}`);
+  const { attachments } = await rig.service.control<{ attachments: Held[] }>("GET", `attachments?account=${account}`);
   return attachments.find((a) => a.hash === hash);
 }
 
@@ -131,7 +114,7 @@ async function until<T>(what: string, check: () => Promise<T | Unset> | T | Unse
 
 /** The bytes the stand-in serves to the device. */
 async function download(token: string, hash: string): Promise<Buffer> {
-  const response = await fetch(`${service.origin}/api/attachments/${hash}`, {
+  const response = await fetch(`${rig.service.origin}/api/attachments/${hash}`, {
     headers: { Authorization: `Bearer ${token}`, "X-Hollyvane-Client": "desktop/0.6.0" },
   });
   expect(response.status).toBe(200);
@@ -175,7 +158,7 @@ describe("attachments on the desktop", () => {
     const bigHash = sha256(big);
     const pngHash = sha256(PNG);
     // Hold the first chunk of each upload, so the files are seen waiting for it.
-    await service.control("POST", "delay", { method: "PUT", path: "/api/attachments/", ms: 2000, count: 2 });
+    await rig.service.control("POST", "delay", { method: "PUT", path: "/api/attachments/", ms: 2000, count: 2 });
 
     const refs = await addFiles(app!, [
       { name: "recording.bin", size: big.length, seed: 1 },
@@ -217,7 +200,7 @@ describe("attachments on the desktop", () => {
     expect(await pagePending(app, bigHash)).toBe(false);
     expect(await pageCopy(app, bigHash)).toEqual({ hash: bigHash, size: big.length });
     for (const hash of [bigHash, pngHash]) {
-      await service.control("POST", "fail", { method: "GET", path: `/api/attachments/${hash}`, status: 500, count: 100 });
+      await rig.service.control("POST", "fail", { method: "GET", path: `/api/attachments/${hash}`, status: 500, count: 100 });
     }
     const image = await app.run<{ url: string; width: number; height: number }>(
       `const url = await ${MANAGER}.acquire(args[0]);
@@ -237,7 +220,7 @@ describe("attachments on the desktop", () => {
     const bytes = pattern(20 * MiB, 3);
     const hash = sha256(bytes);
     // Every chunk keeps its first 3 MiB, then the connection drops.
-    await service.control("POST", "cut-upload", { account, after: 3 * MiB, count: 1000 });
+    await rig.service.control("POST", "cut-upload", { account, after: 3 * MiB, count: 1000 });
     await addFiles(app!, [{ name: "cut.bin", size: bytes.length, seed: 3 }]);
     await until("part of the file on the service", async () => ((await held(account, hash))?.received ?? 0) >= 3 * MiB);
     await app!.close();
@@ -252,8 +235,8 @@ describe("attachments on the desktop", () => {
     expect(readFileSync(join(dir, hash)).equals(bytes)).toBe(true);
 
     // The network is whole again; the next start's first chunk is held so its offset shows.
-    await service.control("POST", "clear");
-    await service.control("POST", "delay", { method: "PUT", path: `/api/attachments/${hash}`, ms: 1500, count: 1 });
+    await rig.service.control("POST", "clear");
+    await rig.service.control("POST", "delay", { method: "PUT", path: `/api/attachments/${hash}`, ms: 1500, count: 1 });
     app = await computer!.launch();
     await ready(app);
     const resumed = await app.waitFor<{ sent: number }>(
@@ -274,7 +257,7 @@ describe("attachments on the desktop", () => {
     await until("stored", async () => (await held(account, hash))?.stored);
     await until("the pending marker to go", () => !existsSync(join(filesDir(account), `${hash}.pending`)));
 
-    await service.control("POST", "restore", { account, to: "empty" });
+    await rig.service.control("POST", "restore", { account, to: "empty" });
     expect(await held(account, hash)).toBeUndefined();
     // The app learns of the new epoch when its socket reconnects, and sends everything again.
     await until("stored again", async () => (await held(account, hash))?.stored, 60_000);

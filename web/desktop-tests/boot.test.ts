@@ -3,28 +3,13 @@
 // revoked device, and the adoption of the account-less older store.
 import { existsSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { startService, type ServiceProcess } from "../src/test/standIn";
-import { BINARY, Computer, bootState } from "./app";
+import { describe, expect, it } from "vitest";
+import { Computer, bootState, useDesktopRig } from "./app";
 import type { Session } from "./webdriver";
 
-let service: ServiceProcess;
+const rig = useDesktopRig();
 let computer: Computer | null = null;
 let app: Session | null = null;
-
-beforeAll(async () => {
-  if (!existsSync(BINARY)) throw new Error(`${BINARY} is missing: run "make build" first`);
-  service = await startService();
-});
-afterAll(async () => {
-  await service?.close();
-});
-afterEach(async () => {
-  await app?.close();
-  app = null;
-  await computer?.stop();
-  computer = null;
-});
 
 /** Waits for the pairing screen itself (it loads on demand). */
 async function pairingScreen(session: Session): Promise<void> {
@@ -49,8 +34,8 @@ describe("the desktop app", () => {
     expect(await text(app)).toContain("Pair this computer with your Hollyvane account.");
     // Typed as a person might: lower case, a space between the groups, and
     // the server as the run script shows it.
-    const typed = service.origin.replace("127.0.0.1", "localhost");
-    await pairWith(app, service.pairingCode.toLowerCase().replace("-", " "), `${typed}/`);
+    const typed = rig.service.origin.replace("127.0.0.1", "localhost");
+    await pairWith(app, rig.service.pairingCode.toLowerCase().replace("-", " "), `${typed}/`);
     await bootState(app, "ready");
     await app.waitFor("document.body.innerText.includes('Synced')");
 
@@ -73,7 +58,7 @@ describe("the desktop app", () => {
   it("writes nothing before a token is issued, and shows why pairing failed", async () => {
     computer = await Computer.start();
     app = await computer.launch();
-    await pairWith(app, "ZZZZ-ZZZZ", service.origin);
+    await pairWith(app, "ZZZZ-ZZZZ", rig.service.origin);
     await app.waitFor("document.querySelector('[role=alert]')");
     expect(await app.execute("return document.querySelector('[role=alert]').textContent")).toBe(
       "That code is wrong or has expired. Create a new one in the web app under Settings → Account → Pair a desktop app.",
@@ -82,31 +67,31 @@ describe("the desktop app", () => {
   });
 
   it("returns a revoked device to pairing with the revoked reason", async () => {
-    const account = await service.control<{ id: string }>("POST", "account", { email: `revoked-${process.pid}@test.localhost` });
-    const { code } = await service.control<{ code: string }>("POST", "pair-code", { account: account.id });
+    const account = await rig.service.control<{ id: string }>("POST", "account", { email: `revoked-${process.pid}@test.localhost` });
+    const { code } = await rig.service.control<{ code: string }>("POST", "pair-code", { account: account.id });
     computer = await Computer.start();
     app = await computer.launch();
-    await pairWith(app, code, service.origin);
+    await pairWith(app, code, rig.service.origin);
     await bootState(app, "ready");
 
     const config = JSON.parse(readFileSync(join(computer.dataDir, "config.json"), "utf8")) as { token: string };
-    const list = (await fetch(`${service.origin}/api/devices`, {
+    const list = (await fetch(`${rig.service.origin}/api/devices`, {
       headers: { Authorization: `Bearer ${config.token}`, "X-Hollyvane-Client": "desktop/0.6.0" },
     }).then((r) => r.json())) as { devices: { id: string; current: boolean }[] };
     const device = list.devices.find((d) => d.current)!.id;
-    await service.control("POST", "revoke", { device });
+    await rig.service.control("POST", "revoke", { device });
 
     await app.close();
     app = await computer.launch();
     await pairingScreen(app);
     expect(await text(app)).toContain("This device was signed out. Pair it again to sync.");
     // The server and the name stay, so pairing again is quick.
-    expect(await app.execute("return document.querySelector(\"input[inputmode='url']\").value")).toBe(service.origin);
+    expect(await app.execute("return document.querySelector(\"input[inputmode='url']\").value")).toBe(rig.service.origin);
   });
 
   it("adopts the account-less older store into the account on the first boot", async () => {
-    const account = await service.control<{ id: string; email: string }>("POST", "account", { email: `older-${process.pid}@test.localhost` });
-    const { token } = await service.control<{ token: string }>("POST", "device", { account: account.id, name: "Desk" });
+    const account = await rig.service.control<{ id: string; email: string }>("POST", "account", { email: `older-${process.pid}@test.localhost` });
+    const { token } = await rig.service.control<{ token: string }>("POST", "device", { account: account.id, name: "Desk" });
     computer = await Computer.start();
 
     // An older release's data: the account-less store, bound to this account, with changes never pushed.
@@ -123,7 +108,7 @@ describe("the desktop app", () => {
        ] });
        await invoke('store_set_meta', { key: 'account_id', value: args[0] });
        await invoke('config_set', { serverUrl: args[1], token: args[2], accountId: args[0], accountEmail: args[3] });`,
-      [account.id, service.origin, token, account.email],
+      [account.id, rig.service.origin, token, account.email],
     );
     await app.close();
     expect(existsSync(join(computer.dataDir, "hollyvane.db"))).toBe(true);
@@ -135,11 +120,11 @@ describe("the desktop app", () => {
     expect(existsSync(join(computer.dataDir, "accounts", account.id, "hollyvane.db"))).toBe(true);
     const info = await app.run<{ legacy: unknown; accounts: string[]; openAccount: string }>("return await invoke('local_info');");
     expect(info).toMatchObject({ legacy: null, accounts: [account.id], openAccount: account.id });
-    // The adopted changes reach the service.
+    // The adopted changes reach the rig.service.
     const deadline = Date.now() + 20_000;
     let titles: unknown[] = [];
     while (Date.now() < deadline) {
-      const { cells } = await service.control<{ cells: { id: string; f: string; v: unknown }[] }>("GET", `cells?account=${account.id}`);
+      const { cells } = await rig.service.control<{ cells: { id: string; f: string; v: unknown }[] }>("GET", `cells?account=${account.id}`);
       titles = cells.filter((c) => c.id.startsWith("older-") && c.f === "title").map((c) => c.v);
       if (titles.length === 2) break;
       await new Promise((r) => setTimeout(r, 200));
