@@ -7,6 +7,7 @@
 
 #include "hollyvane/store/store.hpp"
 #include "hollyvane/store/wire.hpp"
+#include "support/open_store.hpp"
 #include "support/raw_db.hpp"
 #include "support/temp_dir.hpp"
 
@@ -17,24 +18,13 @@ using nlohmann::json;
 using test::RawDb;
 using test::TempDir;
 
-class CellsTest : public ::testing::Test {
+class CellsTest : public test::OpenStoreTest {
  protected:
-  void SetUp() override {
-    auto opened = Store::open(path());
-    ASSERT_TRUE(opened.ok()) << opened.error();
-    store_.emplace(std::move(opened).value());
-  }
-  std::filesystem::path path() const { return dir_ / "hollyvane.db"; }
-  Store& store() { return *store_; }
-
   std::vector<Cell> all() {
     auto cells = store().all_cells();
     EXPECT_TRUE(cells.ok()) << cells.error();
     return cells.ok() ? cells.value() : std::vector<Cell>();
   }
-
-  TempDir dir_;
-  std::optional<Store> store_;
 };
 
 Cell cell(std::string t, std::string id, std::string f, json v, std::string h, bool dirty) {

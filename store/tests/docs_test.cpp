@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "hollyvane/store/store.hpp"
+#include "support/open_store.hpp"
 #include "support/raw_db.hpp"
 #include "support/temp_dir.hpp"
 
@@ -9,26 +10,14 @@ namespace hollyvane::store {
 namespace {
 
 using test::RawDb;
-using test::TempDir;
 
-class DocsTest : public ::testing::Test {
+class DocsTest : public test::OpenStoreTest {
  protected:
-  void SetUp() override {
-    auto opened = Store::open(path());
-    ASSERT_TRUE(opened.ok()) << opened.error();
-    store_.emplace(std::move(opened).value());
-  }
-  std::filesystem::path path() const { return dir_ / "hollyvane.db"; }
-  Store& store() { return *store_; }
-
   std::vector<DocMeta> list() {
     auto metas = store().list_docs();
     EXPECT_TRUE(metas.ok()) << metas.error();
     return metas.ok() ? metas.value() : std::vector<DocMeta>();
   }
-
-  TempDir dir_;
-  std::optional<Store> store_;
 };
 
 TEST_F(DocsTest, PutReplacesBothRows) {

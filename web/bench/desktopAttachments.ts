@@ -21,6 +21,17 @@ const CHUNK = 8 * MiB;
 
 const MANAGER = "window.__HOLLYVANE_AUTOMATION__.attachments";
 
+/** In the page: `parts`, `mib` pieces of one random mebibyte, each made distinct by its index. */
+const RANDOM_PARTS = `
+const piece = new Uint8Array(1024 * 1024);
+for (let i = 0; i < piece.length; i += 65536) crypto.getRandomValues(piece.subarray(i, i + 65536));
+const parts = [];
+for (let i = 0; i < mib; i++) {
+  const copy = piece.slice();
+  new DataView(copy.buffer).setUint32(0, i);
+  parts.push(copy);
+}`;
+
 interface Figures {
   hash: string;
   hashMs: number;
@@ -43,14 +54,7 @@ interface Figures {
 const IN_PAGE = `
 const [mib] = args;
 const manager = ${MANAGER};
-const piece = new Uint8Array(1024 * 1024);
-for (let i = 0; i < piece.length; i += 65536) crypto.getRandomValues(piece.subarray(i, i + 65536));
-const parts = [];
-for (let i = 0; i < mib; i++) {
-  const copy = piece.slice();
-  new DataView(copy.buffer).setUint32(0, i);
-  parts.push(copy);
-}
+${RANDOM_PARTS}
 const file = new File(parts, "bench.bin", { type: "application/octet-stream" });
 const name = file.name;
 
@@ -119,14 +123,7 @@ interface Steps {
 /** In the page: each step of the phases alone, on one more file of the same size. */
 const STEPS_IN_PAGE = `
 const [mib, chunk, base, token, account] = args;
-const piece = new Uint8Array(1024 * 1024);
-for (let i = 0; i < piece.length; i += 65536) crypto.getRandomValues(piece.subarray(i, i + 65536));
-const parts = [];
-for (let i = 0; i < mib; i++) {
-  const copy = piece.slice();
-  new DataView(copy.buffer).setUint32(0, i);
-  parts.push(copy);
-}
+${RANDOM_PARTS}
 const file = new File(parts, "steps.bin");
 const out = {};
 let at = performance.now();
