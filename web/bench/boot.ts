@@ -1,7 +1,7 @@
 // Cold start to the ready view, with a replica of 100k cells: the desktop
-// executable (from the launch request to the first paint of the ready view)
+// executable (from its process start to the first paint of the ready view)
 // and the web build in Chromium (from navigation). Figures, not pass or fail.
-import { existsSync } from "node:fs";
+import { existsSync, readFileSync, readdirSync, readlinkSync, realpathSync } from "node:fs";
 import { availableParallelism, loadavg } from "node:os";
 import { join } from "node:path";
 import { Computer, BINARY, bootState } from "../desktop-tests/app";
@@ -31,12 +31,38 @@ const TIMELINE = `
 
 type Timeline = number[];
 
+/**
+ * When the newest running process of `binary` started, in ms since the Unix
+ * epoch. WebDriver spends a while on its session before it spawns the app, so
+ * the launch request is not the app's start; the kernel's start time is (to
+ * its 10 ms tick).
+ */
+function processStartedAt(binary: string): number | null {
+  const target = realpathSync(binary);
+  const ticksPerSecond = 100;
+  let newest: number | null = null;
+  for (const pid of readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
+    try {
+      if (readlinkSync(`/proc/${pid}/exe`) !== target) continue;
+      // The command name may hold spaces and parentheses: fields count from after the last ")".
+      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+      const started = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[19]);
+      if (newest === null || started > newest) newest = started;
+    } catch {
+      // The process ended or is not ours to read.
+    }
+  }
+  if (newest === null) return null;
+  const uptime = Number(readFileSync("/proc/uptime", "utf8").split(" ")[0]);
+  return Date.now() - (uptime - newest / ticksPerSecond) * 1000;
+}
+
 /** The median time of each phase: page start, sign-in and store choice, engine, bodies and attachments, first paint. */
 function phases(timelines: Timeline[], pageStart: number[]): string {
   const names = ["page to boot", "identity and store", "engine open", "bodies and attachments", "to first paint"];
   const spans = timelines.map((t) => [t[0]!, t[2]! - t[0]!, t[3]! - t[2]!, t[4]! - t[3]!, t[5]! - t[4]!]);
   const parts = names.map((name, i) => `${name} ${median(spans.map((s) => s[i]!)).toFixed(0)}`);
-  const before = pageStart.length ? `launch to page ${median(pageStart).toFixed(0)}, ` : "";
+  const before = pageStart.length ? `process start to page ${median(pageStart).toFixed(0)}, ` : "";
   return `    of which (median ms): ${before}${parts.join(", ")}`;
 }
 
@@ -69,22 +95,27 @@ async function desktop(service: ServiceProcess): Promise<void> {
     await setup.close();
 
     const runs: number[] = [];
+    const viaDriver: number[] = [];
     const timelines: Timeline[] = [];
     const pageStart: number[] = [];
     for (let i = 0; i < RUNS; i++) {
-      const launched = Date.now();
+      const requested = Date.now();
       const app = await computer.launch();
       try {
+        const started = processStartedAt(BINARY);
+        if (started === null) throw new Error(`no running process of ${BINARY}`);
         await bootState(app, "ready", 60_000);
         const readyAt = Number(await app.waitFor(`(() => { ${READY_AT} })()`, 60_000));
-        runs.push(readyAt - launched);
+        runs.push(readyAt - started);
+        viaDriver.push(readyAt - requested);
         timelines.push(await app.execute<Timeline>(TIMELINE));
-        pageStart.push((await app.execute<number>("return performance.timeOrigin;")) - launched);
+        pageStart.push((await app.execute<number>("return performance.timeOrigin;")) - started);
       } finally {
         await app.close();
       }
     }
-    console.log(line(`desktop, ${CELLS} cells, launch to ready`, runs));
+    console.log(line(`desktop, ${CELLS} cells, process start to ready`, runs));
+    console.log(`    (from the WebDriver launch request: median ${median(viaDriver).toFixed(0)} ms)`);
     console.log(phases(timelines, pageStart));
   } finally {
     await computer.stop();
