@@ -1,10 +1,10 @@
 // The benchmark cases, shared by the Node run (fake-indexeddb) and the
 // Chromium run (real IndexedDB). Each returns milliseconds; nothing here is a test.
-import type { Cell } from "../src/data/cell";
-import { formatStamp } from "../src/data/clock";
-import { RecordEngine, offlineTransport } from "../src/data/engine";
-import type { CellStore } from "../src/data/store";
-import { BrowserStore } from "../src/data/stores/browserStore";
+import type { Cell } from "../src/core/data/cell";
+import { formatStamp } from "../src/core/data/clock";
+import { RecordEngine, offlineTransport } from "../src/core/data/engine";
+import type { CellStore } from "../src/core/data/store";
+import { BrowserStore } from "../src/core/stores/browserStore";
 
 const DEVICE = "5b0c9d2e-6a41-4f3e-8d7c-1e2f3a4b5c6d";
 const T = 1_733_000_000_000;

@@ -7,7 +7,7 @@ import { join, resolve } from "node:path";
 import { build } from "vite";
 import { launchChromium, serveDist } from "../browser-tests/chromium";
 import { fillStore, fmt, nullStore, timeAll, timeOpen, timeSetMany, timeSingleSet } from "./figures";
-import { BrowserStore } from "../src/data/stores/browserStore";
+import { BrowserStore } from "../src/core/stores/browserStore";
 
 const CELLS = 100_000;
 

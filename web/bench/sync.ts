@@ -3,7 +3,7 @@
 // keep their replicas in memory, so the figures are of the sync path itself.
 // Figures, not pass or fail.
 import { performance } from "node:perf_hooks";
-import { deviceEngine, startStandIn } from "../src/sync-tests/standIn";
+import { deviceEngine, startStandIn } from "../src/test/sync/standIn";
 
 const CELLS = 100_000;
 const FIELDS = 10;

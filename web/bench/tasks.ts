@@ -1,14 +1,14 @@
 // Figures for the tasks model: routine expansion, write-hook overhead and view rebuilding.
 // Run with `cd web && node --import tsx bench/tasks.ts`. Prints figures; asserts nothing.
-import type { RecordWrite } from "../src/data/record";
-import { addDays } from "../src/dates/calendar";
-import { liveTaskTree } from "../src/tasks/liveTree";
-import { expandRule } from "../src/tasks/recurrence/expand";
-import { normalizeRule } from "../src/tasks/recurrence/rule";
-import { liveTasks } from "../src/tasks/records/queries";
-import { liveRoutines, occurrenceIndex, occurrences, routineTasks } from "../src/tasks/routines";
-import { openTestEngine } from "../src/tasks/testing/engine";
-import { seededRandom } from "../src/tasks/testing/random";
+import type { RecordWrite } from "../src/core/data/record";
+import { addDays } from "../src/lib/dates/calendar";
+import { liveTaskTree } from "../src/features/tasks/model/liveTree";
+import { expandRule } from "../src/features/tasks/model/recurrence/expand";
+import { normalizeRule } from "../src/features/tasks/model/recurrence/rule";
+import { liveTasks } from "../src/features/tasks/model/records/queries";
+import { liveRoutines, occurrenceIndex, occurrences, routineTasks } from "../src/features/tasks/model/routines";
+import { openTestEngine } from "../src/features/tasks/testing/engine";
+import { seededRandom } from "../src/lib/random";
 
 const ROUNDS = 7;
 

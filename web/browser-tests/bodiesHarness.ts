@@ -3,7 +3,7 @@
 // one with the page open and ready.
 import type { BrowserContext, Page } from "playwright-core";
 import { expect } from "vitest";
-import { buildHarness, startHarnessService } from "../src/bodies/harness/standIn";
+import { buildHarness, startHarnessService } from "../src/core/bodies/harness/standIn";
 import { useBrowserWith } from "./fixture";
 import { signIn } from "./signIn";
 

@@ -12,7 +12,7 @@ import { serveTestPage, useBrowserWith } from "./fixture";
 const WEB = resolve(import.meta.dirname, "..");
 const SHOTS = resolve(WEB, "test-results/frame-shots");
 
-const fixture = useBrowserWith(() => serveTestPage(resolve(WEB, "src/frame/harness"), "frame"));
+const fixture = useBrowserWith(() => serveTestPage(resolve(WEB, "src/app/frame/harness"), "frame"));
 
 beforeAll(() => {
   mkdirSync(SHOTS, { recursive: true });

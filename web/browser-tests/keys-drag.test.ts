@@ -7,7 +7,7 @@ import { resolve } from "node:path";
 import type { BrowserContext, CDPSession, Page } from "playwright-core";
 import { serveTestPage, useBrowserWith } from "./fixture";
 
-const fixture = useBrowserWith(() => serveTestPage(resolve(import.meta.dirname, "../src/shortcuts/harness"), "keys-drag"));
+const fixture = useBrowserWith(() => serveTestPage(resolve(import.meta.dirname, "../src/app/shortcuts/harness"), "keys-drag"));
 
 async function open(touch = false): Promise<{ context: BrowserContext; page: Page; errors: string[] }> {
   const context = await fixture.browser.newContext({ viewport: { width: 900, height: 700 }, hasTouch: touch });

@@ -10,7 +10,7 @@ import { serveTestPage, useBrowserWith } from "./fixture";
 const WEB = resolve(import.meta.dirname, "..");
 const SHOTS = resolve(WEB, "test-results/kit");
 
-const fixture = useBrowserWith(() => serveTestPage(resolve(WEB, "src/gallery"), "gallery"));
+const fixture = useBrowserWith(() => serveTestPage(resolve(WEB, "src/test/gallery"), "gallery"));
 
 beforeAll(() => {
   mkdirSync(SHOTS, { recursive: true });

@@ -3,17 +3,17 @@
 // desktop's link interception, and the application.
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { App } from "./boot/App";
-import { TopBoundary } from "./boot/TopBoundary";
-import { installDesktopStores } from "./boot/adapters";
-import { interceptLinks } from "./links/intercept";
-import { noteArrival } from "./moved/arrival";
-import { desktopInvoke } from "./platform";
-import { migrateFormerKeys } from "./storage/formerKeys";
-import { applyStoredGeneral } from "./theme/apply";
+import { App } from "./app/boot/App";
+import { TopBoundary } from "./app/boot/TopBoundary";
+import { installDesktopStores } from "./app/boot/adapters";
+import { interceptLinks } from "./app/links/intercept";
+import { noteArrival } from "./app/moved/arrival";
+import { desktopInvoke } from "./core/platform";
+import { migrateFormerKeys } from "./core/storage/formerKeys";
+import { applyStoredGeneral } from "./app/theme/apply";
 // Registers the engine's write hooks before the first write.
-import "./tasks";
-import "./styles/index.css";
+import "./features/tasks";
+import "./ui/styles/index.css";
 
 migrateFormerKeys();
 

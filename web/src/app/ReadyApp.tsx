@@ -1,13 +1,13 @@
 // The ready application: the providers through which pages reach the
 // engine, the signed-in user, the note bodies and the attachments, around
 // the application frame.
-import { AttachmentsContext } from "../attachments/context";
-import { BodiesContext } from "../bodies/context";
-import { MeContext } from "../boot/identity";
-import type { ReadyState } from "../boot/states";
-import { EngineContext } from "../data/engineContext";
-import { AppRouter } from "../frame/AppRouter";
-import { MoveDialog } from "../moved/MoveDialog";
+import { AttachmentsContext } from "../bindings/attachmentsContext";
+import { BodiesContext } from "../bindings/bodiesContext";
+import { MeContext } from "../bindings/identity";
+import type { ReadyState } from "./boot/states";
+import { EngineContext } from "../bindings/engineContext";
+import { AppRouter } from "./frame/AppRouter";
+import { MoveDialog } from "./moved/MoveDialog";
 
 export interface ReadyAppProps {
   ready: ReadyState;

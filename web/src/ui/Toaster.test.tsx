@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { offerUndo, undoLast } from "../data/undo";
+import { offerUndo, undoLast } from "../core/data/undo";
 import { Toaster } from "./Toaster";
 import { isToastShown, toast } from "./toast";
 

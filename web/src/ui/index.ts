@@ -1,5 +1,5 @@
 // The application's component kit. Importing it brings in the style sheet.
-import "../styles/index.css";
+import "./styles/index.css";
 
 export { Icon, ICON_NAMES, type IconName, type IconProps } from "./Icon";
 export { LogoMark, Wordmark } from "./Logo";

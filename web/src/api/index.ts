@@ -1,6 +1,0 @@
-// The service's API as the page uses it.
-export * from "./config";
-export * from "./errors";
-export * from "./request";
-export * from "./guard";
-export * from "./service";

@@ -1,0 +1,122 @@
+// The root component: runs boot for each attempt and shows the screen of
+// the state it reached. A superseded attempt's result is dropped, so a fast
+// retry never shows a stale state.
+import { Suspense, lazy, useCallback, useEffect, useMemo, useState } from "react";
+import { validMovedTo } from "../moved/validMovedTo";
+import { BootSkeleton } from "./BootSkeleton";
+import { LoginScreen } from "./LoginScreen";
+import { StartError } from "./StartError";
+import { UpdateScreen } from "./UpdateScreen";
+import { boot, type BootDeps } from "./boot";
+import { pageBootDeps } from "./pageDeps";
+import { startReady } from "./ready";
+import type { AppState } from "./states";
+
+const PairScreen = lazy(() => import("../pairing/PairScreen").then((m) => ({ default: m.PairScreen })));
+
+// The frame and its pages load while boot opens the local data, not before it.
+let readyModule: Promise<typeof import("../ReadyApp")> | null = null;
+function loadReadyApp(): Promise<typeof import("../ReadyApp")> {
+  readyModule ??= import("../ReadyApp");
+  return readyModule;
+}
+const ReadyApp = lazy(() => loadReadyApp().then((m) => ({ default: m.ReadyApp })));
+
+function errorText(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
+export interface AppProps {
+  /** Boot's dependencies; the page's own unless a test gives others. */
+  deps?: () => BootDeps;
+}
+
+export function App({ deps = pageBootDeps }: AppProps) {
+  const bootDeps = useMemo(() => deps(), [deps]);
+  const shell = bootDeps.shell;
+  const [attempt, setAttempt] = useState(0);
+  const [state, setState] = useState<AppState>({ state: "loading" });
+  const [moved, setMoved] = useState<string | null>(null);
+
+  const retry = useCallback(() => {
+    setState({ state: "loading" });
+    setAttempt((n) => n + 1);
+  }, []);
+
+  useEffect(() => {
+    let current = true;
+    void loadReadyApp().catch(() => undefined);
+    boot(bootDeps).then(
+      (next) => {
+        if (current) setState(next);
+        else if (next.state === "ready") next.teardown();
+      },
+      (error: unknown) => {
+        if (current) setState({ state: "error", message: errorText(error) });
+      },
+    );
+    return () => {
+      current = false;
+    };
+  }, [attempt, bootDeps]);
+
+  useEffect(() => {
+    if (state.state !== "ready") return;
+    let live = true;
+    const stop = startReady(state, shell, {
+      setState: (next) => {
+        if (live) setState(next);
+      },
+      onMoved: (address) => {
+        if (live) setMoved(address);
+      },
+    });
+    return () => {
+      live = false;
+      stop();
+      state.teardown();
+    };
+  }, [state, shell]);
+
+  useEffect(() => {
+    if (state.state !== "error") return;
+    window.addEventListener("online", retry);
+    return () => window.removeEventListener("online", retry);
+  }, [state, retry]);
+
+  useEffect(() => {
+    document.documentElement.dataset.boot = state.state;
+  }, [state.state]);
+
+  switch (state.state) {
+    case "loading":
+      return <BootSkeleton />;
+    case "pair":
+      return (
+        <Suspense fallback={<BootSkeleton />}>
+          <PairScreen
+            serverUrl={state.serverUrl}
+            deviceName={state.deviceName}
+            reason={state.reason}
+            hasLocalData={state.hasLocalData}
+            onPaired={retry}
+            invoke={shell!}
+          />
+        </Suspense>
+      );
+    case "login":
+      return <LoginScreen error={state.error} />;
+    case "update":
+      return <UpdateScreen shell={shell} />;
+    case "error":
+      return <StartError message={state.message} offline={state.offline === true} onRetry={retry} />;
+    case "ready": {
+      const moveAddress = shell ? null : (moved ?? validMovedTo(state.me?.moved_to));
+      return (
+        <Suspense fallback={<BootSkeleton />}>
+          <ReadyApp ready={state} moveAddress={moveAddress} />
+        </Suspense>
+      );
+    }
+  }
+}

@@ -1,0 +1,58 @@
+// What the ready state starts, all stopped together when the state changes.
+import { apiConfig } from "../../core/api/config";
+import { arrivedByMove } from "../moved/arrival";
+import { moveWatcher } from "../moved/watcher";
+import type { Invoke } from "../../core/platform";
+import { liveSync } from "../../core/sync/live";
+import { watchRoutineMigration } from "../../features/tasks/model/routineEdits/watch";
+import { watchGeneral } from "../theme/apply";
+import { toast } from "../../ui";
+import { exposeForAutomation } from "./automation";
+import { forgetDeleted, pairState } from "./boot";
+import type { AppState, ReadyState } from "./states";
+import { watchEngine, watchOtherTabs } from "./watches";
+
+export interface ReadyHooks {
+  setState(next: AppState): void;
+  /** A browser learned that the service moved. */
+  onMoved(address: string): void;
+}
+
+let arrivalShown = false;
+
+export function startReady(ready: ReadyState, shell: Invoke | null, hooks: ReadyHooks): () => void {
+  const { engine, bodies, attachments } = ready;
+  const stops: (() => void)[] = [
+    liveSync(engine, apiConfig, bodies, attachments),
+    watchGeneral(engine),
+    watchRoutineMigration(engine),
+    watchEngine(ready, {
+      setState: hooks.setState,
+      forgetDeleted: (account) => forgetDeleted(account, shell),
+      signedOut: () => (shell ? pairState("revoked", shell) : Promise.resolve<AppState>({ state: "login" })),
+    }),
+  ];
+  // Only a WebDriver session reaches these (the desktop's end-to-end tests).
+  if (shell) stops.push(exposeForAutomation(ready));
+  if (!shell) {
+    stops.push(watchOtherTabs(engine));
+    stops.push(moveWatcher(apiConfig.base, hooks.onMoved));
+    if (arrivedByMove() && !arrivalShown) {
+      arrivalShown = true;
+      toast({
+        title: "Hollyvane has moved here",
+        description: "Update your bookmarks, and install the app again from here if you use it installed.",
+        duration: 0,
+      });
+    }
+  }
+  return () => {
+    for (const stop of stops.reverse()) {
+      try {
+        stop();
+      } catch (error) {
+        console.error("Hollyvane: stopping the ready state failed", error);
+      }
+    }
+  };
+}

@@ -1,0 +1,79 @@
+// What the ready state follows on the engine: the first completed sync, a
+// service that refuses this version, a lost authorisation; and, in a
+// browser, another tab switching accounts.
+import type { RecordEngine } from "../../core/data/engine";
+import { currentLocation } from "../location/current";
+import { watchLastAccount } from "../../core/storage/accounts";
+import { markSynced } from "../../core/storage/carryOver";
+import { dbNames, outboxName } from "../../core/storage/names";
+import { syncClient } from "../../core/sync/client";
+import type { AppState, ReadyState } from "./states";
+
+export interface EngineWatchDeps {
+  setState(next: AppState): void;
+  /** The state after a deleted account (its local data removed first). */
+  forgetDeleted(account: string | null): Promise<AppState>;
+  /** The state after any other lost authorisation: pairing (desktop) or sign-in (browser). */
+  signedOut(): Promise<AppState>;
+  markSynced?: (names: readonly string[]) => Promise<void>;
+}
+
+function errorText(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
+/** Runs on every engine notification while the state is ready; returns the stop function. */
+export function watchEngine(ready: ReadyState, deps: EngineWatchDeps): () => void {
+  const { engine } = ready;
+  const mark = deps.markSynced ?? markSynced;
+  let synced = false;
+  let unauthorized = false;
+  let stopped = false;
+  const check = (): void => {
+    if (stopped) return;
+    if (!synced && engine.lastSyncedAt !== null) {
+      synced = true;
+      const location = currentLocation() ?? ready.location;
+      const names = Object.values(dbNames(location));
+      const account = engine.account ?? location.account;
+      void mark(account ? [...names, outboxName(account)] : names).catch(() => undefined);
+    }
+    if (engine.status === "error" && engine.lastError === "update_required") {
+      stopped = true;
+      deps.setState({ state: "update" });
+      return;
+    }
+    if (engine.status === "unauthorized" && !unauthorized) {
+      unauthorized = true;
+      const next =
+        engine.lastError === "account_deleted" ? deps.forgetDeleted(ready.location.account ?? engine.account) : deps.signedOut();
+      next.then(
+        (state) => {
+          if (!stopped) deps.setState(state);
+        },
+        (error: unknown) => {
+          if (!stopped) deps.setState({ state: "error", message: errorText(error) });
+        },
+      );
+    }
+  };
+  check();
+  const unsubscribe = engine.subscribe(check);
+  return () => {
+    stopped = true;
+    unsubscribe();
+  };
+}
+
+/**
+ * A browser's tabs share the last account: another tab that switched to
+ * another account quarantines this tab's replica; one that signed out makes
+ * this tab sync, which ends at sign-in.
+ */
+export function watchOtherTabs(engine: RecordEngine, watch = watchLastAccount): () => void {
+  return watch((account) => {
+    if (account === engine.account) return;
+    if (account !== null) syncClient(engine).stopFor(account);
+    else engine.requestSync();
+  });
+}

@@ -1,0 +1,51 @@
+// The application once it is ready: the router and, inside it, the task
+// sheet host, the frame with its banners and routes, the toaster, the game
+// overlay and, in a browser, the dialog about a moved service.
+import { useEffect, useMemo, type ReactNode } from "react";
+import { BrowserRouter } from "react-router";
+import type { Me } from "../../core/api/service";
+import "../../ui/styles/index.css";
+import { Toaster } from "../../ui/Toaster";
+import { AppFrame } from "./AppFrame";
+import { FrameEnvContext, type DesktopSummary } from "../../bindings/env";
+import { AppRoutes } from "./routes";
+import { BannerStack } from "./status/BannerStack";
+
+/** The router's base: the build's base path without its trailing slash. */
+export const ROUTER_BASE = import.meta.env.BASE_URL.replace(/\/$/, "");
+
+export interface AppRouterProps {
+  /** The `/me` answer, or null after an offline start. */
+  me: Me | null;
+  /** The desktop's configuration summary; null in a browser. */
+  desktop: DesktopSummary | null;
+  /** The task sheet host, mounted first inside the router. */
+  taskSheetHost?: ReactNode;
+  /** The game overlay, after the toaster. */
+  gameOverlay?: ReactNode;
+  /** The moved-service dialog; shown only in a browser. */
+  moveDialog?: ReactNode;
+}
+
+export function AppRouter({ me, desktop, taskSheetHost, gameOverlay, moveDialog }: AppRouterProps) {
+  const env = useMemo(() => ({ me, desktop }), [me, desktop]);
+  useEffect(() => {
+    // The first paint of the ready application, for start-up measurements.
+    const frame = requestAnimationFrame(() => performance.mark("hollyvane:ready"));
+    return () => cancelAnimationFrame(frame);
+  }, []);
+  return (
+    <FrameEnvContext.Provider value={env}>
+      <BrowserRouter basename={ROUTER_BASE}>
+        {taskSheetHost}
+        <AppFrame>
+          <BannerStack />
+          <AppRoutes />
+        </AppFrame>
+        <Toaster />
+        {gameOverlay}
+        {desktop === null && moveDialog}
+      </BrowserRouter>
+    </FrameEnvContext.Provider>
+  );
+}

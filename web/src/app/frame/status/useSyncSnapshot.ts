@@ -1,0 +1,35 @@
+// The sync snapshot of the engine, the note bodies and the uploads, followed
+// live; and the offline clock of the offline banner.
+import { useEffect, useRef, useState } from "react";
+import type { SyncStatus } from "../../../core/data/engine";
+import { useEngine } from "../../../bindings/engineContext";
+import { useOnline } from "../../../bindings/env";
+import { OFFLINE_BANNER_DELAY, offlineSince, settledStatus } from "./banners";
+import { snapshotOf, type SyncSnapshot } from "./snapshot";
+import { useSyncSources, type SyncSources } from "./sources";
+
+export function useSyncSnapshot(): { snapshot: SyncSnapshot; sources: SyncSources } {
+  const engine = useEngine();
+  const sources = useSyncSources();
+  const online = useOnline();
+  return { snapshot: snapshotOf(engine, sources, online), sources };
+}
+
+/** Whether the page has been offline for the banner's 30 seconds. */
+export function useOfflineLong(status: SyncStatus, online: boolean, now: () => number = Date.now): boolean {
+  const settled = useRef<SyncStatus>("idle");
+  settled.current = settledStatus(settled.current, status);
+  const offlineNow = !online || settled.current === "offline";
+  const since = useRef<number | null>(null);
+  since.current = offlineSince(since.current, offlineNow, now());
+  const [, wake] = useState(0);
+  const start = since.current;
+  useEffect(() => {
+    if (start === null) return;
+    const left = start + OFFLINE_BANNER_DELAY - now();
+    if (left <= 0) return;
+    const timer = setTimeout(() => wake((n) => n + 1), left);
+    return () => clearTimeout(timer);
+  }, [start, now]);
+  return start !== null && now() - start >= OFFLINE_BANNER_DELAY;
+}

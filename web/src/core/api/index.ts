@@ -1,0 +1,6 @@
+// The service's API as the page uses it.
+export * from "./config";
+export * from "./errors";
+export * from "./request";
+export * from "../sync/guard";
+export * from "./service";

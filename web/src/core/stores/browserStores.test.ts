@@ -1,0 +1,205 @@
+import { afterEach, describe, expect, it } from "vitest";
+import * as Y from "yjs";
+import { formatStamp } from "../data/clock";
+import type { Cell } from "../data/cell";
+import { BrowserAttachmentStore } from "./browserAttachmentStore";
+import { BrowserDocStore } from "./browserDocStore";
+import { BrowserStore } from "./browserStore";
+import { openAttachmentStore, openCellStore, openDocStore, setDesktopStores } from "./open";
+import { addFormerName, resetFormerNames } from "../storage/names";
+
+let n = 0;
+const fresh = (base: string) => `${base}@test-${++n}`;
+const opened: { close(): void }[] = [];
+function track<T extends { close(): void }>(store: T): T {
+  opened.push(store);
+  return store;
+}
+afterEach(() => {
+  for (const s of opened.splice(0)) s.close();
+  resetFormerNames();
+  setDesktopStores(null);
+});
+
+const h = (wall: number, device = "d") => formatStamp(wall, 0, device);
+const cell = (f: string, v: unknown, hh: string, dirty: 0 | 1): Cell => ({ t: "task", id: "a", f, v, h: hh, dirty });
+
+describe("BrowserStore", () => {
+  it("writes the origin record of a new database as native", async () => {
+    const store = track(new BrowserStore(fresh("hollyvane")));
+    await store.getMeta("x");
+    expect(await store.db.table("migration").get("origin")).toMatchObject({ key: "origin", kind: "native", at: expect.any(Number) });
+  });
+
+  it("stores cells by key, dirty as given, in key order", async () => {
+    const store = track(new BrowserStore(fresh("hollyvane")));
+    await store.putCells([cell("b", 1, h(2), 1), cell("a", "x", h(1), 0), { ...cell("c", undefined, h(3), 1) }]);
+    expect((await store.allCells()).map((c) => [c.f, c.v, c.dirty])).toEqual([
+      ["a", "x", 0],
+      ["b", 1, 1],
+      ["c", null, 1],
+    ]);
+    expect(await store.db.table("cells").where("dirty").equals(1).count()).toBe(2);
+    expect(await store.hasCells()).toBe(true);
+    expect(await track(new BrowserStore(fresh("hollyvane"))).hasCells()).toBe(false);
+  });
+
+  it("never replaces a cell with an older stamp, also within one batch", async () => {
+    const store = track(new BrowserStore(fresh("hollyvane")));
+    await store.putCells([cell("title", "newer", h(20), 1)]);
+    await store.putCells([cell("title", "older", h(10), 1), cell("notes", "n2", h(5), 1), cell("notes", "n1", h(4), 1)]);
+    const all = await store.allCells();
+    expect(all.map((c) => [c.f, c.v])).toEqual([
+      ["notes", "n2"],
+      ["title", "newer"],
+    ]);
+    // The same stamp is the same write: a clean copy of it clears the flag.
+    await store.putCells([cell("title", "newer", h(20), 0)]);
+    expect((await store.allCells()).find((c) => c.f === "title")?.dirty).toBe(0);
+  });
+
+  it("marks clean only the cells that still carry the pushed stamp", async () => {
+    const store = track(new BrowserStore(fresh("hollyvane")));
+    await store.putCells([cell("a", 1, h(1), 1), cell("b", 1, h(2), 1)]);
+    await store.markClean([
+      { t: "task", id: "a", f: "a", h: h(1) },
+      { t: "task", id: "a", f: "b", h: h(1) },
+      { t: "task", id: "a", f: "missing", h: h(1) },
+    ]);
+    expect((await store.allCells()).map((c) => [c.f, c.dirty])).toEqual([
+      ["a", 0],
+      ["b", 1],
+    ]);
+    await store.markAllDirty();
+    expect((await store.allCells()).every((c) => c.dirty === 1)).toBe(true);
+  });
+
+  it("keeps meta values and answers undefined for a key never set", async () => {
+    const store = track(new BrowserStore(fresh("hollyvane")));
+    expect(await store.getMeta("epoch")).toBeUndefined();
+    await store.setMeta("epoch", null);
+    expect(await store.getMeta("epoch")).toBeNull();
+    await store.setMeta("clock", { nested: [1, 2] });
+    expect(await store.getMeta("clock")).toEqual({ nested: [1, 2] });
+  });
+
+  it("never moves the stored cursor backwards within one epoch", async () => {
+    const store = track(new BrowserStore(fresh("hollyvane")));
+    await store.setMeta("epoch", "e1");
+    await store.setMeta("cursor", 100);
+    await store.setMeta("cursor", 50);
+    expect(await store.getMeta("cursor")).toBe(100);
+    await store.setMeta("cursor", 120);
+    expect(await store.getMeta("cursor")).toBe(120);
+    // A new epoch starts the feed over.
+    await store.setMeta("epoch", "e2");
+    await store.setMeta("cursor", 0);
+    expect(await store.getMeta("cursor")).toBe(0);
+    await store.setMeta("cursor", 30);
+    await store.setMeta("epoch", "e2");
+    await store.setMeta("cursor", 0);
+    expect(await store.getMeta("cursor")).toBe(30);
+  });
+});
+
+describe("BrowserDocStore", () => {
+  it("keeps meta and state together", async () => {
+    const docs = track(new BrowserDocStore(fresh("hollyvane-docs")));
+    const meta = { id: "n1", text: "hi", rev: 2, serverSv: new Uint8Array([1]), dirty: true };
+    await docs.put(meta, new Uint8Array([9, 9]));
+    expect(await docs.list()).toEqual([meta]);
+    expect(await docs.getState("n1")).toEqual(new Uint8Array([9, 9]));
+    await docs.delete("n1");
+    expect(await docs.list()).toEqual([]);
+    expect(await docs.getState("n1")).toBeUndefined();
+  });
+
+  // Two tabs of one account share the database. A tab closed offline leaves
+  // its unsynced keystrokes only in the stored state: another tab's save must
+  // not overwrite them.
+  it("merges a state another tab wrote, keeps its unsynced flag, and hands it back once", async () => {
+    const name = fresh("hollyvane-docs");
+    const tabA = track(new BrowserDocStore(name));
+    const tabB = track(new BrowserDocStore(name));
+    const text = (state: Uint8Array | undefined) => {
+      const doc = new Y.Doc();
+      if (state) Y.applyUpdate(doc, state);
+      return doc.getText("body").toString();
+    };
+    const edit = (words: string) => {
+      const doc = new Y.Doc();
+      doc.getText("body").insert(0, words);
+      return Y.encodeStateAsUpdate(doc);
+    };
+    const meta = (dirty: boolean) => ({ id: "n1", text: "", rev: 0, serverSv: null, dirty });
+
+    const a = edit("from A ");
+    expect(await tabA.put(meta(true), a)).toBeUndefined();
+    const foreign = await tabB.put(meta(false), edit("from B"));
+    expect(foreign).toEqual(a);
+    const merged = text(await tabA.getState("n1"));
+    expect(merged).toContain("from A ");
+    expect(merged).toContain("from B");
+    expect((await tabA.list())[0]?.dirty).toBe(true);
+
+    // B's next save is its own again: nothing to merge or hand back.
+    const again = await tabB.put(meta(false), await tabB.getState("n1").then((s) => s!));
+    expect(again).toBeUndefined();
+  });
+});
+
+describe("BrowserAttachmentStore", () => {
+  const hash = "a".repeat(64);
+  const blob = (...bytes: number[]) => new Blob([new Uint8Array(bytes)]);
+
+  it("keeps the first bytes of a hash, and only ever marks it pending again", async () => {
+    const files = track(new BrowserAttachmentStore(fresh("hollyvane-files")));
+    await files.put(hash, blob(1, 2, 3), false);
+    await files.put(hash, blob(7, 7), false);
+    expect(await files.stat(hash)).toEqual({ hash, size: 3, pending: false });
+    await files.put(hash, blob(7, 7), true);
+    expect(await files.stat(hash)).toEqual({ hash, size: 3, pending: true });
+    expect(new Uint8Array(await (await files.get(hash))!.arrayBuffer())).toEqual(new Uint8Array([1, 2, 3]));
+    expect(await files.listPending()).toEqual([{ hash, size: 3, pending: true }]);
+    await files.setPending(hash, false);
+    expect(await files.listPending()).toEqual([]);
+    expect((await files.all()).map((f) => [f.hash, f.pending])).toEqual([[hash, false]]);
+  });
+
+  it.each([
+    [0, 2, [1, 2]],
+    [1, 10, [2, 3]],
+    [3, 5, []],
+    [10, 5, []],
+  ])("reads from %d at most %d bytes", async (offset, length, bytes) => {
+    const files = track(new BrowserAttachmentStore(fresh("hollyvane-files")));
+    await files.put(hash, blob(1, 2, 3), false);
+    expect(await files.read(hash, offset, length)).toEqual(new Uint8Array(bytes));
+  });
+
+  it("answers nothing for an unknown hash", async () => {
+    const files = track(new BrowserAttachmentStore(fresh("hollyvane-files")));
+    expect(await files.read(hash, 0, 1)).toBeUndefined();
+    expect(await files.stat(hash)).toBeUndefined();
+    expect(await files.has(hash)).toBe(false);
+    await files.setPending(hash, true);
+    expect(await files.list()).toEqual([]);
+  });
+});
+
+describe("store factories", () => {
+  it("open a location's databases, under the former name while its copy failed", () => {
+    const cells = track(openCellStore({ account: "A", dbs: "scoped" }) as BrowserStore);
+    const docs = track(openDocStore({ account: "A", dbs: "legacy" }) as BrowserDocStore);
+    addFormerName("hollyvane-files@A");
+    const files = track(openAttachmentStore({ account: "A", dbs: "scoped" }) as BrowserAttachmentStore);
+    expect([cells.db.name, docs.db.name, files.db.name]).toEqual(["hollyvane@A", "hollyvane-docs", "plosk-files@A"]);
+  });
+
+  it("return the desktop's stores once installed", () => {
+    const desktop = { cells: () => ({ desktop: "cells" }), docs: () => ({ desktop: "docs" }), files: () => ({ desktop: "files" }) };
+    setDesktopStores(desktop as never);
+    expect(openCellStore({ account: null, dbs: "legacy" })).toEqual({ desktop: "cells" });
+    expect(openAttachmentStore({ account: null, dbs: "legacy" })).toEqual({ desktop: "files" });
+  });
+});

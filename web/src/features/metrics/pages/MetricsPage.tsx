@@ -1,0 +1,5 @@
+import { PlaceholderPage } from "../../../ui/PlaceholderPage";
+
+export default function MetricsPage() {
+  return <PlaceholderPage title="Metrics" icon="chart" />;
+}

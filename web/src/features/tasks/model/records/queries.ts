@@ -1,0 +1,178 @@
+// Reading tasks and projects from the engine. Views are rebuilt only when
+// their record type changed, so pages can ask as often as they render.
+import type { RecordEngine } from "../../../../core/data/engine";
+import { isLive } from "../../../../core/data/record";
+import { cached, versionsOf } from "../engineAccess";
+import { compareByOrder } from "../../../../lib/orderKeys";
+import { isArchived, toProject, type Project } from "./project";
+import { toTask, type Task } from "./task";
+
+export const INBOX = "inbox";
+
+interface TaskTables {
+  /** Every stored task, trashed ones included. */
+  all: Task[];
+  /** Live tasks sorted by order key, then id. */
+  live: Task[];
+  liveById: Map<string, Task>;
+}
+
+export function taskTables(engine: RecordEngine): TaskTables {
+  return cached(engine, "tasks", versionsOf(engine, "task"), () => {
+    const all: Task[] = [];
+    const live: Task[] = [];
+    const liveById = new Map<string, Task>();
+    for (const record of engine.all("task")) {
+      const view = toTask(record);
+      all.push(view);
+      if (isLive(record)) {
+        live.push(view);
+        liveById.set(view.id, view);
+      }
+    }
+    live.sort(compareByOrder);
+    return { all, live, liveById };
+  });
+}
+
+/** Live tasks sorted by order key, then id. */
+export function liveTasks(engine: RecordEngine): Task[] {
+  return taskTables(engine).live;
+}
+
+/** The live stored task with this id. */
+export function liveTask(engine: RecordEngine, id: string): Task | undefined {
+  return taskTables(engine).liveById.get(id);
+}
+
+/** Live tasks that belong to a note. */
+export function tasksOfNote(engine: RecordEngine, noteId: string): Task[] {
+  return liveTasks(engine).filter((t) => t.noteId === noteId);
+}
+
+interface ProjectTables {
+  live: Project[];
+  active: Project[];
+  archived: Project[];
+  archivedIds: Set<string>;
+  liveById: Map<string, Project>;
+}
+
+export function projectTables(engine: RecordEngine): ProjectTables {
+  return cached(engine, "projects", versionsOf(engine, "project"), () => {
+    const live: Project[] = [];
+    for (const record of engine.all("project")) if (isLive(record)) live.push(toProject(record));
+    live.sort(compareByOrder);
+    const active = live.filter((p) => !isArchived(p));
+    const archived = live.filter(isArchived).sort((a, b) => (b.archivedAt ?? 0) - (a.archivedAt ?? 0));
+    return {
+      live,
+      active,
+      archived,
+      archivedIds: new Set(archived.map((p) => p.id)),
+      liveById: new Map(live.map((p) => [p.id, p])),
+    };
+  });
+}
+
+/** Live projects by order key. */
+export function liveProjects(engine: RecordEngine): Project[] {
+  return projectTables(engine).live;
+}
+
+/** Live projects that are not archived. */
+export function activeProjects(engine: RecordEngine): Project[] {
+  return projectTables(engine).active;
+}
+
+/** Archived projects, most recently archived first. */
+export function archivedProjects(engine: RecordEngine): Project[] {
+  return projectTables(engine).archived;
+}
+
+export function archivedProjectIds(engine: RecordEngine): Set<string> {
+  return projectTables(engine).archivedIds;
+}
+
+/** For pickers: the active projects, plus the chosen one even when archived. */
+export function pickerProjects(engine: RecordEngine, chosen: string | null): Project[] {
+  const { active, liveById } = projectTables(engine);
+  const picked = chosen ? liveById.get(chosen) : undefined;
+  if (!picked || !isArchived(picked)) return active;
+  return [...active, picked].sort(compareByOrder);
+}
+
+/** The task's board: its live project, else the Inbox. */
+export function boardOf(engine: RecordEngine, task: Pick<Task, "projectId">): string {
+  return task.projectId !== null && projectTables(engine).liveById.has(task.projectId) ? task.projectId : INBOX;
+}
+
+/**
+ * Live tasks less skipped occurrences and every task that lies, itself or
+ * through an ancestor, in an archived project.
+ */
+export function visibleTasks(engine: RecordEngine): Task[] {
+  return cached(engine, "visibleTasks", versionsOf(engine, "task", "project"), () => {
+    const { live, liveById } = taskTables(engine);
+    const archived = archivedProjectIds(engine);
+    const hidden = new Map<string, boolean>();
+    const inArchived = (task: Task): boolean => {
+      const seen = new Set<string>();
+      const path: string[] = [];
+      let result = false;
+      for (let t: Task | undefined = task; t && !seen.has(t.id); t = t.parentId ? liveById.get(t.parentId) : undefined) {
+        const known = hidden.get(t.id);
+        if (known !== undefined) {
+          result = known;
+          break;
+        }
+        seen.add(t.id);
+        path.push(t.id);
+        if (t.projectId !== null && archived.has(t.projectId)) {
+          result = true;
+          break;
+        }
+      }
+      for (const id of path) if (result || !hidden.has(id)) hidden.set(id, result);
+      return result;
+    };
+    return live.filter((t) => !t.skipped && !inArchived(t));
+  });
+}
+
+/** Not done and due set: due before today, or due today with a time before now ("HH:MM"). */
+export function isOverdue(task: Pick<Task, "done" | "due" | "dueTime">, today: string, now: string): boolean {
+  if (task.done || task.due === null) return false;
+  if (task.due < today) return true;
+  return task.due === today && task.dueTime !== null && task.dueTime < now;
+}
+
+/** By due date (undated last), then time (untimed last), then priority (1 first). */
+export function compareByDue(a: Task, b: Task): number {
+  if (a.due !== b.due) {
+    if (a.due === null) return 1;
+    if (b.due === null) return -1;
+    return a.due < b.due ? -1 : 1;
+  }
+  if (a.dueTime !== b.dueTime) {
+    if (a.dueTime === null) return 1;
+    if (b.dueTime === null) return -1;
+    return a.dueTime < b.dueTime ? -1 : 1;
+  }
+  return a.priority - b.priority;
+}
+
+/** Whether the task was completed within the last `days` days. */
+export function completedWithin(task: Pick<Task, "doneAt">, days: number, now: number): boolean {
+  if (days <= 0) return false;
+  return task.doneAt !== null && now - task.doneAt <= days * 86_400_000;
+}
+
+export type DueState = "done" | "late" | "today" | "later";
+
+/** How a due date reads: done, late (overdue now), today, or later. */
+export function dueState(task: Pick<Task, "done" | "due" | "dueTime">, today: string, now: string): DueState {
+  if (task.done) return "done";
+  if (isOverdue(task, today, now)) return "late";
+  return task.due === today ? "today" : "later";
+}

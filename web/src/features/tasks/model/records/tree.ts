@@ -1,0 +1,137 @@
+// The task tree: subtasks under their parents, safe against parent cycles
+// that two devices can store between them.
+import { compareByOrder } from "../../../../lib/orderKeys";
+import type { Task } from "./task";
+
+export interface TaskTree {
+  byId: Map<string, Task>;
+  roots: Task[];
+  children(id: string): Task[];
+  /** The parent as the tree counts it (null for roots, including cycle breakers). */
+  parent(id: string): Task | null;
+  /** Ancestors from the root down. */
+  ancestors(id: string): Task[];
+  /** All descendants, depth-first, pre-order. */
+  descendants(id: string): Task[];
+  /** Done and total of the direct children. */
+  progress(id: string): { done: number; total: number };
+}
+
+export function taskTree(tasks: readonly Task[]): TaskTree {
+  const byId = new Map<string, Task>();
+  for (const t of tasks) byId.set(t.id, t);
+
+  // A parent counts only when it is in the list and the walk up never returns to the task.
+  const parentOf = new Map<string, string>();
+  for (const t of tasks) {
+    if (t.parentId === null || !byId.has(t.parentId)) continue;
+    const seen = new Set<string>([t.id]);
+    let cyclic = false;
+    for (let p: string | null = t.parentId; p !== null; ) {
+      if (p === t.id) {
+        cyclic = true;
+        break;
+      }
+      if (seen.has(p)) break; // a cycle above us, not through us
+      seen.add(p);
+      const up: Task | undefined = byId.get(p);
+      p = up && up.parentId !== null && byId.has(up.parentId) ? up.parentId : null;
+    }
+    if (!cyclic) parentOf.set(t.id, t.parentId);
+  }
+
+  const kids = new Map<string, Task[]>();
+  const roots: Task[] = [];
+  for (const t of byId.values()) {
+    const p = parentOf.get(t.id);
+    if (p === undefined) roots.push(t);
+    else {
+      let list = kids.get(p);
+      if (!list) kids.set(p, (list = []));
+      list.push(t);
+    }
+  }
+  roots.sort(compareByOrder);
+  for (const list of kids.values()) list.sort(compareByOrder);
+
+  const children = (id: string) => kids.get(id) ?? [];
+  const parent = (id: string) => {
+    const p = parentOf.get(id);
+    return p === undefined ? null : (byId.get(p) ?? null);
+  };
+  return {
+    byId,
+    roots,
+    children,
+    parent,
+    ancestors(id) {
+      const out: Task[] = [];
+      for (let p = parent(id); p && out.length < byId.size; p = parent(p.id)) out.push(p);
+      return out.reverse();
+    },
+    descendants(id) {
+      const out: Task[] = [];
+      const seen = new Set<string>([id]);
+      const visit = (at: string) => {
+        for (const c of children(at)) {
+          if (seen.has(c.id)) continue;
+          seen.add(c.id);
+          out.push(c);
+          visit(c.id);
+        }
+      };
+      visit(id);
+      return out;
+    },
+    progress(id) {
+      const list = children(id);
+      return { done: list.filter((c) => c.done).length, total: list.length };
+    },
+  };
+}
+
+export interface DisplayRow {
+  task: Task;
+  depth: number;
+  childCount: number;
+  /** Shown when the real parent is not the row above it in the tree, or the task sits deeper than three levels. */
+  parentLabel: Task | null;
+}
+
+export const MAX_INDENT = 3;
+
+/** Rows for a list: each shown task under its nearest shown ancestor, indented at most three levels. */
+export function flattenTree(shown: readonly Task[], tree: TaskTree, collapsed: ReadonlySet<string> = new Set()): DisplayRow[] {
+  const shownIds = new Set(shown.map((t) => t.id));
+  const displayParent = new Map<string, string>();
+  for (const t of shown) {
+    for (const a of tree.ancestors(t.id).reverse()) {
+      if (shownIds.has(a.id)) {
+        displayParent.set(t.id, a.id);
+        break;
+      }
+    }
+  }
+  const grouped = new Map<string, Task[]>();
+  const top: Task[] = [];
+  for (const t of shown) {
+    const p = displayParent.get(t.id);
+    if (p === undefined) top.push(t);
+    else {
+      let list = grouped.get(p);
+      if (!list) grouped.set(p, (list = []));
+      list.push(t);
+    }
+  }
+  const rows: DisplayRow[] = [];
+  const emit = (t: Task, level: number) => {
+    const group = grouped.get(t.id) ?? [];
+    const realParent = tree.parent(t.id);
+    const showParent = realParent !== null && (realParent.id !== displayParent.get(t.id) || level > MAX_INDENT);
+    rows.push({ task: t, depth: Math.min(level, MAX_INDENT), childCount: group.length, parentLabel: showParent ? realParent : null });
+    if (collapsed.has(t.id)) return;
+    for (const c of group) emit(c, level + 1);
+  };
+  for (const t of top) emit(t, 0);
+  return rows;
+}

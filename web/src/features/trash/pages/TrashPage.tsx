@@ -1,0 +1,5 @@
+import { PlaceholderPage } from "../../../ui/PlaceholderPage";
+
+export function TrashPage() {
+  return <PlaceholderPage title="Trash" icon="trash" />;
+}

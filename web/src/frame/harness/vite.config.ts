@@ -1,4 +1,0 @@
-// Builds the page that the frame's browser test drives.
-import { testPageConfig } from "../../test/testPage";
-
-export default testPageConfig(import.meta.dirname, "frame");

@@ -1,4 +1,0 @@
-// Builds the kit gallery, a page used only by the browser tests.
-import { testPageConfig } from "../test/testPage";
-
-export default testPageConfig(import.meta.dirname, "gallery");

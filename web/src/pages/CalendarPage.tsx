@@ -1,5 +1,0 @@
-import { PlaceholderPage } from "./PlaceholderPage";
-
-export default function CalendarPage() {
-  return <PlaceholderPage title="Calendar" icon="calendar" />;
-}

@@ -1,5 +1,0 @@
-import { PlaceholderPage } from "./PlaceholderPage";
-
-export default function FocusPage() {
-  return <PlaceholderPage title="Focus" icon="target" />;
-}

@@ -1,5 +1,0 @@
-import { PlaceholderPage } from "./PlaceholderPage";
-
-export default function HomePage() {
-  return <PlaceholderPage title="Home" icon="home" />;
-}

@@ -1,6 +1,0 @@
-// The notes workspace, on its own or opened on one note (`/notes/:id`).
-import { PlaceholderPage } from "./PlaceholderPage";
-
-export default function NotesPage() {
-  return <PlaceholderPage title="Notes" icon="note" />;
-}

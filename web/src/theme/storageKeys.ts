@@ -1,5 +1,0 @@
-// Device-wide local-storage keys of the appearance (not per account).
-import { DEVICE_KEYS, deviceKey } from "../storage/keys";
-
-export const GENERAL_KEY = deviceKey(DEVICE_KEYS.general);
-export const PAINT_KEY = deviceKey(DEVICE_KEYS.paint);
