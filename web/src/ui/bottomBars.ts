@@ -1,10 +1,11 @@
 // Bars pinned to the bottom of the screen. The root element carries
 // data-bottombar while any exists and --bottombar-h with the tallest height,
 // so toasts and the page's own padding stay clear of them.
-import { useEffect, useSyncExternalStore, type RefObject } from "react";
+import { useEffect, type RefObject } from "react";
+import { createStore, useStore } from "../lib/store";
 
 const heights = new Map<symbol, number>();
-const listeners = new Set<() => void>();
+const count = createStore(0);
 
 function publish(): void {
   const root = document.documentElement;
@@ -15,7 +16,7 @@ function publish(): void {
     root.removeAttribute("data-bottombar");
     root.style.removeProperty("--bottombar-h");
   }
-  for (const l of [...listeners]) l();
+  count.set(heights.size);
 }
 
 export function bottomBarCount(): number {
@@ -23,14 +24,7 @@ export function bottomBarCount(): number {
 }
 
 export function useBottomBarCount(): number {
-  return useSyncExternalStore(
-    (l) => {
-      listeners.add(l);
-      return () => listeners.delete(l);
-    },
-    bottomBarCount,
-    () => 0,
-  );
+  return useStore(count);
 }
 
 export function useBottomBar(ref: RefObject<HTMLElement | null>, on = true): void {

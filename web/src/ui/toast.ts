@@ -1,6 +1,7 @@
 // Toasts: short notices at the bottom of the screen, some with one action
 // ("Undo"). Timers pause while a toast is hovered or focused and while the
 // page is hidden, and resume with the time that was left.
+import { createStore } from "../lib/store";
 
 export type ToastTone = "neutral" | "success" | "danger";
 
@@ -43,13 +44,11 @@ const MAX_SHOWN = 3;
 
 let counter = 0;
 let entries: Entry[] = [];
-let snapshot: readonly Toast[] = [];
-const listeners = new Set<() => void>();
+const shown = createStore<readonly Toast[]>([]);
 let watchingVisibility = false;
 
 function publish(): void {
-  snapshot = entries.map((e) => e.toast);
-  for (const l of [...listeners]) l();
+  shown.set(entries.map((e) => e.toast));
 }
 
 function defaultDuration(o: ToastOptions): number {
@@ -143,10 +142,9 @@ export function pauseToast(id: number, reason: "hover" | "focus", on: boolean): 
 }
 
 export function toastsShown(): readonly Toast[] {
-  return snapshot;
+  return shown.get();
 }
 
 export function subscribeToasts(listener: () => void): () => void {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
+  return shown.subscribe(listener);
 }

@@ -1,46 +1,36 @@
 // One shared watcher per media query string, however many components ask.
-import { useSyncExternalStore } from "react";
+import { createStore, useStore, type Store } from "../lib/store";
 
 export const PHONE_QUERY = "(max-width: 767px)";
 
-interface Watcher {
-  list: MediaQueryList;
-  listeners: Set<() => void>;
+const stores = new Map<string, Store<boolean>>();
+
+function available(): boolean {
+  return typeof window !== "undefined" && typeof window.matchMedia === "function";
 }
 
-const watchers = new Map<string, Watcher>();
-
-function watcher(query: string): Watcher | null {
-  if (typeof window === "undefined" || typeof window.matchMedia !== "function") return null;
-  let w = watchers.get(query);
-  if (!w) {
+function storeOf(query: string): Store<boolean> | null {
+  if (!available()) return null;
+  let store = stores.get(query);
+  if (!store) {
     const list = window.matchMedia(query);
-    const entry: Watcher = { list, listeners: new Set() };
-    list.addEventListener("change", () => {
-      for (const l of [...entry.listeners]) l();
-    });
-    watchers.set(query, entry);
-    w = entry;
+    store = createStore(list.matches);
+    const own = store;
+    list.addEventListener("change", () => own.set(list.matches));
+    stores.set(query, store);
   }
-  return w;
+  return store;
 }
+
+const OUTSIDE_A_BROWSER = createStore(false);
 
 /** Whether a media query matches now; false outside a browser. */
 export function matchesQuery(query: string): boolean {
-  return watcher(query)?.list.matches ?? false;
+  return storeOf(query)?.get() ?? false;
 }
 
 export function useMediaQuery(query: string): boolean {
-  return useSyncExternalStore(
-    (onChange) => {
-      const w = watcher(query);
-      if (!w) return () => {};
-      w.listeners.add(onChange);
-      return () => w.listeners.delete(onChange);
-    },
-    () => matchesQuery(query),
-    () => false,
-  );
+  return useStore(storeOf(query) ?? OUTSIDE_A_BROWSER);
 }
 
 /** The phone layout: narrower than 768 px. */

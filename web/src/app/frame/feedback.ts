@@ -1,30 +1,18 @@
 // Whether the feedback dialog was asked for. Once opened, its module stays
 // mounted, so a half-written message survives closing it.
-import { useSyncExternalStore } from "react";
+import { createStore, useStore } from "../../lib/store";
 
-let state = { open: false, requested: false };
-const listeners = new Set<() => void>();
-
-function set(next: typeof state): void {
-  state = next;
-  for (const listener of [...listeners]) listener();
-}
+const store = createStore({ open: false, requested: false });
 
 export function openFeedback(): void {
-  set({ open: true, requested: true });
+  store.set({ open: true, requested: true });
 }
 
 export function closeFeedback(): void {
-  if (state.open) set({ ...state, open: false });
+  const state = store.get();
+  if (state.open) store.set({ ...state, open: false });
 }
 
 export function useFeedback(): { open: boolean; requested: boolean } {
-  return useSyncExternalStore(
-    (l) => {
-      listeners.add(l);
-      return () => listeners.delete(l);
-    },
-    () => state,
-    () => state,
-  );
+  return useStore(store);
 }

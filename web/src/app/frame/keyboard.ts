@@ -3,6 +3,7 @@
 // others shrink the window itself, which shows only as the window being
 // shorter than it was at the same width before a field took the focus.
 import { useSyncExternalStore } from "react";
+import { createStore } from "../../lib/store";
 
 export interface KeyboardState {
   readonly open: boolean;
@@ -60,8 +61,6 @@ export interface KeyboardStore {
 /** A store over one window; it listens only while someone subscribes. */
 export function createKeyboardStore(win: Window): KeyboardStore {
   const tallest = new Map<number, number>();
-  const listeners = new Set<() => void>();
-  let state: KeyboardState = CLOSED;
   let frame: number | null = null;
   let settle: number | null = null;
 
@@ -75,59 +74,46 @@ export function createKeyboardStore(win: Window): KeyboardStore {
     };
   };
 
-  const recompute = (): void => {
-    frame = null;
-    const next = readKeyboard(sample(), tallest);
-    if (next.open === state.open && next.inset === state.inset) return;
-    state = next;
-    for (const listener of [...listeners]) listener();
-  };
-
-  const schedule = (): void => {
-    if (frame === null) frame = win.requestAnimationFrame(recompute);
-  };
-
-  const onFocusChange = (): void => {
-    schedule();
-    if (settle !== null) win.clearTimeout(settle);
-    settle = win.setTimeout(() => {
-      settle = null;
-      schedule();
-    }, SETTLE_DELAY);
-  };
-
-  const attach = (): void => {
-    win.visualViewport?.addEventListener("resize", schedule);
-    win.visualViewport?.addEventListener("scroll", schedule);
-    win.addEventListener("resize", schedule);
-    win.addEventListener("focusin", onFocusChange);
-    win.addEventListener("focusout", onFocusChange);
-    state = readKeyboard(sample(), tallest);
-  };
-
-  const detach = (): void => {
-    win.visualViewport?.removeEventListener("resize", schedule);
-    win.visualViewport?.removeEventListener("scroll", schedule);
-    win.removeEventListener("resize", schedule);
-    win.removeEventListener("focusin", onFocusChange);
-    win.removeEventListener("focusout", onFocusChange);
-    if (frame !== null) win.cancelAnimationFrame(frame);
-    if (settle !== null) win.clearTimeout(settle);
-    frame = null;
-    settle = null;
-  };
-
-  return {
-    get: () => state,
-    subscribe(listener) {
-      if (listeners.size === 0) attach();
-      listeners.add(listener);
+  const store = createStore<KeyboardState>(CLOSED, {
+    watch(self) {
+      const recompute = (): void => {
+        frame = null;
+        const next = readKeyboard(sample(), tallest);
+        const state = self.get();
+        if (next.open !== state.open || next.inset !== state.inset) self.set(next);
+      };
+      const schedule = (): void => {
+        if (frame === null) frame = win.requestAnimationFrame(recompute);
+      };
+      const onFocusChange = (): void => {
+        schedule();
+        if (settle !== null) win.clearTimeout(settle);
+        settle = win.setTimeout(() => {
+          settle = null;
+          schedule();
+        }, SETTLE_DELAY);
+      };
+      win.visualViewport?.addEventListener("resize", schedule);
+      win.visualViewport?.addEventListener("scroll", schedule);
+      win.addEventListener("resize", schedule);
+      win.addEventListener("focusin", onFocusChange);
+      win.addEventListener("focusout", onFocusChange);
+      self.set(readKeyboard(sample(), tallest));
       return () => {
-        if (!listeners.delete(listener)) return;
-        if (listeners.size === 0) detach();
+        win.visualViewport?.removeEventListener("resize", schedule);
+        win.visualViewport?.removeEventListener("scroll", schedule);
+        win.removeEventListener("resize", schedule);
+        win.removeEventListener("focusin", onFocusChange);
+        win.removeEventListener("focusout", onFocusChange);
+        if (frame !== null) win.cancelAnimationFrame(frame);
+        if (settle !== null) win.clearTimeout(settle);
+        frame = null;
+        settle = null;
       };
     },
-  };
+  });
+
+  return { get: store.get, subscribe: store.subscribe };
 }
 
 let shared: KeyboardStore | null = null;

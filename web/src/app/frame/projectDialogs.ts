@@ -2,7 +2,8 @@
 // calendar, default priority, notes folder, work-log export). Each dialog
 // registers itself here; the menu offers only the dialogs that exist, and
 // the frame shows the one asked for.
-import { useSyncExternalStore, type ComponentType } from "react";
+import type { ComponentType } from "react";
+import { createStore, useStore } from "../../lib/store";
 
 export type ProjectDialogKind = "colour" | "calendar" | "priority" | "notes-folder" | "work-log";
 
@@ -17,12 +18,7 @@ export interface ProjectDialogRequest {
 }
 
 const dialogs = new Map<ProjectDialogKind, ComponentType<ProjectDialogProps>>();
-let request: ProjectDialogRequest | null = null;
-const listeners = new Set<() => void>();
-
-function changed(): void {
-  for (const listener of [...listeners]) listener();
-}
+const request = createStore<ProjectDialogRequest | null>(null);
 
 export function registerProjectDialog(kind: ProjectDialogKind, dialog: ComponentType<ProjectDialogProps>): void {
   dialogs.set(kind, dialog);
@@ -38,27 +34,13 @@ export function projectDialog(kind: ProjectDialogKind): ComponentType<ProjectDia
 
 export function openProjectDialog(kind: ProjectDialogKind, projectId: string): void {
   if (!dialogs.has(kind)) return;
-  request = { kind, projectId };
-  changed();
+  request.set({ kind, projectId });
 }
 
 export function closeProjectDialog(): void {
-  if (request === null) return;
-  request = null;
-  changed();
-}
-
-function subscribe(listener: () => void): () => void {
-  listeners.add(listener);
-  return () => {
-    listeners.delete(listener);
-  };
+  request.set(null);
 }
 
 export function useProjectDialogRequest(): ProjectDialogRequest | null {
-  return useSyncExternalStore(
-    subscribe,
-    () => request,
-    () => null,
-  );
+  return useStore(request);
 }

@@ -1,7 +1,7 @@
 // The overlays that any page or shortcut can open: the command palette, the
 // shortcut sheet and the new-task dialog. The frame mounts them once and
 // shows whatever this store says.
-import { useSyncExternalStore } from "react";
+import { createStore, useStore } from "../../lib/store";
 import { ticketId } from "./ticket";
 
 /** The palette's first page: the main list, or a step that asks for one more choice. */
@@ -30,27 +30,22 @@ export interface Overlays {
 
 const CLOSED: Overlays = { palette: null, sheet: false, newTask: null, newTaskContext: null };
 
-let state: Overlays = CLOSED;
-const listeners = new Set<() => void>();
+const store = createStore<Overlays>(CLOSED);
 
 function update(next: Partial<Overlays>): void {
-  state = { ...state, ...next };
-  for (const listener of [...listeners]) listener();
+  store.update((state) => ({ ...state, ...next }));
 }
 
 export function overlays(): Overlays {
-  return state;
+  return store.get();
 }
 
 export function subscribeOverlays(listener: () => void): () => void {
-  listeners.add(listener);
-  return () => {
-    listeners.delete(listener);
-  };
+  return store.subscribe(listener);
 }
 
 export function useOverlays(): Overlays {
-  return useSyncExternalStore(subscribeOverlays, overlays, overlays);
+  return useStore(store);
 }
 
 /** The task of the focused task row or board card, if any. */
@@ -66,11 +61,11 @@ export function openPalette(page: PalettePage = "main"): void {
 }
 
 export function closePalette(): void {
-  if (state.palette) update({ palette: null });
+  if (overlays().palette) update({ palette: null });
 }
 
 export function togglePalette(): void {
-  if (state.palette) closePalette();
+  if (overlays().palette) closePalette();
   else openPalette();
 }
 
@@ -79,7 +74,7 @@ export function openSheet(): void {
 }
 
 export function closeSheet(): void {
-  if (state.sheet) update({ sheet: false });
+  if (overlays().sheet) update({ sheet: false });
 }
 
 export function openNewTask(text = "", context: NewTaskContext | null = null): void {
@@ -87,10 +82,11 @@ export function openNewTask(text = "", context: NewTaskContext | null = null): v
 }
 
 export function closeNewTask(): void {
-  if (state.newTask !== null || state.newTaskContext !== null) update({ newTask: null, newTaskContext: null });
+  const { newTask, newTaskContext } = overlays();
+  if (newTask !== null || newTaskContext !== null) update({ newTask: null, newTaskContext: null });
 }
 
 /** Test support. */
 export function resetOverlaysForTests(): void {
-  state = CLOSED;
+  store.set(CLOSED);
 }

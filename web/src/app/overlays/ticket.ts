@@ -1,37 +1,25 @@
 // The id of the task open in the task sheet, so that the palette and the
 // shortcuts know which task "the open task" is.
-import { useSyncExternalStore } from "react";
+import { createStore, useStore } from "../../lib/store";
 
-let current: string | null = null;
-const listeners = new Set<() => void>();
-
-function notify(): void {
-  for (const listener of [...listeners]) listener();
-}
+const current = createStore<string | null>(null);
 
 export function ticketId(): string | null {
-  return current;
+  return current.get();
 }
 
 export function setTicketId(id: string): void {
-  if (current === id) return;
-  current = id;
-  notify();
+  current.set(id);
 }
 
 export function clearTicketId(): void {
-  if (current === null) return;
-  current = null;
-  notify();
+  current.set(null);
 }
 
 export function subscribeTicket(listener: () => void): () => void {
-  listeners.add(listener);
-  return () => {
-    listeners.delete(listener);
-  };
+  return current.subscribe(listener);
 }
 
 export function useTicketId(): string | null {
-  return useSyncExternalStore(subscribeTicket, ticketId, ticketId);
+  return useStore(current);
 }
