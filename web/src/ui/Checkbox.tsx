@@ -1,7 +1,7 @@
 // A square checkbox on a real input, optionally in a project's colour.
 import { useEffect, useRef, type CSSProperties, type ReactNode } from "react";
 import { bestInk, ensureContrast, isColour } from "../lib/theme/colour";
-import { useColors } from "../app/theme/apply";
+import { useColors } from "./colors";
 import { Icon } from "./Icon";
 import { cx } from "./cx";
 

@@ -1,7 +1,7 @@
 // The round completion control of a task, coloured by priority.
 import type { CSSProperties, MouseEvent, PointerEvent } from "react";
 import { bestInk, isColour } from "../lib/theme/colour";
-import { useColors } from "../app/theme/apply";
+import { useColors } from "./colors";
 import { Icon } from "./Icon";
 import { cx } from "./cx";
 

@@ -1,9 +1,6 @@
 // Applies the `general` settings to the document: root attributes and
 // custom properties, the browser's theme colour, the desktop window
 // background, the date preferences, and the cache the boot script paints.
-import { useSyncExternalStore } from "react";
-import type { ColourVision } from "../../lib/theme/colour";
-import type { ThemeColors } from "../../lib/theme/compute";
 import { setDatePreferences } from "../../lib/dates/format";
 import { general, GENERAL_DEFAULTS, readGeneralValues, type GeneralSettings } from "./general";
 import { bootPaint, customProperties, paintFor, type Paint } from "../../lib/theme/paint";
@@ -12,20 +9,15 @@ import { readKey, writeKey } from "../../core/storage/access";
 import { GENERAL_KEY, PAINT_KEY } from "./storageKeys";
 import { isDesktop } from "../../core/platform/bridge";
 import { setWindowBackground } from "./windowBackground";
+import { publishColors, publishedColors } from "../../ui/colors";
+
+export { currentColors, useColors, type ColorsSnapshot } from "../../ui/colors";
 
 const DARK_QUERY = "(prefers-color-scheme: dark)";
 
-export interface ColorsSnapshot {
-  dark: boolean;
-  cvd: ColourVision;
-  colors: ThemeColors;
-}
-
 let remembered: GeneralSettings = GENERAL_DEFAULTS;
-let snapshot: ColorsSnapshot | null = null;
 let lastBackground: string | null = null;
 let darkQuery: MediaQueryList | null = null;
-const listeners = new Set<() => void>();
 
 function systemDark(): boolean {
   if (darkQuery) return darkQuery.matches;
@@ -78,9 +70,9 @@ export function applyGeneral(settings: GeneralSettings): void {
       /* the window keeps its colour; nothing for the user to do */
     });
   }
-  if (!snapshot || snapshot.colors !== paint.colors || snapshot.cvd !== settings.cvd) {
-    snapshot = { dark: paint.colors.dark, cvd: settings.cvd, colors: paint.colors };
-    for (const listener of [...listeners]) listener();
+  const shown = publishedColors();
+  if (!shown || shown.colors !== paint.colors || shown.cvd !== settings.cvd) {
+    publishColors({ dark: paint.colors.dark, cvd: settings.cvd, colors: paint.colors });
   }
 }
 
@@ -120,27 +112,4 @@ export function watchGeneral(engine: RecordEngine): () => void {
   };
   check();
   return engine.subscribe(check);
-}
-
-function currentSnapshot(): ColorsSnapshot {
-  if (!snapshot) {
-    const paint = paintFor(remembered, systemDark());
-    snapshot = { dark: paint.colors.dark, cvd: remembered.cvd, colors: paint.colors };
-  }
-  return snapshot;
-}
-
-function subscribe(listener: () => void): () => void {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
-}
-
-/** The current computed colours; re-renders only when they change. */
-export function useColors(): ColorsSnapshot {
-  return useSyncExternalStore(subscribe, currentSnapshot, currentSnapshot);
-}
-
-/** Non-React read of the current colours. */
-export function currentColors(): ColorsSnapshot {
-  return currentSnapshot();
 }

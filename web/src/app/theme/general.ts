@@ -1,24 +1,16 @@
 // The `general` settings group: appearance, date conventions and the start
 // page. Stored as one `setting` record; bad values read as the default.
-import { ACCENT_KEYS, PALETTE_KEYS, type AccentKey, type PaletteKey } from "../../lib/theme/palettes";
 import { boolField, oneOfField, settingsSection, type Parser } from "../../core/data/settings";
+import type { DateFormat, TimeFormat, WeekStart } from "../../lib/dates/format";
+import { APPEARANCE_DEFAULTS, type Appearance, type LineSpacing, type ThemeSetting } from "../../lib/theme/appearance";
 import type { ColourVision } from "../../lib/theme/colour";
+import { ACCENT_KEYS, PALETTE_KEYS, type AccentKey, type PaletteKey } from "../../lib/theme/palettes";
 
-export type ThemeSetting = "system" | "light" | "dark";
-export type LineSpacing = "normal" | "relaxed";
-export type WeekStart = "locale" | 0 | 1 | 2 | 3 | 4 | 5 | 6;
-export type TimeFormat = "locale" | "12h" | "24h";
-export type DateFormat = "locale" | "iso" | "dmy" | "mdy";
+export type { DateFormat, TimeFormat, WeekStart } from "../../lib/dates/format";
+export { CVD_OPTIONS, cvdAttr, type LineSpacing, type ThemeSetting } from "../../lib/theme/appearance";
 export type StartPage = "home" | "today" | "inbox" | "calendar" | "notes" | "board:all";
 
-export interface GeneralSettings {
-  theme: ThemeSetting;
-  palette: PaletteKey;
-  reduceGlare: boolean;
-  lineSpacing: LineSpacing;
-  accent: AccentKey;
-  cvd: ColourVision;
-  fontScale: number;
+export interface GeneralSettings extends Appearance {
   weekStart: WeekStart;
   timeFormat: TimeFormat;
   dateFormat: DateFormat;
@@ -26,13 +18,7 @@ export interface GeneralSettings {
 }
 
 export const GENERAL_DEFAULTS: GeneralSettings = {
-  theme: "system",
-  palette: "calm",
-  reduceGlare: false,
-  lineSpacing: "normal",
-  accent: "bronze",
-  cvd: "red-green",
-  fontScale: 1,
+  ...APPEARANCE_DEFAULTS,
   weekStart: "locale",
   timeFormat: "locale",
   dateFormat: "locale",
@@ -74,16 +60,6 @@ export const general = settingsSection<GeneralSettings>("general", GENERAL_DEFAU
 export function readGeneralValues(values: unknown): GeneralSettings {
   if (!values || typeof values !== "object" || Array.isArray(values)) return { ...GENERAL_DEFAULTS };
   return general.read(general.cells(values as Partial<GeneralSettings>));
-}
-
-export const CVD_OPTIONS: readonly { value: ColourVision; label: string; attr: "off" | "rg" | "by" }[] = [
-  { value: "standard", label: "Standard", attr: "off" },
-  { value: "red-green", label: "Red-green friendly", attr: "rg" },
-  { value: "blue-yellow", label: "Blue-yellow friendly", attr: "by" },
-];
-
-export function cvdAttr(cvd: ColourVision): "off" | "rg" | "by" {
-  return cvd === "standard" ? "off" : cvd === "blue-yellow" ? "by" : "rg";
 }
 
 /** The path a start page opens. */

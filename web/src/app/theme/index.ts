@@ -1,11 +1,8 @@
-// The appearance: colour maths, palettes, the `general` settings group, and
-// applying them to the document.
-export * from "../../lib/theme/colour";
-export * from "../../lib/theme/palettes";
-export * from "../../lib/theme/compute";
+// The appearance as the app applies it: the `general` settings group, and
+// applying it to the document, the desktop window and the date texts. The
+// colour maths it builds on is in lib/theme.
+export * from "../../lib/theme";
 export * from "./general";
-export * from "../../lib/theme/paint";
 export * from "./apply";
 export * from "../../lib/dates/format";
-export * from "../../lib/theme/projectColours";
 export { setWindowBackground } from "./windowBackground";

@@ -1,6 +1,9 @@
 // Date and time texts as the user's general settings ask for them. The
 // appearance hands the current preferences in; everything else only reads.
-import type { DateFormat, TimeFormat, WeekStart } from "../../app/theme/general";
+
+export type WeekStart = "locale" | 0 | 1 | 2 | 3 | 4 | 5 | 6;
+export type TimeFormat = "locale" | "12h" | "24h";
+export type DateFormat = "locale" | "iso" | "dmy" | "mdy";
 
 interface DatePreferences {
   weekStart: WeekStart;

@@ -2,12 +2,12 @@ import { describe, expect, it } from "vitest";
 import { contrastRatio, cvdDistance, type ColourVision } from "./colour";
 import { computeColors, separateColours } from "./compute";
 import { colorsFor } from "./paint";
-import { GENERAL_DEFAULTS } from "../../app/theme/general";
+import { APPEARANCE_DEFAULTS } from "./appearance";
 import { ACCENTS, PALETTES, PROJECT_COLOURS, type Mode } from "./palettes";
 
 describe("default colours", () => {
   it("in light mode equal the documented values", () => {
-    const c = colorsFor(GENERAL_DEFAULTS, false);
+    const c = colorsFor(APPEARANCE_DEFAULTS, false);
     expect({
       accent: c.accent,
       muted: c.muted,
@@ -40,7 +40,7 @@ describe("default colours", () => {
   });
 
   it("in dark mode shift accent and success apart from danger", () => {
-    const c = colorsFor(GENERAL_DEFAULTS, true);
+    const c = colorsFor(APPEARANCE_DEFAULTS, true);
     expect({ accent: c.accent, success: c.success, danger: c.danger, p1: c.p1, p2: c.p2, p3: c.p3 }).toEqual({
       accent: "#d7b589",
       success: "#91dae3",
@@ -70,7 +70,7 @@ describe("default colours", () => {
       "bronze",
       "slate",
     ]);
-    const c = colorsFor(GENERAL_DEFAULTS, false);
+    const c = colorsFor(APPEARANCE_DEFAULTS, false);
     expect(Object.keys(c.cat)).toEqual(PROJECT_COLOURS.map((p) => p.key));
     expect(c.cat.blue).toBe("#27649f");
     expect(c.series).toHaveLength(8);
@@ -131,7 +131,7 @@ describe("computeColors", () => {
   });
 
   it("keeps status colours apart under red-green vision where the defaults alone would not", () => {
-    const c = colorsFor(GENERAL_DEFAULTS, true);
+    const c = colorsFor(APPEARANCE_DEFAULTS, true);
     const before = Math.min(
       cvdDistance("#cc78a9", "#d2ad7c", "red-green"),
       cvdDistance("#cc78a9", "#56c6d4", "red-green"),

@@ -3,16 +3,16 @@
 // replays before the bundle loads.
 import { accentColours, PROJECT_COLOURS, type Mode } from "./palettes";
 import { computeColors, resolvePaletteMode, type ThemeColors } from "./compute";
-import { cvdAttr, type GeneralSettings } from "../../app/theme/general";
+import { cvdAttr, type Appearance } from "./appearance";
 
 /** The mode the settings ask for, given the system preference. */
-export function wantedMode(settings: GeneralSettings, systemDark: boolean): Mode {
+export function wantedMode(settings: Appearance, systemDark: boolean): Mode {
   if (settings.theme === "system") return systemDark ? "dark" : "light";
   return settings.theme;
 }
 
 /** The computed colours for these settings and system preference. */
-export function colorsFor(settings: GeneralSettings, systemDark: boolean): ThemeColors {
+export function colorsFor(settings: Appearance, systemDark: boolean): ThemeColors {
   const mode = resolvePaletteMode(settings.palette, wantedMode(settings, systemDark));
   const accent = accentColours(settings.accent, mode);
   return computeColors(settings.palette, mode, settings.cvd, accent.colour, accent.soft, settings.reduceGlare);
@@ -69,7 +69,7 @@ export function fontSizeOf(scale: number): string | null {
   return scale === 1 ? null : `${Math.round(scale * 100)}%`;
 }
 
-export function paintFrom(settings: GeneralSettings, colors: ThemeColors): Paint {
+export function paintFrom(settings: Appearance, colors: ThemeColors): Paint {
   const fontSize = fontSizeOf(settings.fontScale);
   const entries = customProperties(colors).map(([k, v]) => `${k}:${v}`);
   entries.push(`color-scheme:${colors.mode}`, "background-color:var(--color-bg)");
@@ -88,7 +88,7 @@ export function paintFrom(settings: GeneralSettings, colors: ThemeColors): Paint
   };
 }
 
-export function paintFor(settings: GeneralSettings, systemDark: boolean): Paint {
+export function paintFor(settings: Appearance, systemDark: boolean): Paint {
   return paintFrom(settings, colorsFor(settings, systemDark));
 }
 
@@ -98,13 +98,13 @@ export interface PaintHalf {
 }
 
 export interface BootPaint {
-  theme: GeneralSettings["theme"];
+  theme: Appearance["theme"];
   light: PaintHalf;
   dark: PaintHalf;
 }
 
 /** The cache the boot script paints from: one half per system preference. */
-export function bootPaint(settings: GeneralSettings): BootPaint {
+export function bootPaint(settings: Appearance): BootPaint {
   const half = (systemDark: boolean): PaintHalf => {
     const p = paintFor(settings, systemDark);
     return { style: p.style, data: p.data };

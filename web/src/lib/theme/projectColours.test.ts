@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { contrastRatio } from "./colour";
 import { colorsFor } from "./paint";
-import { GENERAL_DEFAULTS } from "../../app/theme/general";
+import { APPEARANCE_DEFAULTS } from "./appearance";
 import { PROJECT_COLOURS } from "./palettes";
 import { nextProjectColour, projectColourOf, seriesStyles, similarityNote, tintFor } from "./projectColours";
 
@@ -87,7 +87,7 @@ describe("similarityNote", () => {
 });
 
 describe("seriesStyles", () => {
-  const paint = colorsFor(GENERAL_DEFAULTS, false);
+  const paint = colorsFor(APPEARANCE_DEFAULTS, false);
 
   it("fills on-colour, a readable edge and the pattern flag", () => {
     const out = seriesStyles(
@@ -112,7 +112,7 @@ describe("seriesStyles", () => {
 
 describe("tintFor", () => {
   it.each([false, true])("gives readable text on the tint (dark %s)", (dark) => {
-    const paint = colorsFor(GENERAL_DEFAULTS, dark);
+    const paint = colorsFor(APPEARANCE_DEFAULTS, dark);
     for (const c of Object.values(paint.cat)) {
       const { background, text } = tintFor(c, paint);
       expect(contrastRatio(text, background)).toBeGreaterThanOrEqual(4.5);

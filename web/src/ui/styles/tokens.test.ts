@@ -3,7 +3,7 @@
 import { readFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { describe, expect, it } from "vitest";
-import { GENERAL_DEFAULTS } from "../../app/theme/general";
+import { APPEARANCE_DEFAULTS } from "../../lib/theme/appearance";
 import { colorsFor, customProperties } from "../../lib/theme/paint";
 
 const css = readFileSync(resolve(import.meta.dirname, "./tokens.css"), "utf8");
@@ -18,7 +18,7 @@ function block(selector: string): Record<string, string> {
 }
 
 const expected = (dark: boolean) =>
-  Object.fromEntries(customProperties(colorsFor(GENERAL_DEFAULTS, dark)));
+  Object.fromEntries(customProperties(colorsFor(APPEARANCE_DEFAULTS, dark)));
 
 describe("style sheet default colours", () => {
   it("match the computed light defaults", () => {
