@@ -11,6 +11,7 @@ import { boot, type BootDeps } from "./boot";
 import { pageBootDeps } from "./pageDeps";
 import { startReady } from "./ready";
 import type { AppState } from "./states";
+import { errorText } from "../../lib/errorText";
 
 const PairScreen = lazy(() => import("../pairing/PairScreen").then((m) => ({ default: m.PairScreen })));
 
@@ -22,9 +23,6 @@ function loadReadyApp(): Promise<typeof import("../ReadyApp")> {
 }
 const ReadyApp = lazy(() => loadReadyApp().then((m) => ({ default: m.ReadyApp })));
 
-function errorText(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
-}
 
 export interface AppProps {
   /** Boot's dependencies; the page's own unless a test gives others. */

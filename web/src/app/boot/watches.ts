@@ -4,10 +4,11 @@
 import type { RecordEngine } from "../../core/data/engine";
 import { currentLocation } from "../location/current";
 import { watchLastAccount } from "../../core/storage/accounts";
-import { markSynced } from "../../core/storage/carryOver";
+import { markSynced } from "../../core/stores/carryOver";
 import { dbNames, outboxName } from "../../core/storage/names";
 import { syncClient } from "../../core/sync/client";
 import type { AppState, ReadyState } from "./states";
+import { errorText } from "../../lib/errorText";
 
 export interface EngineWatchDeps {
   setState(next: AppState): void;
@@ -18,9 +19,6 @@ export interface EngineWatchDeps {
   markSynced?: (names: readonly string[]) => Promise<void>;
 }
 
-function errorText(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
-}
 
 /** Runs on every engine notification while the state is ready; returns the stop function. */
 export function watchEngine(ready: ReadyState, deps: EngineWatchDeps): () => void {

@@ -10,6 +10,7 @@ import { setConfig } from "./config";
 import { DEFAULT_SERVER_URL, normalizeCode, normalizeServerUrl } from "./normalize";
 import { PairError, pair as pairWithServer, type Paired } from "./pair";
 import "./pairing.css";
+import { errorText } from "../../lib/errorText";
 
 export type PairReason = "new" | "revoked" | "deleted";
 
@@ -45,7 +46,7 @@ export interface PairScreenProps {
 
 function failureText(error: unknown): string {
   if (error instanceof PairError) return error.message;
-  return PAIR_TEXTS.pairingFailed + (error instanceof Error ? error.message : String(error));
+  return PAIR_TEXTS.pairingFailed + errorText(error);
 }
 
 export function PairScreen({ serverUrl, deviceName, reason, hasLocalData, onPaired, invoke, pair = pairWithServer }: PairScreenProps) {
@@ -110,7 +111,7 @@ export function PairScreen({ serverUrl, deviceName, reason, hasLocalData, onPair
       setLocalData(false);
       setRemoved(true);
     } catch (failure) {
-      setError(PAIR_TEXTS.removeFailed + (failure instanceof Error ? failure.message : String(failure)));
+      setError(PAIR_TEXTS.removeFailed + errorText(failure));
     } finally {
       setRemoving(false);
       setConfirming(false);

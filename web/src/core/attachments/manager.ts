@@ -10,6 +10,7 @@ import { attachmentRef } from "./refs";
 import type { UploadTransport } from "./transport";
 import { UploadQueue, type UploadProgress, type UploadQueueOptions } from "./uploadQueue";
 import { UrlCache, objectUrlFor, pageObjectUrls, type ObjectUrls } from "./urls";
+import { errorText } from "../../lib/errorText";
 
 export const ATTACHMENT_TYPE = "attachment";
 /** Largest attachment, whatever the setting says. */
@@ -51,9 +52,6 @@ export interface AttachmentManagerOptions {
 
 const ignore = (): void => undefined;
 
-function messageOf(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
-}
 
 export class AttachmentManager {
   /** Files being added and refusals, newest last. Replaced on every change. */
@@ -166,7 +164,7 @@ export class AttachmentManager {
       this.removeNotice(notice.id);
       return attachmentRef(name, hash);
     } catch (error) {
-      this.updateNotice(notice.id, { error: `Couldn't save it on this device: ${messageOf(error)}`, progress: 0 });
+      this.updateNotice(notice.id, { error: `Couldn't save it on this device: ${errorText(error)}`, progress: 0 });
       return null;
     }
   }

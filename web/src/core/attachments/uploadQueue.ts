@@ -8,6 +8,7 @@ import type { AttachmentStore } from "../data/store";
 import { quotaKind, quotaLabel } from "./files";
 import { MiB } from "./hash";
 import { readStatus, type UploadStatus, type UploadTransport } from "./transport";
+import { errorText } from "../../lib/errorText";
 
 export const UPLOAD_CONCURRENCY = 2;
 export const UPLOAD_CHUNK = 8 * MiB;
@@ -203,7 +204,7 @@ export class UploadQueue {
 
   private failed(item: UploadItem, error: unknown): void {
     if (this.items.get(item.hash) !== item) return;
-    item.error = error instanceof Error ? error.message : String(error);
+    item.error = errorText(error);
     if (isHttpError(error) && error.status === 413 && error.message === "quota") {
       item.state = "failed";
       item.error = quotaLabel(quotaKind(error.body));

@@ -7,6 +7,7 @@ import { isHttpError } from "../api/errors";
 import type { DocMeta, DocStore } from "../data/store";
 import { SlotPool } from "./slots";
 import { localAhead, updateSince } from "./stateVectors";
+import { errorText } from "../../lib/errorText";
 
 /** The shared text of every body. */
 export const BODY_TEXT = "body";
@@ -107,9 +108,6 @@ function newEntry(id: string): Entry {
   };
 }
 
-function messageOf(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
-}
 
 export class DocSync {
   /** Raised with every notification. */
@@ -403,7 +401,7 @@ export class DocSync {
       } while (entry.saveAgain);
     } catch (error) {
       const first = this.saveError === null;
-      this.saveError = messageOf(error);
+      this.saveError = errorText(error);
       if (first) console.warn("Hollyvane: couldn't save a note on this device; will try again", error);
       this.notify(false);
       throw error;
@@ -471,7 +469,7 @@ export class DocSync {
         entry.gone = true;
         vanished = true;
       } else {
-        this.lastError = messageOf(error);
+        this.lastError = errorText(error);
         throw error;
       }
     } finally {

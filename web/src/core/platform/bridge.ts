@@ -1,6 +1,7 @@
 // The desktop shell injects `window.__HOLLYVANE__` before any script of the
 // page runs; its presence is how the page knows it runs on the desktop. Every
 // native operation is one named command through its `invoke`.
+import { errorText } from "../../lib/errorText";
 
 export interface InvokeOptions {
   /** Request headers of a raw-body call (the chunked file write). */
@@ -55,11 +56,7 @@ export function isDesktop(): boolean {
 }
 
 /** The error text of whatever a bridge call rejected with. */
-export function errorText(error: unknown): string {
-  if (typeof error === "string") return error;
-  if (error instanceof Error) return error.message;
-  return String(error);
-}
+export { errorText };
 
 /** Wraps a raw command call so that every failure becomes a `CommandError`. */
 export function wrapInvoke(raw: (command: string, args?: never, options?: InvokeOptions) => Promise<unknown>): Invoke {

@@ -10,7 +10,8 @@ import { META } from "../data/store";
 import { holdFor } from "./holds";
 import { QuarantineError, decideAccount, type AccountDecision } from "./quarantine";
 import { readProbeReply, readPullReply, readPushReply, type Change } from "./replies";
-import { messageOf, statusFor } from "./status";
+import { statusFor } from "./status";
+import { errorText } from "../../lib/errorText";
 
 /** Cells per push. */
 export const PUSH_BATCH = 1000;
@@ -200,7 +201,7 @@ export class SyncClient {
         e.lastError = e.quarantine.message;
       } else {
         e.status = statusFor(error);
-        e.lastError = messageOf(error);
+        e.lastError = errorText(error);
       }
       try {
         e.onSyncError?.(error);

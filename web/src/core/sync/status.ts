@@ -9,7 +9,3 @@ export function statusFor(error: unknown): SyncStatus {
   if (error.status === 502 || error.status === 503 || error.status === 504) return "offline";
   return "error";
 }
-
-export function messageOf(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
-}

@@ -5,16 +5,17 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import type { Me } from "../../../core/api/service";
-import { EngineContext, offlineTransport, openRecordEngine, type Hold, type RecordEngine, type SyncStatus } from "../../../core/data";
+import { EngineContext } from "../../../bindings/engineContext";
+import { offlineTransport, openRecordEngine, type Hold, type RecordEngine, type SyncStatus } from "../../../core/data";
 import { BrowserStore } from "../../../core/stores/browserStore";
-import { createTask } from "../../../features/tasks/model/writes/create";
-import { createProject } from "../../../features/tasks/model/writes/projects";
+import { createProject, createTask } from "../../../features/tasks";
 import { applyGeneral, readGeneralValues } from "../../theme";
-import "../../../features/tasks";
+import { registerFeatures } from "../../boot/features";
 import { AppRouter } from "../AppRouter";
 import type { DesktopSummary } from "../../../bindings/env";
 import { setNotePaneOpener } from "../inAppLinks";
 import { setPageCrashReporter } from "../pageErrors";
+import { errorText } from "../../../lib/errorText";
 
 const params = new URLSearchParams(location.search);
 applyGeneral(readGeneralValues({ theme: params.get("theme") ?? "light" }));
@@ -41,7 +42,7 @@ const panes: [string, string][] = [];
 if (params.has("panes")) setNotePaneOpener((id, where) => panes.push([id, where]));
 
 const crashes: string[] = [];
-setPageCrashReporter((error) => crashes.push(error instanceof Error ? error.message : String(error)));
+setPageCrashReporter((error) => crashes.push(errorText(error)));
 
 function harness(engine: RecordEngine) {
   let syncRequests = 0;
@@ -71,6 +72,7 @@ function harness(engine: RecordEngine) {
 
 async function start(): Promise<void> {
   const engine = await openRecordEngine(new BrowserStore("hollyvane-frame-harness"), offlineTransport);
+  registerFeatures(engine);
   Object.assign(window, { frameHarness: harness(engine) });
   const root = document.getElementById("root");
   if (!root) return;

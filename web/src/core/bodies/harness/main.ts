@@ -17,6 +17,7 @@ import { openAttachments } from "../../attachments/open";
 import { BODY_TEXT } from "../docSync";
 import { openBodies } from "../open";
 import { benchFunctions } from "./bench";
+import { errorText } from "../../../lib/errorText";
 
 const status = document.getElementById("status")!;
 
@@ -82,5 +83,5 @@ async function start(): Promise<void> {
 }
 
 start().catch((error: unknown) => {
-  status.textContent = `Failed: ${error instanceof Error ? error.message : String(error)}`;
+  status.textContent = `Failed: ${errorText(error)}`;
 });
