@@ -1,8 +1,6 @@
-// Base64 as the service and the shell write it, and the check of the body
-// exchange's reply.
+// Base64 as the service and the shell write it.
 import { describe, expect, it } from "vitest";
 import { fromBase64, toBase64 } from "./base64";
-import { UnreadableBodyReply, readSyncReply } from "../core/bodies/transport";
 
 describe("base64", () => {
   it("agrees with Node's encoder for every length around the group boundaries and for a large state", () => {
@@ -25,25 +23,5 @@ describe("base64", () => {
     ["white space", "QUJD QUJD"],
   ])("refuses %s", (_name, text) => {
     expect(fromBase64(text)).toBeNull();
-  });
-});
-
-describe("the exchange's reply", () => {
-  it("reads update, state vector and revision; an empty update is no bytes", () => {
-    expect(readSyncReply({ update: "", sv: "AQID", rev: 4 })).toEqual({
-      update: new Uint8Array(0),
-      sv: new Uint8Array([1, 2, 3]),
-      rev: 4,
-    });
-  });
-
-  it.each([
-    ["not an object", "nope"],
-    ["no state vector", { update: "", rev: 1 }],
-    ["a damaged update", { update: "%%%%", sv: "", rev: 1 }],
-    ["a revision that is no number", { update: "", sv: "", rev: "7" }],
-    ["a negative revision", { update: "", sv: "", rev: -1 }],
-  ])("refuses a reply with %s", (_name, raw) => {
-    expect(() => readSyncReply(raw)).toThrow(UnreadableBodyReply);
   });
 });

@@ -3,7 +3,7 @@ import { apiConfig } from "../../core/api/config";
 import { serviceApi } from "../../core/api/service";
 import { accountProbe } from "../location/probe";
 import { desktopInvoke } from "../../core/platform";
-import { carryOverOnce } from "../../core/storage/carryOver";
+import { carryOverOnce } from "../../core/stores/carryOver";
 import { openAttachmentFiles, openNoteBodies } from "./adapters";
 import { ME_LIMIT_MS, type BootDeps } from "./boot";
 import { openEngine } from "./openEngine";

@@ -2,5 +2,4 @@
 export * from "./config";
 export * from "./errors";
 export * from "./request";
-export * from "../sync/guard";
 export * from "./service";

@@ -4,7 +4,7 @@ import { createHash } from "node:crypto";
 import { describe, expect, it, vi } from "vitest";
 import { DIGEST_LIMIT, HASH_SLICE, MiB, sha256Hex } from "./hash";
 import { Sha256, toHex } from "./sha256";
-import { patternBytes } from "./testing";
+import { patternBytes } from "../../test/bytes";
 
 const nodeHash = (parts: readonly Uint8Array[]): string => {
   const hash = createHash("sha256");

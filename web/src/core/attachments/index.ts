@@ -1,5 +1,6 @@
 // Attachments: files named by their hash, kept locally, uploaded in
-// resumable chunks and shown through safe object URLs.
+// resumable chunks and shown through safe object URLs. Their React binding
+// is in src/bindings.
 export * from "./sha256";
 export * from "./hash";
 export * from "./files";
@@ -9,4 +10,3 @@ export * from "./uploadQueue";
 export * from "./urls";
 export * from "./manager";
 export * from "./open";
-export * from "../../bindings/attachmentsContext";

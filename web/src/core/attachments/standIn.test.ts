@@ -4,7 +4,8 @@
 import { describe, expect, it, vi } from "vitest";
 import { useStandIn } from "../../test/sync/fixture";
 import { ATTACHMENT_TYPE, AttachmentManager } from "./manager";
-import { MemoryFileStore, fileOf, patternBytes } from "./testing";
+import { patternBytes } from "../../test/bytes";
+import { MemoryFileStore, fileOf } from "./testing";
 import { attachmentTransport, attachmentUrl, downloadAttachment } from "./transport";
 import { UploadQueue } from "./uploadQueue";
 

@@ -3,7 +3,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { HttpError } from "../api/errors";
 import { MiB } from "./hash";
-import { FakeUploadService, MemoryFileStore, fileOf, patternBytes } from "./testing";
+import { patternBytes } from "../../test/bytes";
+import { FakeUploadService, MemoryFileStore, fileOf } from "./testing";
 import { QUOTA_HOLD_MS, UploadQueue, backoff, type UploadQueueOptions } from "./uploadQueue";
 
 let store: MemoryFileStore;

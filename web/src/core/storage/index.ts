@@ -6,4 +6,3 @@ export * from "./accounts";
 export * from "./names";
 export * from "./databases";
 export * from "./formerKeys";
-export * from "./carryOver";

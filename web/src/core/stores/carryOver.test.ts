@@ -2,12 +2,12 @@ import Dexie from "dexie";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import * as Y from "yjs";
 import { formatStamp } from "../data/clock";
-import { KIND_TABLES } from "../stores/schema";
-import { BrowserStore } from "../stores/browserStore";
-import { BrowserDocStore } from "../stores/browserDocStore";
+import { KIND_TABLES } from "./schema";
+import { BrowserStore } from "./browserStore";
+import { BrowserDocStore } from "./browserDocStore";
 import { carryOver, carryOverDatabases, carryOverOnce, markSynced, resetCarryOverOnce, RETIRE_AFTER } from "./carryOver";
-import { deleteBoth, deleteDatabase, existingDatabases, openExisting } from "./databases";
-import { mapName, resetFormerNames, type DbKind } from "./names";
+import { deleteBoth, deleteDatabase, existingDatabases, openExisting } from "../storage/databases";
+import { mapName, resetFormerNames, type DbKind } from "../storage/names";
 
 const DAY = 86_400_000;
 const AT = 1_733_000_000_000;

@@ -8,8 +8,8 @@ import * as Y from "yjs";
 import { cellKey, type Cell } from "../data/cell";
 import { parseStamp } from "../data/clock";
 import type { DocMeta } from "../data/store";
-import { KIND_TABLES, MIGRATION_TABLE, ORIGIN_KEY, openKindDb, type MigrationRecord } from "../stores/schema";
-import { readAccounts, lastAccount } from "./accounts";
+import { KIND_TABLES, MIGRATION_TABLE, ORIGIN_KEY, openKindDb, type MigrationRecord } from "./schema";
+import { readAccounts, lastAccount } from "../storage/accounts";
 import {
   deleteDatabase,
   existingDatabases,
@@ -17,7 +17,7 @@ import {
   readTable,
   requestResult,
   transactionDone,
-} from "./databases";
+} from "../storage/databases";
 import {
   FORMER_PRODUCT,
   addFormerName,
@@ -26,7 +26,7 @@ import {
   kindOf,
   removeFormerName,
   type DbKind,
-} from "./names";
+} from "../storage/names";
 
 export const MIGRATION_LOCK = "hollyvane:storage-migration";
 /** A former database is retired this long after its copy, once synced with nothing left to catch up. */

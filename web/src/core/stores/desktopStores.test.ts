@@ -6,7 +6,7 @@ import { settled, trackedWrites } from "./writes";
 import { fromBase64, toBase64 } from "../../lib/base64";
 import { DesktopAttachmentStore, FILE_CHUNK } from "./desktopAttachmentStore";
 import { DesktopDocStore } from "./desktopDocStore";
-import { patternBytes } from "../attachments/testing";
+import { patternBytes } from "../../test/bytes";
 import { DesktopStore } from "./desktopStore";
 import { desktopStores } from "./desktopStores";
 
