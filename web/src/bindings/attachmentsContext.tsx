@@ -1,7 +1,8 @@
 // React access to the attachment manager, re-rendering through the shared
 // 250 ms throttle.
 import { createContext, useCallback, useContext, useSyncExternalStore } from "react";
-import { RENDER_INTERVAL, sharedThrottle } from "../lib/throttle";
+import { sharedThrottle } from "../lib/throttle";
+import { RENDER_INTERVAL } from "./engineContext";
 import type { AttachmentManager } from "../core/attachments/manager";
 
 export const AttachmentsContext = createContext<AttachmentManager | null>(null);

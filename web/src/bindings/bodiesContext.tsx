@@ -2,7 +2,8 @@
 // through the shared 250 ms throttle; an editor follows its own document.
 import { createContext, useCallback, useContext, useSyncExternalStore } from "react";
 import type * as Y from "yjs";
-import { RENDER_INTERVAL, sharedThrottle } from "../lib/throttle";
+import { sharedThrottle } from "../lib/throttle";
+import { RENDER_INTERVAL } from "./engineContext";
 import type { DocSync } from "../core/bodies/docSync";
 
 export const BodiesContext = createContext<DocSync | null>(null);

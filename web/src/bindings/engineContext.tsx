@@ -1,7 +1,10 @@
 // React access to the record engine, re-rendering through the shared throttle.
 import { createContext, useCallback, useContext, useSyncExternalStore } from "react";
 import type { RecordEngine } from "../core/data/engine";
-import { RENDER_INTERVAL, sharedThrottle } from "../lib/throttle";
+import { sharedThrottle } from "../lib/throttle";
+
+/** The pace at which components follow the engine, note bodies and attachments. */
+export const RENDER_INTERVAL = 250;
 
 export const EngineContext = createContext<RecordEngine | null>(null);
 

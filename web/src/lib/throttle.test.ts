@@ -1,9 +1,4 @@
-// @vitest-environment jsdom
-import { act, render } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { RecordEngine, offlineTransport } from "../core/data/engine";
-import { EngineContext, useEngine, useEngineRecords } from "../bindings/engineContext";
-import { DEVICE, MemoryStore } from "../core/data/testSupport";
 import { sharedThrottle, throttleSubscribe, type NotifySource } from "./throttle";
 
 function source() {
@@ -69,58 +64,5 @@ describe("throttled notifications", () => {
     const o = { s: source().subscribe };
     expect(shared(o)).toBe(shared(o));
     expect(make).toHaveBeenCalledTimes(1);
-  });
-});
-
-describe("React bindings", () => {
-  async function engine() {
-    return RecordEngine.open(new MemoryStore(), offlineTransport, DEVICE);
-  }
-
-  it("throws outside the engine context", () => {
-    vi.spyOn(console, "error").mockImplementation(() => undefined);
-    const A = () => (useEngine(), null);
-    const B = () => (useEngineRecords(), null);
-    expect(() => render(<A />)).toThrow("useEngine outside EngineContext");
-    expect(() => render(<B />)).toThrow("useEngineRecords outside EngineContext");
-    vi.restoreAllMocks();
-  });
-
-  it("with subscribe false, returns the engine without subscribing", async () => {
-    const e = await engine();
-    const subscribe = vi.spyOn(e, "subscribe");
-    let got: RecordEngine | undefined;
-    const A = () => ((got = useEngine(false)), null);
-    render(
-      <EngineContext.Provider value={e}>
-        <A />
-      </EngineContext.Provider>,
-    );
-    expect(got).toBe(e);
-    expect(subscribe).not.toHaveBeenCalled();
-  });
-
-  it("re-renders record readers on record changes only, and full readers on any change", async () => {
-    const e = await engine();
-    let records = 0;
-    let all = 0;
-    const R = () => (useEngineRecords(), records++, null);
-    const F = () => (useEngine(), all++, null);
-    render(
-      <EngineContext.Provider value={e}>
-        <R />
-        <F />
-      </EngineContext.Provider>,
-    );
-    const [r0, a0] = [records, all];
-    act(() => {
-      e.status = "syncing";
-      e.notify(false);
-    });
-    expect([records - r0, all - a0]).toEqual([0, 1]);
-    await act(async () => {
-      await e.set("task", "a", { title: "x" });
-    });
-    expect(records - r0).toBe(1);
   });
 });

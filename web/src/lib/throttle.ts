@@ -1,6 +1,8 @@
 // Re-render pacing: local writes reach components at once, everything else
 // (sync progress, pulled changes) at most once per interval.
-import type { TimeSource } from "../core/data/clock";
+
+/** Milliseconds from some fixed point. */
+export type TimeSource = () => number;
 
 /** Something that notifies with `local` = true after a local write. */
 export type NotifySource = (listener: (local: boolean) => void) => () => void;
@@ -72,6 +74,3 @@ export function sharedThrottle<T extends object>(
     return wrapper;
   };
 }
-
-/** The pace at which components follow the engine, note bodies and attachments. */
-export const RENDER_INTERVAL = 250;

@@ -1,12 +1,11 @@
 // Shows the toasts, bottom centre, above the phone tab bar, the timer bar
 // and any bottom bars. Mounted once by the frame.
-import { useEffect, useSyncExternalStore } from "react";
+import { useSyncExternalStore } from "react";
 import { createPortal } from "react-dom";
 import { Icon } from "./Icon";
 import { IconButton } from "./Button";
 import { dismissToast, pauseToast, subscribeToasts, toastsShown, type Toast } from "./toast";
 import { cx } from "./cx";
-import { installUndoToasts } from "../app/frame/undoToast";
 
 function ToastStrip({ toast }: { toast: Toast }) {
   const { id, tone, title, description, action } = toast;
@@ -53,8 +52,6 @@ function ToastStrip({ toast }: { toast: Toast }) {
 
 export function Toaster() {
   const toasts = useSyncExternalStore(subscribeToasts, toastsShown, toastsShown);
-  // Undo offers need somewhere to show; while the toaster is mounted, this is it.
-  useEffect(installUndoToasts, []);
   if (typeof document === "undefined") return null;
   return createPortal(
     <div className="ui-toaster" aria-live="polite">

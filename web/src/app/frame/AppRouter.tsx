@@ -5,8 +5,8 @@ import { useEffect, useMemo, type ReactNode } from "react";
 import { BrowserRouter } from "react-router";
 import type { Me } from "../../core/api/service";
 import "../../ui/styles/index.css";
-import { Toaster } from "../../ui/Toaster";
 import { AppFrame } from "./AppFrame";
+import { AppToaster } from "./AppToaster";
 import { FrameEnvContext, type DesktopSummary } from "../../bindings/env";
 import { AppRoutes } from "./routes";
 import { BannerStack } from "./status/BannerStack";
@@ -42,7 +42,7 @@ export function AppRouter({ me, desktop, taskSheetHost, gameOverlay, moveDialog 
           <BannerStack />
           <AppRoutes />
         </AppFrame>
-        <Toaster />
+        <AppToaster />
         {gameOverlay}
         {desktop === null && moveDialog}
       </BrowserRouter>

@@ -1,6 +1,9 @@
-// Undo offers show as kit toasts with their "Undo" action.
+// The frame's toaster: the kit's toasts, with the undo offers routed to
+// them while it is mounted.
+import { useEffect } from "react";
 import { setUndoToaster, type ToastHandle, type ToastRequest } from "../../core/data/undo";
 import { dismissToast, isToastShown, toast } from "../../ui/toast";
+import { Toaster } from "../../ui/Toaster";
 
 export function showUndoToast(request: ToastRequest): ToastHandle {
   const id = toast(request);
@@ -11,4 +14,10 @@ export function showUndoToast(request: ToastRequest): ToastHandle {
 export function installUndoToasts(): () => void {
   setUndoToaster(showUndoToast);
   return () => setUndoToaster(null);
+}
+
+export function AppToaster() {
+  // Undo offers need somewhere to show; while the toaster is mounted, this is it.
+  useEffect(installUndoToasts, []);
+  return <Toaster />;
 }

@@ -1,7 +1,8 @@
 // ADHD mode's switch, read straight from its settings record so the frame
 // needs nothing else of that group.
 import type { RecordEngine } from "../../core/data/engine";
-import { SETTING_TYPE, useEngine } from "../../core/data";
+import { useEngine } from "../../bindings/engineContext";
+import { SETTING_TYPE } from "../../core/data";
 
 export const ADHD_SETTINGS_ID = "adhd";
 

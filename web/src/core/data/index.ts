@@ -1,5 +1,6 @@
 // The data layer's public surface: clock, cells and records, the record
-// engine and its React bindings, write hooks, and the store interfaces.
+// engine, write hooks, settings sections, undo and the store interfaces.
+// Its React bindings are in src/bindings.
 export * from "./cell";
 export * from "./clock";
 export * from "./record";
@@ -9,7 +10,5 @@ export * from "./writeHooks";
 export * from "./store";
 export * from "./engine";
 export * from "./device";
-export * from "../../lib/throttle";
-export * from "../../bindings/engineContext";
 export * from "./settings";
 export * from "./undo";

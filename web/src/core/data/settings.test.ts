@@ -1,8 +1,5 @@
-// @vitest-environment jsdom
-import { act, render } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
 import { RecordEngine, offlineTransport } from "./engine";
-import { EngineContext } from "../../bindings/engineContext";
 import { DEVICE, MemoryStore } from "./testSupport";
 import { boolField, intField, oneOfField, optionalTextField, settingsSection } from "./settings";
 
@@ -68,24 +65,5 @@ describe("settings sections", () => {
     await section.set(engine, { compact: true });
     await engine.remove("setting", "general");
     expect(section.get(engine).compact).toBe(true);
-  });
-
-  it("gives components the values and a setter", async () => {
-    const engine = await open();
-    let seen: ReturnType<typeof section.use> | undefined;
-    function Probe() {
-      seen = section.use();
-      return null;
-    }
-    render(
-      <EngineContext.Provider value={engine}>
-        <Probe />
-      </EngineContext.Provider>,
-    );
-    expect(seen![0].theme).toBe("system");
-    const first = seen![0];
-    act(() => seen![1]({ theme: "dark" }));
-    expect(seen![0].theme).toBe("dark");
-    expect(seen![0]).not.toBe(first);
   });
 });

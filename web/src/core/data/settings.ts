@@ -2,9 +2,7 @@
 // the group's name. A section declares the defaults and a parser per setting;
 // a missing or unsound stored value falls back to its default silently, so a
 // record written by another version never breaks a page.
-import { useCallback, useMemo } from "react";
 import type { RecordEngine } from "./engine";
-import { useEngine } from "../../bindings/engineContext";
 
 export const SETTING_TYPE = "setting";
 
@@ -37,8 +35,6 @@ export interface SettingsSection<T extends object> {
   get(engine: RecordEngine): T;
   /** Writes only the given settings, one cell each. */
   set(engine: RecordEngine, values: Partial<T>): Promise<void>;
-  /** React: the group's values and a setter that does not wait for the write. */
-  use(): [T, (values: Partial<T>) => void];
 }
 
 const own = (o: object, key: string): boolean => Object.prototype.hasOwnProperty.call(o, key);
@@ -73,19 +69,5 @@ export function settingsSection<T extends object>(
   const set = (engine: RecordEngine, values: Partial<T>): Promise<void> =>
     engine.set(SETTING_TYPE, id, cells(values));
 
-  function use(): [T, (values: Partial<T>) => void] {
-    const engine = useEngine();
-    // Records are replaced on every change, so the record itself says when to re-read.
-    const record = engine.get(SETTING_TYPE, id);
-    const values = useMemo(() => read(record?.fields), [record]);
-    const setter = useCallback(
-      (next: Partial<T>) => {
-        set(engine, next).catch(() => undefined);
-      },
-      [engine],
-    );
-    return [values, setter];
-  }
-
-  return { id, defaults, read, cells, get, set, use };
+  return { id, defaults, read, cells, get, set };
 }

@@ -1,4 +1,5 @@
-// Keyboard shortcuts: the table, key texts and their labels, the dispatcher and its hook.
+// Keyboard shortcuts: the table, key texts and their labels, the dispatcher and
+// its hook. The key caps that show a shortcut are the kit's KeyHint.
 export { parseChord, parseKeys, isModifierChord, isChordLike, normaliseKey, type Binding, type Chord } from "./chord";
 export { keyName, pressOf, chordMatches, isLoneModifier, type KeyPress, type Press } from "./keyName";
 export { Sequencer, SEQUENCE_TIMEOUT, type Candidate } from "./sequencer";
@@ -19,7 +20,6 @@ export {
 } from "./table";
 export { registerShortcut, dispatchKey, matchesShortcut, type Registration, type ShortcutHandler, type ElementRef } from "./dispatcher";
 export { useShortcut, type UseShortcutOptions } from "./useShortcut";
-export { KeyHint, KeyHintFor, type KeyHintProps } from "../../ui/KeyHint";
 
 import { keysLabel } from "./labels";
 import { isApple } from "./platform";

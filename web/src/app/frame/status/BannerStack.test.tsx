@@ -1,7 +1,8 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { EngineContext, type RecordEngine } from "../../../core/data";
+import { EngineContext } from "../../../bindings/engineContext";
+import type { RecordEngine } from "../../../core/data";
 import { openTestEngine } from "../../../features/tasks/testing/engine";
 import { BannerStack } from "./BannerStack";
 import { DISMISS_KEYS } from "./banners";

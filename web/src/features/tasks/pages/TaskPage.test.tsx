@@ -2,7 +2,8 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { afterEach, expect, it } from "vitest";
-import { EngineContext, setUndoToaster, type RecordEngine } from "../../../core/data";
+import { EngineContext } from "../../../bindings/engineContext";
+import { setUndoToaster, type RecordEngine } from "../../../core/data";
 import { openTestEngine } from "../testing/engine";
 import { createTask } from "../model/writes/create";
 import "..";
