@@ -11,8 +11,6 @@ import { noteArrival } from "./app/moved/arrival";
 import { desktopInvoke } from "./core/platform";
 import { migrateFormerKeys } from "./core/storage/formerKeys";
 import { applyStoredGeneral } from "./app/theme/apply";
-// Registers the engine's write hooks before the first write.
-import "./features/tasks";
 import "./ui/styles/index.css";
 
 migrateFormerKeys();

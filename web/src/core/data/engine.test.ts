@@ -4,7 +4,6 @@ import { RecordEngine, offlineTransport } from "./engine";
 import { editedAfterDelete, isLive } from "./record";
 import { DEVICE, ManualTime, MemoryStore } from "./testSupport";
 import type { Cell } from "./cell";
-import { registerWriteHook, unregisterWriteHook, type WriteHook } from "./writeHooks";
 
 const T = 1_733_000_000_000;
 const stamp = (wall: number, counter = 0, device = "remote") => formatStamp(wall, counter, device);
@@ -21,13 +20,7 @@ async function openEngine(cells: Cell[] = [], meta: Record<string, unknown> = {}
   return { store, time, engine, syncs, notes };
 }
 
-const hooks: WriteHook[] = [];
-function hook(h: WriteHook): void {
-  hooks.push(h);
-  registerWriteHook(h);
-}
 afterEach(() => {
-  for (const h of hooks.splice(0)) unregisterWriteHook(h);
   vi.restoreAllMocks();
 });
 
@@ -162,7 +155,7 @@ describe("set", () => {
 describe("write hooks", () => {
   it("stamps and applies follow-ups before the write that caused them", async () => {
     const { engine, store } = await openEngine();
-    hook((_e, type, id, fields) => (type === "task" && "done" in fields ? [{ type: "log", id: `log-${id}`, fields: { done: fields.done } }] : []));
+    engine.addWriteHook((_e, type, id, fields) => (type === "task" && "done" in fields ? [{ type: "log", id: `log-${id}`, fields: { done: fields.done } }] : []));
     await engine.set("task", "a", { done: true });
     const log = engine.get("log", "log-a")!;
     const task = engine.get("task", "a")!;
@@ -173,7 +166,7 @@ describe("write hooks", () => {
   it("runs the hooks again on follow-ups, and not at all with hooks off", async () => {
     const seen: string[] = [];
     const { engine } = await openEngine();
-    hook((_e, type, id) => {
+    engine.addWriteHook((_e, type, id) => {
       seen.push(`${type}/${id}`);
       return type === "a" ? [{ type: "b", id: "1", fields: { x: 1 } }] : [];
     });
@@ -184,12 +177,29 @@ describe("write hooks", () => {
     expect(engine.get("b", "1")).toBeDefined();
   });
 
-  it("adds the same hook only once", async () => {
+  it("adds the same hook only once, and removes it with its first removal", async () => {
     const calls = vi.fn(() => []);
-    hook(calls);
-    registerWriteHook(calls);
     const { engine } = await openEngine();
+    const remove = engine.addWriteHook(calls);
+    const again = engine.addWriteHook(calls);
     await engine.set("a", "1", { x: 1 });
+    expect(calls).toHaveBeenCalledTimes(1);
+    again();
+    await engine.set("a", "2", { x: 1 });
+    expect(calls).toHaveBeenCalledTimes(2);
+    remove();
+    await engine.set("a", "3", { x: 1 });
+    expect(calls).toHaveBeenCalledTimes(2);
+  });
+
+  it("belongs to one engine: another engine's writes never run it", async () => {
+    const calls = vi.fn(() => []);
+    const first = await openEngine();
+    const second = await openEngine();
+    first.engine.addWriteHook(calls);
+    await second.engine.set("a", "1", { x: 1 });
+    expect(calls).not.toHaveBeenCalled();
+    await first.engine.set("a", "1", { x: 1 });
     expect(calls).toHaveBeenCalledTimes(1);
   });
 });
@@ -210,7 +220,7 @@ describe("setMany", () => {
 
   it("reports each write with the record as it stood before its own cells", async () => {
     const { engine } = await openEngine([cell("task", "a", "title", "Old", stamp(T - 1))]);
-    hook((_e, type, id, fields) =>
+    engine.addWriteHook((_e, type, id, fields) =>
       type === "task" && id === "a" && !("touched" in fields) ? [{ type: "task", id: "a", fields: { touched: true } }] : [],
     );
     const seen: [string, string, unknown, unknown][] = [];

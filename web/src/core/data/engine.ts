@@ -14,7 +14,8 @@ import {
   type RecordWrite,
 } from "./record";
 import { META, type CellStore } from "./store";
-import { runWriteHooks } from "./writeHooks";
+import { WriteHooks, type WriteHook } from "./writeHooks";
+import { errorText } from "../../lib/errorText";
 
 export type SyncStatus = "idle" | "syncing" | "offline" | "unauthorized" | "error" | "quarantined";
 
@@ -64,9 +65,6 @@ interface PendingRecord {
   clocks: { [f: string]: string };
 }
 
-function errorText(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
-}
 
 /** A stored cell checked before use: the desktop's cells come over the bridge. */
 function readCell(raw: unknown): Cell | undefined {
@@ -94,6 +92,8 @@ export class RecordEngine {
   recordsVersion = 0;
   /** Type → recordsVersion after the last cell applied to that type. */
   readonly typeVersions = new Map<string, number>();
+  /** This engine's write hooks; `addWriteHook` adds one. */
+  readonly writeHooks = new WriteHooks();
 
   // Sync position and identity, loaded from the replica's meta keys.
   cursor = 0;
@@ -285,6 +285,11 @@ export class RecordEngine {
 
   // ---- Writing ---------------------------------------------------------------
 
+  /** Adds a write hook to this engine; returns its removal. */
+  addWriteHook(hook: WriteHook): () => void {
+    return this.writeHooks.add(hook);
+  }
+
   /** Writes some fields of one record. Applied and announced before this returns; the promise settles once stored. */
   set(type: string, id: string, fields: FieldMap, options: WriteOptions = {}): Promise<void> {
     checkSyncNames(type, fields);
@@ -295,7 +300,7 @@ export class RecordEngine {
     // Follow-ups are stamped and applied first, so they carry smaller stamps.
     const followUps: Promise<void>[] = [];
     if (options.hooks !== false) {
-      for (const w of runWriteHooks(this, type, id, fields)) followUps.push(this.set(w.type, w.id, w.fields));
+      for (const w of this.writeHooks.run(this, type, id, fields)) followUps.push(this.set(w.type, w.id, w.fields));
     }
     const cells = this.stamp(type, id, fields);
     if (cells.length === 0) return Promise.allSettled(followUps).then(() => undefined);
@@ -314,7 +319,7 @@ export class RecordEngine {
         this.onRefused?.(type, id);
         return;
       }
-      if (hooks) for (const w of runWriteHooks(this, type, id, fields)) stage(w.type, w.id, w.fields);
+      if (hooks) for (const w of this.writeHooks.run(this, type, id, fields)) stage(w.type, w.id, w.fields);
       const previous = this.get(type, id);
       const cells = this.stamp(type, id, fields);
       this.applyCells(cells);

@@ -13,7 +13,7 @@ import {
   undoLast,
   type ToastRequest,
 } from "./undo";
-import { registerWriteHook, unregisterWriteHook, type WriteHook } from "./writeHooks";
+import type { WriteHook } from "./writeHooks";
 
 const T = 1_733_000_000_000;
 
@@ -126,13 +126,9 @@ describe("recording and undoing", () => {
       void plainEngine(e).set("stat", "count", { n: 1 }, { hooks: false });
       return [{ type: "log", id: `log-${id}`, fields: { done: fields.done } }];
     };
-    registerWriteHook(hook);
-    try {
-      const rec = await recordUndo(engine, (e) => e.set("task", "a", { done: true }));
-      expect(rec.writes.map((w) => `${w.t}.${w.f}`)).toEqual(["log.done", "task.done"]);
-    } finally {
-      unregisterWriteHook(hook);
-    }
+    engine.addWriteHook(hook);
+    const rec = await recordUndo(engine, (e) => e.set("task", "a", { done: true }));
+    expect(rec.writes.map((w) => `${w.t}.${w.f}`)).toEqual(["log.done", "task.done"]);
   });
 
   it("undoes a change to two records as one batch", async () => {

@@ -5,7 +5,6 @@
 import { cellKey, recordKey } from "./cell";
 import type { ManyOptions, RecordEngine, WriteOptions } from "./engine";
 import { CREATED_AT, DELETED_AT, isLive, type EngineRecord, type RecordWrite } from "./record";
-import { runWriteHooks } from "./writeHooks";
 
 /** One cell an action wrote. */
 export interface UndoRecord {
@@ -92,7 +91,7 @@ function recordingView(engine: RecordEngine, recorder: Recorder): RecordEngine {
   const set = (type: string, id: string, fields: RecordWrite["fields"], options: WriteOptions = {}): Promise<void> => {
     const followUps: Promise<void>[] = [];
     if (options.hooks !== false) {
-      for (const w of runWriteHooks(view, type, id, fields)) followUps.push(set(w.type, w.id, w.fields));
+      for (const w of engine.writeHooks.run(view, type, id, fields)) followUps.push(set(w.type, w.id, w.fields));
     }
     const before = engine.get(type, id);
     const written = engine.set(type, id, fields, { ...options, hooks: false });

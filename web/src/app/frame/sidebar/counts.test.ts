@@ -1,12 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { RecordEngine } from "../../../core/data/engine";
-import { normalizeRule } from "../../../features/tasks/model/recurrence";
-import { createRoutine } from "../../../features/tasks/model/routines/actions";
+import { createProject, createRoutine, createSubtask, createTask, liveTask, normalizeRule } from "../../../features/tasks";
 import { manualClock, openTestEngine } from "../../../features/tasks/testing/engine";
-import { createSubtask, createTask } from "../../../features/tasks/model/writes/create";
-import { createProject } from "../../../features/tasks/model/writes/projects";
-import { liveTask } from "../../../features/tasks/model/records/queries";
-import "../../../features/tasks";
 import { sidebarCounts } from "./counts";
 
 const TODAY = "2025-03-10";

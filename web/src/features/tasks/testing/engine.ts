@@ -1,7 +1,9 @@
-// A record engine over an in-memory replica, for tests and benchmarks.
+// A record engine over an in-memory replica with the tasks feature's write
+// hooks, for tests and benchmarks.
 import type { Cell, CellClock } from "../../../core/data/cell";
 import { RecordEngine, offlineTransport } from "../../../core/data/engine";
 import type { CellStore } from "../../../core/data/store";
+import { register } from "../register";
 
 export class MemoryCellStore implements CellStore {
   readonly cells = new Map<string, Cell>();
@@ -45,13 +47,17 @@ export interface TestEngineOptions {
   /** Milliseconds; a fixed or moving clock. */
   now?: () => number;
   store?: MemoryCellStore;
+  /** false opens the engine without the tasks feature's write hooks. */
+  hooks?: boolean;
 }
 
 let devices = 0;
 
 export async function openTestEngine(options: TestEngineOptions = {}): Promise<RecordEngine> {
   const device = options.device ?? `00000000-0000-4000-8000-${String(++devices).padStart(12, "0")}`;
-  return RecordEngine.open(options.store ?? new MemoryCellStore(), offlineTransport, device, options.now ?? (() => Date.now()));
+  const engine = await RecordEngine.open(options.store ?? new MemoryCellStore(), offlineTransport, device, options.now ?? (() => Date.now()));
+  if (options.hooks !== false) register(engine);
+  return engine;
 }
 
 /** A clock that reads a settable instant. */

@@ -3,7 +3,6 @@
 // carries older stamps than the edit that caused it.
 import type { RecordEngine } from "../../../../core/data/engine";
 import { isLive, type RecordWrite } from "../../../../core/data/record";
-import { registerWriteHook } from "../../../../core/data/writeHooks";
 import { isOccurrenceFields, toTask } from "../records/task";
 import { materializeWrites } from "./materialize";
 import { isOwnField, liveRoutine, occurrenceIndex, occurrenceTarget, storedOccurrence } from "./occurrence";
@@ -74,11 +73,10 @@ export function recordSeriesOnDone(engine: RecordEngine, type: string, id: strin
   return Object.keys(out).length > 0 ? [{ type: "task", id, fields: out }] : undefined;
 }
 
-/** Registers the three hooks, in this order; registering twice has no effect. */
-export function registerRoutineHooks(): void {
-  registerWriteHook(materializeOnWrite);
-  registerWriteHook(markOwnOnWrite);
-  registerWriteHook(recordSeriesOnDone);
+/** Adds the three hooks to an engine, in this order; returns their removal. Adding them twice has no effect. */
+export function registerRoutineHooks(engine: RecordEngine): () => void {
+  const removals = [materializeOnWrite, markOwnOnWrite, recordSeriesOnDone].map((hook) => engine.addWriteHook(hook));
+  return () => {
+    for (const remove of removals) remove();
+  };
 }
-
-registerRoutineHooks();

@@ -1,5 +1,5 @@
-// Routines and their occurrences. Importing this module registers the
-// routines' write hooks with the record engine.
+// Routines and their occurrences, and the write hooks that store an
+// occurrence when something touches it (added per engine, see register.ts).
 export * from "./routine";
 export * from "./ids";
 export * from "./occurrence";
