@@ -23,7 +23,9 @@ export { Segmented, Tabs, type SegmentedOption, type SegmentedProps } from "./Se
 export { PropertyList, PropertyRow } from "./PropertyList";
 export { Badge, Chip, type BadgeTone, type ChipProps } from "./Badge";
 export { EmptyState, type EmptyStateProps } from "./EmptyState";
+export { PlaceholderPage, NOT_YET_TITLE, NOT_YET_HINT, type PlaceholderPageProps } from "./PlaceholderPage";
 export { Kbd } from "./Kbd";
+export { KeyHint, KeyHintFor, type KeyHintProps } from "./KeyHint";
 export { Skeleton, SkeletonLines } from "./Skeleton";
 export { PageHeader, SectionHeading, PanelItem, PanelSeparator } from "./PageHeader";
 export { useMediaQuery, useIsPhone, PHONE_QUERY } from "./useMediaQuery";

@@ -4,7 +4,7 @@ import { arrivedByMove } from "../moved/arrival";
 import { moveWatcher } from "../moved/watcher";
 import type { Invoke } from "../../core/platform";
 import { liveSync } from "../../core/sync/live";
-import { watchRoutineMigration } from "../../features/tasks/model/routineEdits/watch";
+import { watchRoutineMigration } from "../../features/tasks";
 import { watchGeneral } from "../theme/apply";
 import { toast } from "../../ui";
 import { exposeForAutomation } from "./automation";

@@ -2,25 +2,37 @@
 // by a change of path; pages that load on first use show a skeleton meanwhile.
 import { Suspense, useRef } from "react";
 import { Navigate, Route, Routes, useLocation } from "react-router";
-import { SettingsPage, TaskListPage, TrashPage } from "./pages";
+import { loadAdminPage } from "../../features/admin";
+import { loadBoardPage } from "../../features/boards";
+import { loadCalendarPage } from "../../features/calendar";
+import { loadCapturePage } from "../../features/capture";
+import { loadFocusPage } from "../../features/focus";
+import { loadGraphPage } from "../../features/graph";
+import { loadHomePage } from "../../features/home";
+import { loadMetricsPage } from "../../features/metrics";
+import { loadNotesPage } from "../../features/notes";
+import { loadProgressPage } from "../../features/progress";
+import { SettingsPage } from "../../features/settings";
+import { TaskListPage, loadRoutinesPage, loadTaskPage } from "../../features/tasks";
+import { TrashPage } from "../../features/trash";
 import { useFrameEnv } from "../../bindings/env";
 import { lazyPage, retryFailedPages } from "./lazyPage";
 import { PageErrorBoundary } from "./PageErrorBoundary";
 import { PageSkeleton } from "./PageSkeleton";
 import { StartPageRedirect } from "./StartPageRedirect";
 
-const HomePage = lazyPage(() => import("../../features/home/pages/HomePage"));
-const RoutinesPage = lazyPage(() => import("../../features/tasks/pages/RoutinesPage"));
-const TaskPage = lazyPage(() => import("../../features/tasks/pages/TaskPage"));
-const CalendarPage = lazyPage(() => import("../../features/calendar/pages/CalendarPage"));
-const BoardPage = lazyPage(() => import("../../features/boards/pages/BoardPage"));
-const NotesPage = lazyPage(() => import("../../features/notes/pages/NotesPage"));
-const GraphPage = lazyPage(() => import("../../features/graph/pages/GraphPage"));
-const CapturePage = lazyPage(() => import("../../features/capture/pages/CapturePage"));
-const ProgressPage = lazyPage(() => import("../../features/progress/pages/ProgressPage"));
-const FocusPage = lazyPage(() => import("../../features/focus/pages/FocusPage"));
-const MetricsPage = lazyPage(() => import("../../features/metrics/pages/MetricsPage"));
-const AdminPage = lazyPage(() => import("../../features/admin/pages/AdminPage"));
+const HomePage = lazyPage(loadHomePage);
+const RoutinesPage = lazyPage(loadRoutinesPage);
+const TaskPage = lazyPage(loadTaskPage);
+const CalendarPage = lazyPage(loadCalendarPage);
+const BoardPage = lazyPage(loadBoardPage);
+const NotesPage = lazyPage(loadNotesPage);
+const GraphPage = lazyPage(loadGraphPage);
+const CapturePage = lazyPage(loadCapturePage);
+const ProgressPage = lazyPage(loadProgressPage);
+const FocusPage = lazyPage(loadFocusPage);
+const MetricsPage = lazyPage(loadMetricsPage);
+const AdminPage = lazyPage(loadAdminPage);
 
 /** Every path of the route table, for tests and links; `:id` stands for any id. */
 export const ROUTE_PATHS = [

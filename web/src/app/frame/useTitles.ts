@@ -3,7 +3,7 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import type { RecordEngine } from "../../core/data/engine";
 import { useEngineRecords } from "../../bindings/engineContext";
-import { liveTask, projectTables } from "../../features/tasks/model/records/queries";
+import { liveTask, projectTables } from "../../features/tasks";
 import { documentTitle, pageName, routeTitle, type TitleLookup } from "./titles";
 
 export function engineLookup(engine: RecordEngine): TitleLookup {

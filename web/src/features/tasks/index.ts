@@ -1,7 +1,9 @@
-// The tasks model: order keys, task and project records, blocks, recurrence,
-// routines with their occurrences and write hooks, and routine edits.
-// Importing it registers the routines' write hooks with the record engine.
-export * from "../../lib/orderKeys";
+// Tasks: the model (task and project records, blocks, recurrence, routines
+// with their occurrences and write hooks, routine edits), the task lists,
+// the task page and the routines page.
+// This index is the feature's only public door: the app and other features
+// import from here, never from its folders. `register` adds the feature's
+// write hooks to an engine; the app does that for the engine it opens.
 export * from "./model/recurrence";
 export * from "./model/records/effort";
 export * from "./model/records/reminders";
@@ -23,4 +25,9 @@ export * from "./model/writes/structure";
 export * from "./model/writes/trash";
 export * from "./model/writes/properties";
 export * from "./model/writes/projects";
-export { engineToday } from "./model/engineAccess";
+export { cached, engineToday, versionsOf } from "./model/engineAccess";
+export { register as registerTasks } from "./register";
+
+export { TaskListPage, type TaskListView } from "./pages/TaskListPage";
+export const loadRoutinesPage = () => import("./pages/RoutinesPage");
+export const loadTaskPage = () => import("./pages/TaskPage");

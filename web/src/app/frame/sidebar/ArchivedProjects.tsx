@@ -3,7 +3,7 @@
 import { useId, useState } from "react";
 import { Link } from "react-router";
 import { useEngine } from "../../../bindings/engineContext";
-import type { Project } from "../../../features/tasks/model/records/project";
+import type { Project } from "../../../features/tasks";
 import { IconButton } from "../../../ui/Button";
 import { Icon } from "../../../ui/Icon";
 import { unarchiveProjectUndoable } from "./projectActions";

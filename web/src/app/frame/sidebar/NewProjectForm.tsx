@@ -2,7 +2,7 @@
 // leaving the field, adds it when the name is not blank; Escape cancels.
 import { useRef, useState } from "react";
 import { useEngine } from "../../../bindings/engineContext";
-import { createProject } from "../../../features/tasks/model/writes/projects";
+import { createProject } from "../../../features/tasks";
 import { Input } from "../../../ui/Input";
 
 export function NewProjectForm({ onDone }: { onDone: () => void }) {

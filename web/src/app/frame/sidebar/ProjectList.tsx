@@ -4,8 +4,7 @@
 import { useEffect, useRef, useState, type PointerEvent } from "react";
 import { useEngine } from "../../../bindings/engineContext";
 import { isPlaceholder, lockTouchScroll, useListDrag, withPlaceholder } from "../../../lib/drag";
-import type { Project } from "../../../features/tasks/model/records/project";
-import { projectTables } from "../../../features/tasks/model/records/queries";
+import { projectTables, type Project } from "../../../features/tasks";
 import { IconButton } from "../../../ui/Button";
 import { ArchivedProjects } from "./ArchivedProjects";
 import { NewProjectForm } from "./NewProjectForm";

@@ -4,7 +4,7 @@ import type { KeyboardEvent, PointerEvent } from "react";
 import { Link, NavLink, useLocation, useNavigate } from "react-router";
 import { useEngine } from "../../../bindings/engineContext";
 import { shortcutLabel } from "../../../lib/keymap";
-import type { Project } from "../../../features/tasks/model/records/project";
+import type { Project } from "../../../features/tasks";
 import { IconButton } from "../../../ui/Button";
 import { Icon } from "../../../ui/Icon";
 import { Menu } from "../../../ui/Menu";

@@ -1,10 +1,6 @@
 // The counts beside the Inbox, Today and each project in the navigation.
 import type { RecordEngine } from "../../../core/data/engine";
-import { cached, engineToday, versionsOf } from "../../../features/tasks/model/engineAccess";
-import { liveTasks, projectTables, taskTables, visibleTasks } from "../../../features/tasks/model/records/queries";
-import { taskSettings } from "../../../features/tasks/model/records/settings";
-import type { Task } from "../../../features/tasks/model/records/task";
-import { withRoutines } from "../../../features/tasks/model/routines/listing";
+import { cached, engineToday, liveTasks, projectTables, taskSettings, taskTables, versionsOf, visibleTasks, withRoutines, type Task } from "../../../features/tasks";
 
 export interface SidebarCounts {
   readonly inbox: number;

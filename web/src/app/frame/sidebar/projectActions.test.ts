@@ -1,9 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import type { RecordEngine } from "../../../core/data/engine";
 import { setUndoToaster, undoLast, type ToastRequest } from "../../../core/data/undo";
-import { activeProjects, liveProjects } from "../../../features/tasks/model/records/queries";
+import { activeProjects, createProject, liveProjects } from "../../../features/tasks";
 import { openTestEngine } from "../../../features/tasks/testing/engine";
-import { createProject } from "../../../features/tasks/model/writes/projects";
 import { archiveProjectUndoable, deleteProjectUndoable, forgetLastMove, moveProjectTo, unarchiveProjectUndoable } from "./projectActions";
 
 interface Shown extends ToastRequest {

@@ -4,9 +4,7 @@
 import type { RecordEngine } from "../../../core/data/engine";
 import { mergeUndo, offerUndo, recordUndo, runUndoable, type Recording } from "../../../core/data/undo";
 import type { ToastHandle } from "../../../core/data/undo";
-import { activeProjects } from "../../../features/tasks/model/records/queries";
-import type { Project } from "../../../features/tasks/model/records/project";
-import { archiveProject, deleteProject, moveProject, unarchiveProject } from "../../../features/tasks/model/writes/projects";
+import { activeProjects, archiveProject, deleteProject, moveProject, unarchiveProject, type Project } from "../../../features/tasks";
 import { ordinal } from "../../../lib/text/ordinal";
 
 interface MoveRun {

@@ -2,7 +2,7 @@
 // screen the page moves to the Inbox, and undoing brings the page back.
 import { useLocation, useNavigate } from "react-router";
 import type { RecordEngine } from "../../../core/data/engine";
-import type { Project } from "../../../features/tasks/model/records/project";
+import type { Project } from "../../../features/tasks";
 import { segments } from "../titles";
 import { deleteProjectUndoable } from "./projectActions";
 

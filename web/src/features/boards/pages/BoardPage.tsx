@@ -1,7 +1,7 @@
 // A board: all boards, the Inbox's, or a project's.
 import { useParams } from "react-router";
 import { useEngineRecords } from "../../../bindings/engineContext";
-import { projectTables } from "../../tasks/model/records/queries";
+import { projectTables } from "../../tasks";
 import { PlaceholderPage } from "../../../ui/PlaceholderPage";
 
 export default function BoardPage() {

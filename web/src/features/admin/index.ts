@@ -1,0 +1,4 @@
+// The admin console of the service's owner.
+// This index is the feature's only public door: the app and other features
+// import from here, never from its folders. The page loads on first use.
+export const loadAdminPage = () => import("./pages/AdminPage");

@@ -1,0 +1,4 @@
+// Capture: quick entry of tasks and notes.
+// This index is the feature's only public door: the app and other features
+// import from here, never from its folders. The page loads on first use.
+export const loadCapturePage = () => import("./pages/CapturePage");

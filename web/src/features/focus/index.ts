@@ -1,0 +1,4 @@
+// Focus: timed focus sessions on one task.
+// This index is the feature's only public door: the app and other features
+// import from here, never from its folders. The page loads on first use.
+export const loadFocusPage = () => import("./pages/FocusPage");

@@ -1,0 +1,4 @@
+// Metrics: charts of work done and time spent.
+// This index is the feature's only public door: the app and other features
+// import from here, never from its folders. The page loads on first use.
+export const loadMetricsPage = () => import("./pages/MetricsPage");
