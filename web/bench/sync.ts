@@ -3,6 +3,7 @@
 // keep their replicas in memory, so the figures are of the sync path itself.
 // Figures, not pass or fail.
 import { performance } from "node:perf_hooks";
+import { syncState } from "../src/core/sync/state";
 import { deviceEngine, startStandIn } from "../src/test/sync/standIn";
 
 const CELLS = 100_000;
@@ -27,7 +28,7 @@ async function main(): Promise<void> {
     // Written while offline, so that the run below does the whole push.
     a.faults.offline = true;
     await a.engine.setMany(writes);
-    await a.engine.running?.catch(() => undefined);
+    await syncState(a.engine).running?.catch(() => undefined);
     a.faults.offline = false;
 
     // The push phase ends when the pass turns to pulling.

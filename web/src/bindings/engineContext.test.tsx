@@ -47,7 +47,7 @@ describe("React bindings", () => {
     );
     const [r0, a0] = [records, all];
     act(() => {
-      e.status = "syncing";
+      // A notification without a record change, as after a sync state change.
       e.notify(false);
     });
     expect([records - r0, all - a0]).toEqual([0, 1]);

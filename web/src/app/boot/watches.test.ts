@@ -2,6 +2,7 @@ import { describe, expect, it, vi } from "vitest";
 import type { AppState } from "./states";
 import { readyState } from "./testing/readyState";
 import { watchEngine, watchOtherTabs } from "./watches";
+import { changeSyncState, syncState } from "../../core/sync/state";
 
 function deps() {
   const states: AppState[] = [];
@@ -22,9 +23,9 @@ describe("the engine watch", () => {
     const stop = watchEngine(ready, { ...d, setState: (s) => d.states.push(s), markSynced: async (n) => void d.marked.push([...n]) });
     ready.engine.notify(false);
     expect(d.marked).toEqual([]);
-    ready.engine.lastSyncedAt = 1;
+    changeSyncState(ready.engine, { lastSyncedAt: 1 });
     ready.engine.notify(false);
-    ready.engine.lastSyncedAt = 2;
+    changeSyncState(ready.engine, { lastSyncedAt: 2 });
     ready.engine.notify(false);
     expect(d.marked).toEqual([["hollyvane@a", "hollyvane-docs@a", "hollyvane-files@a", "hollyvane-outbox@a"]]);
     stop();
@@ -34,8 +35,7 @@ describe("the engine watch", () => {
     const ready = await readyState("a");
     const d = deps();
     watchEngine(ready, { ...d, setState: (s) => d.states.push(s) });
-    ready.engine.status = "error";
-    ready.engine.lastError = "update_required";
+    changeSyncState(ready.engine, { status: "error", lastError: "update_required" });
     ready.engine.notify(false);
     expect(d.states).toEqual([{ state: "update" }]);
   });
@@ -47,8 +47,7 @@ describe("the engine watch", () => {
     const ready = await readyState("a");
     const d = deps();
     watchEngine(ready, { ...d, setState: (s) => d.states.push(s) });
-    ready.engine.status = "unauthorized";
-    ready.engine.lastError = lastError;
+    changeSyncState(ready.engine, { status: "unauthorized", lastError });
     ready.engine.notify(false);
     ready.engine.notify(false);
     await settle();
@@ -62,7 +61,7 @@ describe("the engine watch", () => {
     const d = deps();
     d.signedOut.mockRejectedValueOnce(new Error("config_get failed"));
     const stop = watchEngine(ready, { ...d, setState: (s) => d.states.push(s) });
-    ready.engine.status = "unauthorized";
+    changeSyncState(ready.engine, { status: "unauthorized" });
     ready.engine.notify(false);
     await settle();
     expect(d.states).toEqual([{ state: "error", message: "config_get failed" }]);
@@ -70,7 +69,7 @@ describe("the engine watch", () => {
     const other = await readyState("a");
     const d2 = deps();
     const stop2 = watchEngine(other, { ...d2, setState: (s) => d2.states.push(s) });
-    other.engine.status = "unauthorized";
+    changeSyncState(other.engine, { status: "unauthorized" });
     other.engine.notify(false);
     stop2();
     await settle();
@@ -96,10 +95,10 @@ describe("the other-tab watch", () => {
     const w = fakeWatch();
     watchOtherTabs(ready.engine, w.watch);
     w.fire("a");
-    expect(ready.engine.quarantine).toBeNull();
+    expect(syncState(ready.engine).quarantine).toBeNull();
     w.fire("b");
-    expect(ready.engine.status).toBe("quarantined");
-    expect(ready.engine.quarantine?.message).toContain("another Hollyvane account");
+    expect(syncState(ready.engine).status).toBe("quarantined");
+    expect(syncState(ready.engine).quarantine?.message).toContain("another Hollyvane account");
   });
 
   it("syncs when another tab signed out, which leads to sign-in", async () => {
@@ -109,6 +108,6 @@ describe("the other-tab watch", () => {
     watchOtherTabs(ready.engine, w.watch);
     w.fire(null);
     expect(sync).toHaveBeenCalledTimes(1);
-    expect(ready.engine.quarantine).toBeNull();
+    expect(syncState(ready.engine).quarantine).toBeNull();
   });
 });

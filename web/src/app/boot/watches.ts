@@ -7,6 +7,7 @@ import { watchLastAccount } from "../../core/storage/accounts";
 import { markSynced } from "../../core/stores/carryOver";
 import { dbNames, outboxName } from "../../core/storage/names";
 import { syncClient } from "../../core/sync/client";
+import { subscribeSyncState, syncState } from "../../core/sync/state";
 import type { AppState, ReadyState } from "./states";
 import { errorText } from "../../lib/errorText";
 
@@ -20,7 +21,7 @@ export interface EngineWatchDeps {
 }
 
 
-/** Runs on every engine notification while the state is ready; returns the stop function. */
+/** Runs on every engine notification and sync state change while the state is ready; returns the stop function. */
 export function watchEngine(ready: ReadyState, deps: EngineWatchDeps): () => void {
   const { engine } = ready;
   const mark = deps.markSynced ?? markSynced;
@@ -29,22 +30,23 @@ export function watchEngine(ready: ReadyState, deps: EngineWatchDeps): () => voi
   let stopped = false;
   const check = (): void => {
     if (stopped) return;
-    if (!synced && engine.lastSyncedAt !== null) {
+    const sync = syncState(engine);
+    if (!synced && sync.lastSyncedAt !== null) {
       synced = true;
       const location = currentLocation() ?? ready.location;
       const names = Object.values(dbNames(location));
       const account = engine.account ?? location.account;
       void mark(account ? [...names, outboxName(account)] : names).catch(() => undefined);
     }
-    if (engine.status === "error" && engine.lastError === "update_required") {
+    if (sync.status === "error" && sync.lastError === "update_required") {
       stopped = true;
       deps.setState({ state: "update" });
       return;
     }
-    if (engine.status === "unauthorized" && !unauthorized) {
+    if (sync.status === "unauthorized" && !unauthorized) {
       unauthorized = true;
       const next =
-        engine.lastError === "account_deleted" ? deps.forgetDeleted(ready.location.account ?? engine.account) : deps.signedOut();
+        sync.lastError === "account_deleted" ? deps.forgetDeleted(ready.location.account ?? engine.account) : deps.signedOut();
       next.then(
         (state) => {
           if (!stopped) deps.setState(state);
@@ -56,10 +58,10 @@ export function watchEngine(ready: ReadyState, deps: EngineWatchDeps): () => voi
     }
   };
   check();
-  const unsubscribe = engine.subscribe(check);
+  const stops = [engine.subscribe(check), subscribeSyncState(engine, check)];
   return () => {
     stopped = true;
-    unsubscribe();
+    for (const stop of stops) stop();
   };
 }
 

@@ -4,9 +4,12 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { RecordEngine } from "../../core/data/engine";
 import { MOVE_LEFT_KEY } from "./arrival";
 import { MoveDialog, OFFER_SKIP_AFTER_MS } from "./MoveDialog";
+import { changeSyncState } from "../../core/sync/state";
 
 function fakeEngine(pending: () => number, lastError: string | null = null): RecordEngine {
-  return { pendingCount: pending, requestSync: vi.fn(), lastError } as unknown as RecordEngine;
+  const engine = { pendingCount: pending, requestSync: vi.fn() } as unknown as RecordEngine;
+  changeSyncState(engine, { lastError });
+  return engine;
 }
 
 beforeEach(() => {

@@ -3,6 +3,7 @@
 import { useEffect, useRef, useState } from "react";
 import type { RecordEngine } from "../../core/data/engine";
 import { pendingWork } from "../../core/sync/flush";
+import { syncState } from "../../core/sync/state";
 import type { BodySync, UploadSync } from "../../core/sync/seams";
 import { Button, Dialog, Icon, LogoMark } from "../../ui";
 import { addressAtNewOrigin, handedOverPath } from "./address";
@@ -119,7 +120,7 @@ export function MoveDialog({ address, engine, bodies, attachments }: MoveDialogP
         {stuck && (
           <div className="move-dialog__stuck">
             <p>
-              Some changes haven’t reached the server yet{engine.lastError ? ` (${engine.lastError})` : ""}. Keeping this
+              Some changes haven’t reached the server yet{syncState(engine).lastError ? ` (${syncState(engine).lastError})` : ""}. Keeping this
               page open lets them try again.
             </p>
             {!confirmSkip ? (

@@ -14,7 +14,7 @@ async function openEngine(cells: Cell[] = [], meta: Record<string, unknown> = {}
   const time = new ManualTime(T);
   const engine = await RecordEngine.open(store, offlineTransport, DEVICE, time.now);
   const syncs = vi.fn(async () => undefined);
-  engine.syncRunner = syncs;
+  engine.setSyncRunner(syncs);
   const notes: boolean[] = [];
   engine.subscribe((local) => notes.push(local));
   return { store, time, engine, syncs, notes };
@@ -46,7 +46,6 @@ describe("opening", () => {
   it("uses the defaults for missing or unusable meta values", async () => {
     const { engine } = await openEngine([], { cursor: "12", epoch: 5, offset: Number.NaN });
     expect([engine.cursor, engine.epoch, engine.account, engine.restorePending, engine.clock.offset]).toEqual([0, null, null, null, 0]);
-    expect(engine.status).toBe("idle");
   });
 
   it("skips unreadable stored cells", async () => {

@@ -17,8 +17,6 @@ import { META, type CellStore } from "./store";
 import { WriteHooks, type WriteHook } from "./writeHooks";
 import { errorText } from "../../lib/errorText";
 
-export type SyncStatus = "idle" | "syncing" | "offline" | "unauthorized" | "error" | "quarantined";
-
 /** Called after every change; `local` is true right after a local write. */
 export type EngineListener = (local: boolean) => void;
 
@@ -35,12 +33,6 @@ export interface ManyOptions extends WriteOptions {
     fields: { readonly [field: string]: unknown },
     previous: EngineRecord | undefined,
   ) => void;
-}
-
-/** Pushes are held after the service asked us to slow down or ran out of room. */
-export interface Hold {
-  reason: "rate" | "quota";
-  until: number;
 }
 
 /** The service calls the sync client makes; replies are checked by the client. */
@@ -101,27 +93,15 @@ export class RecordEngine {
   account: string | null = null;
   restorePending: string | null = null;
 
-  // Sync state, driven by the sync client.
-  status: SyncStatus = "idle";
-  lastError: string | null = null;
-  lastSyncedAt: number | null = null;
-  running: Promise<void> | null = null;
-  again = false;
-  confirmed = false;
-  verifiedAt = 0;
-  quarantine: Error | null = null;
-  hold: Hold | null = null;
-  holdTimer: ReturnType<typeof setTimeout> | null = null;
-
   onBind: ((account: string) => void | Promise<void>) | null = null;
   onRefused: ((type: string, id: string) => void) | null = null;
   onSyncError: ((error: unknown) => void) | null = null;
 
   /**
-   * The sync client's run. Until one is installed, syncing does nothing and
-   * the replica is simply kept locally.
+   * The sync client's run, installed by the sync module. Until one is
+   * installed, syncing does nothing and the replica is simply kept locally.
    */
-  syncRunner: (() => Promise<void>) | null = null;
+  private syncRunner: (() => Promise<void>) | null = null;
 
   /**
    * Why the last save to the local store failed, or null once everything is
@@ -358,6 +338,11 @@ export class RecordEngine {
   /** Takes a record out of the trash. */
   restore(type: string, id: string): Promise<void> {
     return this.set(type, id, { [DELETED_AT]: null });
+  }
+
+  /** Installs (or, with null, removes) the run that `sync` calls. */
+  setSyncRunner(run: (() => Promise<void>) | null): void {
+    this.syncRunner = run;
   }
 
   /** Runs a sync and swallows its error (the error stays in the sync state). */

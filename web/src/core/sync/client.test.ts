@@ -7,6 +7,7 @@ import { DEVICE, ManualTime, MemoryStore } from "../data/testSupport";
 import { syncClient, MAX_RESTAMPS, PROBE_CURSOR } from "./client";
 import { FakeService } from "./fakeService";
 import { QuarantineError } from "./quarantine";
+import { changeSyncState, syncState } from "./state";
 
 const T = 1_733_000_000_000;
 const stamp = (wall: number, counter = 0, device = "remote") => formatStamp(wall, counter, device);
@@ -34,12 +35,12 @@ describe("runs", () => {
     const { service, engine, client, store } = await setup([cell("task", "a", "title", "A", stamp(T - 5, 0, DEVICE), 1)]);
     service.write({ t: "task", id: "b", f: "title", v: "B", h: stamp(T - 1) });
     const statuses: string[] = [];
-    engine.subscribe(() => statuses.push(engine.status));
+    engine.subscribe(() => statuses.push(syncState(engine).status));
     await client.sync();
     expect(service.calls).toEqual([`pull:${PROBE_CURSOR}`, "push:1", "pull:0"]);
     expect(engine.get("task", "b")?.fields.title).toBe("B");
     expect(store.cell("task", "a", "title")?.dirty).toBe(0);
-    expect([engine.status, engine.lastError, engine.lastSyncedAt, engine.confirmed]).toEqual(["idle", null, T, true]);
+    expect([syncState(engine).status, syncState(engine).lastError, syncState(engine).lastSyncedAt, syncState(engine).confirmed]).toEqual(["idle", null, T, true]);
     expect(engine.cursor).toBe(2);
     expect(store.meta.get("cursor")).toBe(2);
     expect(statuses[0]).toBe("syncing");
@@ -73,7 +74,7 @@ describe("runs", () => {
     await expect(run).rejects.toThrow("fetch failed");
     await expect(joined).resolves.toBeUndefined();
     expect(service.calls).toEqual(["pull:0", "pull:0"]);
-    expect(engine.status).toBe("idle");
+    expect(syncState(engine).status).toBe("idle");
   });
 
   it.each([
@@ -84,21 +85,21 @@ describe("runs", () => {
     { error: new HttpError(429, "Too Many Requests", { retry_after: 5 }), status: "error", lastError: "Too Many Requests" },
   ])("a pull failing with $lastError gives $status", async ({ error, status, lastError }) => {
     const { service, engine, client } = await setup();
-    engine.confirmed = true;
+    changeSyncState(engine, { confirmed: true });
     const reported: unknown[] = [];
     engine.onSyncError = (e) => reported.push(e);
     service.script.push(() => error);
     await expect(client.sync()).rejects.toBe(error);
-    expect([engine.status, engine.lastError]).toEqual([status, lastError]);
+    expect([syncState(engine).status, syncState(engine).lastError]).toEqual([status, lastError]);
     expect(reported).toEqual([error]);
-    expect(engine.running).toBeNull();
+    expect(syncState(engine).running).toBeNull();
   });
 });
 
 describe("the local store", () => {
   it("a failed save while pulling keeps the cursor, shows the failure, and is saved by the next run", async () => {
     const { service, engine, client, store } = await setup();
-    engine.confirmed = true;
+    changeSyncState(engine, { confirmed: true });
     service.write({ t: "task", id: "r", f: "title", v: "remote", h: stamp(T - 1) });
     const put = store.putCells.bind(store);
     let full = true;
@@ -110,7 +111,7 @@ describe("the local store", () => {
 
     full = false;
     engine.requestSync();
-    await vi.waitFor(() => expect(engine.status).toBe("idle"));
+    await vi.waitFor(() => expect(syncState(engine).status).toBe("idle"));
     expect(engine.saveError).toBeNull();
     expect(store.cell("task", "r", "title")).toMatchObject({ v: "remote", dirty: 0 });
     expect(store.meta.get("cursor")).toBe(1);
@@ -118,7 +119,7 @@ describe("the local store", () => {
 
   it("a reply without a usable server time corrects nothing but still stores the offset", async () => {
     const { service, engine, client, store } = await setup();
-    engine.confirmed = true;
+    changeSyncState(engine, { confirmed: true });
     engine.clock.offset = 250;
     service.script.push(() => ({ account: "acc-1", epoch: "e1", changes: [], cursor: 0, more: false, server_now: "soon" }));
     await client.sync();
@@ -136,8 +137,7 @@ describe("pulled changes", () => {
       cell("task", "a", "notes", "local", stamp(T - 10, 1, DEVICE), 1),
       cell("task", "a", "done", true, stamp(T - 10, 2, DEVICE), 1),
     ]);
-    engine.confirmed = true;
-    engine.hold = { reason: "rate", until: T + 1000 };
+    changeSyncState(engine, { confirmed: true, hold: { reason: "rate", until: T + 1000 } });
     service.script.push(() => ({
       account: "acc-1",
       epoch: "e1",
@@ -170,7 +170,7 @@ describe("pulled changes", () => {
     const { service, engine, client } = await setup();
     for (let i = 0; i < 7; i++) service.write({ t: "task", id: `t${i}`, f: "title", v: i, h: stamp(T - 100 + i) });
     service.pageSize = 3;
-    engine.confirmed = true;
+    changeSyncState(engine, { confirmed: true });
     await client.sync();
     expect(service.calls).toEqual(["pull:0", "pull:3", "pull:6"]);
     expect(engine.all("task")).toHaveLength(7);
@@ -181,8 +181,7 @@ describe("pulled changes", () => {
       cell("task", "p", "title", "secret", stamp(T - 10, 0, DEVICE), 1),
       cell("task", "p", "deleted_at", 5, stamp(T - 9, 0, DEVICE)),
     ]);
-    engine.confirmed = true;
-    engine.hold = { reason: "quota", until: T + 1000 };
+    changeSyncState(engine, { confirmed: true, hold: { reason: "quota", until: T + 1000 } });
     service.write({ t: "task", id: "p", f: "purged_at", v: T - 1, h: stamp(T - 1) });
     const local: boolean[] = [];
     engine.subscribe((l) => local.push(l));
@@ -203,14 +202,14 @@ describe("pushing", () => {
     engine.onRefused = (t, id) => refused.push(`${t}/${id}`);
     await engine.set("task", "r", { deleted_at: null, title: "x" });
     await engine.set("task", "odd", { title: "bad" });
-    await engine.running;
+    await syncState(engine).running;
     // Both were pushed already; write them again to push them into the refusals.
     service.reject = (c) => (c.id === "r" ? "deleted forever" : c.id === "odd" ? "value too large" : null);
     // A pulled change notifies during the run, after the push was handled.
     service.write({ t: "task", id: "other", f: "title", v: "o", h: stamp(T + 1) });
     let seenError: string | null = null;
     engine.subscribe(() => {
-      if (engine.lastError?.startsWith("server rejected")) seenError = engine.lastError;
+      if (syncState(engine).lastError?.startsWith("server rejected")) seenError = syncState(engine).lastError;
     });
     await engine.setMany([
       { type: "task", id: "r", fields: { deleted_at: null, title: "again" } },
@@ -219,7 +218,7 @@ describe("pushing", () => {
     await client.sync();
     expect(refused).toEqual(["task/r"]);
     expect(seenError).toBe("server rejected a change: value too large");
-    expect(engine.lastError).toBeNull();
+    expect(syncState(engine).lastError).toBeNull();
     // Refused cells are dropped from the queue and keep their local values.
     expect(engine.pendingCount()).toBe(0);
     expect(engine.cellOf("task", "odd", "title")).toMatchObject({ v: "bad again", dirty: 0 });
@@ -231,7 +230,7 @@ describe("pushing", () => {
     await client.sync();
     service.reject = (c) => (c.id === "far" ? "clock too far in the future" : null);
     await engine.set("task", "far", { title: "Later" });
-    await engine.running?.catch(() => undefined);
+    await syncState(engine).running?.catch(() => undefined);
     service.calls.length = 0;
     const before = engine.cellOf("task", "far", "title")!.h;
     await client.sync();
@@ -268,12 +267,12 @@ describe("pushing", () => {
     { body: { error: "epoch_mismatch", epoch: "e2" }, quarantined: null },
   ])("quarantines on 409 epoch_mismatch naming $body.account", async ({ body, quarantined }) => {
     const { service, engine, client } = await setup([cell("task", "a", "title", "A", stamp(T, 0, DEVICE), 1)]);
-    engine.confirmed = true;
+    changeSyncState(engine, { confirmed: true });
     service.script.push(() => new HttpError(409, "Conflict", body));
     const error = await client.sync().catch((e: unknown) => e);
     expect(error).toBeInstanceOf(QuarantineError);
     expect((error as QuarantineError).serverAccount).toBe(quarantined);
-    expect(engine.status).toBe("quarantined");
+    expect(syncState(engine).status).toBe("quarantined");
     // From now on every run rejects at once and sends nothing.
     service.calls.length = 0;
     await expect(client.sync()).rejects.toBe(error);
@@ -285,10 +284,10 @@ describe("pushing", () => {
     { name: "the epoch already held", body: { error: "epoch_mismatch", account: "acc-1", epoch: "e1" } },
   ])("fails the run on a 409 with $name instead of looping", async ({ body }) => {
     const { service, engine, client } = await setup([cell("task", "a", "title", "A", stamp(T, 0, DEVICE), 1)]);
-    engine.confirmed = true;
+    changeSyncState(engine, { confirmed: true });
     for (let i = 0; i < 5; i++) service.script.push(() => new HttpError(409, "Conflict", body));
     await expect(client.sync()).rejects.toMatchObject({ status: 409 });
-    expect(engine.status).toBe("error");
+    expect(syncState(engine).status).toBe("error");
     expect(service.calls).toEqual(["push:1"]);
   });
 });
@@ -297,15 +296,15 @@ describe("holds", () => {
   it("fire a run when they end, and a successful push clears them", async () => {
     vi.useFakeTimers();
     const { service, engine, client, time } = await setup([cell("task", "a", "title", "A", stamp(T, 0, DEVICE), 1)]);
-    engine.confirmed = true;
+    changeSyncState(engine, { confirmed: true });
     service.script.push(() => new HttpError(429, "Too Many Requests", { retry_after: 12 }));
     await client.sync();
-    expect(engine.hold).toEqual({ reason: "rate", until: T + 12_000 });
+    expect(syncState(engine).hold).toEqual({ reason: "rate", until: T + 12_000 });
     expect(service.calls).toEqual(["push:1", "pull:0"]);
     time.advance(12_000);
     await vi.advanceTimersByTimeAsync(12_000);
     expect(service.calls).toEqual(["push:1", "pull:0", "push:1", "pull:0"]);
-    expect(engine.hold).toBeNull();
+    expect(syncState(engine).hold).toBeNull();
     expect(engine.pendingCount()).toBe(0);
   });
 });
@@ -323,7 +322,7 @@ describe("account", () => {
     const bound: string[] = [];
     engine.onBind = (a) => void bound.push(a);
     await client.setSession(user);
-    expect([engine.account, engine.confirmed]).toEqual([account, confirmed]);
+    expect([engine.account, syncState(engine).confirmed]).toEqual([account, confirmed]);
     if (account && !("account_id" in meta)) {
       expect(store.meta.get("account_id")).toBe(account);
       expect(bound).toEqual([account]);
@@ -333,7 +332,7 @@ describe("account", () => {
   it("setSession binds nothing for a replica that already holds cells", async () => {
     const { engine, client } = await setup([cell("task", "a", "title", "A", stamp(T))], {});
     await client.setSession("u1");
-    expect([engine.account, engine.confirmed]).toEqual([null, false]);
+    expect([engine.account, syncState(engine).confirmed]).toEqual([null, false]);
   });
 
   it("observeAccount quarantines for another account, syncs an unbound replica, and ignores the rest", async () => {
@@ -343,9 +342,9 @@ describe("account", () => {
     bound.client.observeAccount(42);
     expect(sync).not.toHaveBeenCalled();
     bound.client.observeAccount("acc-9");
-    expect(bound.engine.quarantine).toMatchObject({ serverAccount: "acc-9" });
+    expect(syncState(bound.engine).quarantine).toMatchObject({ serverAccount: "acc-9" });
     bound.client.observeAccount("acc-7");
-    expect(bound.engine.quarantine).toMatchObject({ serverAccount: "acc-9" });
+    expect(syncState(bound.engine).quarantine).toMatchObject({ serverAccount: "acc-9" });
 
     const unbound = await setup([], {});
     const unboundSync = vi.spyOn(unbound.engine, "requestSync").mockImplementation(() => undefined);
@@ -355,18 +354,18 @@ describe("account", () => {
 
   it("quarantines when a reply names another account than the replica's", async () => {
     const { service, engine, client } = await setup();
-    engine.confirmed = true;
+    changeSyncState(engine, { confirmed: true });
     service.account = "acc-2";
     await expect(client.sync()).rejects.toBeInstanceOf(QuarantineError);
-    expect(engine.quarantine).toMatchObject({ serverAccount: "acc-2" });
-    expect(engine.confirmed).toBe(false);
+    expect(syncState(engine).quarantine).toMatchObject({ serverAccount: "acc-2" });
+    expect(syncState(engine).confirmed).toBe(false);
   });
 
   it("the probe keeps a replica whose service names no account but the same epoch", async () => {
     const { service, engine, client } = await setup();
     service.account = null;
     await client.sync();
-    expect([engine.account, engine.confirmed, engine.status]).toEqual(["acc-1", true, "idle"]);
+    expect([engine.account, syncState(engine).confirmed, syncState(engine).status]).toEqual(["acc-1", true, "idle"]);
   });
 });
 

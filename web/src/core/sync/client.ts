@@ -4,12 +4,13 @@
 // from the stored cursor. Per cell, the greater stamp wins.
 import { HttpError } from "../api/errors";
 import { cellKey, type Cell, type CellClock } from "../data/cell";
-import type { Hold, RecordEngine } from "../data/engine";
+import type { RecordEngine } from "../data/engine";
 import { DELETED_AT, PURGED_AT } from "../data/record";
 import { META } from "../data/store";
 import { holdFor } from "./holds";
 import { QuarantineError, decideAccount, type AccountDecision } from "./quarantine";
 import { readProbeReply, readPullReply, readPushReply, type Change } from "./replies";
+import { changeSyncState, syncState, type Hold, type SyncState } from "./state";
 import { statusFor } from "./status";
 import { errorText } from "../../lib/errorText";
 
@@ -38,11 +39,16 @@ export function syncClient(engine: RecordEngine): SyncClient {
 }
 
 /**
- * The sync half of the record engine. Its state lives in the engine's sync
- * members (`status`, `cursor`, `hold`, …), which the frame reads.
+ * The sync half of the record engine. Its state (`status`, `hold`, …) is
+ * the sync module's, read through `syncState`; the replica's position
+ * (`cursor`, `epoch`, `account`) stays with the engine, which stores it.
  */
 export class SyncClient {
   readonly engine: RecordEngine;
+  /** The timer that ends a hold. */
+  private holdTimerId: ReturnType<typeof setTimeout> | null = null;
+  /** A run was requested while one was running: do one more pass. */
+  private again = false;
   /** Re-stamps per cell in the current run. */
   private readonly restamps = new Map<string, number>();
   /** Cells left dirty for the rest of the run after too many re-stamps. */
@@ -50,7 +56,21 @@ export class SyncClient {
 
   constructor(engine: RecordEngine) {
     this.engine = engine;
-    engine.syncRunner = () => this.run();
+    engine.setSyncRunner(() => this.run());
+  }
+
+  /** The engine's sync state now. */
+  get state(): SyncState {
+    return syncState(this.engine);
+  }
+
+  /** The timer that ends the current hold, or null. */
+  get holdTimer(): ReturnType<typeof setTimeout> | null {
+    return this.holdTimerId;
+  }
+
+  private change(change: Partial<SyncState>): void {
+    changeSyncState(this.engine, change);
   }
 
   /** A run (through the engine, which first saves whatever failed to save). Rejects with the run's error. */
@@ -67,7 +87,7 @@ export class SyncClient {
   detach(): void {
     this.clearHold();
     if (clients.get(this.engine) === this) clients.delete(this.engine);
-    this.engine.syncRunner = null;
+    this.engine.setSyncRunner(null);
   }
 
   // ---- Account ---------------------------------------------------------------
@@ -75,7 +95,7 @@ export class SyncClient {
   /** Boot's report of the signed-in user: null for none, undefined when the service was not reached. */
   async setSession(user?: string | null): Promise<void> {
     const e = this.engine;
-    if (user === undefined || e.quarantine) return;
+    if (user === undefined || this.state.quarantine) return;
     if (user === e.account) {
       this.confirm();
       return;
@@ -89,7 +109,7 @@ export class SyncClient {
   /** The account the change-notice socket announced. */
   observeAccount(account: unknown): void {
     const e = this.engine;
-    if (typeof account !== "string" || !account || e.quarantine) return;
+    if (typeof account !== "string" || !account || this.state.quarantine) return;
     if (e.account !== null && e.account !== account) this.stopFor(account);
     else if (e.account === null) e.requestSync();
   }
@@ -99,15 +119,12 @@ export class SyncClient {
    * pushed or pulled. Only the first call acts; every call returns the error.
    */
   stopFor(serverAccount: string | null | undefined): QuarantineError {
-    const e = this.engine;
-    if (e.quarantine instanceof QuarantineError) return e.quarantine;
+    const known = this.state.quarantine;
+    if (known instanceof QuarantineError) return known;
     const error = new QuarantineError(serverAccount ?? null);
-    e.quarantine = error;
-    e.confirmed = false;
-    e.status = "quarantined";
-    e.lastError = error.message;
     this.clearHold();
-    e.notify(false);
+    this.change({ quarantine: error, confirmed: false, status: "quarantined", lastError: error.message });
+    this.engine.notify(false);
     return error;
   }
 
@@ -117,11 +134,11 @@ export class SyncClient {
    */
   async verified(maxAge = VERIFY_MAX_AGE_MS): Promise<void> {
     const e = this.engine;
-    if (e.quarantine) throw e.quarantine;
-    if (e.confirmed && e.physical() - e.verifiedAt < maxAge) return;
+    this.stopIfQuarantined();
+    if (this.state.confirmed && e.physical() - this.state.verifiedAt < maxAge) return;
     await this.sync();
-    if (e.quarantine) throw e.quarantine;
-    if (!e.confirmed) throw new Error("account not confirmed");
+    this.stopIfQuarantined();
+    if (!this.state.confirmed) throw new Error("account not confirmed");
   }
 
   /** Called once the note bodies and attachments were re-sent after a restore. */
@@ -140,23 +157,22 @@ export class SyncClient {
   holdPushes(hold: Hold): void {
     const e = this.engine;
     this.clearHold();
-    e.hold = hold;
-    e.holdTimer = setTimeout(() => {
-      e.holdTimer = null;
+    this.holdTimerId = setTimeout(() => {
+      this.holdTimerId = null;
       e.requestSync();
     }, Math.max(0, hold.until - e.physical()));
+    this.change({ hold });
     e.notify(false);
   }
 
   private clearHold(): void {
-    const e = this.engine;
-    if (e.holdTimer !== null) clearTimeout(e.holdTimer);
-    e.holdTimer = null;
-    e.hold = null;
+    if (this.holdTimerId !== null) clearTimeout(this.holdTimerId);
+    this.holdTimerId = null;
+    if (this.state.hold !== null) this.change({ hold: null });
   }
 
   private holdInForce(): boolean {
-    const hold = this.engine.hold;
+    const hold = this.state.hold;
     return hold !== null && this.engine.physical() < hold.until;
   }
 
@@ -165,17 +181,17 @@ export class SyncClient {
   /** One run at a time; a request during a run makes it do one more pass. */
   private run(): Promise<void> {
     const e = this.engine;
-    if (e.quarantine) return Promise.reject(e.quarantine);
-    if (e.running) {
-      e.again = true;
-      return e.running.then(
+    const { quarantine, running: current } = this.state;
+    if (quarantine) return Promise.reject(quarantine);
+    if (current) {
+      this.again = true;
+      return current.then(
         () => undefined,
         () => e.sync(),
       );
     }
     const running = this.passes();
-    e.running = running;
-    e.status = "syncing";
+    this.change({ running, status: "syncing" });
     e.notify(false);
     return running;
   }
@@ -188,21 +204,15 @@ export class SyncClient {
     this.skipped.clear();
     try {
       do {
-        e.again = false;
+        this.again = false;
         await this.syncOnce();
-      } while (e.again);
-      e.status = "idle";
-      e.lastError = null;
-      e.lastSyncedAt = e.physical();
+      } while (this.again);
+      this.change({ status: "idle", lastError: null, lastSyncedAt: e.physical() });
     } catch (error) {
-      e.again = false;
-      if (e.quarantine) {
-        e.status = "quarantined";
-        e.lastError = e.quarantine.message;
-      } else {
-        e.status = statusFor(error);
-        e.lastError = errorText(error);
-      }
+      this.again = false;
+      const { quarantine } = this.state;
+      if (quarantine) this.change({ status: "quarantined", lastError: quarantine.message });
+      else this.change({ status: statusFor(error), lastError: errorText(error) });
       try {
         e.onSyncError?.(error);
       } catch {
@@ -210,27 +220,26 @@ export class SyncClient {
       }
       throw error;
     } finally {
-      e.running = null;
+      this.change({ running: null });
       e.notify(false);
     }
   }
 
   private async syncOnce(): Promise<void> {
     this.stopIfQuarantined();
-    if (!this.engine.confirmed) await this.probe();
+    if (!this.state.confirmed) await this.probe();
     await this.pushLoop();
     await this.pullLoop();
   }
 
   private stopIfQuarantined(): void {
-    if (this.engine.quarantine) throw this.engine.quarantine;
+    const { quarantine } = this.state;
+    if (quarantine) throw quarantine;
   }
 
   private confirm(): void {
-    const e = this.engine;
-    if (e.quarantine) return;
-    e.confirmed = true;
-    e.verifiedAt = e.physical();
+    if (this.state.quarantine) return;
+    this.change({ confirmed: true, verifiedAt: this.engine.physical() });
   }
 
   private async bind(account: string): Promise<void> {
@@ -341,7 +350,7 @@ export class SyncClient {
         }
         throw error;
       }
-      if (e.hold) this.clearHold();
+      if (this.state.hold) this.clearHold();
       const reply = readPushReply(raw);
       await this.checkReplyAccount(reply);
       if (reply.epoch !== null && (await this.checkEpoch(reply.epoch))) continue;
@@ -382,10 +391,10 @@ export class SyncClient {
         } else {
           // Kept dirty for the next run rather than dropped.
           this.skipped.add(key);
-          e.lastError = `server rejected a change: ${r.reason}`;
+          this.change({ lastError: `server rejected a change: ${r.reason}` });
         }
       } else {
-        e.lastError = `server rejected a change: ${r.reason}`;
+        this.change({ lastError: `server rejected a change: ${r.reason}` });
       }
     }
     if (restamped.length) {
@@ -419,7 +428,7 @@ export class SyncClient {
       await this.checkReplyAccount(reply);
       if (reply.epoch !== null && (await this.checkEpoch(reply.epoch))) {
         // A fresh pass pushes everything and pulls from 0.
-        e.again = true;
+        this.again = true;
         return;
       }
       const changed = this.applyPulled(reply.changes);

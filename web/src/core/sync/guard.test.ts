@@ -7,6 +7,7 @@ import { QuarantineError } from "./quarantine";
 import { HttpError } from "../api/errors";
 import { withAccount } from "./guard";
 import { accountHeader } from "../api/request";
+import { syncState } from "./state";
 
 const engines: RecordEngine[] = [];
 afterEach(() => {
@@ -54,13 +55,13 @@ describe("withAccount", () => {
     const { engine } = await setup();
     const other = new HttpError(409, "Conflict", { error: "epoch_mismatch" });
     await expect(withAccount(engine, () => Promise.reject(other))).rejects.toBe(other);
-    expect(engine.quarantine).toBeNull();
+    expect(syncState(engine).quarantine).toBeNull();
 
     const mismatch = new HttpError(409, "Conflict", { error: "account_mismatch" });
     const error = await withAccount(engine, () => Promise.reject(mismatch)).catch((e: unknown) => e);
     expect(error).toBeInstanceOf(QuarantineError);
     expect((error as QuarantineError).serverAccount).toBeNull();
-    expect(engine.status).toBe("quarantined");
+    expect(syncState(engine).status).toBe("quarantined");
   });
 
   it("fails when the service cannot be reached to confirm the account", async () => {

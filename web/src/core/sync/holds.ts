@@ -1,6 +1,6 @@
 // Holding pushes: the service asked us to slow down, or storage is full.
 import { HttpError } from "../api/errors";
-import type { Hold } from "../data/engine";
+import type { Hold } from "./state";
 
 /** Wait after a 429 without a usable `retry_after`. */
 export const DEFAULT_RATE_WAIT_MS = 30_000;

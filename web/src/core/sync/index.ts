@@ -1,5 +1,6 @@
 // Cell sync with the service, its live triggers, the restore watcher and the
 // desktop's flush before an update.
+export { syncState, subscribeSyncState, INITIAL_SYNC_STATE, type SyncState, type SyncStatus, type Hold } from "./state";
 export * from "./quarantine";
 export * from "./holds";
 export * from "./replies";

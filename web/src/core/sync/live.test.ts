@@ -5,6 +5,7 @@ import { onCalendarNotice } from "./calendarNotices";
 import { syncClient } from "./client";
 import { FakeService } from "./fakeService";
 import { liveSync, type LiveEnvironment, type SocketLike } from "./live";
+import { syncState } from "./state";
 
 class FakeSocket implements SocketLike {
   onopen: ((ev: unknown) => void) | null = null;
@@ -173,7 +174,7 @@ describe("messages", () => {
     const { sockets, requestSync, bodies } = start();
     requestSync.mockClear();
     sockets[0]!.message({ type: "hello", account: "acc-2", epoch: "e1", seq: 99 });
-    expect(engine.quarantine).toMatchObject({ serverAccount: "acc-2" });
+    expect(syncState(engine).quarantine).toMatchObject({ serverAccount: "acc-2" });
     sockets[0]!.message({ type: "changed", seq: 200 });
     expect(requestSync).not.toHaveBeenCalled();
     expect(bodies.syncAll).not.toHaveBeenCalled();

@@ -6,6 +6,7 @@ import type { ApiConfig } from "../api/config";
 import type { RecordEngine } from "../data/engine";
 import { announceCalendarNotice, readCalendarNotice } from "./calendarNotices";
 import { syncClient } from "./client";
+import { syncState } from "./state";
 import { nudge, type BodySync, type UploadSync } from "./seams";
 import { socketUrl } from "./socketUrl";
 
@@ -81,7 +82,7 @@ export function liveSync(
     const m = msg as { [key: string]: unknown };
     const hello = m.type === "hello";
     if (hello) client.observeAccount(m.account);
-    if (engine.quarantine) return;
+    if (syncState(engine).quarantine) return;
     if (hello || m.type === "changed") {
       const ahead = typeof m.seq === "number" && m.seq > engine.cursor;
       const newEpoch = hello && typeof m.epoch === "string" && m.epoch !== engine.epoch;

@@ -1,6 +1,6 @@
-// What a failed run means to the user, as the engine's `status` shows it.
+// What a failed run means to the user, as the sync state's `status` shows it.
 import { HttpError } from "../api/errors";
-import type { SyncStatus } from "../data/engine";
+import type { SyncStatus } from "./state";
 
 /** The status after a run failed with this error (quarantine aside). */
 export function statusFor(error: unknown): SyncStatus {

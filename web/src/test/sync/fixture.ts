@@ -2,6 +2,7 @@
 // After each test the stand-in's intercepts are cleared, what the test asked
 // to stop is stopped, and its device engines go offline and detach.
 import { afterAll, afterEach, beforeAll } from "vitest";
+import { syncState } from "../../core/sync/state";
 import { deviceEngine, startStandIn, type StandIn, type TestAccount, type TestEngine } from "./standIn";
 
 export interface StandInFixture {
@@ -31,7 +32,7 @@ export function useStandIn(): StandInFixture {
     for (const stop of stops.splice(0)) stop();
     for (const e of engines.splice(0)) {
       e.faults.offline = true;
-      await e.engine.running?.catch(() => undefined);
+      await syncState(e.engine).running?.catch(() => undefined);
       e.client.detach();
     }
   });

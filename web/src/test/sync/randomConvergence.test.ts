@@ -6,6 +6,7 @@ import { expect, it } from "vitest";
 import { seededRandom, testSeed } from "../../core/data/testSupport";
 import { useStandIn } from "./fixture";
 import { deviceEngine, engineCells, serviceRows, type TestEngine } from "./standIn";
+import { syncState } from "../../core/sync/state";
 
 const { service } = useStandIn();
 
@@ -76,7 +77,7 @@ it("several devices converge to identical cells", { timeout: 120_000 }, async ()
     }
     for (let round = 0; round < 2; round++) {
       for (const d of devices) {
-        await d.engine.running?.catch(() => undefined);
+        await syncState(d.engine).running?.catch(() => undefined);
         await d.client.sync();
       }
     }
@@ -85,7 +86,7 @@ it("several devices converge to identical cells", { timeout: 120_000 }, async ()
     const written = [...winners].map(([key, w]) => JSON.stringify([...(JSON.parse(key) as string[]), w.v, w.h])).sort();
     expect(expected, `seed ${seed}: the newest write of every cell`).toEqual(written);
     for (const d of devices) {
-      expect(d.engine.status).toBe("idle");
+      expect(syncState(d.engine).status).toBe("idle");
       expect(d.engine.pendingCount()).toBe(0);
       expect(engineCells(d.engine), `seed ${seed}`).toEqual(expected);
       // The local replica holds the same, clean.

@@ -6,6 +6,7 @@ import { parseStamp } from "../../core/data/clock";
 import { QuarantineError } from "../../core/sync/quarantine";
 import { useStandIn } from "./fixture";
 import { engineCells, serviceRows, type TestEngine } from "./standIn";
+import { syncState } from "../../core/sync/state";
 
 const { service, engineFor } = useStandIn();
 
@@ -15,7 +16,7 @@ async function offline<T>(e: TestEngine, write: () => Promise<T>): Promise<T> {
   try {
     return await write();
   } finally {
-    await e.engine.running?.catch(() => undefined);
+    await syncState(e.engine).running?.catch(() => undefined);
     e.faults.offline = false;
   }
 }
@@ -145,8 +146,8 @@ describe("quarantine", () => {
     const run = sync(a);
     await expect(run).rejects.toBeInstanceOf(QuarantineError);
     await expect(run).rejects.toMatchObject({ serverAccount: "someone-else" });
-    expect(a.engine.status).toBe("quarantined");
-    expect(a.engine.lastError).toBe("This device’s data belongs to another Hollyvane account. Nothing was synced.");
+    expect(syncState(a.engine).status).toBe("quarantined");
+    expect(syncState(a.engine).lastError).toBe("This device’s data belongs to another Hollyvane account. Nothing was synced.");
 
     const sent = [a.pushed.length, a.pulled.length];
     await a.engine.set("task", "t", { title: "Still mine" });
@@ -186,10 +187,10 @@ describe("holds", () => {
     await service.control("POST", "fail", { status: 429, retry_after: 5000 });
     const before = Date.now();
     await sync(a);
-    expect(a.engine.hold?.reason).toBe("rate");
-    expect(a.engine.hold!.until - before).toBeGreaterThanOrEqual(300_000);
-    expect(a.engine.hold!.until - Date.now()).toBeLessThanOrEqual(300_000);
-    expect(a.engine.holdTimer).not.toBeNull();
+    expect(syncState(a.engine).hold?.reason).toBe("rate");
+    expect(syncState(a.engine).hold!.until - before).toBeGreaterThanOrEqual(300_000);
+    expect(syncState(a.engine).hold!.until - Date.now()).toBeLessThanOrEqual(300_000);
+    expect(a.client.holdTimer).not.toBeNull();
     expect(a.engine.get("task", "from-b")?.fields.title).toBe("B");
     expect(a.engine.pendingCount()).toBe(1);
 
@@ -200,8 +201,8 @@ describe("holds", () => {
     // Once the hold is over, the push goes out and clears the hold.
     skew = 300_001;
     await sync(a);
-    expect(a.engine.hold).toBeNull();
-    expect(a.engine.holdTimer).toBeNull();
+    expect(syncState(a.engine).hold).toBeNull();
+    expect(a.client.holdTimer).toBeNull();
     expect(a.engine.pendingCount()).toBe(0);
   });
 
@@ -213,13 +214,13 @@ describe("holds", () => {
     await service.control("POST", "fail", { status: 413 });
     const before = Date.now();
     await sync(a);
-    expect(a.engine.hold?.reason).toBe("quota");
-    expect(a.engine.hold!.until - before).toBeGreaterThanOrEqual(600_000);
-    expect(a.engine.status).toBe("idle");
+    expect(syncState(a.engine).hold?.reason).toBe("quota");
+    expect(syncState(a.engine).hold!.until - before).toBeGreaterThanOrEqual(600_000);
+    expect(syncState(a.engine).status).toBe("idle");
 
     await service.control("POST", "fail", { status: 429, path: "/api/sync/pull" });
     await expect(sync(a)).rejects.toThrow();
-    expect(a.engine.status).toBe("error");
+    expect(syncState(a.engine).status).toBe("error");
   });
 });
 
@@ -231,7 +232,7 @@ describe("clock too far in the future", () => {
     await offline(a, () => a.engine.set("task", "t", { title: "Ahead" }));
     const first = a.engine.cellOf("task", "t", "title")!.h;
     // Bound at sign-in, so no probe corrects the clock first: the cell meets the service with its far stamp.
-    expect(a.engine.confirmed).toBe(true);
+    expect(syncState(a.engine).confirmed).toBe(true);
     await sync(a);
     const cell = a.engine.cellOf("task", "t", "title")!;
     expect(cell.h).not.toBe(first);
@@ -309,7 +310,7 @@ describe("replies that fail", () => {
     const body = "body" in rule && !Array.isArray(rule.body) ? { body: { account: account.id, ...rule.body } } : {};
     await service.control("POST", "fail", { ...rule, ...body });
     await expect(sync(a)).rejects.toThrow();
-    expect(a.engine.status).toBe("offline");
+    expect(syncState(a.engine).status).toBe("offline");
     expect(a.engine.cursor).toBe(cursor);
     expect(a.store.meta.get("cursor")).toBe(cursor);
     expect(a.engine.get("task", "evil")).toBeUndefined();
@@ -320,7 +321,7 @@ describe("replies that fail", () => {
     }
     // The next run recovers.
     await sync(a);
-    expect(a.engine.status).toBe("idle");
+    expect(syncState(a.engine).status).toBe("idle");
     expect(a.engine.pendingCount()).toBe(0);
   });
 
@@ -335,7 +336,7 @@ describe("replies that fail", () => {
     });
     a.pulled.length = 0;
     await sync(a);
-    expect(a.engine.status).toBe("idle");
+    expect(syncState(a.engine).status).toBe("idle");
     expect(a.pulled).toEqual([cursor]);
     expect(a.engine.cursor).toBe(cursor);
   });
@@ -370,8 +371,8 @@ describe("replies that fail", () => {
     };
     await service.control("POST", "fail", { status, ...(body ? { body } : {}) });
     await expect(sync(a)).rejects.toMatchObject({ status });
-    expect(a.engine.status).toBe(state);
-    if (lastError !== null) expect(a.engine.lastError).toBe(lastError);
+    expect(syncState(a.engine).status).toBe(state);
+    if (lastError !== null) expect(syncState(a.engine).lastError).toBe(lastError);
     expect(errors).toHaveLength(1);
     expect(a.engine.cellOf("task", "mine", "title")?.dirty).toBe(1);
   });

@@ -6,7 +6,8 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import type { Me } from "../../../core/api/service";
 import { EngineContext } from "../../../bindings/engineContext";
-import { offlineTransport, openRecordEngine, type Hold, type RecordEngine, type SyncStatus } from "../../../core/data";
+import { offlineTransport, openRecordEngine, type RecordEngine } from "../../../core/data";
+import { changeSyncState, type Hold, type SyncStatus } from "../../../core/sync/state";
 import { BrowserStore } from "../../../core/stores/browserStore";
 import { createProject, createTask } from "../../../features/tasks";
 import { applyGeneral, readGeneralValues } from "../../theme";
@@ -60,10 +61,10 @@ function harness(engine: RecordEngine) {
     createTask: (title: string, fields: { projectId?: string | null; due?: string | null } = {}) =>
       createTask(engine, { title, projectId: fields.projectId ?? null, ...(fields.due ? { due: fields.due } : {}) }),
     setSync(state: { status?: SyncStatus; hold?: Hold | null; quarantine?: boolean; lastError?: string | null }) {
-      if (state.status) engine.status = state.status;
-      if (state.hold !== undefined) engine.hold = state.hold;
-      if (state.quarantine) engine.quarantine = new Error("another account");
-      if (state.lastError !== undefined) engine.lastError = state.lastError;
+      if (state.status) changeSyncState(engine, { status: state.status });
+      if (state.hold !== undefined) changeSyncState(engine, { hold: state.hold });
+      if (state.quarantine) changeSyncState(engine, { quarantine: new Error("another account") });
+      if (state.lastError !== undefined) changeSyncState(engine, { lastError: state.lastError });
       engine.notify(false);
     },
     set: (type: string, id: string, fields: Record<string, unknown>) => engine.set(type, id, fields),

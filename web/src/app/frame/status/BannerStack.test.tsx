@@ -6,6 +6,7 @@ import type { RecordEngine } from "../../../core/data";
 import { openTestEngine } from "../../../features/tasks/testing/engine";
 import { BannerStack } from "./BannerStack";
 import { DISMISS_KEYS } from "./banners";
+import { changeSyncState, type SyncStatus } from "../../../core/sync/state";
 
 let engine: RecordEngine;
 
@@ -28,9 +29,9 @@ function show() {
   );
 }
 
-function setStatus(status: RecordEngine["status"]) {
+function setStatus(status: SyncStatus) {
   act(() => {
-    engine.status = status;
+    changeSyncState(engine, { status });
     engine.notify(false);
     vi.advanceTimersByTime(300);
   });
@@ -61,7 +62,7 @@ describe("the banner stack", () => {
     setStatus("offline");
     act(() => void vi.advanceTimersByTime(31_000));
     act(() => {
-      engine.quarantine = new Error("another account");
+      changeSyncState(engine, { quarantine: new Error("another account") });
     });
     setStatus("quarantined");
     expect(banners()).toEqual(["quarantine"]);

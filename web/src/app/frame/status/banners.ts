@@ -1,7 +1,7 @@
 // Which banners show, in order. Of quarantine, offline, sync error and a full
 // storage at most one shows, in that priority; the others stand on their own
 // after it.
-import type { SyncStatus } from "../../../core/data/engine";
+import type { SyncStatus } from "../../../core/sync/state";
 import type { IconName } from "../../../ui/Icon";
 import { KEY_PREFIX, SESSION_KEYS } from "../../../core/storage/keys";
 import { plural, type SyncSnapshot } from "./snapshot";

@@ -1,6 +1,6 @@
 // What the sync status and the banners read, gathered in one plain value so
 // the decisions stay pure.
-import type { Hold, SyncStatus } from "../../../core/data/engine";
+import type { Hold, SyncStatus } from "../../../core/sync/state";
 
 export interface UploadInfo {
   readonly size: number;
@@ -28,12 +28,16 @@ export function plural(n: number, one: string, many: string): string {
   return `${n} ${n === 1 ? one : many}`;
 }
 
-/** The parts of the record engine that the sync status reads. */
-export interface EngineSyncState {
+/** The parts of the sync state that the sync status reads. */
+export interface SyncStateRead {
   readonly status: SyncStatus;
   readonly quarantine: unknown;
   readonly hold: Hold | null;
   readonly lastError: string | null;
+}
+
+/** The parts of the record engine that the sync status reads. */
+export interface EngineSaveState {
   readonly saveError: string | null;
   pendingCount(): number;
 }
@@ -44,12 +48,12 @@ export interface OtherPending {
   readonly uploads: readonly UploadInfo[];
 }
 
-export function snapshotOf(engine: EngineSyncState, others: OtherPending, online: boolean): SyncSnapshot {
+export function snapshotOf(sync: SyncStateRead, engine: EngineSaveState, others: OtherPending, online: boolean): SyncSnapshot {
   return {
-    status: engine.status,
-    quarantined: (engine.quarantine !== null && engine.quarantine !== undefined) || engine.status === "quarantined",
-    hold: engine.hold,
-    lastError: engine.lastError,
+    status: sync.status,
+    quarantined: (sync.quarantine !== null && sync.quarantine !== undefined) || sync.status === "quarantined",
+    hold: sync.hold,
+    lastError: sync.lastError,
     saveError: engine.saveError,
     pending: engine.pendingCount() + others.bodiesPending + others.uploadsPending,
     uploads: others.uploads,

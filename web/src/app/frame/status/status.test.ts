@@ -1,10 +1,14 @@
 import { describe, expect, it } from "vitest";
-import type { Hold, SyncStatus } from "../../../core/data/engine";
+import type { Hold, SyncStatus } from "../../../core/sync/state";
 import { DISMISS_KEYS, OFFLINE_BANNER_DELAY, decideBanners, offlineSince, settledStatus, type BannerInput, type GoogleState } from "./banners";
-import { snapshotOf, type EngineSyncState, type OtherPending, type UploadInfo } from "./snapshot";
+import { snapshotOf as snapshotFrom, type EngineSaveState, type OtherPending, type SyncStateRead, type UploadInfo } from "./snapshot";
 import { syncStatusView, uploadPercent } from "./syncStatus";
 
-/** A record engine as far as the frame reads it. */
+/** A record engine and its sync state as far as the frame reads them. */
+type EngineSyncState = SyncStateRead & EngineSaveState;
+
+const snapshotOf = (engine: EngineSyncState, others: OtherPending, online: boolean) => snapshotFrom(engine, engine, others, online);
+
 function fakeEngine(over: Partial<Omit<EngineSyncState, "pendingCount">> & { dirty?: number } = {}): EngineSyncState {
   const { dirty = 0, ...rest } = over;
   return { status: "idle", quarantine: null, hold: null, lastError: null, saveError: null, pendingCount: () => dirty, ...rest };

@@ -1,7 +1,7 @@
 // The sync snapshot of the engine, the note bodies and the uploads, followed
 // live; and the offline clock of the offline banner.
-import { useEffect, useRef, useState } from "react";
-import type { SyncStatus } from "../../../core/data/engine";
+import { useCallback, useEffect, useRef, useState, useSyncExternalStore } from "react";
+import { subscribeSyncState, syncState, type SyncStatus } from "../../../core/sync/state";
 import { useEngine } from "../../../bindings/engineContext";
 import { useOnline } from "../../../bindings/env";
 import { OFFLINE_BANNER_DELAY, offlineSince, settledStatus } from "./banners";
@@ -10,9 +10,12 @@ import { useSyncSources, type SyncSources } from "./sources";
 
 export function useSyncSnapshot(): { snapshot: SyncSnapshot; sources: SyncSources } {
   const engine = useEngine();
+  const subscribe = useCallback((listener: () => void) => subscribeSyncState(engine, listener), [engine]);
+  const read = useCallback(() => syncState(engine), [engine]);
+  const sync = useSyncExternalStore(subscribe, read, read);
   const sources = useSyncSources();
   const online = useOnline();
-  return { snapshot: snapshotOf(engine, sources, online), sources };
+  return { snapshot: snapshotOf(sync, engine, sources, online), sources };
 }
 
 /** Whether the page has been offline for the banner's 30 seconds. */

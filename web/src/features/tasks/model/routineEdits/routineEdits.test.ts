@@ -21,6 +21,7 @@ import {
   type NewRoutineInput,
 } from "../routines";
 import { duplicateRoutine, editRoutine, migrateRoutines, migrateTaskToRoutine, runRoutineMigration, seriesOnly, watchRoutineMigration } from "./index";
+import { changeSyncState } from "../../../../core/sync/state";
 
 const NOON = (date: string) => new Date(`${date}T12:00:00`).getTime();
 
@@ -302,7 +303,7 @@ describe("migrating older repeating tasks", () => {
     const stop = watchRoutineMigration(engine);
     await runRoutineMigration(engine);
     await engine.set("task", "t2", { title: "Bins", due: "2025-01-14", repeat: { every: 2, unit: "week" } });
-    engine.lastSyncedAt = Date.now();
+    changeSyncState(engine, { lastSyncedAt: Date.now() });
     engine.notify(false);
     await runRoutineMigration(engine);
     expect(getRoutine(engine, "rt-t2")).toBeDefined();

@@ -1,6 +1,7 @@
 // Running the migration of older repeating data when the app is ready and
 // after every completed sync, so data pulled from other devices follows.
 import type { RecordEngine } from "../../../../core/data/engine";
+import { subscribeSyncState, syncState } from "../../../../core/sync/state";
 import { engineToday, plainEngine } from "../engineAccess";
 import { migrateRoutines, routineMigrationPending } from "./migrate";
 
@@ -26,14 +27,15 @@ export function runRoutineMigration(engine: RecordEngine): Promise<void> {
   return pass;
 }
 
-/** Runs a pass now and after each change of the engine's last-sync time. Returns a function that stops watching. */
+/** Runs a pass now and after each change of the replica's last-sync time. Returns a function that stops watching. */
 export function watchRoutineMigration(engine: RecordEngine): () => void {
   const base = plainEngine(engine);
-  let lastSync = base.lastSyncedAt;
+  let lastSync = syncState(base).lastSyncedAt;
   void runRoutineMigration(base);
-  return base.subscribe(() => {
-    if (base.lastSyncedAt === lastSync) return;
-    lastSync = base.lastSyncedAt;
+  return subscribeSyncState(base, () => {
+    const { lastSyncedAt } = syncState(base);
+    if (lastSyncedAt === lastSync) return;
+    lastSync = lastSyncedAt;
     void runRoutineMigration(base);
   });
 }
