@@ -15,9 +15,10 @@ async function freePort(): Promise<number> {
   });
 }
 
+/** A WebDriver reply: its JSON carries the result, or the error, as `value`. */
 interface Answer {
   status: number;
-  body: any;
+  body: { value?: unknown } | null;
 }
 
 async function http(method: string, url: string, body?: unknown, timeoutMs = 120_000): Promise<Answer> {
@@ -28,7 +29,7 @@ async function http(method: string, url: string, body?: unknown, timeoutMs = 120
     signal: AbortSignal.timeout(timeoutMs),
   });
   const text = await response.text();
-  return { status: response.status, body: text ? JSON.parse(text) : null };
+  return { status: response.status, body: text ? (JSON.parse(text) as { value?: unknown }) : null };
 }
 
 /** WebKitWebDriver with the environment the app it starts inherits. */
@@ -80,12 +81,12 @@ export class Session {
       capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary, args } } },
     });
     if (answer.status !== 200) throw new Error(`no session: ${JSON.stringify(answer.body)}`);
-    const session = new Session(`${server.base}/session/${answer.body.value.sessionId as string}`);
+    const session = new Session(`${server.base}/session/${(answer.body?.value as { sessionId: string }).sessionId}`);
     await session.command("POST", "/timeouts", { script: 120_000 });
     return session;
   }
 
-  private async command(method: string, path: string, body?: unknown): Promise<any> {
+  private async command(method: string, path: string, body?: unknown): Promise<unknown> {
     const answer = await http(method, this.base + path, body);
     if (answer.status !== 200) throw new Error(`${method} ${path} failed (${answer.status}): ${JSON.stringify(answer.body).slice(0, 2000)}`);
     return answer.body?.value;
@@ -93,7 +94,8 @@ export class Session {
 
   /** Runs a script in the page and returns its value. */
   execute<T = unknown>(script: string, args: unknown[] = []): Promise<T> {
-    return this.command("POST", "/execute/sync", { script, args });
+    // The page's value as JSON: what it holds is the script's to promise.
+    return this.command("POST", "/execute/sync", { script, args }) as Promise<T>;
   }
 
   /** Awaits an async function body in the page; rejects with its error text. */

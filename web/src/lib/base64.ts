@@ -29,7 +29,7 @@ export function toBase64(bytes: Uint8Array): string {
     out[o++] = ENCODE[n >>> 18]!;
     out[o++] = ENCODE[(n >>> 12) & 63]!;
     out[o++] = rest === 2 ? ENCODE[(n >>> 6) & 63]! : PAD;
-    out[o++] = PAD;
+    out[o] = PAD;
   }
   return ascii.decode(out);
 }
@@ -68,7 +68,7 @@ export function fromBase64(text: string): Uint8Array | null {
     if (pad === 2 ? (b & 15) !== 0 : (c & 3) !== 0) return null;
     const n = (a << 18) | (b << 12) | (c << 6);
     out[o++] = n >>> 16;
-    if (pad === 1) out[o++] = (n >>> 8) & 255;
+    if (pad === 1) out[o] = (n >>> 8) & 255;
   }
   return out;
 }

@@ -13,7 +13,7 @@ export interface ServiceProcess {
   /** The code printed at start, as XXXX-XXXX. */
   pairingCode: string;
   /** A call to the test controls under /__test/; resolves with the JSON answer, or null. */
-  control<T = any>(method: string, path: string, body?: unknown): Promise<T>;
+  control<T = unknown>(method: string, path: string, body?: unknown): Promise<T>;
   close(): Promise<void>;
 }
 

@@ -1,6 +1,6 @@
 // A native date field that keeps what is typed to itself and commits only
 // whole, valid dates inside its bounds.
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { Input, type InputProps } from "./Input";
 
 const DATE = /^(\d{4})-(\d{2})-(\d{2})$/;
@@ -29,7 +29,12 @@ export interface DateInputProps extends Omit<InputProps, "value" | "onChange" | 
 
 export function DateInput({ value, onCommit, min, max, onBlur, ...rest }: DateInputProps) {
   const [text, setText] = useState(value);
-  useEffect(() => setText(value), [value]);
+  // A new value from outside replaces whatever is being typed.
+  const [given, setGiven] = useState(value);
+  if (given !== value) {
+    setGiven(value);
+    setText(value);
+  }
   const invalid = text !== "" && !isValidDate(text, min, max);
   return (
     <Input

@@ -30,6 +30,11 @@ export interface MenuProps {
   title?: string;
 }
 
+/** The caller's own trigger, rendered with the menu's trigger props. */
+function MenuTrigger({ render, props }: { render: (props: MenuTriggerProps) => ReactNode; props: MenuTriggerProps }) {
+  return render(props);
+}
+
 export function Menu({ items, label, trigger, align = "end", placement = "bottom", size = "md", title }: MenuProps) {
   const phone = useIsPhone();
   const [open, setOpen] = useState<null | "first" | "last">(null);
@@ -64,18 +69,21 @@ export function Menu({ items, label, trigger, align = "end", placement = "bottom
     first?.focus();
   }, [refocus]);
 
+  const onTriggerClick = () => (shown ? close(false) : setOpen("first"));
+  const onTriggerKeyDown = (e: KeyboardEvent<HTMLElement>) => {
+    if (e.key === "ArrowDown" || e.key === "ArrowUp") {
+      e.preventDefault();
+      setOpen(e.key === "ArrowDown" ? "first" : "last");
+    }
+  };
+  const controls = shown && !phone ? id : undefined;
   const triggerProps: MenuTriggerProps = {
     ref: triggerRef,
-    onClick: () => (shown ? close(false) : setOpen("first")),
-    onKeyDown: (e) => {
-      if (e.key === "ArrowDown" || e.key === "ArrowUp") {
-        e.preventDefault();
-        setOpen(e.key === "ArrowDown" ? "first" : "last");
-      }
-    },
+    onClick: onTriggerClick,
+    onKeyDown: onTriggerKeyDown,
     "aria-haspopup": "menu",
     "aria-expanded": shown,
-    "aria-controls": shown && !phone ? id : undefined,
+    "aria-controls": controls,
   };
 
   const choose = (item: { keepOpen?: boolean; onSelect?: () => void }) => {
@@ -94,18 +102,18 @@ export function Menu({ items, label, trigger, align = "end", placement = "bottom
   return (
     <>
       {trigger ? (
-        trigger(triggerProps)
+        <MenuTrigger render={trigger} props={triggerProps} />
       ) : (
         <IconButton
           label={label}
           icon="more"
           noTooltip={shown}
           ref={triggerRef}
-          onClick={triggerProps.onClick}
-          onKeyDown={triggerProps.onKeyDown}
+          onClick={onTriggerClick}
+          onKeyDown={onTriggerKeyDown}
           aria-haspopup="menu"
           aria-expanded={shown}
-          aria-controls={triggerProps["aria-controls"]}
+          aria-controls={controls}
         />
       )}
       {shown && phone && <ActionSheet label={label} title={title} items={items} onClose={() => close(true)} />}

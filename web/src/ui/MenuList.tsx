@@ -1,6 +1,6 @@
 // The list of menu items with its keyboard behaviour, shared by the
 // dropdown panel and the phone action sheet.
-import { useEffect, useRef, type KeyboardEvent, type Ref } from "react";
+import { useEffect, useEffectEvent, useRef, type KeyboardEvent, type Ref } from "react";
 import { Icon } from "./Icon";
 import { cx } from "./cx";
 import { assignRef } from "./Tooltip";
@@ -34,12 +34,14 @@ export function MenuList({
 }: MenuListProps) {
   const itemRefs = useRef<(HTMLButtonElement | null)[]>([]);
 
-  useEffect(() => {
-    if (!initialFocus) return;
+  const focusInitial = useEffectEvent((which: "first" | "last") => {
     const enabled = enabledIndices(items);
-    const index = initialFocus === "first" ? enabled[0] : enabled[enabled.length - 1];
+    const index = which === "first" ? enabled[0] : enabled[enabled.length - 1];
     if (index !== undefined) itemRefs.current[index]?.focus({ preventScroll: false });
-    // Only when the list first becomes focusable.
+  });
+  // Only when the list first becomes focusable, not when its items change.
+  useEffect(() => {
+    if (initialFocus) focusInitial(initialFocus);
   }, [initialFocus]);
 
   const current = () => itemRefs.current.findIndex((el) => el !== null && el === document.activeElement);

@@ -49,36 +49,49 @@ export interface TooltipProps {
   children: ReactElement;
 }
 
+/** The wait before a hovered trigger shows its tooltip. */
+class OpenDelay {
+  private timer: ReturnType<typeof setTimeout> | null = null;
+
+  start(open: () => void, ms: number): void {
+    this.clear();
+    this.timer = setTimeout(open, ms);
+  }
+
+  clear(): void {
+    if (this.timer) clearTimeout(this.timer);
+    this.timer = null;
+  }
+}
+
 export function Tooltip({ label, shortcut, side = "top", disabled, children }: TooltipProps) {
   const [open, setOpen] = useState(false);
   const anchorRef = useRef<HTMLElement | null>(null);
   const panelRef = useRef<HTMLDivElement | null>(null);
-  const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const [delay] = useState(() => new OpenDelay());
   const id = useId();
   const placement = useAnchoredPlacement(open, anchorRef, panelRef, { side, align: "center", gap: 6 });
 
-  const clear = () => {
-    if (timer.current) clearTimeout(timer.current);
-    timer.current = null;
-  };
   const hide = useCallback(() => {
-    clear();
+    delay.clear();
     setOpen(false);
-  }, []);
+  }, [delay]);
 
   useEffect(() => {
     if (!open) return;
     window.addEventListener("scroll", hide, true);
     return () => window.removeEventListener("scroll", hide, true);
   }, [open, hide]);
-  useEffect(() => clear, []);
+  useEffect(() => () => delay.clear(), [delay]);
+  // Disabling hides the tooltip and drops a pending open.
+  if (disabled && open) setOpen(false);
   useEffect(() => {
-    if (disabled) hide();
-  }, [disabled, hide]);
+    if (disabled) delay.clear();
+  }, [disabled, delay]);
 
   const own = children.props as Handlers;
   const childRef = own.ref;
-  const mergedRef = useCallback(
+  const setAnchor = useCallback(
     (el: HTMLElement | null) => {
       anchorRef.current = el;
       assignRef(childRef, el);
@@ -86,13 +99,14 @@ export function Tooltip({ label, shortcut, side = "top", disabled, children }: T
     [childRef],
   );
 
+  // cloneElement only stores the callback ref with the handlers; React calls it after commit, never during render.
+  // eslint-disable-next-line react-hooks/refs
   const trigger = cloneElement(children as ReactElement<Handlers>, {
-    ref: mergedRef,
+    ref: setAnchor,
     onPointerEnter: (e: PointerEvent<HTMLElement>) => {
       own.onPointerEnter?.(e);
       if (disabled || e.pointerType !== "mouse") return;
-      clear();
-      timer.current = setTimeout(() => setOpen(true), TOOLTIP_DELAY);
+      delay.start(() => setOpen(true), TOOLTIP_DELAY);
     },
     onPointerLeave: (e: PointerEvent<HTMLElement>) => {
       own.onPointerLeave?.(e);
@@ -105,7 +119,7 @@ export function Tooltip({ label, shortcut, side = "top", disabled, children }: T
     onFocus: (e: FocusEvent<HTMLElement>) => {
       own.onFocus?.(e);
       if (!disabled && focusVisible(e.currentTarget)) {
-        clear();
+        delay.clear();
         setOpen(true);
       }
     },

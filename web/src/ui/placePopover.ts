@@ -74,11 +74,9 @@ export function useAnchoredPlacement(
   { side = "bottom", align = "start", gap = 4 }: AnchoredOptions = {},
 ): Placement | null {
   const [placement, setPlacement] = useState<Placement | null>(null);
+  if (!open && placement !== null) setPlacement(null);
   useLayoutEffect(() => {
-    if (!open) {
-      setPlacement(null);
-      return;
-    }
+    if (!open) return;
     let frame = 0;
     const measure = () => {
       frame = 0;

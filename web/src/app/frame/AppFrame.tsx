@@ -28,26 +28,27 @@ export function AppFrame({ children }: { children: ReactNode }) {
   const back = backTarget(pathname);
 
   const [drawer, setDrawer] = useState<"left" | "right" | null>(null);
+  // A new page closes the drawer, and so does leaving the phone layout.
+  const [drawerFor, setDrawerFor] = useState({ pathname, phone });
+  if (drawerFor.pathname !== pathname || drawerFor.phone !== phone) {
+    setDrawerFor({ pathname, phone });
+    if (drawerFor.pathname !== pathname || !phone) setDrawer(null);
+  }
   const main = useRef<HTMLElement>(null);
   const sidebar = useRef<HTMLElement>(null);
   const sidebarScroll = useRef<HTMLDivElement>(null);
   const drawerScroll = useRef<HTMLDivElement>(null);
-  const closeDrawer = useCallback(() => setDrawer(null), []);
+  const closeDrawer = useCallback(() => setDrawer(null), [setDrawer]);
 
-  // A new page: the drawer closes, and focus left in the navigation moves to the page.
+  // A new page: focus left in the navigation moves to the page.
   const lastPath = useRef(pathname);
   useEffect(() => {
     if (lastPath.current === pathname) return;
     lastPath.current = pathname;
-    setDrawer(null);
     const active = document.activeElement;
     const inNavigation = active !== null && (sidebar.current?.contains(active) || drawerScroll.current?.closest(".drawer")?.contains(active));
     if (inNavigation || active === document.body) main.current?.focus({ preventScroll: true });
   }, [pathname]);
-
-  useEffect(() => {
-    if (!phone) setDrawer(null);
-  }, [phone]);
 
   const tabBar = phone && !keyboard.open && !detail;
 

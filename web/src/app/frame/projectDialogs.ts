@@ -2,7 +2,7 @@
 // calendar, default priority, notes folder, work-log export). Each dialog
 // registers itself here; the menu offers only the dialogs that exist, and
 // the frame shows the one asked for.
-import type { ComponentType } from "react";
+import { createElement, type ComponentType, type ReactElement } from "react";
 import { createStore, useStore } from "../../lib/store";
 
 export type ProjectDialogKind = "colour" | "calendar" | "priority" | "notes-folder" | "work-log";
@@ -30,6 +30,12 @@ export function hasProjectDialog(kind: ProjectDialogKind): boolean {
 
 export function projectDialog(kind: ProjectDialogKind): ComponentType<ProjectDialogProps> | undefined {
   return dialogs.get(kind);
+}
+
+/** The dialog a request asks for, closing through `onClose`; null when that dialog does not exist. */
+export function renderProjectDialog(request: ProjectDialogRequest, onClose: () => void): ReactElement | null {
+  const dialog = dialogs.get(request.kind);
+  return dialog ? createElement(dialog, { projectId: request.projectId, onClose }) : null;
 }
 
 export function openProjectDialog(kind: ProjectDialogKind, projectId: string): void {

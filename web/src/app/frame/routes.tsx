@@ -1,6 +1,6 @@
 // The route table. Every page renders inside its own error boundary, reset
 // by a change of path; pages that load on first use show a skeleton meanwhile.
-import { Suspense, useRef } from "react";
+import { Suspense, useState } from "react";
 import { Navigate, Route, Routes, useLocation } from "react-router";
 import { loadAdminPage } from "../../features/admin";
 import { loadBoardPage } from "../../features/boards";
@@ -61,9 +61,10 @@ export const ROUTE_PATHS = [
 export function AppRoutes() {
   const { pathname } = useLocation();
   const { me, desktop } = useFrameEnv();
-  const shownPath = useRef(pathname);
-  if (shownPath.current !== pathname) {
-    shownPath.current = pathname;
+  // A new path gives every page that failed to load another try, before it renders.
+  const [shownPath, setShownPath] = useState(pathname);
+  if (shownPath !== pathname) {
+    setShownPath(pathname);
     retryFailedPages();
   }
   return (

@@ -1,6 +1,6 @@
 // The blocking dialog a browser shows while the service has moved: it saves
 // every pending change here first, then takes the user to the new address.
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import type { RecordEngine } from "../../core/data/engine";
 import { pendingWork } from "../../core/sync/flush";
 import { syncState } from "../../core/sync/state";
@@ -51,7 +51,9 @@ export function MoveDialog({ address, engine, bodies, attachments }: MoveDialogP
     }
   };
   const leaveRef = useRef(leave);
-  leaveRef.current = leave;
+  useLayoutEffect(() => {
+    leaveRef.current = leave;
+  });
 
   useEffect(() => {
     const controller = new AbortController();

@@ -2,6 +2,7 @@
 // The global shortcut host: go-to sequences, overlays, Escape, and the list
 // and board keys over rows and cards laid out on the page.
 import { act, cleanup, render } from "@testing-library/react";
+import { useEffect } from "react";
 import { MemoryRouter, useLocation } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { resetShortcutsForTests } from "../../lib/keymap/dispatcher";
@@ -10,7 +11,10 @@ import { GlobalShortcuts, type GlobalShortcutsProps, type PickAccess } from "./G
 
 let path = "";
 function Probe() {
-  path = useLocation().pathname;
+  const { pathname } = useLocation();
+  useEffect(() => {
+    path = pathname;
+  });
   return null;
 }
 

@@ -3,7 +3,7 @@
 // placeholder, clicks, cancels, text selection, edge scrolling while the
 // pointer rests, and leaving mid-drag.
 import { act, cleanup, render } from "@testing-library/react";
-import { useRef } from "react";
+import { useEffect, useRef } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { isPlaceholder, withPlaceholder } from "./placeholder";
 import { pointer } from "./testing";
@@ -46,7 +46,9 @@ function Lists({
     onDrop,
     ...(onClick ? { onClick: (id: string) => onClick(id) } : {}),
   });
-  state = drag;
+  useEffect(() => {
+    state = drag;
+  });
   return (
     <div data-root ref={root}>
       {Object.entries(lists).map(([list, ids]) => (

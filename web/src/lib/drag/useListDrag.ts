@@ -1,7 +1,7 @@
 // Dragging items between ordered lists. Each user marks its lists and items
 // with data attributes and says what a drop does; this hook runs the gesture,
 // tracks the drop position, scrolls near edges and flips pages on phones.
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useEffect, useLayoutEffect, useState } from "react";
 import { edgeScroll, isPaged, pageFlip } from "./edgeScroll";
 import { listAttribute, locate, type Axis } from "./locate";
 import { trackPointer, type Gesture, type PointerDown } from "./trackPointer";
@@ -50,14 +50,6 @@ export interface ListDrag {
   start: (event: DragPress, id: string, list: string, index: number) => void;
 }
 
-interface Running {
-  gesture: Gesture | null;
-  state: DragState | null;
-  frame: number | null;
-  cooldownEnd: number;
-  rootScrollLeft: number;
-  selection: { el: HTMLElement; userSelect: string; webkitUserSelect: string } | null;
-}
 
 function scrollBoxOf(list: Element, scope: string): HTMLElement | null {
   const listSel = `[${listAttribute(scope)}]`;
@@ -76,27 +68,35 @@ function findList(containers: readonly Element[], scope: string, id: string): El
   return null;
 }
 
-export function useListDrag(options: ListDragOptions): ListDrag {
-  const [drag, setDrag] = useState<DragState | null>(null);
-  const latest = useRef(options);
-  latest.current = options;
-  const mounted = useRef(true);
-  const run = useRef<Running>({
-    gesture: null,
-    state: null,
-    frame: null,
-    cooldownEnd: 0,
-    rootScrollLeft: 0,
-    selection: null,
-  });
+/**
+ * One list's drag: the gesture, the drop position, the edge scrolling and
+ * the page flips. It lives as long as its component; the component hands
+ * it the latest options after each render.
+ */
+class ListDragRun {
+  private options: ListDragOptions;
+  private mounted = true;
+  private gesture: Gesture | null = null;
+  private state: DragState | null = null;
+  private frame: number | null = null;
+  private cooldownEnd = 0;
+  private rootScrollLeft = 0;
+  private selection: { el: HTMLElement; userSelect: string; webkitUserSelect: string } | null = null;
 
-  const publish = useCallback((next: DragState | null) => {
-    run.current.state = next;
-    if (mounted.current) setDrag(next);
-  }, []);
+  constructor(
+    options: ListDragOptions,
+    private readonly setDrag: (next: DragState | null) => void,
+  ) {
+    this.options = options;
+  }
 
-  const containers = () => {
-    const o = latest.current;
+  private publish(next: DragState | null): void {
+    this.state = next;
+    if (this.mounted) this.setDrag(next);
+  }
+
+  private containers(): Element[] {
+    const o = this.options;
     const list: Element[] = [];
     for (const t of o.targets ?? []) {
       const el = resolve(t);
@@ -105,132 +105,140 @@ export function useListDrag(options: ListDragOptions): ListDrag {
     const root = resolve(o.root);
     if (root) list.push(root);
     return list;
-  };
+  }
 
-  const relocate = (x: number, y: number) => {
-    const s = run.current.state;
+  private relocate(x: number, y: number): void {
+    const s = this.state;
     if (!s) return;
-    const o = latest.current;
+    const o = this.options;
     const targets = (o.targets ?? []).map(resolve).filter((e): e is Element => e !== null);
     const at = locate(resolve(o.root), targets, o.scope, o.axis, x, y, s.id);
-    publish({ ...s, x, y, ...(at ? { list: at.list, index: at.index } : {}) });
-  };
+    this.publish({ ...s, x, y, ...(at ? { list: at.list, index: at.index } : {}) });
+  }
 
-  const stopFrames = () => {
-    const r = run.current;
-    if (r.frame !== null) cancelAnimationFrame(r.frame);
-    r.frame = null;
-  };
+  private stopFrames(): void {
+    if (this.frame !== null) cancelAnimationFrame(this.frame);
+    this.frame = null;
+  }
 
-  const tick = () => {
-    const r = run.current;
-    r.frame = null;
-    const s = r.state;
+  private readonly tick = (): void => {
+    this.frame = null;
+    const s = this.state;
     if (!s) return;
-    const o = latest.current;
+    const o = this.options;
     let scrolled = false;
     const root = resolve(o.root) as HTMLElement | null;
     if (root) {
       if (isPaged(root)) {
         if (edgeScroll(root, s.x, s.y, { y: true })) scrolled = true;
         else {
-          const next = pageFlip(root, s.x, s.y, performance.now(), r.cooldownEnd);
-          if (next !== null) r.cooldownEnd = next;
+          const next = pageFlip(root, s.x, s.y, performance.now(), this.cooldownEnd);
+          if (next !== null) this.cooldownEnd = next;
         }
       } else if (edgeScroll(root, s.x, s.y, { x: true, y: true })) scrolled = true;
-      if (root.scrollLeft !== r.rootScrollLeft) {
-        r.rootScrollLeft = root.scrollLeft;
+      if (root.scrollLeft !== this.rootScrollLeft) {
+        this.rootScrollLeft = root.scrollLeft;
         scrolled = true;
       }
     }
-    const list = findList(containers(), o.scope, s.list);
+    const list = findList(this.containers(), o.scope, s.list);
     const box = list ? scrollBoxOf(list, o.scope) : null;
     if (box && edgeScroll(box, s.x, s.y, { y: true })) scrolled = true;
-    if (scrolled) relocate(s.x, s.y);
-    r.frame = requestAnimationFrame(tick);
+    if (scrolled) this.relocate(s.x, s.y);
+    this.frame = requestAnimationFrame(this.tick);
   };
 
-  const selectionOff = () => {
+  private selectionOff(): void {
     const body = document.body;
     const style = body.style as CSSStyleDeclaration & { webkitUserSelect: string };
-    run.current.selection = { el: body, userSelect: style.userSelect, webkitUserSelect: style.webkitUserSelect };
+    this.selection = { el: body, userSelect: style.userSelect, webkitUserSelect: style.webkitUserSelect };
     style.userSelect = "none";
     style.webkitUserSelect = "none";
-  };
+  }
 
-  const selectionBack = () => {
-    const saved = run.current.selection;
+  private selectionBack(): void {
+    const saved = this.selection;
     if (!saved) return;
     const style = saved.el.style as CSSStyleDeclaration & { webkitUserSelect: string };
     style.userSelect = saved.userSelect;
     style.webkitUserSelect = saved.webkitUserSelect;
-    run.current.selection = null;
+    this.selection = null;
+  }
+
+  readonly start = (event: DragPress, id: string, list: string, index: number): void => {
+    // One drag at a time: a second finger does not take over a running drag.
+    if (this.gesture?.dragging) return;
+    this.gesture?.cancel();
+    const item = (event.currentTarget ?? event.target) as Element | null;
+    const pressX = event.clientX;
+    const pressY = event.clientY;
+    const gesture = trackPointer(event, {
+      touchDrag: true,
+      onDragStart: (e) => {
+        const rect = item?.getBoundingClientRect();
+        const root = resolve(this.options.root);
+        this.rootScrollLeft = root?.scrollLeft ?? 0;
+        this.cooldownEnd = 0;
+        this.publish({
+          id,
+          list,
+          index,
+          from: { list, index },
+          x: e.clientX,
+          y: e.clientY,
+          dx: rect ? pressX - rect.left : 0,
+          dy: rect ? pressY - rect.top : 0,
+          w: rect?.width ?? 0,
+          h: rect?.height ?? 0,
+        });
+        this.selectionOff();
+        // A quick mouse may already be far from the press when the drag begins.
+        this.relocate(e.clientX, e.clientY);
+        this.frame = requestAnimationFrame(this.tick);
+      },
+      onDragMove: (e) => this.relocate(e.clientX, e.clientY),
+      onDragEnd: (e) => {
+        this.stopFrames();
+        this.selectionBack();
+        const s = this.state;
+        this.gesture = null;
+        this.publish(null);
+        if (e && s && (s.list !== s.from.list || s.index !== s.from.index)) this.options.onDrop(s.id, s.list, s.index);
+      },
+      onClick: (e) => {
+        this.gesture = null;
+        this.options.onClick?.(id, e);
+      },
+    });
+    this.gesture = gesture;
   };
 
-  const start = useCallback(
-    (event: DragPress, id: string, list: string, index: number) => {
-      // One drag at a time: a second finger does not take over a running drag.
-      if (run.current.gesture?.dragging) return;
-      run.current.gesture?.cancel();
-      const item = (event.currentTarget ?? event.target) as Element | null;
-      const pressX = event.clientX;
-      const pressY = event.clientY;
-      const gesture = trackPointer(event, {
-        touchDrag: true,
-        onDragStart: (e) => {
-          const rect = item?.getBoundingClientRect();
-          const root = resolve(latest.current.root);
-          run.current.rootScrollLeft = root?.scrollLeft ?? 0;
-          run.current.cooldownEnd = 0;
-          publish({
-            id,
-            list,
-            index,
-            from: { list, index },
-            x: e.clientX,
-            y: e.clientY,
-            dx: rect ? pressX - rect.left : 0,
-            dy: rect ? pressY - rect.top : 0,
-            w: rect?.width ?? 0,
-            h: rect?.height ?? 0,
-          });
-          selectionOff();
-          // A quick mouse may already be far from the press when the drag begins.
-          relocate(e.clientX, e.clientY);
-          run.current.frame = requestAnimationFrame(tick);
-        },
-        onDragMove: (e) => relocate(e.clientX, e.clientY),
-        onDragEnd: (e) => {
-          stopFrames();
-          selectionBack();
-          const s = run.current.state;
-          run.current.gesture = null;
-          publish(null);
-          if (e && s && (s.list !== s.from.list || s.index !== s.from.index)) latest.current.onDrop(s.id, s.list, s.index);
-        },
-        onClick: (e) => {
-          run.current.gesture = null;
-          latest.current.onClick?.(id, e);
-        },
-      });
-      run.current.gesture = gesture;
-    },
-    [],
-  );
+  /** The options of the latest render. */
+  use(options: ListDragOptions): void {
+    this.options = options;
+  }
 
-  useEffect(() => {
-    mounted.current = true;
-    const r = run.current;
-    return () => {
-      // Leaving mid-drag must still release the touch lock and the text selection.
-      mounted.current = false;
-      r.gesture?.cancel();
-      r.gesture = null;
-      stopFrames();
-      selectionBack();
-    };
-  }, []);
+  mount(): void {
+    this.mounted = true;
+  }
 
-  return { drag, start };
+  /** Leaving mid-drag must still release the touch lock and the text selection. */
+  unmount(): void {
+    this.mounted = false;
+    this.gesture?.cancel();
+    this.gesture = null;
+    this.stopFrames();
+    this.selectionBack();
+  }
 }
 
+export function useListDrag(options: ListDragOptions): ListDrag {
+  const [drag, setDrag] = useState<DragState | null>(null);
+  const [run] = useState(() => new ListDragRun(options, setDrag));
+  useLayoutEffect(() => run.use(options));
+  useEffect(() => {
+    run.mount();
+    return () => run.unmount();
+  }, [run]);
+  return { drag, start: run.start };
+}

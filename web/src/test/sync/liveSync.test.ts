@@ -37,7 +37,7 @@ describe("live sync over the stand-in's socket", () => {
     const account = await service.account("live");
     const a = await liveDevice(account);
     const b = await liveDevice(account);
-    await vi.waitFor(async () => expect((await service.control("GET", `sockets?account=${account.id}`)).count).toBe(2), { timeout: 5000 });
+    await vi.waitFor(async () => expect((await service.control<{ count: number }>("GET", `sockets?account=${account.id}`)).count).toBe(2), { timeout: 5000 });
     expect(JSON.parse(a.sent[0]!)).toEqual({ type: "auth", token: a.config.token });
 
     await a.engine.set("task", "t1", { title: "Typed on a" });

@@ -6,7 +6,7 @@ import { GlobalShortcuts } from "../../shortcuts/GlobalShortcuts";
 import { useAdhdEnabled } from "../adhd";
 import { useFeedback } from "../feedback";
 import { InAppLinks } from "../InAppLinks";
-import { closeProjectDialog, projectDialog, useProjectDialogRequest } from "../projectDialogs";
+import { closeProjectDialog, renderProjectDialog, useProjectDialogRequest } from "../projectDialogs";
 import { NewTaskPlaceholder } from "./NewTaskPlaceholder";
 import { PalettePlaceholder } from "./PalettePlaceholder";
 
@@ -14,8 +14,7 @@ const Feedback = lazy(() => import("./FeedbackPlaceholder"));
 
 function ProjectDialogHost() {
   const request = useProjectDialogRequest();
-  const Dialog = request ? projectDialog(request.kind) : undefined;
-  return request && Dialog ? <Dialog projectId={request.projectId} onClose={closeProjectDialog} /> : null;
+  return request ? renderProjectDialog(request, closeProjectDialog) : null;
 }
 
 export function FrameOverlays({ desktop }: { desktop: boolean }) {

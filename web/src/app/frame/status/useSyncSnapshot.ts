@@ -1,6 +1,6 @@
 // The sync snapshot of the engine, the note bodies and the uploads, followed
 // live; and the offline clock of the offline banner.
-import { useCallback, useEffect, useRef, useState, useSyncExternalStore } from "react";
+import { useCallback, useEffect, useState, useSyncExternalStore } from "react";
 import { subscribeSyncState, syncState, type SyncStatus } from "../../../core/sync/state";
 import { useEngine } from "../../../bindings/engineContext";
 import { useOnline } from "../../../bindings/env";
@@ -20,13 +20,14 @@ export function useSyncSnapshot(): { snapshot: SyncSnapshot; sources: SyncSource
 
 /** Whether the page has been offline for the banner's 30 seconds. */
 export function useOfflineLong(status: SyncStatus, online: boolean, now: () => number = Date.now): boolean {
-  const settled = useRef<SyncStatus>("idle");
-  settled.current = settledStatus(settled.current, status);
-  const offlineNow = !online || settled.current === "offline";
-  const since = useRef<number | null>(null);
-  since.current = offlineSince(since.current, offlineNow, now());
+  const [settled, setSettled] = useState<SyncStatus>("idle");
+  const nextSettled = settledStatus(settled, status);
+  if (nextSettled !== settled) setSettled(nextSettled);
+  const offlineNow = !online || nextSettled === "offline";
+  const [since, setSince] = useState<number | null>(null);
+  const start = offlineSince(since, offlineNow, now());
+  if (start !== since) setSince(start);
   const [, wake] = useState(0);
-  const start = since.current;
   useEffect(() => {
     if (start === null) return;
     const left = start + OFFLINE_BANNER_DELAY - now();
