@@ -4,8 +4,7 @@
 // against the stand-in, and a 256 MiB attachment's hash, local store and
 // upload in Chromium. Figures, not pass or fail.
 import "fake-indexeddb/auto";
-import { mkdtempSync, rmSync } from "node:fs";
-import { availableParallelism, loadavg, tmpdir } from "node:os";
+import { availableParallelism, loadavg } from "node:os";
 import { join } from "node:path";
 import * as Y from "yjs";
 import { launchBrowser } from "../browser-tests/chromium";
@@ -17,8 +16,9 @@ import { buildHarness, startHarnessService } from "../src/core/bodies/harness/st
 import { MemoryDocStore } from "../src/core/bodies/testing";
 import { bodyTransport } from "../src/core/bodies/transport";
 import { BrowserDocStore } from "../src/core/stores/browserDocStore";
-import { seededRandom } from "../src/core/data/testSupport";
+import { seededRandom } from "../src/lib/random";
 import { deviceEngine, startStandIn } from "../src/test/sync/standIn";
+import { tempDir } from "../src/test/tempDir";
 
 const MB = 1_000_000;
 const fmt = (ms: number): string => `${ms.toFixed(ms < 10 ? 2 : 0)} ms`;
@@ -52,7 +52,7 @@ async function syncPass(): Promise<void> {
       const text = doc.getText(BODY_TEXT);
       text.insert(0, "A note of some length.\n".repeat(2000));
       await bodies.sync("bench-note");
-      const random = seededRandom(11);
+      const random = seededRandom(11).random;
       let cursor = Math.floor(text.length / 2);
       for (let i = 0; i < 1000; i++) {
         const at = kind === "scattered" ? Math.floor(random() * text.length) : cursor++;
@@ -77,7 +77,8 @@ async function syncPass(): Promise<void> {
 
 async function chromium(): Promise<void> {
   await buildHarness();
-  const dir = mkdtempSync(join(tmpdir(), "hollyvane-bench-"));
+  const temp = tempDir("bench");
+  const dir = temp.path;
   const service = await startHarnessService(join(dir, "service.sqlite"));
   const browser = await launchBrowser();
   try {
@@ -102,7 +103,7 @@ async function chromium(): Promise<void> {
   } finally {
     await browser.close();
     await service.close();
-    rmSync(dir, { recursive: true, force: true });
+    temp.remove();
   }
 }
 

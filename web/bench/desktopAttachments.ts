@@ -7,12 +7,13 @@
 // the digest, bridge writes and reads, the page's PUTs, and the stand-in
 // taking the same bytes from Node. Figures, not pass or fail.
 import { createHash, randomBytes } from "node:crypto";
-import { existsSync, mkdtempSync, rmSync, statSync } from "node:fs";
-import { availableParallelism, loadavg, tmpdir } from "node:os";
+import { existsSync, statSync } from "node:fs";
+import { availableParallelism, loadavg } from "node:os";
 import { join } from "node:path";
 import { BINARY, Computer, bootState } from "../desktop-tests/app";
 import type { Session } from "../desktop-tests/webdriver";
 import { startService, type ServiceProcess } from "../src/test/standIn";
+import { tempDir } from "../src/test/tempDir";
 
 const MiB = 1024 * 1024;
 const SIZE_MIB = 256;
@@ -224,7 +225,8 @@ async function main(): Promise<void> {
     console.log(`  not run: ${BINARY} is not built`);
     return;
   }
-  const dir = mkdtempSync(join(tmpdir(), "hollyvane-bench-"));
+  const temp = tempDir("bench");
+  const dir = temp.path;
   // The stand-in keeps attachment bytes in files beside its database, as a deployed service would.
   const service = await startService({ data: join(dir, "service.sqlite") });
   let computer: Computer | null = null;
@@ -269,7 +271,7 @@ async function main(): Promise<void> {
     await app?.close();
     await computer?.stop();
     await service.close();
-    rmSync(dir, { recursive: true, force: true });
+    temp.remove();
   }
 }
 

@@ -1,13 +1,13 @@
 // `npm run bench`: prints the data layer's figures, in Node over fake-indexeddb
 // and in headless Chromium over real IndexedDB. Figures, not pass or fail.
 import "fake-indexeddb/auto";
-import { mkdtempSync, rmSync } from "node:fs";
-import { availableParallelism, loadavg, tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { availableParallelism, loadavg } from "node:os";
+import { resolve } from "node:path";
 import { build } from "vite";
 import { launchChromium, serveDist } from "../browser-tests/chromium";
 import { fillStore, fmt, nullStore, timeAll, timeOpen, timeSetMany, timeSingleSet } from "./figures";
 import { BrowserStore } from "../src/core/stores/browserStore";
+import { tempDir } from "../src/test/tempDir";
 
 const CELLS = 100_000;
 
@@ -32,7 +32,8 @@ async function node(): Promise<void> {
 
 async function chromium(): Promise<void> {
   console.log("Headless Chromium, IndexedDB:");
-  const out = mkdtempSync(join(tmpdir(), "hollyvane-bench-"));
+  const dir = tempDir("bench");
+  const out = dir.path;
   try {
     await build({
       configFile: false,
@@ -54,7 +55,7 @@ async function chromium(): Promise<void> {
       await server.close();
     }
   } finally {
-    rmSync(out, { recursive: true, force: true });
+    dir.remove();
   }
 }
 

@@ -3,9 +3,8 @@
 import { chromium, type Browser, type BrowserContext } from "playwright-core";
 import { createServer, type Server } from "node:http";
 import { readFile, stat } from "node:fs/promises";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
 import { extname, join, normalize, resolve } from "node:path";
+import { tempDir } from "../src/test/tempDir";
 
 export const CHROMIUM = process.env.HOLLYVANE_CHROMIUM ?? "/usr/bin/chromium";
 
@@ -22,8 +21,8 @@ const ARGS = [
 
 /** A headless Chromium with a fresh profile; close() removes the profile. */
 export async function launchChromium(): Promise<{ browser: BrowserContext; close: () => Promise<void> }> {
-  const profile = mkdtempSync(join(tmpdir(), "hollyvane-chromium-"));
-  const browser = await chromium.launchPersistentContext(profile, {
+  const profile = tempDir("chromium");
+  const browser = await chromium.launchPersistentContext(profile.path, {
     executablePath: CHROMIUM,
     headless: true,
     args: ARGS,
@@ -32,7 +31,7 @@ export async function launchChromium(): Promise<{ browser: BrowserContext; close
     browser,
     close: async () => {
       await browser.close();
-      rmSync(profile, { recursive: true, force: true });
+      profile.remove();
     },
   };
 }

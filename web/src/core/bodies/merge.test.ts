@@ -3,7 +3,7 @@
 // reference document that saw every local edit hold the same text.
 import { afterEach, beforeEach, expect, it, vi } from "vitest";
 import * as Y from "yjs";
-import { seededRandom, testSeed } from "../data/testSupport";
+import { seededRandom, testSeed } from "../../lib/random";
 import { BODY_TEXT, DocSync, REMOTE_ORIGIN, type DocTransport } from "./docSync";
 import { FakeBodyService, MemoryDocStore } from "./testing";
 
@@ -54,7 +54,7 @@ async function openPage(page: Page): Promise<DocSync> {
 
 it("merges random edits of several pages into one text", async () => {
   const seed = testSeed("note body merge");
-  const random = seededRandom(seed);
+  const random = seededRandom(seed).random;
   const pick = <T>(list: readonly T[]): T => list[Math.floor(random() * list.length)]!;
   const service = new FakeBodyService();
   const reference = new Map(NOTES.map((id) => [id, new Y.Doc()]));

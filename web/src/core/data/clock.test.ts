@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { formatStamp, HybridClock, parseStamp } from "./clock";
-import { DEVICE, ManualTime, seededRandom, testSeed } from "./testSupport";
+import { DEVICE, ManualTime } from "./testSupport";
+import { seededRandom, testSeed } from "../../lib/random";
 
 const T = 1_733_000_000_000;
 
@@ -141,7 +142,7 @@ describe("offset correction", () => {
 describe("randomized: stamps of one clock always increase", () => {
   it("holds under clock jumps, observations and corrections", () => {
     const seed = testSeed("clock order");
-    const random = seededRandom(seed);
+    const random = seededRandom(seed).random;
     const { clock, time } = clockAt();
     let last = clock.now();
     for (let i = 0; i < 20_000; i++) {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { hashId } from "./hashId";
-import { seededRandom, testSeed } from "./testSupport";
+import { seededRandom, testSeed } from "../../lib/random";
 
 /** The same two hashes in exact integer arithmetic, as an independent check. */
 function reference(text: string): string {
@@ -23,7 +23,7 @@ describe("hashId", () => {
 
   it("matches exact integer arithmetic on long and non-ASCII ids", () => {
     const seed = testSeed("hashId");
-    const random = seededRandom(seed);
+    const random = seededRandom(seed).random;
     for (let n = 0; n < 300; n++) {
       let text = "";
       const length = Math.floor(random() * 120);

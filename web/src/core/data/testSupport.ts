@@ -65,24 +65,4 @@ export class ManualTime {
   }
 }
 
-/** mulberry32: a small seeded generator, so a failing random case can be replayed. */
-export function seededRandom(seed: number): () => number {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-
-/** The seed of a randomized test: HOLLYVANE_SEED replays one, else a fresh one. */
-export function testSeed(name: string): number {
-  const given = Number(process.env.HOLLYVANE_SEED);
-  const seed = Number.isInteger(given) && given > 0 ? given : Math.floor(Math.random() * 2 ** 31) + 1;
-  console.log(`${name}: seed ${seed} (replay with HOLLYVANE_SEED=${seed})`);
-  return seed;
-}
-
 export const DEVICE = "7f3c2a10-0b6e-4d1c-9a35-2f8e4b1c6d70";

@@ -5,7 +5,8 @@ import { cellKey, type Cell, type CellClock } from "../data/cell";
 import { parseStamp } from "../data/clock";
 import { openRecordEngine, replicaDevice } from "../data/device";
 import { RecordEngine, offlineTransport } from "../data/engine";
-import { ManualTime, seededRandom, testSeed } from "../data/testSupport";
+import { ManualTime } from "../data/testSupport";
+import { seededRandom, testSeed } from "../../lib/random";
 import { BrowserStore } from "./browserStore";
 
 let n = 0;
@@ -101,7 +102,7 @@ describe("several tabs over one replica", () => {
 
   it("randomized: the replica ends with every cell's newest write, dirty unless that write was marked clean", async () => {
     const seed = testSeed("shared replica");
-    const random = seededRandom(seed);
+    const random = seededRandom(seed).random;
     const name = `hollyvane@tabs-${++n}`;
     // Each tab reads its own clock, so a later write may carry a smaller stamp.
     const tabs = await Promise.all(

@@ -3,7 +3,7 @@
 // back and every device has synced twice, all replicas and the service hold
 // identical cells. Replay a failure with HOLLYVANE_SEED=<seed>.
 import { expect, it } from "vitest";
-import { seededRandom, testSeed } from "../../core/data/testSupport";
+import { seededRandom, testSeed } from "../../lib/random";
 import { useStandIn } from "./fixture";
 import { deviceEngine, engineCells, serviceRows, type TestEngine } from "./standIn";
 import { syncState } from "../../core/sync/state";
@@ -15,7 +15,7 @@ const VALUES: unknown[] = ["a", "b", "", 0, 7, true, false, null, { x: 1 }, ["p"
 
 it("several devices converge to identical cells", { timeout: 120_000 }, async () => {
   const seed = testSeed("sync random convergence");
-  const random = seededRandom(seed);
+  const random = seededRandom(seed).random;
   const pick = <T>(list: readonly T[]): T => list[Math.floor(random() * list.length)]!;
   const account = await service.account("random");
   await service.control("POST", "page-size", { size: 1 + Math.floor(random() * 20) });

@@ -1,7 +1,7 @@
 // Benchmark cases shared by Node and the harness page. Each returns
 // figures; nothing here is a test.
 import * as Y from "yjs";
-import { seededRandom } from "../../data/testSupport";
+import { seededRandom } from "../../../lib/random";
 import type { DocStore } from "../../data/store";
 import { BODY_TEXT, DocSync, type DocTransport } from "../docSync";
 
@@ -12,7 +12,7 @@ const never: DocTransport = { syncDoc: () => new Promise(() => undefined) };
  * many small insertions at scattered places, with deletions between them.
  */
 export function longHistoryState(bytes: number, seed = 7): { state: Uint8Array; edits: number; text: string } {
-  const random = seededRandom(seed);
+  const random = seededRandom(seed).random;
   const doc = new Y.Doc();
   const text = doc.getText(BODY_TEXT);
   const words = ["calm ", "notes ", "tasks ", "plan ", "today ", "- [ ] ", "## Week\n", "line\n", "Hollyvane "];
