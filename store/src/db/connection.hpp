@@ -13,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include "db/sql.hpp"
 #include "hollyvane/store/error.hpp"
 #include "hollyvane/store/records.hpp"
 
@@ -107,12 +108,12 @@ StoreResult<std::int64_t> query_int(sqlite3* db, std::string_view sql);
 // own error dropped) and the first error returned.
 template <class Work>
 StoreResult<void> immediate(sqlite3* db, Work&& work) {
-  StoreResult<void> result = exec(db, "BEGIN IMMEDIATE");
+  StoreResult<void> result = exec(db, sql::kBegin);
   if (result) {
     result = work();
-    if (result) result = exec(db, "COMMIT");
+    if (result) result = exec(db, sql::kCommit);
   }
-  if (!result && !sqlite3_get_autocommit(db)) (void)exec(db, "ROLLBACK");
+  if (!result && !sqlite3_get_autocommit(db)) (void)exec(db, sql::kRollback);
   return result;
 }
 
