@@ -5,11 +5,12 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "commands/commands.hpp"
 #include "support/command_harness.hpp"
 #include "support/sha256.hpp"
+#include "testkit/seeded_random.hpp"
+#include "testkit/temp_dir.hpp"
 
 namespace hollyvane::desktop {
 namespace {
@@ -49,11 +50,6 @@ const char* const kTable[] = {
     "store_all_cells",
     "update_context",
 };
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(CommandNames, EveryTableNameIsHandledAndNothingElse) {
   for (const char* name : kTable)
@@ -239,7 +235,7 @@ std::vector<Header> chunk(const std::string& hash, std::uint64_t offset, std::ui
 }
 
 TEST_F(OpenAccount, AttachmentFiles) {
-  auto bytes = testing::pattern_bytes(1000);
+  auto bytes = testkit::seeded_bytes(1000, 1);
   std::string hash = testing::sha256_hex(bytes);
   std::vector<std::uint8_t> first(bytes.begin(), bytes.begin() + 600),
       rest(bytes.begin() + 600, bytes.end());
@@ -273,7 +269,7 @@ TEST_F(OpenAccount, AttachmentFiles) {
 }
 
 TEST_F(OpenAccount, FilesPutRefusesBeforeWriting) {
-  auto bytes = testing::pattern_bytes(10);
+  auto bytes = testkit::seeded_bytes(10, 1);
   std::string hash = testing::sha256_hex(bytes);
   EXPECT_EQ(error_of(h.call("files_put", {{"hash", hash}})),
             "files_put expects the file bytes as a raw body");
@@ -292,7 +288,7 @@ TEST_F(OpenAccount, FilesPutRefusesBeforeWriting) {
 TEST_F(OpenAccount, ResetAndRemoveLocalData) {
   json cell = {{"t", "task"}, {"id", "t1"}, {"f", "title"}, {"v", "x"}, {"h", "1"}, {"dirty", 1}};
   ASSERT_TRUE(h.call("store_put_cells", {{"cells", {cell}}}).ok());
-  auto bytes = testing::pattern_bytes(10);
+  auto bytes = testkit::seeded_bytes(10, 1);
   ASSERT_TRUE(h.raw("files_put", bytes, chunk(testing::sha256_hex(bytes), 0, 10)).ok());
   ASSERT_TRUE(h.call("config_set", {{"deviceName", "Desk"}}).ok());
 
@@ -404,19 +400,19 @@ TEST(WindowBackground, PaintsThenSavesTheTextAsPassed) {
   EXPECT_TRUE(json_of(h.call("window_background", {{"color", " #A1b2C3\n"}})).is_null());
   ASSERT_EQ(h.window.colours.size(), 1u);
   EXPECT_EQ(h.window.colours[0], (Rgb{0xa1, 0xb2, 0xc3}));
-  EXPECT_EQ(read_text(file), " #A1b2C3\n");
+  EXPECT_EQ(testkit::read_file(file), " #A1b2C3\n");
 
   for (const char* bad : {"#abc", "#aabbccdd", "aabbcc", "#aabbcg", "", "# aabbcc"}) {
     EXPECT_EQ(error_of(h.call("window_background", {{"color", bad}})),
               std::string("not a #rrggbb colour: ") + bad);
   }
   EXPECT_EQ(h.window.colours.size(), 1u);
-  EXPECT_EQ(read_text(file), " #A1b2C3\n");
+  EXPECT_EQ(testkit::read_file(file), " #A1b2C3\n");
 
   // The window refuses: its error, and the file keeps the previous colour.
   h.window.fail_with = "the window is gone";
   EXPECT_EQ(error_of(h.call("window_background", {{"color", "#000000"}})), "the window is gone");
-  EXPECT_EQ(read_text(file), " #A1b2C3\n");
+  EXPECT_EQ(testkit::read_file(file), " #A1b2C3\n");
 }
 
 TEST(OpenUrl, ValidatesThenStartsTheOpener) {

@@ -1,6 +1,5 @@
 // Cells, replica metadata and the whole-store operations.
 #include <map>
-#include <random>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -9,14 +8,15 @@
 #include "hollyvane/store/wire.hpp"
 #include "support/open_store.hpp"
 #include "support/raw_db.hpp"
-#include "support/temp_dir.hpp"
+#include "testkit/seeded_random.hpp"
+#include "testkit/temp_dir.hpp"
 
 namespace hollyvane::store {
 namespace {
 
 using nlohmann::json;
 using test::RawDb;
-using test::TempDir;
+using testkit::TempDir;
 
 class CellsTest : public test::OpenStoreTest {
  protected:
@@ -259,9 +259,7 @@ TEST(CellsIntegrity, DamagedIndexFailsVerification) {
 // The store against a plain map of what it should hold, over a seeded run of
 // random writes, marks and resets.
 TEST_F(CellsTest, RandomOperationsMatchAModel) {
-  const auto seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 rng(seed);
+  testkit::SeededRandom rng;
   using Key = std::tuple<std::string, std::string, std::string>;
   std::map<Key, Cell> model;
   const auto pick = [&](int n) { return std::string(1, static_cast<char>('a' + rng() % n)); };

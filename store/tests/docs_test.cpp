@@ -4,7 +4,7 @@
 #include "hollyvane/store/store.hpp"
 #include "support/open_store.hpp"
 #include "support/raw_db.hpp"
-#include "support/temp_dir.hpp"
+#include "testkit/temp_dir.hpp"
 
 namespace hollyvane::store {
 namespace {

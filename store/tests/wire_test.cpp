@@ -1,8 +1,8 @@
 #include "hollyvane/store/wire.hpp"
 
-#include <random>
-
 #include <gtest/gtest.h>
+
+#include "testkit/seeded_random.hpp"
 
 namespace hollyvane::store {
 namespace {
@@ -241,13 +241,9 @@ TEST(WireBase64, CanonicalOnly) {
 }
 
 TEST(WireBase64, RandomRoundTrip) {
-  const auto seed = std::random_device{}();
-  std::mt19937 rng(seed);
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  testkit::SeededRandom rng;
   for (int i = 0; i < 2000; ++i) {
-    Bytes bytes(rng() % 70);
-    for (auto& b : bytes)
-      b = static_cast<std::uint8_t>(rng());
+    const Bytes bytes = rng.bytes(rng() % 70);
     const std::string text = encode_base64(bytes);
     EXPECT_EQ(text.size() % 4, 0u);
     auto back = decode_base64(text);

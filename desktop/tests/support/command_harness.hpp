@@ -18,7 +18,7 @@
 #include "commands/commands.hpp"
 #include "commands/state.hpp"
 #include "runtime/thread_pool.hpp"
-#include "support/temp_dir.hpp"
+#include "testkit/temp_dir.hpp"
 
 namespace hollyvane::desktop::testing {
 
@@ -44,8 +44,8 @@ struct Spawned {
 
 class CommandHarness {
  public:
-  CommandHarness() : CommandHarness(std::make_unique<TempDir>()) {}
-  explicit CommandHarness(std::unique_ptr<TempDir> dir)
+  CommandHarness() : CommandHarness(std::make_unique<testkit::TempDir>()) {}
+  explicit CommandHarness(std::unique_ptr<testkit::TempDir> dir)
       : dir_(std::move(dir)), state_(AppState::open(dir_->path() / "data")), pool_(4) {
     CommandDeps deps{*state_, pool_, window};
     deps.spawner = [this](const std::vector<std::string>& argv,
@@ -99,7 +99,7 @@ class CommandHarness {
   std::optional<std::string> spawn_error;
 
  private:
-  std::unique_ptr<TempDir> dir_;
+  std::unique_ptr<testkit::TempDir> dir_;
   std::unique_ptr<AppState> state_;
   std::unique_ptr<Commands> commands_;
   ThreadPool pool_;  // last: joined first, while the rest still exists
