@@ -129,19 +129,18 @@ TEST_F(CellsTest, BadRowsFailTheRead) {
   };
   const Case cases[] = {
       {"blob in a text column", "INSERT INTO cells VALUES (x'00', 'a', 'f', '1', 'h', 0)",
-       "database error: Invalid column type Blob at index: 0, name: t", false},
+       "database error: column t holds bytes, expected text", false},
       {"real dirty flag", "INSERT INTO cells VALUES ('t', 'a', 'f', '1', 'h', 0.5)",
-       "database error: Invalid column type Real at index: 5, name: dirty", false},
+       "database error: column dirty holds a real number, expected an integer", false},
       {"text that is not UTF-8",
        "INSERT INTO cells VALUES ('t', CAST(x'616161616161616161ff' AS TEXT), 'f', '1', 'h', 0)",
-       "database error: Conversion error from type Text at index: 1, name: id: invalid UTF-8",
-       false},
+       "database error: column id holds text that is not valid UTF-8", false},
       {"value that is not JSON", "INSERT INTO cells VALUES ('t', 'a', 'f', '{', 'h', 0)", "",
        false},
       {"value nested too deep",
        "INSERT INTO cells VALUES ('t', 'a', 'f', '" + std::string(200, '[') +
            std::string(200, ']') + "', 'h', 0)",
-       "invalid JSON: recursion limit exceeded", false},
+       "invalid JSON: nested deeper than 128 levels", false},
       {"meta that is not JSON", "INSERT INTO meta VALUES ('k', 'nope')", "", true},
   };
   for (const auto& c : cases) {

@@ -163,10 +163,10 @@ TEST(ConfigFile, UnreadableContentCountsAsEmpty) {
   };
   const Case cases[] = {
       {"not json", "syntax error"},
-      {R"({"token":5})", "invalid type: integer `5`, expected a string"},
+      {R"({"token":5})", "field `token`: expected a string, got the number 5"},
       {R"({"token":"a","token":"b"})", "duplicate field `token`"},
-      {"[]", "invalid type: sequence, expected struct Stored"},
-      {"{\"token\":\"s3cret\x01\"}", "parse error"},
+      {"[]", "expected an object, got an array"},
+      {"{\"token\":\"s3cret\x01\"}", "syntax error at line 1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.content);

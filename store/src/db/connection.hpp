@@ -70,14 +70,15 @@ class Query {
   void reset();
 
   // Typed reads of the current row; a value of another SQLite type is a
-  // Database error, as is text that is not UTF-8.
+  // Database error ("column v holds bytes, expected text"), as is text that
+  // is not UTF-8.
   StoreResult<std::string> text(int column) const;
   StoreResult<std::int64_t> integer(int column) const;
   StoreResult<Bytes> blob(int column) const;
   StoreResult<std::optional<Bytes>> blob_or_null(int column) const;
 
  private:
-  StoreError column_type_error(int column) const;
+  StoreError column_type_error(int column, int expected) const;
 
   sqlite3* db_;
   sqlite3_stmt* stmt_;
