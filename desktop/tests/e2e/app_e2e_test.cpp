@@ -108,6 +108,15 @@ TEST_F(DesktopApp, ThePageHostsTheBridge) {
             "command plugin:updater|check not found");
   EXPECT_EQ(app->await("return await invoke('Store_all_cells');")["err"],
             "command Store_all_cells not found");
+  // A failure carries its code, through script messages and requests alike.
+  json codes = ok(app->await(R"(
+    const code = (call) => call.then(() => 'answered', (e) => e.code);
+    return [await code(invoke('Store_all_cells')),
+            await code(invoke('Store_all_cells', { pad: 'x'.repeat(10000) })),
+            await code(invoke('store_get_meta', {})),
+            await code(invoke('store_get_meta', { pad: 'x'.repeat(10000) }))];
+  )"));
+  EXPECT_EQ(codes, (json{"unknown_command", "unknown_command", "invalid_args", "invalid_args"}));
 }
 
 TEST_F(DesktopApp, StoreRoundTripAndTheFilesOnDisk) {
@@ -125,7 +134,7 @@ TEST_F(DesktopApp, StoreRoundTripAndTheFilesOnDisk) {
     out.missingState = await invoke('docs_get_state', { id: 'n2' });
     await invoke('config_set', { serverUrl: 'http://127.0.0.1:8787/', token: 'device-token', deviceName: ' Desk ' });
     out.config = await invoke('config_get');
-    out.badArgs = await invoke('store_get_meta', {}).catch((e) => e);
+    out.badArgs = await invoke('store_get_meta', {}).catch((e) => ({ code: e.code, message: e.message }));
     return out;
   )");
   json out = ok(answer);
@@ -138,7 +147,8 @@ TEST_F(DesktopApp, StoreRoundTripAndTheFilesOnDisk) {
   EXPECT_EQ(out["config"]["serverUrl"], "http://127.0.0.1:8787");
   EXPECT_EQ(out["config"]["token"], "device-token");
   EXPECT_EQ(out["config"]["deviceName"], "Desk");
-  EXPECT_EQ(out["badArgs"], "command store_get_meta: missing argument `key`");
+  EXPECT_EQ(out["badArgs"], (json{{"code", "invalid_args"},
+                                  {"message", "command store_get_meta: missing argument `key`"}}));
 
   // On disk: the account's database with the schema, a private data folder,
   // a configuration file only the user can read.
@@ -193,7 +203,8 @@ TEST_F(DesktopApp, TwentyMebibyteAttachmentInChunks) {
     const expected = bytes.subarray(8388600, 8388616);
     const tail = new Uint8Array(await invoke('files_get', { hash, offset: size - 3 }));
     const stat = await invoke('files_stat', { hash });
-    const missing = await invoke('files_get', { hash: '0'.repeat(64) }).catch((e) => e);
+    const missing = await invoke('files_get', { hash: '0'.repeat(64) })
+      .catch((e) => ({ code: e.code, message: e.message }));
     return { hash, replies, rangeOk: range.length === 16 && range.every((b, i) => b === expected[i]),
              tail: Array.from(tail), tailExpected: Array.from(bytes.subarray(size - 3)), stat, missing };
   )");
@@ -204,7 +215,7 @@ TEST_F(DesktopApp, TwentyMebibyteAttachmentInChunks) {
   EXPECT_TRUE(out["rangeOk"].get<bool>());
   EXPECT_EQ(out["tail"], out["tailExpected"]);
   EXPECT_EQ(out["stat"], (json{{"hash", hash}, {"size", 20971520}, {"pending", true}}));
-  EXPECT_EQ(out["missing"], "not found");
+  EXPECT_EQ(out["missing"], (json{{"code", "not_found"}, {"message", "not found"}}));
 
   fs::path file = data_dir() / "accounts" / "acc-files" / "files" / hash;
   ASSERT_TRUE(fs::is_regular_file(file));

@@ -76,13 +76,13 @@ class CommandHarness {
     return future;
   }
 
-  // Runs a command to its answer. A name the table lacks gives the error
-  // "command {name} not found", as the shell answers it.
+  // Runs a command to its answer. A name the table lacks gives the shell's
+  // unknown_command answer.
   Reply call(std::string_view name, Body body) {
     auto future = start(name, std::move(body));
-    if (!future) return Reply::error("command " + std::string(name) + " not found");
+    if (!future) return unknown_command(name);
     if (future->wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
-      return Reply::error("timed out");
+      return Reply::error(failed("timed out"));
     }
     return future->get();
   }
@@ -114,12 +114,22 @@ inline nlohmann::json json_of(const Reply& reply) {
   return nlohmann::json::parse(reply.text);
 }
 
+// The message of a failed answer; fails the test otherwise.
 inline std::string error_of(const Reply& reply) {
   if (reply.ok()) {
     ADD_FAILURE() << "expected an error, got " << reply.text;
     return "";
   }
   return reply.text;
+}
+
+// The code of a failed answer, as it crosses the bridge ("not_found", …).
+inline std::string code_of(const Reply& reply) {
+  if (reply.ok()) {
+    ADD_FAILURE() << "expected an error, got " << reply.text;
+    return "";
+  }
+  return std::string(code_name(reply.code));
 }
 
 }  // namespace hollyvane::desktop::testing
