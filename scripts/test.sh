@@ -13,6 +13,7 @@ run() {
 run "C++ (store, desktop)" ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600
 run "fuzz smoke" scripts/fuzz.sh smoke
 run "devservice" bash -c 'cd devservice && npm run --silent typecheck && npm test --silent'
+run "devservice lint" bash -c 'cd devservice && npm run --silent lint'
 run "web" bash -c 'cd web && npm test --silent'
 
 if ((${#failed[@]})); then

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { type Caller, type TestService, request, seeded, startTestService } from "./helpers.js";
+import { type Caller, type FeedCell, type TestService, request, seeded, startTestService } from "./helpers.js";
 
 // Simple replicas speaking the sync protocol: each keeps its cells with a dirty flag,
 // pushes what is dirty, pulls from its cursor and lets the greater stamp win. Through the
@@ -63,7 +63,7 @@ class Replica {
   /** Pulls until no more; false when a reply was lost. */
   async pull(): Promise<boolean> {
     for (;;) {
-      let body: any;
+      let body: { changes: FeedCell[]; cursor: number; more: boolean };
       try {
         const r = await request(this.origin, "GET", `/api/sync/pull?since=${this.cursor}`, this.who);
         if (r.status !== 200) return false;
