@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "support/temp_dir.hpp"
+#include "testkit/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 
@@ -68,7 +68,7 @@ class ContextGenerator : public ::testing::Test {
   }
 
   static constexpr const char* kOutputs[] = {"context_gen.cpp", "assets.S", "assets.bin"};
-  hollyvane::desktop::testing::TempDir tmp_;
+  hollyvane::testkit::TempDir tmp_;
   fs::path dist_ = tmp_.path() / "web" / "dist-desktop";
   fs::path out_ = tmp_.path() / "generated";
   fs::path depfile_ = tmp_.path() / "context_gen.d";
