@@ -18,8 +18,8 @@ done
 cat "$log"
 tail -n0 -f "$log" --pid=$svc &
 
-# What a new user types into the pairing screen: the code and this address,
-# with its http:// (plain http is allowed only on this machine).
+# What a new user types into the pairing screen: the code, and this address
+# (with its http://, allowed only on this machine) unless the screen shows it.
 code=$(sed -n 's/^devservice: pairing code \([A-Z0-9-]*\).*/\1/p' "$log" | head -n1)
 server="http://localhost:$port"
 cat <<EOF_PAIR
@@ -36,6 +36,11 @@ if [[ ! -x $app ]]; then
   echo "run: the desktop app is not built yet; the stand-in service runs on $server (Ctrl+C stops it)"
   wait $svc
   exit 0
+fi
+
+# A first run of the app gets the stand-in's address, so only the code is typed.
+if written=$(scripts/first-config.sh "$server") && [[ -n $written ]]; then
+  echo "run: the app's configuration now names the stand-in: $written"
 fi
 if [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   echo "run: no display; starting the app under xvfb-run"

@@ -13,7 +13,9 @@ run() {
 run "C++ (store, desktop)" ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600
 run "fuzz smoke" scripts/fuzz.sh smoke
 run "devservice" bash -c 'cd devservice && npm run --silent typecheck && npm test --silent'
+run "devservice lint" bash -c 'cd devservice && npm run --silent lint'
 run "web" bash -c 'cd web && npm test --silent'
+run "scripts" bash -c 'rc=0; for t in scripts/tests/*.test.sh; do "$t" || rc=1; done; exit $rc'
 
 if ((${#failed[@]})); then
   echo "FAILED: ${failed[*]}"

@@ -21,12 +21,12 @@
 #include "e2e/webdriver.hpp"
 #include "hollyvane/store/file_store.hpp"
 #include "hollyvane/store/store.hpp"
-#include "support/temp_dir.hpp"
+#include "testkit/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 using hollyvane::desktop::testing::Session;
-using hollyvane::desktop::testing::TempDir;
 using hollyvane::desktop::testing::WebDriverServer;
+using hollyvane::testkit::TempDir;
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "background/background.hpp"
-#include "support/temp_dir.hpp"
+#include "testkit/temp_dir.hpp"
 
 namespace hollyvane::desktop {
 namespace {
@@ -35,7 +35,7 @@ TEST(ParseBackground, Table) {
 }
 
 TEST(SavedBackground, ReadsWhatWasSaved) {
-  testing::TempDir dir;
+  testkit::TempDir dir;
   auto file = dir.path() / "window-background";
   EXPECT_EQ(saved_background(file), std::nullopt);
 

@@ -5,16 +5,18 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "commands/commands.hpp"
 #include "support/command_harness.hpp"
 #include "support/sha256.hpp"
+#include "testkit/seeded_random.hpp"
+#include "testkit/temp_dir.hpp"
 
 namespace hollyvane::desktop {
 namespace {
 
 using nlohmann::json;
+using testing::code_of;
 using testing::CommandHarness;
 using testing::error_of;
 using testing::json_of;
@@ -50,11 +52,6 @@ const char* const kTable[] = {
     "update_context",
 };
 
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(CommandNames, EveryTableNameIsHandledAndNothingElse) {
   for (const char* name : kTable)
     EXPECT_TRUE(Commands::is_command(name)) << name;
@@ -65,6 +62,7 @@ TEST(CommandNames, EveryTableNameIsHandledAndNothingElse) {
   }
   CommandHarness h;
   EXPECT_EQ(error_of(h.call("Store_all_cells")), "command Store_all_cells not found");
+  EXPECT_EQ(code_of(h.call("Store_all_cells")), "unknown_command");
   EXPECT_EQ(error_of(h.call("plugin:updater|check")), "command plugin:updater|check not found");
 }
 
@@ -111,7 +109,9 @@ TEST(CommandErrors, NothingOpen) {
       {"reset_local_data", json::object()},
   };
   for (auto& [name, args] : calls) {
-    EXPECT_EQ(error_of(h.call(name, args)), "no local database is open") << name;
+    Reply reply = h.call(name, args);
+    EXPECT_EQ(error_of(reply), "no local database is open") << name;
+    EXPECT_EQ(code_of(reply), "failed") << name;
   }
   Reply put = h.raw("files_put", {1, 2, 3},
                     {{"x-hollyvane-hash", hash},
@@ -148,19 +148,99 @@ TEST(CommandErrors, ArgumentsAreCheckedBeforeAnyWork) {
       {"docs_put", R"({"state":"AA=="})", "command docs_put: missing argument `meta`"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(error_of(h.call(c.name, Body(JsonBody{c.body}))), c.error) << c.name << " " << c.body;
+    Reply reply = h.call(c.name, Body(JsonBody{c.body}));
+    EXPECT_EQ(error_of(reply), c.error) << c.name << " " << c.body;
+    EXPECT_EQ(code_of(reply), "invalid_args") << c.name << " " << c.body;
   }
   // Readers of the store's records name the key and pass the reader's reason on.
-  std::string bad_cells = error_of(h.call("store_put_cells", {{"cells", {{{"t", "task"}}}}}));
-  EXPECT_EQ(bad_cells.rfind("command store_put_cells: invalid argument `cells`: ", 0), 0u)
-      << bad_cells;
-  std::string bad_json = error_of(h.call("store_get_meta", Body(JsonBody{"{"})));
-  EXPECT_EQ(bad_json.rfind("command store_get_meta: the arguments are not valid JSON: ", 0), 0u)
-      << bad_json;
+  Reply bad_cells = h.call("store_put_cells", {{"cells", {{{"t", "task"}}}}});
+  EXPECT_EQ(error_of(bad_cells),
+            "command store_put_cells: invalid argument `cells`: missing field `id`");
+  EXPECT_EQ(code_of(bad_cells), "invalid_args");
+  Reply bad_json = h.call("store_get_meta", Body(JsonBody{"{"}));
+  EXPECT_EQ(error_of(bad_json),
+            "command store_get_meta: the arguments are not valid JSON: unexpected end of the text "
+            "at line 1, column 2");
+  EXPECT_EQ(code_of(bad_json), "invalid_args");
   // A raw body where JSON arguments are needed.
   EXPECT_EQ(error_of(h.raw("store_get_meta", {1}, {})),
             "command store_get_meta expects JSON arguments");
   EXPECT_EQ(error_of(h.raw("config_set", {'{', '}'}, {})), "config_set expects JSON arguments");
+  EXPECT_EQ(code_of(h.raw("config_set", {'{', '}'}, {})), "invalid_args");
+}
+
+// What the page decides by: the code. The message stays the display text.
+TEST(CommandErrors, CodesTellAbsenceFromMalformedCallsAndFailures) {
+  CommandHarness h;
+  ASSERT_TRUE(h.call("account_open", {{"accountId", "acc-1"}}).ok());
+  const std::string absent(64, 'b');
+  json meta = {{"id", "n1"}, {"text", ""}, {"rev", 0}, {"dirty", false}};
+  struct Case {
+    const char* name;
+    json args;
+    std::string code;
+    std::string message;
+  };
+  const Case cases[] = {
+      // absent: the attachment file, its pending mark, the account-less data
+      {"files_get", {{"hash", absent}}, "not_found", "not found"},
+      {"files_get", {{"hash", absent}, {"offset", 10}, {"length", 1}}, "not_found", "not found"},
+      {"files_set_pending",
+       {{"hash", absent}, {"pending", true}},
+       "not_found",
+       "no local file " + absent},
+      {"legacy_adopt", {{"accountId", "acc-2"}}, "not_found", "no legacy data"},
+      // malformed: refused before any work
+      {"files_get",
+       {{"hash", 5}},
+       "invalid_args",
+       "command files_get: argument `hash` must be a string"},
+      {"docs_put",
+       {{"meta", meta}, {"state", "AQI"}},
+       "invalid_args",
+       "invalid base64: wrong padding"},
+      {"docs_put",
+       {{"meta", {{"id", "n1"}}}, {"state", ""}},
+       "invalid_args",
+       "command docs_put: invalid argument `meta`: missing field `text`"},
+      {"store_mark_clean",
+       {{"pushed", json::array({"task"})}},
+       "invalid_args",
+       "command store_mark_clean: invalid argument `pushed`: expected a cell clock (an object or "
+       "an array), got a string"},
+      {"account_open", {{"accountId", "a b"}}, "invalid_args", "invalid account id \"a b\""},
+      {"config_set",
+       {{"serverUrl", "ftp://x"}},
+       "invalid_args",
+       "server URL must start with https:// (got \"ftp://x\")"},
+      {"open_url", {{"url", "file:///etc/passwd"}}, "invalid_args", "not a web address"},
+      {"window_background", {{"color", "red"}}, "invalid_args", "not a #rrggbb colour: red"},
+      // refused by the store while working: a failure, not a missing file
+      {"files_get", {{"hash", "B"}}, "failed", "invalid attachment hash \"B\""},
+      {"docs_put",
+       {{"meta", {{"id", ""}, {"text", ""}, {"rev", 0}, {"dirty", false}}}, {"state", ""}},
+       "failed",
+       "note id is empty"},
+  };
+  for (const Case& c : cases) {
+    Reply reply = h.call(c.name, c.args);
+    EXPECT_EQ(code_of(reply), c.code) << c.name << " " << c.args.dump();
+    EXPECT_EQ(error_of(reply), c.message) << c.name << " " << c.args.dump();
+  }
+  // A note without a stored state is a value, not a failure.
+  EXPECT_EQ(h.call("docs_get_state", {{"id", "absent"}}).text, "null");
+}
+
+TEST(CommandErrors, CrossTheBridgeAsCodeAndMessage) {
+  CommandHarness h;
+  ASSERT_TRUE(h.call("account_open", {{"accountId", "acc-1"}}).ok());
+  EXPECT_EQ(h.call("files_get", {{"hash", std::string(64, 'c')}}).error_json(),
+            R"({"code":"not_found","message":"not found"})");
+  EXPECT_EQ(h.call("account_open", {{"accountId", "a\"b"}}).error_json(),
+            R"({"code":"invalid_args","message":"invalid account id \"a\\\"b\""})");
+  EXPECT_EQ(unknown_command("nope").error_json(),
+            R"({"code":"unknown_command","message":"command nope not found"})");
+  EXPECT_EQ(Reply::error(failed("gone")).error_json(), R"({"code":"failed","message":"gone"})");
 }
 
 class OpenAccount : public ::testing::Test {
@@ -239,7 +319,7 @@ std::vector<Header> chunk(const std::string& hash, std::uint64_t offset, std::ui
 }
 
 TEST_F(OpenAccount, AttachmentFiles) {
-  auto bytes = testing::pattern_bytes(1000);
+  auto bytes = testkit::seeded_bytes(1000, 1);
   std::string hash = testing::sha256_hex(bytes);
   std::vector<std::uint8_t> first(bytes.begin(), bytes.begin() + 600),
       rest(bytes.begin() + 600, bytes.end());
@@ -265,6 +345,7 @@ TEST_F(OpenAccount, AttachmentFiles) {
   EXPECT_EQ(beyond.kind, Reply::Kind::Bytes);
   EXPECT_TRUE(beyond.bytes.empty());
   EXPECT_EQ(error_of(h.call("files_get", {{"hash", std::string(64, 'b')}})), "not found");
+  EXPECT_EQ(code_of(h.call("files_get", {{"hash", std::string(64, 'b')}})), "not_found");
 
   EXPECT_TRUE(json_of(h.call("files_set_pending", {{"hash", hash}, {"pending", false}})).is_null());
   EXPECT_EQ(json_of(h.call("files_stat", {{"hash", hash}}))["pending"], false);
@@ -273,7 +354,7 @@ TEST_F(OpenAccount, AttachmentFiles) {
 }
 
 TEST_F(OpenAccount, FilesPutRefusesBeforeWriting) {
-  auto bytes = testing::pattern_bytes(10);
+  auto bytes = testkit::seeded_bytes(10, 1);
   std::string hash = testing::sha256_hex(bytes);
   EXPECT_EQ(error_of(h.call("files_put", {{"hash", hash}})),
             "files_put expects the file bytes as a raw body");
@@ -292,7 +373,7 @@ TEST_F(OpenAccount, FilesPutRefusesBeforeWriting) {
 TEST_F(OpenAccount, ResetAndRemoveLocalData) {
   json cell = {{"t", "task"}, {"id", "t1"}, {"f", "title"}, {"v", "x"}, {"h", "1"}, {"dirty", 1}};
   ASSERT_TRUE(h.call("store_put_cells", {{"cells", {cell}}}).ok());
-  auto bytes = testing::pattern_bytes(10);
+  auto bytes = testkit::seeded_bytes(10, 1);
   ASSERT_TRUE(h.raw("files_put", bytes, chunk(testing::sha256_hex(bytes), 0, 10)).ok());
   ASSERT_TRUE(h.call("config_set", {{"deviceName", "Desk"}}).ok());
 
@@ -404,19 +485,19 @@ TEST(WindowBackground, PaintsThenSavesTheTextAsPassed) {
   EXPECT_TRUE(json_of(h.call("window_background", {{"color", " #A1b2C3\n"}})).is_null());
   ASSERT_EQ(h.window.colours.size(), 1u);
   EXPECT_EQ(h.window.colours[0], (Rgb{0xa1, 0xb2, 0xc3}));
-  EXPECT_EQ(read_text(file), " #A1b2C3\n");
+  EXPECT_EQ(testkit::read_file(file), " #A1b2C3\n");
 
   for (const char* bad : {"#abc", "#aabbccdd", "aabbcc", "#aabbcg", "", "# aabbcc"}) {
     EXPECT_EQ(error_of(h.call("window_background", {{"color", bad}})),
               std::string("not a #rrggbb colour: ") + bad);
   }
   EXPECT_EQ(h.window.colours.size(), 1u);
-  EXPECT_EQ(read_text(file), " #A1b2C3\n");
+  EXPECT_EQ(testkit::read_file(file), " #A1b2C3\n");
 
   // The window refuses: its error, and the file keeps the previous colour.
   h.window.fail_with = "the window is gone";
   EXPECT_EQ(error_of(h.call("window_background", {{"color", "#000000"}})), "the window is gone");
-  EXPECT_EQ(read_text(file), " #A1b2C3\n");
+  EXPECT_EQ(testkit::read_file(file), " #A1b2C3\n");
 }
 
 TEST(OpenUrl, ValidatesThenStartsTheOpener) {

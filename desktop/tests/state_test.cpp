@@ -8,13 +8,13 @@
 #include <thread>
 
 #include "commands/state.hpp"
-#include "support/temp_dir.hpp"
+#include "testkit/temp_dir.hpp"
 
 namespace hollyvane::desktop {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::TempDir;
+using testkit::TempDir;
 
 store::Store open_store(const AppState& state, const store::Location& location) {
   auto opened = state.data_dir().open(location);

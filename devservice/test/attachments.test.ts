@@ -1,10 +1,10 @@
 import { createHash, randomBytes } from "node:crypto";
-import { appendFileSync, mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { appendFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { SERVICE_DEVICE } from "../src/sync/stamps.js";
 import { type Caller, type TestService, TestSocket, onBehalfOf, startTestService, stamp } from "./helpers.js";
+import { tempDir } from "./tempDir.js";
 
 const MiB = 1024 * 1024;
 const CHUNK = 8 * MiB;
@@ -15,7 +15,6 @@ type Store = "database" | "disk";
 describe.each<Store>(["database", "disk"])("attachments kept in the %s", (store) => {
   let svc: TestService;
   let me: Caller;
-  let dir: string;
   let data: string | undefined;
 
   const put = (hash: string, offset: number, size: number, chunk: Uint8Array, who = me) =>
@@ -36,15 +35,11 @@ describe.each<Store>(["database", "disk"])("attachments kept in the %s", (store)
   const start = () => startTestService(data ? { data } : {});
 
   beforeEach(async () => {
-    dir = mkdtempSync(join(tmpdir(), "hv-attachments-"));
-    data = store === "disk" ? join(dir, "service.sqlite") : undefined;
+    data = store === "disk" ? join(tempDir("attachments"), "service.sqlite") : undefined;
     svc = await start();
     me = onBehalfOf(svc.desktop(), svc.defaultAccount.id);
   });
-  afterEach(async () => {
-    await svc.close();
-    rmSync(dir, { recursive: true, force: true });
-  });
+  afterEach(() => svc.close());
 
   it("takes a file in 8 MiB chunks, says stored through the feed, and serves it back", async () => {
     const socket = await TestSocket.open(svc.origin);

@@ -1,5 +1,5 @@
 import * as Y from "yjs";
-import { type Caller, request } from "./helpers.js";
+import { type Caller, type Json, request } from "./helpers.js";
 
 const b64 = (bytes: Uint8Array) => Buffer.from(bytes).toString("base64");
 const unb64 = (text: string) => new Uint8Array(Buffer.from(text, "base64"));
@@ -57,7 +57,7 @@ export class BodyClient {
   }
 
   /** One exchange; returns the reply (status and body) and whether the local side is ahead. */
-  async pass(): Promise<{ status: number; body: any; ahead: boolean }> {
+  async pass(): Promise<{ status: number; body: Json; ahead: boolean }> {
     const edits = this.edits;
     const res = await request(this.origin, "POST", `/api/notes/${encodeURIComponent(this.noteId)}/sync`, this.who, this.request());
     if (res.status !== 200) return { status: res.status, body: res.body, ahead: false };

@@ -1,10 +1,9 @@
 import { type ChildProcess, spawn } from "node:child_process";
-import { mkdtempSync } from "node:fs";
-import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterEach, describe, expect, it } from "vitest";
 import { request, stamp } from "./helpers.js";
+import { tempDir } from "./tempDir.js";
 
 const here = fileURLToPath(new URL("..", import.meta.url));
 const tsx = join(here, "node_modules", ".bin", "tsx");
@@ -61,7 +60,7 @@ describe("command line", () => {
   });
 
   it("prints its address and a pairing code, and keeps its data across restarts", async () => {
-    const data = join(mkdtempSync(join(tmpdir(), "devservice-cli-")), "nested", "data.sqlite");
+    const data = join(tempDir("cli"), "nested", "data.sqlite");
     const first = await startCli(["--port", "0", "--data", data]);
     running.push(first);
     expect(first.email).toBe("dev@localhost");

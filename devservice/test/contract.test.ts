@@ -1,6 +1,6 @@
 import { randomUUID } from "node:crypto";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { type Caller, type TestService, onBehalfOf, startTestService } from "./helpers.js";
+import { type Caller, type Json, type TestService, onBehalfOf, startTestService } from "./helpers.js";
 
 // Requests → replies, over real HTTP. Each row names who calls: nobody, a paired desktop
 // (bearer token), a signed-in browser (cookie + marker) or a caller in some broken state.
@@ -24,7 +24,7 @@ interface Row {
   path: string;
   body?: unknown;
   status: number;
-  reply?: Record<string, unknown> | ((body: any, svc: TestService) => void);
+  reply?: Record<string, unknown> | ((body: Json, svc: TestService) => void);
 }
 
 const stamp = "001733000000000:00000:00000000-0000-4000-8000-000000000001";

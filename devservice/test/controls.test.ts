@@ -1,6 +1,8 @@
+import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { type Caller, type TestService, request, startTestService, stamp } from "./helpers.js";
 import { startService } from "../src/service.js";
+import { tempDir } from "./tempDir.js";
 
 describe("test controls", () => {
   let svc: TestService;
@@ -151,10 +153,7 @@ describe("a moved service", () => {
 
   it("hands a browser over to the new address once", async () => {
     // Two stand-ins on one data file: the same service at a new address.
-    const { mkdtempSync } = await import("node:fs");
-    const { tmpdir } = await import("node:os");
-    const { join } = await import("node:path");
-    const file = join(mkdtempSync(join(tmpdir(), "devservice-")), "data.sqlite");
+    const file = join(tempDir("moved"), "data.sqlite");
     await svc.close();
     svc = await startTestService({ data: file });
     const target = await startTestService({ data: file });

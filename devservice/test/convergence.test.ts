@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { type Caller, type TestService, request, seeded, startTestService } from "./helpers.js";
+import { type Caller, type FeedCell, type TestService, request, startTestService } from "./helpers.js";
+import { randomFor, testSeed } from "./random.js";
 
 // Simple replicas speaking the sync protocol: each keeps its cells with a dirty flag,
 // pushes what is dirty, pulls from its cursor and lets the greater stamp win. Through the
@@ -63,7 +64,7 @@ class Replica {
   /** Pulls until no more; false when a reply was lost. */
   async pull(): Promise<boolean> {
     for (;;) {
-      let body: any;
+      let body: { changes: FeedCell[]; cursor: number; more: boolean };
       try {
         const r = await request(this.origin, "GET", `/api/sync/pull?since=${this.cursor}`, this.who);
         if (r.status !== 200) return false;
@@ -97,62 +98,56 @@ class Replica {
   }
 }
 
-// Replay a failure with SEED=<n> npm test.
-const seed = Number(process.env.SEED ?? Date.now() % 1_000_000);
+const seed = testSeed();
 
 describe("convergence through the service", () => {
   let svc: TestService;
   afterEach(() => svc?.close());
 
   it(`brings random replicas with lost replies to the same cells (seed ${seed})`, async () => {
-    const rnd = seeded(seed);
+    const rnd = randomFor(seed);
     const pick = <T>(xs: T[]): T => xs[Math.floor(rnd() * xs.length)]!;
-    try {
-      svc = await startTestService();
-      svc.controls.setPageSize(1 + Math.floor(rnd() * 7));
-      const replicas = Array.from({ length: 3 + Math.floor(rnd() * 3) }, (_, i) => {
-        const device = `00000000-0000-4000-8000-${String(i + 1).padStart(12, "0")}`;
-        return new Replica(device, svc.desktop(), svc.origin);
-      });
-      const keys = Array.from({ length: 12 }, (_, i) => `task/r${i % 4}/f${Math.floor(i / 4)}`);
-      // The greatest stamp written per key, with its value: what everyone must end with.
-      const truth = new Map<string, { v: unknown; h: string }>();
-      const base = Date.now() - 1000;
+    svc = await startTestService();
+    svc.controls.setPageSize(1 + Math.floor(rnd() * 7));
+    const replicas = Array.from({ length: 3 + Math.floor(rnd() * 3) }, (_, i) => {
+      const device = `00000000-0000-4000-8000-${String(i + 1).padStart(12, "0")}`;
+      return new Replica(device, svc.desktop(), svc.origin);
+    });
+    const keys = Array.from({ length: 12 }, (_, i) => `task/r${i % 4}/f${Math.floor(i / 4)}`);
+    // The greatest stamp written per key, with its value: what everyone must end with.
+    const truth = new Map<string, { v: unknown; h: string }>();
+    const base = Date.now() - 1000;
 
-      for (let step = 0; step < 300; step++) {
-        const r = pick(replicas);
-        const roll = rnd();
-        if (roll < 0.5) {
-          const key = pick(keys);
-          const v = rnd() < 0.1 ? null : { step, by: r.device.slice(-2) };
-          // Walls close together, so writes of different replicas interleave.
-          const h = r.write(key, v, base + Math.floor(rnd() * 40));
-          const best = truth.get(key);
-          if (!best || h > best.h) truth.set(key, { v, h });
-        } else {
-          if (rnd() < 0.25) {
-            const path = roll < 0.75 ? "/api/sync/push" : "/api/sync/pull";
-            svc.controls.intercepts().addFail({ method: null, path, count: 1, status: 200, drop: rnd() < 0.5 ? "after" : "before" });
-          }
-          if (roll < 0.75) await r.push();
-          else await r.pull();
-          svc.controls.intercepts().clear();
+    for (let step = 0; step < 300; step++) {
+      const r = pick(replicas);
+      const roll = rnd();
+      if (roll < 0.5) {
+        const key = pick(keys);
+        const v = rnd() < 0.1 ? null : { step, by: r.device.slice(-2) };
+        // Walls close together, so writes of different replicas interleave.
+        const h = r.write(key, v, base + Math.floor(rnd() * 40));
+        const best = truth.get(key);
+        if (!best || h > best.h) truth.set(key, { v, h });
+      } else {
+        if (rnd() < 0.25) {
+          const path = roll < 0.75 ? "/api/sync/push" : "/api/sync/pull";
+          svc.controls.intercepts().addFail({ method: null, path, count: 1, status: 200, drop: rnd() < 0.5 ? "after" : "before" });
         }
+        if (roll < 0.75) await r.push();
+        else await r.pull();
+        svc.controls.intercepts().clear();
       }
+    }
 
-      // Everyone comes online for good: push until clean, then pull.
-      for (const r of replicas) while (r.dirtyCount() > 0) expect(await r.push()).toBe(true);
-      for (const r of replicas) expect(await r.pull()).toBe(true);
+    // Everyone comes online for good: push until clean, then pull.
+    for (const r of replicas) while (r.dirtyCount() > 0) expect(await r.push()).toBe(true);
+    for (const r of replicas) expect(await r.pull()).toBe(true);
 
-      const stored = new Map(svc.controls.cells().map((c) => [`${c.t}/${c.id}/${c.f}`, { v: c.v, h: c.h }]));
-      expect(stored).toEqual(truth);
-      for (const r of replicas) {
-        const mine = new Map([...r.cells].map(([k, c]) => [k, { v: c.v, h: c.h }]));
-        expect(mine).toEqual(truth);
-      }
-    } catch (err) {
-      console.error(`convergence failed with SEED=${seed}`);
-      throw err;
+    const stored = new Map(svc.controls.cells().map((c) => [`${c.t}/${c.id}/${c.f}`, { v: c.v, h: c.h }]));
+    expect(stored).toEqual(truth);
+    for (const r of replicas) {
+      const mine = new Map([...r.cells].map(([k, c]) => [k, { v: c.v, h: c.h }]));
+      expect(mine).toEqual(truth);
     }
   });
 });

@@ -1,12 +1,28 @@
 import { WebSocket } from "ws";
 import { startService, type Service, type ServiceOptions } from "../src/service.js";
 
+/**
+ * A message parsed from JSON, as a test reads it: field by field, with expect() doing the
+ * checking. Giving every reply of the contract its own type would only restate the checks.
+ */
+// eslint-disable-next-line @typescript-eslint/no-explicit-any -- the expect() calls check it
+export type Json = any;
+
 export interface Reply {
   status: number;
   headers: Headers;
   /** Parsed JSON, or the raw text when the body is not JSON. */
-  body: any;
+  body: Json;
   text: string;
+}
+
+/** A cell as a pull carries it; `v` is the value itself. */
+export interface FeedCell {
+  t: string;
+  id: string;
+  f: string;
+  v: unknown;
+  h: string;
 }
 
 export interface Caller {
@@ -83,7 +99,7 @@ export function stamp(wall: number, counter = 0, n = 1): string {
 
 /** A socket that records every frame it receives. */
 export class TestSocket {
-  readonly frames: any[] = [];
+  readonly frames: Json[] = [];
   closed: { code: number; reason: string } | null = null;
   private waiters: (() => void)[] = [];
 
@@ -113,7 +129,7 @@ export class TestSocket {
   }
 
   /** Waits until `pred` holds over the frames (or the socket closed), at most `ms`. */
-  async until(pred: (frames: any[]) => boolean, ms = 5000): Promise<void> {
+  async until(pred: (frames: Json[]) => boolean, ms = 5000): Promise<void> {
     const deadline = Date.now() + ms;
     while (!pred(this.frames)) {
       if (Date.now() > deadline) throw new Error(`timed out; frames: ${JSON.stringify(this.frames)}`);
@@ -145,16 +161,4 @@ export class TestSocket {
     this.waiters = [];
     for (const f of w) f();
   }
-}
-
-/** A small seeded generator (mulberry32), so a failing random test can be replayed. */
-export function seeded(seed: number): () => number {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
 }

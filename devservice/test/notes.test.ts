@@ -1,10 +1,9 @@
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { SERVICE_DEVICE } from "../src/sync/stamps.js";
 import { BodyClient } from "./bodyClient.js";
 import { type Caller, type TestService, TestSocket, onBehalfOf, startTestService, stamp } from "./helpers.js";
+import { tempDir } from "./tempDir.js";
 
 describe("note bodies", () => {
   let svc: TestService;
@@ -183,9 +182,8 @@ describe("note bodies", () => {
 describe("note bodies on disk", () => {
   let dir: string;
   beforeEach(() => {
-    dir = mkdtempSync(join(tmpdir(), "hv-bodies-"));
+    dir = tempDir("bodies");
   });
-  afterEach(() => rmSync(dir, { recursive: true, force: true }));
 
   it("survive a restart, with the update log compacted as it grows", async () => {
     const data = join(dir, "service.sqlite");

@@ -33,7 +33,7 @@ describe("pairing and devices", () => {
     const { body } = await pair(code);
     const dump = JSON.stringify([
       svc.db.prepare("SELECT * FROM devices").all(),
-      svc.db.prepare("SELECT * FROM pair_codes").all(),
+      svc.db.prepare("SELECT * FROM one_time_secrets").all(),
     ]);
     expect(dump).not.toContain(body.token);
     expect(dump).not.toContain(code);

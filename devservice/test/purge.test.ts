@@ -1,4 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import type { Rejection } from "../src/sync/changes.js";
+import type { RecordRef } from "../src/trash/purge.js";
 import { type Caller, type TestService, startTestService, stamp } from "./helpers.js";
 
 const DAY = 86_400_000;
@@ -52,7 +54,7 @@ describe("trash purge", () => {
     const r = await purge([{ type: "task", id: "parent" }, { type: "folder", id: "f" }]);
     expect(r.status).toBe(200);
     const expected = ["block/b1", "folder/f", "folder/sub", "note/n", "task/child", "task/grandchild", "task/parent"];
-    expect(r.body.purged.map((p: any) => `${p.type}/${p.id}`).sort()).toEqual(expected);
+    expect(r.body.purged.map((p: RecordRef) => `${p.type}/${p.id}`).sort()).toEqual(expected);
     expect(purged()).toEqual(expected);
   });
 
@@ -72,7 +74,7 @@ describe("trash purge", () => {
 
     // A restore (deleted_at back to null) and any other write are refused for good.
     const r = await put({ "note/n": { deleted_at: null, title: "Back?" } });
-    expect(r.body.rejected.map((x: any) => [x.f, x.reason])).toEqual([
+    expect(r.body.rejected.map((x: Rejection) => [x.f, x.reason])).toEqual([
       ["deleted_at", "deleted forever"],
       ["title", "deleted forever"],
     ]);
@@ -86,7 +88,7 @@ describe("trash purge", () => {
       "task/live": { title: "Live", deleted_at: null },
       "setting/notes": { trash_auto_empty: true },
     });
-    expect((await purge("expired")).body.purged.map((p: any) => p.id).sort()).toEqual(["old", "p"]);
+    expect((await purge("expired")).body.purged.map((p: RecordRef) => p.id).sort()).toEqual(["old", "p"]);
     expect((await purge("expired")).body.purged).toEqual([]);
     expect((await purge("all")).body.purged).toEqual([{ type: "task", id: "recent" }]);
     expect((await purge("all")).body.purged).toEqual([]);
@@ -99,7 +101,7 @@ describe("trash purge", () => {
     // After a restore every device pushes its whole replica, service cells included.
     await put({ "task/t": { title: "Old text", deleted_at: null } });
     const r = await put({ "task/t": { purged_at: now - 10, title: "late" } });
-    expect(r.body.rejected.map((x: any) => [x.f, x.reason])).toEqual([["title", "deleted forever"]]);
+    expect(r.body.rejected.map((x: Rejection) => [x.f, x.reason])).toEqual([["title", "deleted forever"]]);
     const cells = Object.fromEntries(svc.controls.cells().map((c) => [c.f, c.v]));
     expect(cells).toEqual({ title: null, deleted_at: now - 10, purged_at: now - 10 });
   });

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { type Caller, type TestService, startTestService, stamp } from "./helpers.js";
+import { type Caller, type FeedCell, type TestService, startTestService, stamp } from "./helpers.js";
 
 const T0 = 1_733_000_000_000;
 
@@ -23,7 +23,7 @@ describe("cell feed and last writer wins", () => {
   it("orders the feed by write and moves a changed cell to its end", async () => {
     await push([cell("a", "title", "A", stamp(T0)), cell("b", "title", "B", stamp(T0)), cell("c", "title", "C", stamp(T0))]);
     let r = await pull(0);
-    expect(r.body.changes.map((c: any) => c.id)).toEqual(["a", "b", "c"]);
+    expect(r.body.changes.map((c: FeedCell) => c.id)).toEqual(["a", "b", "c"]);
     expect(r.body).toMatchObject({ cursor: 3, more: false });
 
     await push([cell("a", "title", "A2", stamp(T0 + 1))]);
@@ -33,7 +33,7 @@ describe("cell feed and last writer wins", () => {
 
     // From the start, each cell appears once, at its latest position.
     r = await pull(0);
-    expect(r.body.changes.map((c: any) => `${c.id}=${c.v}`)).toEqual(["b=B", "c=C", "a=A2"]);
+    expect(r.body.changes.map((c: FeedCell) => `${c.id}=${c.v}`)).toEqual(["b=B", "c=C", "a=A2"]);
   });
 
   it("keeps the greater stamp, acknowledges an equal one and re-sends the winner to a loser", async () => {
@@ -63,7 +63,7 @@ describe("cell feed and last writer wins", () => {
     let since = 0;
     for (;;) {
       const { body } = await pull(since);
-      pages.push([body.changes.map((c: any) => c.id), body.more]);
+      pages.push([body.changes.map((c: FeedCell) => c.id), body.more]);
       since = body.cursor;
       if (!body.more) break;
     }
@@ -80,7 +80,7 @@ describe("cell feed and last writer wins", () => {
   it("keeps values of every JSON kind, null included", async () => {
     const values = [null, 0, -1.5, true, "tekst “quoted” ✓", [1, { a: [] }], { nested: { deep: "x" } }];
     await push(values.map((v, i) => cell(`r${i}`, "value", v, stamp(T0))));
-    const got = (await pull(0)).body.changes.map((c: any) => c.v);
+    const got = (await pull(0)).body.changes.map((c: FeedCell) => c.v);
     expect(got).toEqual(values);
   });
 
@@ -89,9 +89,9 @@ describe("cell feed and last writer wins", () => {
     const them = svc.desktop(other.id);
     await push([cell("mine", "title", "x", stamp(T0))]);
     await push([cell("theirs", "title", "y", stamp(T0))], them);
-    expect((await pull(0)).body.changes.map((c: any) => c.id)).toEqual(["mine"]);
+    expect((await pull(0)).body.changes.map((c: FeedCell) => c.id)).toEqual(["mine"]);
     const theirs = await pull(0, them);
-    expect(theirs.body.changes.map((c: any) => c.id)).toEqual(["theirs"]);
+    expect(theirs.body.changes.map((c: FeedCell) => c.id)).toEqual(["theirs"]);
     expect(theirs.body.account).toBe(other.id);
   });
 
@@ -167,12 +167,12 @@ describe("cell feed and last writer wins", () => {
     // The restored feed starts over from the client's point of view: pull from 0.
     const p = await pull(0);
     expect(p.body.epoch).toBe(epoch);
-    expect(p.body.changes.map((c: any) => c.v)).toEqual(["before"]);
+    expect(p.body.changes.map((c: FeedCell) => c.v)).toEqual(["before"]);
     // New writes go after everything handed out before the restore.
     const ok = await svc.call("POST", "/api/sync/push", me, { changes: [cell("b", "title", "again", stamp(T0 + 2))], epoch });
     expect(ok.status).toBe(200);
     const tail = await pull(p.body.cursor);
-    expect(tail.body.changes.map((c: any) => c.id)).toEqual(["b"]);
+    expect(tail.body.changes.map((c: FeedCell) => c.id)).toEqual(["b"]);
     expect(tail.body.cursor).toBeGreaterThan(3);
 
     svc.controls.restore(undefined, "empty");

@@ -1,16 +1,16 @@
-import { mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
+import { mkdirSync, writeFileSync } from "node:fs";
 import { request as httpRequest } from "node:http";
-import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { type TestService, startTestService } from "./helpers.js";
+import { tempDir } from "./tempDir.js";
 
 describe("the web app at the origin root", () => {
   let svc: TestService;
   let root: string;
 
   beforeAll(async () => {
-    const base = mkdtempSync(join(tmpdir(), "devservice-web-"));
+    const base = tempDir("web");
     root = join(base, "dist-web");
     mkdirSync(join(root, "assets"), { recursive: true });
     writeFileSync(join(root, "index.html"), "<!doctype html><title>app</title>");

@@ -10,15 +10,15 @@
 #include "hollyvane/store/data_dir.hpp"
 #include "hollyvane/store/file_store.hpp"
 #include "support/raw_db.hpp"
-#include "support/temp_dir.hpp"
+#include "testkit/temp_dir.hpp"
 
 namespace hollyvane::store {
 namespace {
 
 namespace stdfs = std::filesystem;
 using test::RawDb;
-using test::TempDir;
 using testing::FsStep;
+using testkit::TempDir;
 
 // Every regular file under `dir` (outside accounts/) with the hash of its
 // content. Database files are listed by name only: a checkpoint may rewrite
@@ -36,7 +36,7 @@ std::map<std::string, std::string> snapshot(const stdfs::path& dir) {
     const std::string name = it->path().filename().string();
     const bool database =
         name.ends_with(".db") || name.ends_with(".db-wal") || name.ends_with(".db-shm");
-    const std::string content = test::read_file(it->path());
+    const std::string content = testkit::read_file(it->path());
     files[relative] =
         database ? "database file" : files::hash_bytes(Bytes(content.begin(), content.end()));
   }
@@ -83,8 +83,8 @@ TEST_F(AdoptTest, MovesEverythingIntoTheAccount) {
   EXPECT_FALSE(stdfs::exists(root() / "hollyvane.db"));
   EXPECT_FALSE(stdfs::exists(root() / "files"));
   EXPECT_EQ(FileStore(account_dir() / "files").list().value().size(), 1u);
-  EXPECT_EQ(test::mode_of(account_dir()), 0700u);
-  EXPECT_EQ(test::mode_of(root() / "accounts"), 0700u);
+  EXPECT_EQ(testkit::mode_of(account_dir()), 0700u);
+  EXPECT_EQ(testkit::mode_of(root() / "accounts"), 0700u);
   EXPECT_FALSE(data_.legacy_info().value().has_value());
   EXPECT_EQ(data_.accounts().value(), std::vector<std::string>{"acc"});
 }
@@ -120,7 +120,7 @@ TEST(Adopt, RefusalsMoveNothing) {
        [](auto& root, auto&) {
          make_legacy(root);
          stdfs::create_directories(root / "accounts" / "acc" / "files");
-         test::write_file(root / "accounts" / "acc" / "files" / "x.part", "x");
+         testkit::write_file(root / "accounts" / "acc" / "files" / "x.part", "x");
        },
        "acc", "this account already has local data"},
   };

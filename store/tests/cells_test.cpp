@@ -1,6 +1,5 @@
 // Cells, replica metadata and the whole-store operations.
 #include <map>
-#include <random>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -9,14 +8,15 @@
 #include "hollyvane/store/wire.hpp"
 #include "support/open_store.hpp"
 #include "support/raw_db.hpp"
-#include "support/temp_dir.hpp"
+#include "testkit/seeded_random.hpp"
+#include "testkit/temp_dir.hpp"
 
 namespace hollyvane::store {
 namespace {
 
 using nlohmann::json;
 using test::RawDb;
-using test::TempDir;
+using testkit::TempDir;
 
 class CellsTest : public test::OpenStoreTest {
  protected:
@@ -129,19 +129,18 @@ TEST_F(CellsTest, BadRowsFailTheRead) {
   };
   const Case cases[] = {
       {"blob in a text column", "INSERT INTO cells VALUES (x'00', 'a', 'f', '1', 'h', 0)",
-       "database error: Invalid column type Blob at index: 0, name: t", false},
+       "database error: column t holds bytes, expected text", false},
       {"real dirty flag", "INSERT INTO cells VALUES ('t', 'a', 'f', '1', 'h', 0.5)",
-       "database error: Invalid column type Real at index: 5, name: dirty", false},
+       "database error: column dirty holds a real number, expected an integer", false},
       {"text that is not UTF-8",
        "INSERT INTO cells VALUES ('t', CAST(x'616161616161616161ff' AS TEXT), 'f', '1', 'h', 0)",
-       "database error: Conversion error from type Text at index: 1, name: id: invalid UTF-8",
-       false},
+       "database error: column id holds text that is not valid UTF-8", false},
       {"value that is not JSON", "INSERT INTO cells VALUES ('t', 'a', 'f', '{', 'h', 0)", "",
        false},
       {"value nested too deep",
        "INSERT INTO cells VALUES ('t', 'a', 'f', '" + std::string(200, '[') +
            std::string(200, ']') + "', 'h', 0)",
-       "invalid JSON: recursion limit exceeded", false},
+       "invalid JSON: nested deeper than 128 levels", false},
       {"meta that is not JSON", "INSERT INTO meta VALUES ('k', 'nope')", "", true},
   };
   for (const auto& c : cases) {
@@ -259,9 +258,7 @@ TEST(CellsIntegrity, DamagedIndexFailsVerification) {
 // The store against a plain map of what it should hold, over a seeded run of
 // random writes, marks and resets.
 TEST_F(CellsTest, RandomOperationsMatchAModel) {
-  const auto seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 rng(seed);
+  testkit::SeededRandom rng;
   using Key = std::tuple<std::string, std::string, std::string>;
   std::map<Key, Cell> model;
   const auto pick = [&](int n) { return std::string(1, static_cast<char>('a' + rng() % n)); };

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "hollyvane/store/wire.hpp"
-#include "support/temp_dir.hpp"
+#include "testkit/temp_dir.hpp"
 
 namespace hollyvane::store {
 namespace {
 
 using nlohmann::json;
-using test::TempDir;
+using testkit::TempDir;
 using Op = ConfigPatch::Op;
 
 // The stored values after applying `args` to an empty configuration, as
@@ -132,9 +132,9 @@ TEST(ConfigFile, SetWritesPrivatelyAndDurably) {
   TempDir tmp;
   const auto path = tmp / "config.json";
   // An older file readable by others, and a stale temporary file.
-  test::write_file(path, R"({"token":"old","extra":1})");
+  testkit::write_file(path, R"({"token":"old","extra":1})");
   ::chmod(path.c_str(), 0644);
-  test::write_file(tmp / "config.json.tmp", "junk");
+  testkit::write_file(tmp / "config.json.tmp", "junk");
   ::chmod((tmp / "config.json.tmp").c_str(), 0666);
 
   ConfigFile file(path);
@@ -143,9 +143,9 @@ TEST(ConfigFile, SetWritesPrivatelyAndDurably) {
   ASSERT_TRUE(file.set(patch.value()).ok());
 
   EXPECT_EQ(
-      test::read_file(path),
+      testkit::read_file(path),
       "{\n  \"serverUrl\": \"https://s\",\n  \"token\": \"old\",\n  \"accountId\": \"a\"\n}\n");
-  EXPECT_EQ(test::mode_of(path), 0600u);
+  EXPECT_EQ(testkit::mode_of(path), 0600u);
   EXPECT_FALSE(std::filesystem::exists(tmp / "config.json.tmp"));
   EXPECT_EQ(file.get().value().token, "old");
 
@@ -153,7 +153,7 @@ TEST(ConfigFile, SetWritesPrivatelyAndDurably) {
   auto clear = ConfigPatch::from_args(json::parse(
       R"({"serverUrl":null,"token":null,"deviceName":null,"accountId":null,"accountEmail":null})"));
   ASSERT_TRUE(file.set(clear.value()).ok());
-  EXPECT_EQ(test::read_file(path), "{}\n");
+  EXPECT_EQ(testkit::read_file(path), "{}\n");
 }
 
 TEST(ConfigFile, UnreadableContentCountsAsEmpty) {
@@ -163,16 +163,16 @@ TEST(ConfigFile, UnreadableContentCountsAsEmpty) {
   };
   const Case cases[] = {
       {"not json", "syntax error"},
-      {R"({"token":5})", "invalid type: integer `5`, expected a string"},
+      {R"({"token":5})", "field `token`: expected a string, got the number 5"},
       {R"({"token":"a","token":"b"})", "duplicate field `token`"},
-      {"[]", "invalid type: sequence, expected struct Stored"},
-      {"{\"token\":\"s3cret\x01\"}", "parse error"},
+      {"[]", "expected an object, got an array"},
+      {"{\"token\":\"s3cret\x01\"}", "syntax error at line 1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.content);
     TempDir tmp;
     const auto path = tmp / "config.json";
-    test::write_file(path, c.content);
+    testkit::write_file(path, c.content);
     ConfigFile file(path);
     ::testing::internal::CaptureStderr();
     auto config = file.get();
@@ -189,7 +189,7 @@ TEST(ConfigFile, UnreadableContentCountsAsEmpty) {
     ASSERT_TRUE(
         file.set(ConfigPatch::from_args(json::parse(R"({"deviceName":"d"})")).value()).ok());
     EXPECT_NE(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(test::read_file(path), "{\n  \"deviceName\": \"d\"\n}\n");
+    EXPECT_EQ(testkit::read_file(path), "{\n  \"deviceName\": \"d\"\n}\n");
   }
   // Null values read as absent.
   EXPECT_EQ(read_stored(R"({"token":null,"serverUrl":"https://s"})").value(),

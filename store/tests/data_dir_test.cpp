@@ -8,14 +8,14 @@
 #include "hollyvane/store/file_store.hpp"
 #include "hollyvane/store/wire.hpp"
 #include "support/raw_db.hpp"
-#include "support/temp_dir.hpp"
+#include "testkit/temp_dir.hpp"
 
 namespace hollyvane::store {
 namespace {
 
 namespace stdfs = std::filesystem;
 using test::RawDb;
-using test::TempDir;
+using testkit::TempDir;
 
 void put_file(const stdfs::path& files_dir, std::string_view content, bool pending) {
   const Bytes bytes(content.begin(), content.end());
@@ -70,14 +70,14 @@ TEST(DataDir, OpenMakesPrivateDirectories) {
     ASSERT_TRUE(legacy.ok()) << legacy.error();
     EXPECT_EQ(legacy->path(), tmp / "root" / "hollyvane.db");
   }
-  EXPECT_EQ(test::mode_of(tmp / "root"), 0700u);
+  EXPECT_EQ(testkit::mode_of(tmp / "root"), 0700u);
 
   ::chmod((tmp / "root").c_str(), 0755);
   auto account = data.open(Location::account("acc").value());
   ASSERT_TRUE(account.ok()) << account.error();
   EXPECT_TRUE(stdfs::exists(tmp / "root" / "accounts" / "acc" / "hollyvane.db"));
-  EXPECT_EQ(test::mode_of(tmp / "root" / "accounts"), 0700u);
-  EXPECT_EQ(test::mode_of(tmp / "root" / "accounts" / "acc"), 0700u);
+  EXPECT_EQ(testkit::mode_of(tmp / "root" / "accounts"), 0700u);
+  EXPECT_EQ(testkit::mode_of(tmp / "root" / "accounts" / "acc"), 0700u);
 }
 
 TEST(DataDir, FormerDatabaseName) {
@@ -105,12 +105,12 @@ TEST(DataDir, AccountsListsThoseWithADatabase) {
   const stdfs::path accounts = tmp / "accounts";
   for (const char* id : {"b", "a", "with space", "x.y"}) {
     stdfs::create_directories(accounts / id);
-    test::write_file(accounts / id / "hollyvane.db", "");
+    testkit::write_file(accounts / id / "hollyvane.db", "");
   }
   stdfs::create_directories(accounts / "no-db");
   stdfs::create_directories(accounts / "former");
-  test::write_file(accounts / "former" / "plosk.db", "");
-  test::write_file(accounts / "plain-file", "");
+  testkit::write_file(accounts / "former" / "plosk.db", "");
+  testkit::write_file(accounts / "plain-file", "");
   EXPECT_EQ(data.accounts().value(), (std::vector<std::string>{"a", "b", "former"}));
 }
 
@@ -131,7 +131,7 @@ TEST(DataDir, LegacyInfo) {
     ASSERT_TRUE(store->set_meta("account_id", 12).ok());  // not a string: left out
   }
   put_file(tmp / "files", "one", false);
-  test::write_file(tmp / "files" / (std::string(64, 'a') + ".part"), "x");
+  testkit::write_file(tmp / "files" / (std::string(64, 'a') + ".part"), "x");
 
   const LegacyInfo expect{2, 1, 1, "e7", std::nullopt};
   EXPECT_EQ(data.legacy_info().value(), expect);
@@ -151,12 +151,12 @@ TEST(DataDir, DiscardAndRemoveAll) {
 
   { ASSERT_TRUE(data.open(Location::legacy()).ok()); }
   { ASSERT_TRUE(data.open(Location::account("acc").value()).ok()); }
-  test::write_file(tmp / "plosk.db", "");
-  test::write_file(tmp / "plosk.db-wal", "");
-  test::write_file(tmp / "hollyvane.db-shm", "");
-  test::write_file(tmp / "hollyvane.db-journal", "j");
+  testkit::write_file(tmp / "plosk.db", "");
+  testkit::write_file(tmp / "plosk.db-wal", "");
+  testkit::write_file(tmp / "hollyvane.db-shm", "");
+  testkit::write_file(tmp / "hollyvane.db-journal", "j");
   put_file(tmp / "files", "one", true);
-  test::write_file(tmp / "config.json", "{}\n");
+  testkit::write_file(tmp / "config.json", "{}\n");
 
   ASSERT_TRUE(data.discard_legacy().ok());
   for (const char* gone :

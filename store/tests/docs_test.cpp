@@ -4,7 +4,7 @@
 #include "hollyvane/store/store.hpp"
 #include "support/open_store.hpp"
 #include "support/raw_db.hpp"
-#include "support/temp_dir.hpp"
+#include "testkit/temp_dir.hpp"
 
 namespace hollyvane::store {
 namespace {
@@ -100,8 +100,7 @@ TEST_F(DocsTest, WrongColumnTypeFailsTheList) {
   }
   auto metas = store().list_docs();
   ASSERT_FALSE(metas.ok());
-  EXPECT_EQ(metas.error().text(),
-            "database error: Invalid column type Text at index: 3, name: server_sv");
+  EXPECT_EQ(metas.error().text(), "database error: column server_sv holds text, expected bytes");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Crash safety: a child process writes and is killed with SIGKILL part-way;
 // what it leaves behind must open, be sound, and hold only whole writes.
 #include <chrono>
-#include <random>
 #include <thread>
 
 #include <signal.h>
@@ -14,14 +13,15 @@
 #include "hollyvane/store/file_store.hpp"
 #include "hollyvane/store/store.hpp"
 #include "support/raw_db.hpp"
-#include "support/temp_dir.hpp"
+#include "testkit/seeded_random.hpp"
+#include "testkit/temp_dir.hpp"
 
 namespace hollyvane::store {
 namespace {
 
 namespace stdfs = std::filesystem;
 using test::RawDb;
-using test::TempDir;
+using testkit::TempDir;
 
 constexpr int kBatchSize = 100;
 
@@ -87,9 +87,7 @@ std::vector<Cell> batch(int n) {
 }
 
 TEST(Durability, KilledCellWriterLeavesOnlyWholeBatches) {
-  const auto seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 rng(seed);
+  testkit::SeededRandom rng;
 
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
@@ -139,20 +137,10 @@ TEST(Durability, KilledCellWriterLeavesOnlyWholeBatches) {
   }
 }
 
-Bytes content_of(std::size_t size, std::uint32_t seed) {
-  std::mt19937 rng(seed);
-  Bytes bytes(size);
-  for (auto& b : bytes)
-    b = static_cast<std::uint8_t>(rng());
-  return bytes;
-}
-
 TEST(Durability, FileKilledBeforeItsLastChunkIsNeverPublished) {
-  const auto seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 rng(seed);
+  testkit::SeededRandom rng;
   constexpr std::size_t kChunk = 64 * 1024;
-  const Bytes content = content_of(40 * kChunk + 123, seed);
+  const Bytes content = rng.bytes(40 * kChunk + 123);
   const std::string hash = files::hash_bytes(content);
 
   TempDir tmp;
@@ -196,14 +184,12 @@ TEST(Durability, FileKilledBeforeItsLastChunkIsNeverPublished) {
 }
 
 TEST(Durability, FileKilledAtAnyMomentIsWholeOrAbsent) {
-  const auto seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 rng(seed);
+  testkit::SeededRandom rng;
   constexpr std::size_t kChunk = 256 * 1024;
 
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    const Bytes content = content_of(8 * kChunk + 7, seed + round);
+    const Bytes content = rng.bytes(8 * kChunk + 7);
     const std::string hash = files::hash_bytes(content);
     TempDir tmp;
     const stdfs::path dir = tmp / "files";

@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "files/sha256.hpp"
-#include "support/temp_dir.hpp"
+#include "testkit/temp_dir.hpp"
 
 namespace hollyvane::store {
 namespace {
 
 namespace stdfs = std::filesystem;
-using test::TempDir;
+using testkit::TempDir;
 
 Bytes bytes_of(std::string_view text) {
   return Bytes(text.begin(), text.end());
@@ -55,14 +55,14 @@ TEST_F(FileStoreTest, ChunkedWriteCompletesVerifiedAndPending) {
 
   EXPECT_FALSE(has(hash + ".part"));
   EXPECT_TRUE(has(hash + ".pending"));
-  EXPECT_EQ(test::read_file(dir() / hash), content);
+  EXPECT_EQ(testkit::read_file(dir() / hash), content);
   EXPECT_EQ(files_.stat(hash).value(), (FileInfo{hash, all.size(), true}));
 
   // Files and markers take 0666 less the creation mask.
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  EXPECT_EQ(test::mode_of(dir() / hash), 0666u & ~mask);
-  EXPECT_EQ(test::mode_of(dir() / (hash + ".pending")), 0666u & ~mask);
+  EXPECT_EQ(testkit::mode_of(dir() / hash), 0666u & ~mask);
+  EXPECT_EQ(testkit::mode_of(dir() / (hash + ".pending")), 0666u & ~mask);
 }
 
 TEST_F(FileStoreTest, LargeFileInTheSendersChunkSize) {
@@ -143,7 +143,7 @@ TEST_F(FileStoreTest, OffsetsMustResumeAtThePartialSize) {
   auto skip = files_.write_chunk(hash, 6, 10, false, bytes_of("6789"));
   ASSERT_FALSE(skip.ok());
   EXPECT_EQ(skip.error().text(), "offset mismatch: have 4 bytes of " + hash + ", got a chunk at 6");
-  EXPECT_EQ(test::read_file(dir() / (hash + ".part")), "0123");
+  EXPECT_EQ(testkit::read_file(dir() / (hash + ".part")), "0123");
 
   // Resuming from the partial file's size completes the file.
   ASSERT_TRUE(files_.write_chunk(hash, 4, 10, false, bytes_of("456789")).value().complete);
@@ -158,7 +158,7 @@ TEST_F(FileStoreTest, EmptyChunkAtZeroRestarts) {
   const std::string hash = hash_of("abcdef");
   ASSERT_TRUE(files_.write_chunk(hash, 0, 6, false, bytes_of("zzz")).ok());
   ASSERT_EQ(files_.write_chunk(hash, 0, 6, false, Bytes{}).value(), (PutProgress{0, false}));
-  EXPECT_EQ(test::read_file(dir() / (hash + ".part")), "");
+  EXPECT_EQ(testkit::read_file(dir() / (hash + ".part")), "");
   ASSERT_TRUE(files_.write_chunk(hash, 0, 6, false, bytes_of("abcdef")).value().complete);
 }
 
@@ -177,7 +177,7 @@ TEST_F(FileStoreTest, ContentThatDoesNotMatchItsHashIsDropped) {
 TEST_F(FileStoreTest, ExistingCompleteFileIsNeverRewritten) {
   const std::string hash = hash_of("stored");
   ASSERT_TRUE(files_.write_chunk(hash, 0, 6, false, bytes_of("stored")).ok());
-  test::write_file(dir() / (hash + ".part"), "left");
+  testkit::write_file(dir() / (hash + ".part"), "left");
 
   // Different bytes and total: still complete with the stored size.
   ASSERT_EQ(files_.write_chunk(hash, 3, 99, false, bytes_of("other")).value(),
@@ -189,7 +189,7 @@ TEST_F(FileStoreTest, ExistingCompleteFileIsNeverRewritten) {
   ASSERT_TRUE(files_.write_chunk(hash, 0, 6, false, bytes_of("stored")).ok());
   EXPECT_TRUE(has(hash + ".pending"));
   EXPECT_TRUE(has(hash + ".part"));
-  EXPECT_EQ(test::read_file(dir() / hash), "stored");
+  EXPECT_EQ(testkit::read_file(dir() / hash), "stored");
 }
 
 TEST_F(FileStoreTest, EmptyFile) {
@@ -234,9 +234,9 @@ TEST_F(FileStoreTest, ListShowsOnlyCompleteFiles) {
   const std::string c = hash_of("c");
   ASSERT_TRUE(files_.write_chunk(b, 0, 1, true, bytes_of("b")).ok());
   ASSERT_TRUE(files_.write_chunk(a, 0, 1, false, bytes_of("a")).ok());
-  test::write_file(dir() / (c + ".part"), "c");
-  test::write_file(dir() / (c + ".pending"), "");
-  test::write_file(dir() / "notes.txt", "hello");
+  testkit::write_file(dir() / (c + ".part"), "c");
+  testkit::write_file(dir() / (c + ".pending"), "");
+  testkit::write_file(dir() / "notes.txt", "hello");
   stdfs::create_directory(dir() / "sub");
 
   auto list = files_.list();
@@ -261,7 +261,7 @@ TEST_F(FileStoreTest, MarkersDeleteAndReset) {
   EXPECT_FALSE(files_.stat(hash).value()->pending);
 
   ASSERT_TRUE(files_.set_pending(hash, true).ok());
-  test::write_file(dir() / (hash + ".part"), "x");
+  testkit::write_file(dir() / (hash + ".part"), "x");
   ASSERT_TRUE(files_.remove(hash).ok());
   EXPECT_FALSE(has(hash));
   EXPECT_FALSE(has(hash + ".pending"));

@@ -5,13 +5,13 @@
 #include "hollyvane/store/store.hpp"
 #include "support/raw_db.hpp"
 #include "support/store_access.hpp"
-#include "support/temp_dir.hpp"
+#include "testkit/temp_dir.hpp"
 
 namespace hollyvane::store {
 namespace {
 
 using test::RawDb;
-using test::TempDir;
+using testkit::TempDir;
 
 std::string tables(RawDb& db) {
   return db.text(
@@ -112,7 +112,7 @@ TEST(StoreOpen, SchemaVersions) {
 TEST(StoreOpen, ZeroByteFileOpens) {
   TempDir dir;
   const auto path = dir / "hollyvane.db";
-  test::write_file(path, "");
+  testkit::write_file(path, "");
   auto store = Store::open(path);
   ASSERT_TRUE(store.ok()) << store.error();
   auto counts = store->counts();
@@ -122,7 +122,7 @@ TEST(StoreOpen, ZeroByteFileOpens) {
 
 TEST(StoreOpen, Failures) {
   TempDir dir;
-  test::write_file(dir / "text.db", std::string(4096, 'x'));
+  testkit::write_file(dir / "text.db", std::string(4096, 'x'));
   {
     RawDb raw(dir / "plain.db");
     raw.exec("CREATE TABLE t (x)");  // a rollback-journal database

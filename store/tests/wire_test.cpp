@@ -1,8 +1,8 @@
 #include "hollyvane/store/wire.hpp"
 
-#include <random>
-
 #include <gtest/gtest.h>
+
+#include "testkit/seeded_random.hpp"
 
 namespace hollyvane::store {
 namespace {
@@ -64,14 +64,13 @@ TEST(WireCell, ReadsObjectsAndArrays) {
       {R"({"id":"a","f":"n","h":"x","dirty":1})", "error: invalid JSON: missing field `t`"},
       {R"({"t":"task","id":"a","f":"n","h":"x"})", "error: invalid JSON: missing field `dirty`"},
       {R"({"t":5,"id":"a","f":"n","h":"x","dirty":1})",
-       "error: invalid JSON: invalid type: integer `5`, expected a string"},
+       "error: invalid JSON: field `t`: expected a string, got the number 5"},
       {R"({"t":"a","t":"b","id":"a","f":"n","h":"x","dirty":1})",
        "error: invalid JSON: duplicate field `t`"},
-      {R"(["task","a","title"])",
-       "error: invalid JSON: invalid length 3, expected struct Cell with 6 elements"},
+      {R"(["task","a","title"])", "error: invalid JSON: missing field `h`"},
       {R"(["task","a","title",null,"h",1,7])",
-       "error: invalid JSON: invalid length 7, expected fewer elements in array"},
-      {R"("cell")", "error: invalid JSON: invalid type: string, expected struct Cell"},
+       "error: invalid JSON: expected a cell of at most 6 fields, got an array of 7"},
+      {R"("cell")", "error: invalid JSON: expected a cell (an object or an array), got a string"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(outcome<Cell>(c.input, read_cell), c.expect) << c.input;
@@ -90,7 +89,7 @@ TEST(WireCell, ListFailsWhole) {
 
   auto not_list = read_cells(parsed(R"({"t":"t"})"));
   ASSERT_FALSE(not_list.ok());
-  EXPECT_EQ(not_list.error().text(), "invalid JSON: invalid type: map, expected a sequence");
+  EXPECT_EQ(not_list.error().text(), "invalid JSON: expected an array, got an object");
 }
 
 TEST(WireCellClock, ReadsAllFourRequired) {
@@ -124,17 +123,17 @@ TEST(WireDocMeta, ReadsAndWrites) {
        R"({"id":"n1","text":"t","rev":9223372036854775807,"serverSv":null,"dirty":true})"},
       // a document's dirty flag is a boolean only
       {R"({"id":"n1","text":"","rev":0,"dirty":1})",
-       "error: invalid JSON: invalid type: integer `1`, expected a boolean"},
+       "error: invalid JSON: field `dirty`: expected true or false, got the number 1"},
       {R"({"id":"n1","text":"","rev":9223372036854775808,"dirty":true})",
-       "error: invalid JSON: invalid value: integer `9223372036854775808`, expected i64"},
+       "error: invalid JSON: field `rev`: the number 9223372036854775808 is out of range"},
       {R"({"id":"n1","text":"","rev":1.5,"dirty":true})",
-       "error: invalid JSON: invalid type: floating point `1.5`, expected i64"},
+       "error: invalid JSON: field `rev`: expected an integer, got the number 1.5"},
       {R"({"id":"n1","text":"","rev":"1","dirty":true})",
-       "error: invalid JSON: invalid type: string, expected i64"},
+       "error: invalid JSON: field `rev`: expected an integer, got a string"},
       {R"({"id":"n1","text":"","rev":1,"serverSv":"AQI","dirty":true})",
-       "error: invalid JSON: invalid base64: Invalid padding"},
+       "error: invalid JSON: field `serverSv`: invalid base64: wrong padding"},
       {R"({"id":"n1","text":"","rev":1,"serverSv":5,"dirty":true})",
-       "error: invalid JSON: invalid type: integer `5`, expected a base64 string or null"},
+       "error: invalid JSON: field `serverSv`: expected a base64 string or null, got the number 5"},
       {R"({"id":"n1","rev":1,"dirty":true})", "error: invalid JSON: missing field `text`"},
   };
   for (const auto& c : cases) {
@@ -179,7 +178,7 @@ TEST(WireJson, ParseFailures) {
   // Nesting deeper than the writers can take is refused before parsing.
   auto deep = parse_json(std::string(200, '[') + std::string(200, ']'));
   ASSERT_FALSE(deep.ok());
-  EXPECT_EQ(deep.error().text(), "invalid JSON: recursion limit exceeded");
+  EXPECT_EQ(deep.error().text(), "invalid JSON: nested deeper than 128 levels");
   EXPECT_TRUE(parse_json(std::string(128, '[') + std::string(128, ']')).ok());
   // Brackets inside strings do not count.
   EXPECT_TRUE(parse_json("\"" + std::string(300, '[') + "\"").ok());
@@ -215,17 +214,17 @@ TEST(WireBase64, CanonicalOnly) {
       {"Zm9v", "foo", true},
       {"Zm9vYmFy", "foobar", true},
       {"+/+/", "\xfb\xff\xbf", true},
-      {"Zg", "invalid base64: Invalid padding", false},
-      {"Zg=", "invalid base64: Invalid padding", false},
-      {"Zm9v=", "invalid base64: Invalid padding", false},
-      {"Zm8==", "invalid base64: Invalid padding", false},
-      {"Zh==", "invalid base64: Invalid last symbol 104, offset 1.", false},
-      {"Zm9=", "invalid base64: Invalid last symbol 57, offset 2.", false},
-      {"Z===", "invalid base64: Encoded text cannot have a 6-bit remainder.", false},
-      {"Zm 9v", "invalid base64: Invalid symbol 32, offset 2.", false},
-      {"Zg==Zg==", "invalid base64: Invalid symbol 61, offset 2.", false},
-      {"Zm9v\n", "invalid base64: Invalid symbol 10, offset 4.", false},
-      {"Zm-_", "invalid base64: Invalid symbol 45, offset 2.", false},
+      {"Zg", "invalid base64: wrong padding", false},
+      {"Zg=", "invalid base64: wrong padding", false},
+      {"Zm9v=", "invalid base64: wrong padding", false},
+      {"Zm8==", "invalid base64: wrong padding", false},
+      {"Zh==", "invalid base64: the last character, at offset 1, has unused bits set", false},
+      {"Zm9=", "invalid base64: the last character, at offset 2, has unused bits set", false},
+      {"Z===", "invalid base64: the last group has a single character", false},
+      {"Zm 9v", "invalid base64: byte 32 at offset 2 is not in the alphabet", false},
+      {"Zg==Zg==", "invalid base64: byte 61 at offset 2 is not in the alphabet", false},
+      {"Zm9v\n", "invalid base64: byte 10 at offset 4 is not in the alphabet", false},
+      {"Zm-_", "invalid base64: byte 45 at offset 2 is not in the alphabet", false},
   };
   for (const auto& c : cases) {
     auto decoded = decode_base64(c.text);
@@ -241,13 +240,9 @@ TEST(WireBase64, CanonicalOnly) {
 }
 
 TEST(WireBase64, RandomRoundTrip) {
-  const auto seed = std::random_device{}();
-  std::mt19937 rng(seed);
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  testkit::SeededRandom rng;
   for (int i = 0; i < 2000; ++i) {
-    Bytes bytes(rng() % 70);
-    for (auto& b : bytes)
-      b = static_cast<std::uint8_t>(rng());
+    const Bytes bytes = rng.bytes(rng() % 70);
     const std::string text = encode_base64(bytes);
     EXPECT_EQ(text.size() % 4, 0u);
     auto back = decode_base64(text);

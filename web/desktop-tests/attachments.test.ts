@@ -199,6 +199,8 @@ describe("attachments on the desktop", () => {
     expect(readFileSync(join(dir, bigHash)).equals(big)).toBe(true);
     expect(await pagePending(app, bigHash)).toBe(false);
     expect(await pageCopy(app, bigHash)).toEqual({ hash: bigHash, size: big.length });
+    // A file this computer does not hold: the shell's not_found reaches the page's store as nothing.
+    expect(await app.run<boolean>(`return (await ${MANAGER}.files.read(args[0], 0, 16)) === undefined;`, ["0".repeat(64)])).toBe(true);
     for (const hash of [bigHash, pngHash]) {
       await rig.service.control("POST", "fail", { method: "GET", path: `/api/attachments/${hash}`, status: 500, count: 100 });
     }

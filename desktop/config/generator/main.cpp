@@ -5,9 +5,13 @@
 //   assets.S         embeds assets.bin
 //
 //   hollyvane_context_generator --config FILE --dist DIR --fallback DIR --out DIR
+//                               [--depfile FILE]
 //
 // When DIR (the web build) holds no index.html, the fallback page is embedded
-// instead, so the executable still builds and runs.
+// instead, so the executable still builds and runs. The depfile names every
+// file and folder read, so the build runs this again when any of them changes.
+// An output is only rewritten when its content changed, so an unchanged web
+// build compiles and links nothing.
 #include <brotli/encode.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <sodium.h>
@@ -43,10 +47,26 @@ std::string read_file(const fs::path& path) {
   return text.str();
 }
 
+// Leaves a file that already holds `text` alone: its modification time is
+// what tells the build whether anything that uses it must be built again.
 void write_file(const fs::path& path, const std::string& text) {
+  std::error_code error;
+  const auto size = fs::file_size(path, error);
+  if (!error && size == text.size() && read_file(path) == text) return;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
   if (!out) fail("cannot write " + path.string());
+}
+
+// A path as a depfile spells it: spaces, '#', backslashes and '$' escaped.
+std::string depfile_path(const fs::path& path) {
+  std::string out;
+  for (char c : fs::absolute(path).lexically_normal().string()) {
+    if (c == ' ' || c == '#' || c == '\\') out += '\\';
+    if (c == '$') out += '$';
+    out += c;
+  }
+  return out;
 }
 
 // A C++ string literal; octal escapes always take three digits, so a digit
@@ -179,17 +199,31 @@ int main(int argc, char** argv) {
     fail(config_path.string() + ": " + e.what());
   }
 
+  // What was read: the build runs this again when any of it changes. A
+  // folder is there for the files added to or removed from it.
+  std::vector<fs::path> read = {config_path};
+
   // The assets: the web build when it exists, else the fallback page.
   fs::path dist = args["--dist"];
   if (!fs::is_regular_file(dist / "index.html")) {
     std::cerr << "hollyvane_context_generator: no web build in " << dist.string()
               << "; embedding the fallback page\n";
+    // The build appears in its parent folder, or in this folder when that is
+    // there already. (A path that is missing would make every build run this.)
+    read.push_back(fs::absolute(dist).lexically_normal().parent_path());
+    if (fs::is_directory(dist)) read.push_back(dist);
     dist = args["--fallback"];
   }
   std::vector<fs::path> files;
+  read.push_back(dist);
   for (auto& entry : fs::recursive_directory_iterator(dist)) {
     if (entry.is_regular_file()) files.push_back(entry.path());
+    if (entry.is_directory()) read.push_back(entry.path());
   }
+  // In name order, so the same files give the same bytes whatever order the
+  // folder lists them in.
+  std::sort(files.begin(), files.end());
+  read.insert(read.end(), files.begin(), files.end());
 
   std::string blob;
   std::vector<Asset> assets;
@@ -218,6 +252,7 @@ int main(int argc, char** argv) {
   size_t icon_offset = blob.size(), icon_size = 0;
   if (!icon_name.empty()) {
     GError* error = nullptr;
+    read.push_back(config_dir / icon_name);
     GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file((config_dir / icon_name).c_str(), &error);
     if (!pixbuf) fail("window icon: " + std::string(error ? error->message : "unreadable"));
     GdkPixbuf* rgba = gdk_pixbuf_add_alpha(pixbuf, FALSE, 0, 0, 0);
@@ -332,5 +367,14 @@ int main(int argc, char** argv) {
   }
   c << "  return c;\n}\n\n}  // namespace hollyvane::desktop\n";
   write_file(out_dir / "context_gen.cpp", c.str());
+
+  if (args.count("--depfile")) {
+    std::string deps = depfile_path(out_dir / "context_gen.cpp") + ":";
+    for (const fs::path& path : read)
+      deps += " \\\n  " + depfile_path(path);
+    std::ofstream out(args["--depfile"], std::ios::binary | std::ios::trunc);
+    out << deps << "\n";
+    if (!out) fail("cannot write " + args["--depfile"]);
+  }
   return 0;
 }

@@ -6,14 +6,14 @@
 
 namespace hollyvane::desktop {
 
-Result<Args, std::string> Args::from_body(std::string_view command, const Body& body) {
+Result<Args, Failure> Args::from_body(std::string_view command, const Body& body) {
   if (std::holds_alternative<RawBody>(body)) return Args(command, nlohmann::json(), true);
   const std::string& text = std::get<JsonBody>(body).text;
   if (text.empty()) return Args(command, nlohmann::json::object(), false);
   auto parsed = store::parse_json(text);
   if (!parsed) {
-    return Err(fmt::format("command {}: the arguments are not valid JSON: {}", command,
-                           parsed.error().detail()));
+    return Err(invalid_args(fmt::format("command {}: the arguments are not valid JSON: {}", command,
+                                        parsed.error().detail())));
   }
   return Args(command, std::move(parsed).value(), false);
 }
@@ -24,27 +24,27 @@ const nlohmann::json* Args::find(std::string_view key) const {
   return it == object_.end() ? nullptr : &*it;
 }
 
-std::string Args::missing(std::string_view key) const {
-  if (raw_) return fmt::format("command {} expects JSON arguments", command_);
-  return fmt::format("command {}: missing argument `{}`", command_, key);
+Failure Args::missing(std::string_view key) const {
+  if (raw_) return invalid_args(fmt::format("command {} expects JSON arguments", command_));
+  return invalid_args(fmt::format("command {}: missing argument `{}`", command_, key));
 }
 
-std::string Args::wrong_type(std::string_view key, std::string_view expected) const {
-  return fmt::format("command {}: argument `{}` must be {}", command_, key, expected);
+Failure Args::wrong_type(std::string_view key, std::string_view expected) const {
+  return invalid_args(fmt::format("command {}: argument `{}` must be {}", command_, key, expected));
 }
 
-std::string Args::invalid(std::string_view key, std::string_view detail) const {
-  return fmt::format("command {}: invalid argument `{}`: {}", command_, key, detail);
+Failure Args::invalid(std::string_view key, std::string_view detail) const {
+  return invalid_args(fmt::format("command {}: invalid argument `{}`: {}", command_, key, detail));
 }
 
-Result<std::string, std::string> Args::string(std::string_view key) const {
+Result<std::string, Failure> Args::string(std::string_view key) const {
   const nlohmann::json* v = find(key);
   if (!v) return Err(missing(key));
   if (!v->is_string()) return Err(wrong_type(key, "a string"));
   return v->get<std::string>();
 }
 
-Result<std::optional<std::string>, std::string> Args::optional_string(std::string_view key) const {
+Result<std::optional<std::string>, Failure> Args::optional_string(std::string_view key) const {
   if (raw_) return Err(missing(key));
   const nlohmann::json* v = find(key);
   if (!v || v->is_null()) return std::optional<std::string>();
@@ -52,14 +52,14 @@ Result<std::optional<std::string>, std::string> Args::optional_string(std::strin
   return std::optional<std::string>(v->get<std::string>());
 }
 
-Result<bool, std::string> Args::boolean(std::string_view key) const {
+Result<bool, Failure> Args::boolean(std::string_view key) const {
   const nlohmann::json* v = find(key);
   if (!v) return Err(missing(key));
   if (!v->is_boolean()) return Err(wrong_type(key, "true or false"));
   return v->get<bool>();
 }
 
-Result<std::optional<std::uint64_t>, std::string> Args::optional_u64(std::string_view key) const {
+Result<std::optional<std::uint64_t>, Failure> Args::optional_u64(std::string_view key) const {
   if (raw_) return Err(missing(key));
   const nlohmann::json* v = find(key);
   if (!v || v->is_null()) return std::optional<std::uint64_t>();
@@ -75,7 +75,7 @@ nlohmann::json Args::value_or_null(std::string_view key) const {
   return v ? *v : nlohmann::json(nullptr);
 }
 
-Result<nlohmann::json, std::string> Args::required(std::string_view key) const {
+Result<nlohmann::json, Failure> Args::required(std::string_view key) const {
   const nlohmann::json* v = find(key);
   if (!v) return Err(missing(key));
   return *v;

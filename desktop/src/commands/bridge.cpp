@@ -1,5 +1,7 @@
 #include "commands/bridge.hpp"
 
+#include "hollyvane/store/wire.hpp"
+
 namespace hollyvane::desktop {
 
 namespace {
@@ -20,6 +22,33 @@ std::optional<std::string_view> RawBody::header(std::string_view name) const {
     if (same_ascii_ci(h.name, name)) return std::string_view(h.value);
   }
   return std::nullopt;
+}
+
+std::string_view code_name(ErrorCode code) {
+  switch (code) {
+    case ErrorCode::NotFound:
+      return "not_found";
+    case ErrorCode::InvalidArgs:
+      return "invalid_args";
+    case ErrorCode::UnknownCommand:
+      return "unknown_command";
+    case ErrorCode::Failed:
+      break;
+  }
+  return "failed";
+}
+
+std::string Reply::error_json() const {
+  std::string out = "{\"code\":\"";
+  out += code_name(code);
+  out += "\",\"message\":";
+  store::append_json_string(out, text);
+  out += '}';
+  return out;
+}
+
+Reply unknown_command(std::string_view name) {
+  return Reply::error({ErrorCode::UnknownCommand, "command " + std::string(name) + " not found"});
 }
 
 }  // namespace hollyvane::desktop

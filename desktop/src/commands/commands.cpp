@@ -9,53 +9,79 @@
 
 namespace hollyvane::desktop {
 
+namespace detail {
+
+Outcome update_context(Call& call) {
+  const CommandDeps& deps = call.deps;
+  return Reply::json(to_json(desktop::update_context(deps.updater, deps.version, deps.exe_path)));
+}
+
+}  // namespace detail
+
 namespace {
 
-enum class Area { Shell, LocalData, Files, Store, Update };
+using detail::Handler;
 
-struct Entry {
+struct Command {
   std::string_view name;
-  Area area;
+  Handler handler;
+  // On the main thread before handle() returns, without reading arguments;
+  // otherwise a task on the blocking pool.
+  bool at_once = false;
 };
 
 // The command table, in the handler's order.
-constexpr std::array<Entry, 27> kCommands = {{
-    {"open_url", Area::Shell},
-    {"window_background", Area::Shell},
-    {"remove_all_local_data", Area::LocalData},
-    {"legacy_discard", Area::LocalData},
-    {"legacy_adopt", Area::LocalData},
-    {"local_info", Area::LocalData},
-    {"account_open", Area::LocalData},
-    {"reset_local_data", Area::LocalData},
-    {"config_set", Area::LocalData},
-    {"config_get", Area::LocalData},
-    {"files_delete", Area::Files},
-    {"files_set_pending", Area::Files},
-    {"files_list", Area::Files},
-    {"files_stat", Area::Files},
-    {"files_get", Area::Files},
-    {"files_put", Area::Files},
-    {"docs_delete", Area::Store},
-    {"docs_put", Area::Store},
-    {"docs_get_state", Area::Store},
-    {"docs_list", Area::Store},
-    {"store_set_meta", Area::Store},
-    {"store_get_meta", Area::Store},
-    {"store_mark_all_dirty", Area::Store},
-    {"store_mark_clean", Area::Store},
-    {"store_put_cells", Area::Store},
-    {"store_all_cells", Area::Store},
-    {"update_context", Area::Update},
+constexpr std::array<Command, 27> kCommands = {{
+    {"open_url", detail::open_url},
+    {"window_background", detail::window_background},
+    {"remove_all_local_data", detail::remove_all_local_data},
+    {"legacy_discard", detail::legacy_discard},
+    {"legacy_adopt", detail::legacy_adopt},
+    {"local_info", detail::local_info},
+    {"account_open", detail::account_open},
+    {"reset_local_data", detail::reset_local_data},
+    {"config_set", detail::config_set},
+    {"config_get", detail::config_get},
+    {"files_delete", detail::files_delete},
+    {"files_set_pending", detail::files_set_pending},
+    {"files_list", detail::files_list},
+    {"files_stat", detail::files_stat},
+    {"files_get", detail::files_get},
+    {"files_put", detail::files_put},
+    {"docs_delete", detail::docs_delete},
+    {"docs_put", detail::docs_put},
+    {"docs_get_state", detail::docs_get_state},
+    {"docs_list", detail::docs_list},
+    {"store_set_meta", detail::store_set_meta},
+    {"store_get_meta", detail::store_get_meta},
+    {"store_mark_all_dirty", detail::store_mark_all_dirty},
+    {"store_mark_clean", detail::store_mark_clean},
+    {"store_put_cells", detail::store_put_cells},
+    {"store_all_cells", detail::store_all_cells},
+    {"update_context", detail::update_context, true},
 }};
 
-constexpr std::size_t kShortest = 8;  // open_url
-constexpr std::size_t kLongest = 21;  // remove_all_local_data
+constexpr bool names_are_unique() {
+  for (std::size_t i = 0; i < kCommands.size(); ++i) {
+    for (std::size_t j = i + 1; j < kCommands.size(); ++j) {
+      if (kCommands[i].name == kCommands[j].name) return false;
+    }
+  }
+  return true;
+}
+static_assert(names_are_unique(), "a name in the command table twice would shadow a handler");
 
-const Entry* find_command(std::string_view name) {
+// The lengths of the shortest and longest names: a name outside them is
+// refused without comparing any bytes.
+constexpr std::size_t kShortest =
+    std::ranges::min(kCommands, {}, [](const Command& c) { return c.name.size(); }).name.size();
+constexpr std::size_t kLongest =
+    std::ranges::max(kCommands, {}, [](const Command& c) { return c.name.size(); }).name.size();
+
+const Command* find_command(std::string_view name) {
   if (name.size() < kShortest || name.size() > kLongest) return nullptr;
-  for (const Entry& e : kCommands) {
-    if (e.name.size() == name.size() && e.name == name) return &e;
+  for (const Command& c : kCommands) {
+    if (c.name.size() == name.size() && c.name == name) return &c;
   }
   return nullptr;
 }
@@ -72,56 +98,40 @@ bool Commands::is_command(std::string_view name) {
 }
 
 bool Commands::handle(std::string_view name, Body body, Respond respond) {
-  const Entry* entry = find_command(name);
-  if (!entry) return false;
-
-  if (entry->area == Area::Update) {
-    respond(Reply::json(to_json(update_context(deps_.updater, deps_.version, deps_.exe_path))));
-    return true;
-  }
+  const Command* command = find_command(name);
+  if (!command) return false;
 
   // The respond callback is shared so that a task dropped by a stopping pool
   // can still be answered here.
   auto answer = std::make_shared<Respond>(std::move(respond));
-  std::string command(entry->name);
-  AppState& state = deps_.state;
-  CommandDeps& deps = deps_;
-  Area area = entry->area;
 
-  auto task = [answer, command, area, &state, &deps, body = std::move(body)]() mutable {
+  if (command->at_once) {
+    const Args args = Args::none(command->name);
+    detail::Call call{deps_.state, deps_, args, body, answer};
+    if (auto now = command->handler(call)) (*answer)(to_reply(std::move(*now)));
+    return true;
+  }
+
+  CommandDeps& deps = deps_;
+  auto task = [answer, command, &deps, body = std::move(body)]() mutable {
     Reply reply;
     try {
-      auto args = Args::from_body(command, body);
+      auto args = Args::from_body(command->name, body);
       if (!args) {
         (*answer)(Reply::error(std::move(args).error()));
         return;
       }
-      switch (area) {
-        case Area::Store:
-          reply = to_reply(detail::run_store_command(command, state, *args));
-          break;
-        case Area::Files:
-          reply = to_reply(detail::run_files_command(command, state, *args, body));
-          break;
-        case Area::LocalData:
-          reply = to_reply(detail::run_local_data_command(command, state, *args));
-          break;
-        case Area::Shell: {
-          auto now = detail::run_shell_command(command, *args, state, deps, answer);
-          if (!now) return;  // answered later, from the main thread's paint
-          reply = to_reply(std::move(*now));
-          break;
-        }
-        case Area::Update:
-          break;
-      }
+      detail::Call call{deps.state, deps, *args, body, answer};
+      auto now = command->handler(call);
+      if (!now) return;  // answered later by the handler
+      reply = to_reply(std::move(*now));
     } catch (...) {
-      reply = Reply::error("task failed: " + detail::describe(std::current_exception()));
+      reply = Reply::error(failed("task failed: " + detail::describe(std::current_exception())));
     }
     (*answer)(std::move(reply));
   };
   if (!deps_.pool.spawn(std::move(task))) {
-    (*answer)(Reply::error("task failed: the runtime is shutting down"));
+    (*answer)(Reply::error(failed("task failed: the runtime is shutting down")));
   }
   return true;
 }

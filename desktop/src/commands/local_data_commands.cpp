@@ -13,14 +13,33 @@ namespace {
 using store::Location;
 using store::StoreResult;
 
-Result<Location, std::string> location_of(const std::optional<std::string>& id) {
+Result<Location, Failure> location_of(const std::optional<std::string>& id) {
   auto location = id ? Location::from_id(std::string_view(*id)) : Location::from_id(std::nullopt);
-  if (!location) return Err(location.error().text());
+  if (!location) return Err(invalid_args(location.error().text()));
   return std::move(location).value();
 }
 
-Answer account_open(AppState& state, const Args& args) {
-  HOLLYVANE_TRY_ASSIGN(auto id, args.optional_string("accountId"));
+// A store result without a value as the answer: null, or its failure.
+Answer null_or_failure(const StoreResult<void>& result) {
+  if (!result) return Err(failure_of(result.error()));
+  return Reply::null();
+}
+
+}  // namespace
+
+Outcome remove_all_local_data(Call& call) {
+  call.state.close(std::nullopt);
+  return null_or_failure(call.state.data_dir().remove_all());
+}
+
+Outcome legacy_discard(Call& call) {
+  call.state.close(Location::legacy());
+  return null_or_failure(call.state.data_dir().discard_legacy());
+}
+
+Outcome account_open(Call& call) {
+  AppState& state = call.state;
+  HOLLYVANE_TRY_ASSIGN(auto id, call.args.optional_string("accountId"));
   HOLLYVANE_TRY_ASSIGN(Location location, location_of(id));
   auto opened = state.data_dir().open(location);
   std::variant<store::Store, std::string> outcome = std::string();
@@ -31,21 +50,23 @@ Answer account_open(AppState& state, const Args& args) {
     std::fputs(("hollyvane: " + text + "\n").c_str(), stderr);
     outcome = std::move(text);
   }
-  if (auto error = state.switch_to(location, std::move(outcome))) return Err(*error);
+  if (auto error = state.switch_to(location, std::move(outcome))) return Err(failed(*error));
   return Reply::null();
 }
 
-Answer legacy_adopt(AppState& state, const Args& args) {
-  HOLLYVANE_TRY_ASSIGN(std::string id, args.string("accountId"));
+Outcome legacy_adopt(Call& call) {
+  AppState& state = call.state;
+  HOLLYVANE_TRY_ASSIGN(std::string id, call.args.string("accountId"));
   HOLLYVANE_TRY_ASSIGN(Location location, location_of(id));
   state.close(Location::legacy());
   auto adopted = state.data_dir().adopt_legacy(id);
-  if (!adopted) return Err(adopted.error().text());
+  if (!adopted) return Err(failure_of(adopted.error()));
   state.switch_to(location, std::move(adopted).value());
   return Reply::null();
 }
 
-Answer local_info(AppState& state) {
+Outcome local_info(Call& call) {
+  AppState& state = call.state;
   store::LocalInfo info;
   SharedStore legacy_store;
   if (auto opened = state.opened()) {
@@ -66,57 +87,31 @@ Answer local_info(AppState& state) {
   } else {
     legacy = state.data_dir().legacy_info(nullptr);
   }
-  if (!legacy) return Err(legacy.error().text());
+  if (!legacy) return Err(failure_of(legacy.error()));
   info.legacy = std::move(legacy).value();
   auto accounts = state.data_dir().accounts();
-  if (!accounts) return Err(accounts.error().text());
+  if (!accounts) return Err(failure_of(accounts.error()));
   info.accounts = std::move(accounts).value();
   return Reply::json(store::write_json(info));
 }
 
-Answer reset_local_data(AppState& state) {
-  HOLLYVANE_TRY(
-      with_files(state, [](store::FileStore& files) { return null_on_success(files.reset()); }));
-  return with_store(state, [](store::Store& s) { return null_on_success(s.reset()); });
+Outcome reset_local_data(Call& call) {
+  HOLLYVANE_TRY(with_files(call.state,
+                           [](store::FileStore& files) { return null_on_success(files.reset()); }));
+  return with_store(call.state, [](store::Store& s) { return null_on_success(s.reset()); });
 }
 
-Answer config_set(AppState& state, const Args& args) {
-  if (args.is_raw()) return Err(std::string("config_set expects JSON arguments"));
-  auto patch = store::ConfigPatch::from_args(args.object());
-  if (!patch) return Err(patch.error().text());
-  auto saved = state.config().set(*patch);
-  if (!saved) return Err(saved.error().text());
-  return Reply::null();
+Outcome config_set(Call& call) {
+  if (call.args.is_raw()) return Err(invalid_args("config_set expects JSON arguments"));
+  auto patch = store::ConfigPatch::from_args(call.args.object());
+  if (!patch) return Err(invalid_args(patch.error().text()));
+  return null_or_failure(call.state.config().set(*patch));
 }
 
-Answer config_get(AppState& state) {
-  auto config = state.config().get();
-  if (!config) return Err(config.error().text());
+Outcome config_get(Call& call) {
+  auto config = call.state.config().get();
+  if (!config) return Err(failure_of(config.error()));
   return Reply::json(store::write_json(*config));
-}
-
-}  // namespace
-
-Answer run_local_data_command(std::string_view name, AppState& state, const Args& args) {
-  if (name == "remove_all_local_data") {
-    state.close(std::nullopt);
-    auto removed = state.data_dir().remove_all();
-    if (!removed) return Err(removed.error().text());
-    return Reply::null();
-  }
-  if (name == "legacy_discard") {
-    state.close(Location::legacy());
-    auto discarded = state.data_dir().discard_legacy();
-    if (!discarded) return Err(discarded.error().text());
-    return Reply::null();
-  }
-  if (name == "legacy_adopt") return legacy_adopt(state, args);
-  if (name == "local_info") return local_info(state);
-  if (name == "account_open") return account_open(state, args);
-  if (name == "reset_local_data") return reset_local_data(state);
-  if (name == "config_set") return config_set(state, args);
-  if (name == "config_get") return config_get(state);
-  return Err("command " + std::string(name) + " not found");
 }
 
 }  // namespace hollyvane::desktop::detail

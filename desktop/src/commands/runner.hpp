@@ -1,13 +1,13 @@
-// Shared routines of the command tasks. Every task runs on the blocking pool;
-// these lock the open location's store or file store around one operation and
-// turn its error into the text the page sees.
+// What every command handler shares: the call as a handler sees it, and the
+// routines that lock the open location's store or file store around one
+// operation and turn its error into the failure the page sees. Every handler
+// but update_context runs on the blocking pool.
 #pragma once
 
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
-#include <type_traits>
 
 #include "commands/args.hpp"
 #include "commands/bridge.hpp"
@@ -17,33 +17,46 @@
 
 namespace hollyvane::desktop::detail {
 
-using Answer = Result<Reply, std::string>;
+using Answer = Result<Reply, Failure>;
 
-inline std::string describe(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown failure";
-  }
-}
+// One call, as its handler sees it.
+struct Call {
+  AppState& state;
+  CommandDeps& deps;
+  const Args& args;
+  Body& body;
+  // The call's answer, for a handler that answers later (window_background
+  // paints on the main thread first).
+  std::shared_ptr<Respond> answer;
+};
+
+// The answer, or none when the handler answers later through `call.answer`.
+using Outcome = std::optional<Answer>;
+using Handler = Outcome (*)(Call& call);
+
+// A failed task in the runtime's own words; the exception's text goes to
+// standard error only, since it is another library's wording.
+std::string describe(const std::exception_ptr& failure);
+
+// The failure the page sees for a store error: not_found for a NotFound
+// error, failed for any other, with the error's display text.
+Failure failure_of(const store::StoreError& error);
 
 // Runs `op(Store&)` on the open location's store under its mutex. `op`
 // returns StoreResult<Reply>.
 template <class Op>
 Answer with_store(AppState& state, Op&& op) {
   auto opened = state.opened();
-  if (!opened) return Err(std::move(opened).error());
-  if (auto* text = std::get_if<std::string>(&opened->store)) return Err(*text);
+  if (!opened) return Err(failed(std::move(opened).error()));
+  if (auto* text = std::get_if<std::string>(&opened->store)) return Err(failed(*text));
   SharedStore store = std::get<SharedStore>(opened->store);
   try {
     std::lock_guard lock(store->mutex);
     store::StoreResult<Reply> result = op(store->value);
-    if (!result) return Err(result.error().text());
+    if (!result) return Err(failure_of(result.error()));
     return std::move(result).value();
   } catch (...) {
-    return Err("store task failed: " + describe(std::current_exception()));
+    return Err(failed("store task failed: " + describe(std::current_exception())));
   }
 }
 
@@ -51,15 +64,15 @@ Answer with_store(AppState& state, Op&& op) {
 template <class Op>
 Answer with_files(AppState& state, Op&& op) {
   auto opened = state.opened();
-  if (!opened) return Err(std::move(opened).error());
+  if (!opened) return Err(failed(std::move(opened).error()));
   SharedFiles files = opened->files;
   try {
     std::lock_guard lock(files->mutex);
     store::StoreResult<Reply> result = op(files->value);
-    if (!result) return Err(result.error().text());
+    if (!result) return Err(failure_of(result.error()));
     return std::move(result).value();
   } catch (...) {
-    return Err("task failed: " + describe(std::current_exception()));
+    return Err(failed("task failed: " + describe(std::current_exception())));
   }
 }
 
@@ -69,13 +82,38 @@ inline store::StoreResult<Reply> null_on_success(store::StoreResult<void> result
   return Reply::null();
 }
 
-// The command tasks, by area. Each runs on the blocking pool.
-Answer run_store_command(std::string_view name, AppState& state, const Args& args);
-Answer run_files_command(std::string_view name, AppState& state, const Args& args, Body& body);
-Answer run_local_data_command(std::string_view name, AppState& state, const Args& args);
-// open_url and window_background. None when the answer goes to `answer`
-// later (window_background paints on the main thread first).
-std::optional<Answer> run_shell_command(std::string_view name, const Args& args, AppState& state,
-                                        CommandDeps& deps, const std::shared_ptr<Respond>& answer);
+// The handlers, by area; the command table in commands.cpp names them.
+// shell_commands.cpp
+Outcome open_url(Call& call);
+Outcome window_background(Call& call);
+// local_data_commands.cpp
+Outcome remove_all_local_data(Call& call);
+Outcome legacy_discard(Call& call);
+Outcome legacy_adopt(Call& call);
+Outcome local_info(Call& call);
+Outcome account_open(Call& call);
+Outcome reset_local_data(Call& call);
+Outcome config_set(Call& call);
+Outcome config_get(Call& call);
+// files_commands.cpp
+Outcome files_delete(Call& call);
+Outcome files_set_pending(Call& call);
+Outcome files_list(Call& call);
+Outcome files_stat(Call& call);
+Outcome files_get(Call& call);
+Outcome files_put(Call& call);
+// store_commands.cpp
+Outcome docs_delete(Call& call);
+Outcome docs_put(Call& call);
+Outcome docs_get_state(Call& call);
+Outcome docs_list(Call& call);
+Outcome store_set_meta(Call& call);
+Outcome store_get_meta(Call& call);
+Outcome store_mark_all_dirty(Call& call);
+Outcome store_mark_clean(Call& call);
+Outcome store_put_cells(Call& call);
+Outcome store_all_cells(Call& call);
+// commands.cpp, answered at once on the main thread
+Outcome update_context(Call& call);
 
 }  // namespace hollyvane::desktop::detail

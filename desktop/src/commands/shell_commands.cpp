@@ -7,46 +7,39 @@ namespace {
 
 const std::string kShuttingDown = "task failed: the runtime is shutting down";
 
-Answer open_url(const Args& args, const CommandDeps& deps) {
-  HOLLYVANE_TRY_ASSIGN(std::string url, args.string("url"));
-  auto opened = open_in_browser(url, deps.spawner);
-  if (!opened) return Err(opened.error());
+}  // namespace
+
+Outcome open_url(Call& call) {
+  HOLLYVANE_TRY_ASSIGN(std::string url, call.args.string("url"));
+  if (auto valid = validate_web_address(url); !valid) return Err(invalid_args(valid.error()));
+  auto opened = open_in_browser(url, call.deps.spawner);
+  if (!opened) return Err(failed(opened.error()));
   return Reply::null();
 }
 
 // Paints window and web view (on the main thread), then saves the colour as
 // passed (on the pool); the file is written only once the paint succeeded.
-std::optional<Answer> window_background(const Args& args, AppState& state, CommandDeps& deps,
-                                        const std::shared_ptr<Respond>& answer) {
-  auto color = args.string("color");
-  if (!color) return Answer(Err(color.error()));
-  auto rgb = parse_background(*color);
-  if (!rgb) return Answer(Err(bad_colour_message(*color)));
+Outcome window_background(Call& call) {
+  HOLLYVANE_TRY_ASSIGN(std::string text, call.args.string("color"));
+  auto rgb = parse_background(text);
+  if (!rgb) return Err(invalid_args(bad_colour_message(text)));
 
-  std::string text = *color;
-  std::filesystem::path file = state.background_path();
-  ThreadPool& pool = deps.pool;
-  deps.window.set_background(*rgb, [answer, text, file, &pool](std::optional<std::string> error) {
-    if (error) {
-      (*answer)(Reply::error(*error));
-      return;
-    }
-    bool queued = pool.spawn([answer, text, file] {
-      auto saved = save_background(file, text);
-      (*answer)(saved ? Reply::null() : Reply::error(saved.error()));
-    });
-    if (!queued) (*answer)(Reply::error(kShuttingDown));
-  });
+  std::filesystem::path file = call.state.background_path();
+  ThreadPool& pool = call.deps.pool;
+  std::shared_ptr<Respond> answer = call.answer;
+  call.deps.window.set_background(
+      *rgb, [answer, text, file, &pool](std::optional<std::string> error) {
+        if (error) {
+          (*answer)(Reply::error(failed(*error)));
+          return;
+        }
+        bool queued = pool.spawn([answer, text, file] {
+          auto saved = save_background(file, text);
+          (*answer)(saved ? Reply::null() : Reply::error(failed(saved.error())));
+        });
+        if (!queued) (*answer)(Reply::error(failed(kShuttingDown)));
+      });
   return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<Answer> run_shell_command(std::string_view name, const Args& args, AppState& state,
-                                        CommandDeps& deps, const std::shared_ptr<Respond>& answer) {
-  if (name == "open_url") return open_url(args, deps);
-  if (name == "window_background") return window_background(args, state, deps, answer);
-  return Answer(Err("command " + std::string(name) + " not found"));
 }
 
 }  // namespace hollyvane::desktop::detail

@@ -30,6 +30,23 @@ constexpr std::string_view kScript = R"js((function (token) {
     if (typeof error === "string") return error;
     return error && typeof error.message === "string" ? error.message : String(error);
   }
+  // A failed call rejects with an Error that carries the shell's code and
+  // message ({"code","message"} on the wire); any other failure, such as an
+  // unreachable shell, has the code "failed".
+  function failure(text) {
+    var code = "failed";
+    var shown = text;
+    try {
+      var answer = JSON.parse(text);
+      if (answer && typeof answer.code === "string" && typeof answer.message === "string") {
+        code = answer.code;
+        shown = answer.message;
+      }
+    } catch (notJson) {}
+    var error = new Error(shown);
+    error.code = code;
+    return error;
+  }
   async function viaRequest(command, body, headers) {
     headers["x-hollyvane-bridge"] = token;
     var response;
@@ -41,9 +58,9 @@ constexpr std::string_view kScript = R"js((function (token) {
         cache: "no-store",
       });
     } catch (error) {
-      throw "could not reach Hollyvane: " + message(error);
+      throw failure("could not reach Hollyvane: " + message(error));
     }
-    if (!response.ok) throw await response.text();
+    if (!response.ok) throw failure(await response.text());
     var type = response.headers.get("Content-Type") || "";
     if (type.indexOf("application/octet-stream") === 0) return await response.arrayBuffer();
     var text = await response.text();
@@ -73,7 +90,7 @@ constexpr std::string_view kScript = R"js((function (token) {
     try {
       text = await handler.postMessage(token + "\n" + command + "\n" + json);
     } catch (error) {
-      throw message(error);
+      throw failure(message(error));
     }
     return JSON.parse(text);
   }

@@ -33,9 +33,13 @@ SchemeResponse to_response(Reply reply, const std::string& origin) {
       response.content_type = "application/octet-stream";
       response.body = std::move(reply.bytes);
       break;
-    case Reply::Kind::Error:
-      response = text_response(500, reply.text);
+    case Reply::Kind::Error: {
+      response.status = 500;
+      response.content_type = "application/json";
+      const std::string body = reply.error_json();
+      response.body.assign(body.begin(), body.end());
       break;
+    }
   }
   response.headers.emplace_back("Access-Control-Allow-Origin", origin);
   response.headers.emplace_back("Cache-Control", "no-store");
@@ -110,8 +114,9 @@ void BridgeTransport::handle_request(WebKitURISchemeRequest* request) {
     return;
   }
   if (!method || std::strcmp(method, "POST") != 0) {
-    finish_request(request, to_response(Reply::error("the command bridge takes POST requests"),
-                                        guard_.app_origin()));
+    finish_request(request,
+                   to_response(Reply::error(failed("the command bridge takes POST requests")),
+                               guard_.app_origin()));
     return;
   }
 
@@ -139,9 +144,7 @@ void BridgeTransport::handle_request(WebKitURISchemeRequest* request) {
     auto response = std::make_shared<SchemeResponse>(to_response(std::move(reply), origin));
     run_on_main([held, response] { finish_request(held.get(), std::move(*response)); });
   };
-  if (!commands_->handle(name, std::move(body), respond)) {
-    respond(Reply::error("command " + name + " not found"));
-  }
+  if (!commands_->handle(name, std::move(body), respond)) respond(unknown_command(name));
 }
 
 void BridgeTransport::handle_message(JSCValue* value, WebKitScriptMessageReply* reply) {
@@ -170,17 +173,18 @@ void BridgeTransport::handle_message(JSCValue* value, WebKitScriptMessageReply* 
         auto result =
             GObjectPtr<JSCValue>::adopt(jsc_value_new_string(context.get(), shared->text.c_str()));
         webkit_script_message_reply_return_value(held->reply, result.get());
-      } else if (shared->kind == Reply::Kind::Error) {
-        webkit_script_message_reply_return_error_message(held->reply, shared->text.c_str());
       } else {
         // Raw bytes travel as requests; this transport carries JSON only.
-        webkit_script_message_reply_return_error_message(held->reply, "this command answers bytes");
+        Reply failure = shared->kind == Reply::Kind::Error
+                            ? std::move(*shared)
+                            : Reply::error(failed("this command answers bytes"));
+        webkit_script_message_reply_return_error_message(held->reply, failure.error_json().c_str());
       }
     });
   };
   std::string name(message->command);
   if (!commands_->handle(name, Body(JsonBody{std::string(message->args)}), respond)) {
-    respond(Reply::error("command " + name + " not found"));
+    respond(unknown_command(name));
   }
 }
 

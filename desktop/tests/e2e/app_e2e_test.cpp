@@ -4,7 +4,6 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <array>
 #include <chrono>
@@ -15,31 +14,22 @@
 
 #include "e2e/webdriver.hpp"
 #include "support/sha256.hpp"
-#include "support/temp_dir.hpp"
+#include "testkit/temp_dir.hpp"
 
 namespace hollyvane::desktop {
 namespace {
 
 using nlohmann::json;
 using testing::Session;
-using testing::TempDir;
 using testing::WebDriverServer;
+using testkit::mode_of;
+using testkit::read_file;
+using testkit::TempDir;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const char* const kBinary = HOLLYVANE_DESKTOP_BINARY;
 const char* const kAppId = "app.hollyvane.desktop";
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-mode_t mode_of(const fs::path& path) {
-  struct stat st {};
-  ::stat(path.c_str(), &st);
-  return st.st_mode & 0777;
-}
 
 class DesktopApp : public ::testing::Test {
  protected:
@@ -86,7 +76,7 @@ class DesktopApp : public ::testing::Test {
   // The lines the stand-in opener has recorded, once `line` is among them.
   static bool opened(const std::string& line) {
     for (int i = 0; i < 50; ++i) {
-      std::string log = read_text(opened_log());
+      std::string log = read_file(opened_log());
       if (log.find(line + "\n") != std::string::npos) return true;
       std::this_thread::sleep_for(100ms);
     }
@@ -118,6 +108,15 @@ TEST_F(DesktopApp, ThePageHostsTheBridge) {
             "command plugin:updater|check not found");
   EXPECT_EQ(app->await("return await invoke('Store_all_cells');")["err"],
             "command Store_all_cells not found");
+  // A failure carries its code, through script messages and requests alike.
+  json codes = ok(app->await(R"(
+    const code = (call) => call.then(() => 'answered', (e) => e.code);
+    return [await code(invoke('Store_all_cells')),
+            await code(invoke('Store_all_cells', { pad: 'x'.repeat(10000) })),
+            await code(invoke('store_get_meta', {})),
+            await code(invoke('store_get_meta', { pad: 'x'.repeat(10000) }))];
+  )"));
+  EXPECT_EQ(codes, (json{"unknown_command", "unknown_command", "invalid_args", "invalid_args"}));
 }
 
 TEST_F(DesktopApp, StoreRoundTripAndTheFilesOnDisk) {
@@ -135,7 +134,7 @@ TEST_F(DesktopApp, StoreRoundTripAndTheFilesOnDisk) {
     out.missingState = await invoke('docs_get_state', { id: 'n2' });
     await invoke('config_set', { serverUrl: 'http://127.0.0.1:8787/', token: 'device-token', deviceName: ' Desk ' });
     out.config = await invoke('config_get');
-    out.badArgs = await invoke('store_get_meta', {}).catch((e) => e);
+    out.badArgs = await invoke('store_get_meta', {}).catch((e) => ({ code: e.code, message: e.message }));
     return out;
   )");
   json out = ok(answer);
@@ -148,7 +147,8 @@ TEST_F(DesktopApp, StoreRoundTripAndTheFilesOnDisk) {
   EXPECT_EQ(out["config"]["serverUrl"], "http://127.0.0.1:8787");
   EXPECT_EQ(out["config"]["token"], "device-token");
   EXPECT_EQ(out["config"]["deviceName"], "Desk");
-  EXPECT_EQ(out["badArgs"], "command store_get_meta: missing argument `key`");
+  EXPECT_EQ(out["badArgs"], (json{{"code", "invalid_args"},
+                                  {"message", "command store_get_meta: missing argument `key`"}}));
 
   // On disk: the account's database with the schema, a private data folder,
   // a configuration file only the user can read.
@@ -177,7 +177,7 @@ TEST_F(DesktopApp, StoreRoundTripAndTheFilesOnDisk) {
   EXPECT_EQ(mode_of(data_dir()), 0700u);
   EXPECT_EQ(mode_of(data_dir() / "accounts" / "acc-e2e"), 0700u);
   EXPECT_EQ(mode_of(data_dir() / "config.json"), 0600u);
-  EXPECT_NE(read_text(data_dir() / "config.json").find("\"token\": \"device-token\""),
+  EXPECT_NE(read_file(data_dir() / "config.json").find("\"token\": \"device-token\""),
             std::string::npos);
 }
 
@@ -203,7 +203,8 @@ TEST_F(DesktopApp, TwentyMebibyteAttachmentInChunks) {
     const expected = bytes.subarray(8388600, 8388616);
     const tail = new Uint8Array(await invoke('files_get', { hash, offset: size - 3 }));
     const stat = await invoke('files_stat', { hash });
-    const missing = await invoke('files_get', { hash: '0'.repeat(64) }).catch((e) => e);
+    const missing = await invoke('files_get', { hash: '0'.repeat(64) })
+      .catch((e) => ({ code: e.code, message: e.message }));
     return { hash, replies, rangeOk: range.length === 16 && range.every((b, i) => b === expected[i]),
              tail: Array.from(tail), tailExpected: Array.from(bytes.subarray(size - 3)), stat, missing };
   )");
@@ -214,11 +215,11 @@ TEST_F(DesktopApp, TwentyMebibyteAttachmentInChunks) {
   EXPECT_TRUE(out["rangeOk"].get<bool>());
   EXPECT_EQ(out["tail"], out["tailExpected"]);
   EXPECT_EQ(out["stat"], (json{{"hash", hash}, {"size", 20971520}, {"pending", true}}));
-  EXPECT_EQ(out["missing"], "not found");
+  EXPECT_EQ(out["missing"], (json{{"code", "not_found"}, {"message", "not found"}}));
 
   fs::path file = data_dir() / "accounts" / "acc-files" / "files" / hash;
   ASSERT_TRUE(fs::is_regular_file(file));
-  std::string content = read_text(file);
+  std::string content = read_file(file);
   EXPECT_EQ(testing::sha256_hex(std::vector<std::uint8_t>(content.begin(), content.end())), hash);
 }
 
@@ -256,14 +257,14 @@ TEST_F(DesktopApp, WindowBackgroundIsPaintedSavedAndUsedAgain) {
                     .is_null());
     EXPECT_EQ(app->await("return await invoke('window_background', { color: '#3a7d4' });")["err"],
               "not a #rrggbb colour: #3a7d4");
-    EXPECT_EQ(read_text(data_dir() / "window-background"), "#3a7d44");
+    EXPECT_EQ(read_file(data_dir() / "window-background"), "#3a7d44");
     EXPECT_EQ(web_view_colour(*app), rgb_of("#3a7d44"));
   }
   // After a restart the web view has the saved colour. The web app paints
   // its own theme as it boots (and saves it), so what shows is whatever the
   // file now holds; the start-up paint itself is checked in the shell tests.
   auto app = start_quiet();
-  std::string saved = read_text(data_dir() / "window-background");
+  std::string saved = read_file(data_dir() / "window-background");
   EXPECT_EQ(web_view_colour(*app), rgb_of(saved)) << saved;
 }
 
@@ -337,7 +338,7 @@ TEST_F(DesktopApp, OtherOriginsGoToTheBrowser) {
             "not a web address");
 
   std::this_thread::sleep_for(300ms);
-  std::string log = read_text(opened_log());
+  std::string log = read_file(opened_log());
   EXPECT_EQ(log.find("blank-target"), log.rfind("blank-target")) << "opened twice:\n" << log;
   EXPECT_EQ(app->url(), "hollyvane://localhost/privacy.html");
   EXPECT_EQ(app->window_handles().size(), 1u);

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "app/app.hpp"
-#include "support/temp_dir.hpp"
+#include "testkit/temp_dir.hpp"
 
 namespace hollyvane::desktop {
 namespace {
@@ -35,7 +35,7 @@ class Setup : public ::testing::Test {
   }
 
   static AppContext* context_;
-  testing::TempDir home_;
+  testkit::TempDir home_;
 };
 AppContext* Setup::context_ = nullptr;
 

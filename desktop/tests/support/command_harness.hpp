@@ -18,7 +18,7 @@
 #include "commands/commands.hpp"
 #include "commands/state.hpp"
 #include "runtime/thread_pool.hpp"
-#include "support/temp_dir.hpp"
+#include "testkit/temp_dir.hpp"
 
 namespace hollyvane::desktop::testing {
 
@@ -44,8 +44,8 @@ struct Spawned {
 
 class CommandHarness {
  public:
-  CommandHarness() : CommandHarness(std::make_unique<TempDir>()) {}
-  explicit CommandHarness(std::unique_ptr<TempDir> dir)
+  CommandHarness() : CommandHarness(std::make_unique<testkit::TempDir>()) {}
+  explicit CommandHarness(std::unique_ptr<testkit::TempDir> dir)
       : dir_(std::move(dir)), state_(AppState::open(dir_->path() / "data")), pool_(4) {
     CommandDeps deps{*state_, pool_, window};
     deps.spawner = [this](const std::vector<std::string>& argv,
@@ -76,13 +76,13 @@ class CommandHarness {
     return future;
   }
 
-  // Runs a command to its answer. A name the table lacks gives the error
-  // "command {name} not found", as the shell answers it.
+  // Runs a command to its answer. A name the table lacks gives the shell's
+  // unknown_command answer.
   Reply call(std::string_view name, Body body) {
     auto future = start(name, std::move(body));
-    if (!future) return Reply::error("command " + std::string(name) + " not found");
+    if (!future) return unknown_command(name);
     if (future->wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
-      return Reply::error("timed out");
+      return Reply::error(failed("timed out"));
     }
     return future->get();
   }
@@ -99,7 +99,7 @@ class CommandHarness {
   std::optional<std::string> spawn_error;
 
  private:
-  std::unique_ptr<TempDir> dir_;
+  std::unique_ptr<testkit::TempDir> dir_;
   std::unique_ptr<AppState> state_;
   std::unique_ptr<Commands> commands_;
   ThreadPool pool_;  // last: joined first, while the rest still exists
@@ -114,12 +114,22 @@ inline nlohmann::json json_of(const Reply& reply) {
   return nlohmann::json::parse(reply.text);
 }
 
+// The message of a failed answer; fails the test otherwise.
 inline std::string error_of(const Reply& reply) {
   if (reply.ok()) {
     ADD_FAILURE() << "expected an error, got " << reply.text;
     return "";
   }
   return reply.text;
+}
+
+// The code of a failed answer, as it crosses the bridge ("not_found", …).
+inline std::string code_of(const Reply& reply) {
+  if (reply.ok()) {
+    ADD_FAILURE() << "expected an error, got " << reply.text;
+    return "";
+  }
+  return std::string(code_name(reply.code));
 }
 
 }  // namespace hollyvane::desktop::testing

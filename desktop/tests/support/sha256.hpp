@@ -21,15 +21,4 @@ inline std::string sha256_hex(const std::vector<std::uint8_t>& bytes) {
   return out;
 }
 
-// Deterministic bytes of a given size.
-inline std::vector<std::uint8_t> pattern_bytes(std::size_t size, std::uint32_t seed = 1) {
-  std::vector<std::uint8_t> out(size);
-  std::uint32_t x = seed * 2654435761u + 1;
-  for (auto& b : out) {
-    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-    b = static_cast<std::uint8_t>(x);
-  }
-  return out;
-}
-
 }  // namespace hollyvane::desktop::testing

@@ -43,8 +43,10 @@ export function attachmentRoutes(router: Router, d: { auth: Authenticator; attac
     if (!found) throw notFound();
     const headers = downloadHeaders(hash, found.size, found.head);
     if (req.headers["if-none-match"] === headers.ETag) {
-      const { "Content-Length": _length, ...rest } = headers;
-      res.writeHead(304, rest);
+      // A 304 has no body, so it names no length.
+      const notModified = { ...headers };
+      delete notModified["Content-Length"];
+      res.writeHead(304, notModified);
       res.end();
       return undefined;
     }

@@ -94,6 +94,26 @@ const MIGRATIONS: string[] = [
     PRIMARY KEY (account_id, hash, offset)
   );
   `,
+  `
+  -- Pairing codes and sign-in hand-overs share one table: each is a secret for one use
+  -- before it expires, stored as its digest.
+  CREATE TABLE one_time_secrets (
+    kind TEXT NOT NULL CHECK (kind IN ('pair_code', 'handoff')),
+    secret_hash TEXT NOT NULL,
+    account_id TEXT NOT NULL REFERENCES accounts(id),
+    created_at INTEGER NOT NULL,
+    expires_at INTEGER NOT NULL,
+    used_at INTEGER,
+    PRIMARY KEY (kind, secret_hash)
+  ) WITHOUT ROWID;
+  INSERT INTO one_time_secrets (kind, secret_hash, account_id, created_at, expires_at, used_at)
+    SELECT 'pair_code', code_hash, account_id, created_at, expires_at, used_at FROM pair_codes;
+  -- Hand-overs kept no start; they lived two minutes.
+  INSERT INTO one_time_secrets (kind, secret_hash, account_id, created_at, expires_at, used_at)
+    SELECT 'handoff', token_hash, account_id, expires_at - 120000, expires_at, used_at FROM handoffs;
+  DROP TABLE pair_codes;
+  DROP TABLE handoffs;
+  `,
 ];
 
 export function openDatabase(path: string): Db {

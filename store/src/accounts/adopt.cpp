@@ -78,7 +78,7 @@ StoreError already_has_data() {
 StoreResult<Store> DataDir::adopt_legacy(std::string_view account_id) const {
   HOLLYVANE_TRY_ASSIGN(auto location, Location::account(account_id));
   const stdfs::path legacy_db = db_in(root_);
-  if (!fs::is_regular(legacy_db)) return Err(StoreError::message("no legacy data"));
+  if (!fs::is_regular(legacy_db)) return Err(StoreError::not_found("no legacy data"));
 
   Snapshot original;
   {

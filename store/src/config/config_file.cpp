@@ -58,12 +58,14 @@ StoreResult<std::string> read_whole(const std::filesystem::path& path, bool& mis
 
 StoreResult<Stored> read_stored(std::string_view text) {
   HOLLYVANE_TRY_ASSIGN(auto value, parse_json(text));
-  if (!value.is_object()) return Err(json_text::invalid_type(value, "struct Stored"));
+  if (!value.is_object()) return Err(json_text::invalid_type(value, "an object"));
   Stored stored;
   for (int i = 0; i < 5; ++i) {
     auto it = value.find(kKeys[i]);
     if (it == value.end() || it->is_null()) continue;
-    if (!it->is_string()) return Err(json_text::invalid_type(*it, "a string"));
+    if (!it->is_string()) {
+      return Err(json_text::field_error(kKeys[i], json_text::invalid_type(*it, "a string")));
+    }
     *field(stored, i) = it->get<std::string>();
   }
   return stored;

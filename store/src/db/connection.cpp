@@ -8,18 +8,19 @@ namespace hollyvane::store::db {
 
 namespace {
 
+// What a column holds, in the store's own words.
 const char* type_name(int type) {
   switch (type) {
     case SQLITE_INTEGER:
-      return "Integer";
+      return "an integer";
     case SQLITE_FLOAT:
-      return "Real";
+      return "a real number";
     case SQLITE_TEXT:
-      return "Text";
+      return "text";
     case SQLITE_BLOB:
-      return "Blob";
+      return "bytes";
     default:
-      return "Null";
+      return "null";
   }
 }
 
@@ -105,33 +106,37 @@ void Query::reset() {
   sqlite3_clear_bindings(stmt_);
 }
 
-StoreError Query::column_type_error(int column) const {
-  return StoreError::database(fmt::format("Invalid column type {} at index: {}, name: {}",
-                                          type_name(sqlite3_column_type(stmt_, column)), column,
-                                          sqlite3_column_name(stmt_, column)));
+StoreError Query::column_type_error(int column, int expected) const {
+  return StoreError::database(
+      fmt::format("column {} holds {}, expected {}", sqlite3_column_name(stmt_, column),
+                  type_name(sqlite3_column_type(stmt_, column)), type_name(expected)));
 }
 
 StoreResult<std::string> Query::text(int column) const {
-  if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT) return Err(column_type_error(column));
+  if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT) {
+    return Err(column_type_error(column, SQLITE_TEXT));
+  }
   const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
   std::string_view view(data ? data : "",
                         static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
   if (!text::is_valid_utf8(view)) {
-    return Err(
-        StoreError::database(fmt::format("Conversion error from type Text at index: {}, "
-                                         "name: {}: invalid UTF-8",
-                                         column, sqlite3_column_name(stmt_, column))));
+    return Err(StoreError::database(fmt::format("column {} holds text that is not valid UTF-8",
+                                                sqlite3_column_name(stmt_, column))));
   }
   return std::string(view);
 }
 
 StoreResult<std::int64_t> Query::integer(int column) const {
-  if (sqlite3_column_type(stmt_, column) != SQLITE_INTEGER) return Err(column_type_error(column));
+  if (sqlite3_column_type(stmt_, column) != SQLITE_INTEGER) {
+    return Err(column_type_error(column, SQLITE_INTEGER));
+  }
   return static_cast<std::int64_t>(sqlite3_column_int64(stmt_, column));
 }
 
 StoreResult<Bytes> Query::blob(int column) const {
-  if (sqlite3_column_type(stmt_, column) != SQLITE_BLOB) return Err(column_type_error(column));
+  if (sqlite3_column_type(stmt_, column) != SQLITE_BLOB) {
+    return Err(column_type_error(column, SQLITE_BLOB));
+  }
   const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, column));
   const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column));
   if (!data || size == 0) return Bytes();
@@ -175,7 +180,7 @@ StoreResult<std::string> query_text(sqlite3* db, std::string_view sql) {
   HOLLYVANE_TRY_ASSIGN(auto stmt, Statement::prepare(db, sql));
   Query q(db, stmt.get());
   HOLLYVANE_TRY_ASSIGN(bool row, q.step());
-  if (!row) return Err(StoreError::database("Query returned no rows"));
+  if (!row) return Err(StoreError::database("the query gave no row"));
   // Pragmas answer in whatever type they hold; read their text form.
   const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
   return std::string(data ? data : "");
@@ -185,7 +190,7 @@ StoreResult<std::int64_t> query_int(sqlite3* db, std::string_view sql) {
   HOLLYVANE_TRY_ASSIGN(auto stmt, Statement::prepare(db, sql));
   Query q(db, stmt.get());
   HOLLYVANE_TRY_ASSIGN(bool row, q.step());
-  if (!row) return Err(StoreError::database("Query returned no rows"));
+  if (!row) return Err(StoreError::database("the query gave no row"));
   return q.integer(0);
 }
 

@@ -13,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include "db/sql.hpp"
 #include "hollyvane/store/error.hpp"
 #include "hollyvane/store/records.hpp"
 
@@ -69,14 +70,15 @@ class Query {
   void reset();
 
   // Typed reads of the current row; a value of another SQLite type is a
-  // Database error, as is text that is not UTF-8.
+  // Database error ("column v holds bytes, expected text"), as is text that
+  // is not UTF-8.
   StoreResult<std::string> text(int column) const;
   StoreResult<std::int64_t> integer(int column) const;
   StoreResult<Bytes> blob(int column) const;
   StoreResult<std::optional<Bytes>> blob_or_null(int column) const;
 
  private:
-  StoreError column_type_error(int column) const;
+  StoreError column_type_error(int column, int expected) const;
 
   sqlite3* db_;
   sqlite3_stmt* stmt_;
@@ -107,12 +109,12 @@ StoreResult<std::int64_t> query_int(sqlite3* db, std::string_view sql);
 // own error dropped) and the first error returned.
 template <class Work>
 StoreResult<void> immediate(sqlite3* db, Work&& work) {
-  StoreResult<void> result = exec(db, "BEGIN IMMEDIATE");
+  StoreResult<void> result = exec(db, sql::kBegin);
   if (result) {
     result = work();
-    if (result) result = exec(db, "COMMIT");
+    if (result) result = exec(db, sql::kCommit);
   }
-  if (!result && !sqlite3_get_autocommit(db)) (void)exec(db, "ROLLBACK");
+  if (!result && !sqlite3_get_autocommit(db)) (void)exec(db, sql::kRollback);
   return result;
 }
 

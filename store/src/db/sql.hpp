@@ -5,7 +5,8 @@
 
 namespace hollyvane::store::sql {
 
-// The schema of version 1, created by one batch.
+// The schema of version 1, created by one batch. SQLite keeps each CREATE
+// statement's text in sqlite_master as written here.
 inline constexpr std::string_view kSchema = R"(
 CREATE TABLE cells (
     t     TEXT NOT NULL,
@@ -32,14 +33,11 @@ CREATE TABLE doc_state (
     state BLOB NOT NULL
 );
 )";
-static_assert(kSchema.size() == 583);
 
 // Cells and meta.
 inline constexpr std::string_view kPutCell =
-    "INSERT INTO cells (t, id, f, v, h, dirty) VALUES (?1, ?2, ?3, ?4, ?5, ?6)\n"
-    "                 ON CONFLICT (t, id, f) DO UPDATE SET v = excluded.v, h = excluded.h, "
-    "dirty = excluded.dirty";
-static_assert(kPutCell.size() == 182);
+    "INSERT INTO cells (t, id, f, v, h, dirty) VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
+    "ON CONFLICT (t, id, f) DO UPDATE SET v = excluded.v, h = excluded.h, dirty = excluded.dirty";
 inline constexpr std::string_view kAllCells =
     "SELECT t, id, f, v, h, dirty FROM cells ORDER BY t, id, f";
 inline constexpr std::string_view kMarkClean =
@@ -47,9 +45,8 @@ inline constexpr std::string_view kMarkClean =
 inline constexpr std::string_view kMarkAllDirty = "UPDATE cells SET dirty = 1 WHERE dirty = 0";
 inline constexpr std::string_view kGetMeta = "SELECT value FROM meta WHERE key = ?1";
 inline constexpr std::string_view kSetMeta =
-    "INSERT INTO meta (key, value) VALUES (?1, ?2)\n"
-    "             ON CONFLICT (key) DO UPDATE SET value = excluded.value";
-static_assert(kSetMeta.size() == 113);
+    "INSERT INTO meta (key, value) VALUES (?1, ?2) "
+    "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 
 // Whole store.
 inline constexpr std::string_view kCountFormat = "SELECT count(*) FROM {}";
@@ -61,21 +58,19 @@ inline constexpr std::string_view kIntegrityCheck = "PRAGMA integrity_check";
 
 // Note documents.
 inline constexpr std::string_view kPutDocMeta =
-    "INSERT INTO doc_meta (id, text, rev, server_sv, dirty) VALUES (?1, ?2, ?3, ?4, ?5)\n"
-    "             ON CONFLICT (id) DO UPDATE SET text = excluded.text, rev = excluded.rev,\n"
-    "                 server_sv = excluded.server_sv, dirty = excluded.dirty";
-static_assert(kPutDocMeta.size() == 240);
+    "INSERT INTO doc_meta (id, text, rev, server_sv, dirty) VALUES (?1, ?2, ?3, ?4, ?5) "
+    "ON CONFLICT (id) DO UPDATE SET text = excluded.text, rev = excluded.rev, "
+    "server_sv = excluded.server_sv, dirty = excluded.dirty";
 inline constexpr std::string_view kPutDocState =
-    "INSERT INTO doc_state (id, state) VALUES (?1, ?2)\n"
-    "             ON CONFLICT (id) DO UPDATE SET state = excluded.state";
-static_assert(kPutDocState.size() == 116);
+    "INSERT INTO doc_state (id, state) VALUES (?1, ?2) "
+    "ON CONFLICT (id) DO UPDATE SET state = excluded.state";
 inline constexpr std::string_view kDocState = "SELECT state FROM doc_state WHERE id = ?1";
 inline constexpr std::string_view kListDocs =
     "SELECT id, text, rev, server_sv, dirty FROM doc_meta ORDER BY id";
 inline constexpr std::string_view kDeleteDocMeta = "DELETE FROM doc_meta WHERE id = ?1";
 inline constexpr std::string_view kDeleteDocState = "DELETE FROM doc_state WHERE id = ?1";
 
-// Connection settings and schema version.
+// Connection settings, schema version and the transaction rule (db::immediate).
 inline constexpr std::string_view kJournalModeWal = "PRAGMA journal_mode = WAL";
 inline constexpr std::string_view kSynchronousFull = "PRAGMA synchronous = FULL";
 inline constexpr std::string_view kUserVersion = "PRAGMA user_version";

@@ -185,7 +185,7 @@ StoreResult<std::optional<Bytes>> FileStore::read(std::string_view hash, std::ui
       if (errno == EINTR) continue;
       return Err(StoreError::io_errno(errno));
     }
-    if (n == 0) return Err(StoreError::io("failed to fill whole buffer"));
+    if (n == 0) return Err(StoreError::io("the file shrank while it was read"));
     done += static_cast<std::size_t>(n);
   }
   return std::optional<Bytes>(std::move(bytes));
@@ -196,7 +196,7 @@ StoreResult<void> FileStore::set_pending(std::string_view hash, bool pending) {
   if (!pending) return fs::remove_if_exists(marker(hash));
   struct stat st;
   if (::stat((dir_ / hash).c_str(), &st) != 0) {
-    return Err(StoreError::message(fmt::format("no local file {}", hash)));
+    return Err(StoreError::not_found(fmt::format("no local file {}", hash)));
   }
   return fs::write_synced(marker(hash));
 }

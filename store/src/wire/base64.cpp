@@ -64,10 +64,12 @@ StoreResult<Bytes> decode_base64(std::string_view text) {
 
   for (std::size_t i = 0; i < body; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (kTable[c] < 0) return Err(invalid(fmt::format("Invalid symbol {}, offset {}.", c, i)));
+    if (kTable[c] < 0) {
+      return Err(invalid(fmt::format("byte {} at offset {} is not in the alphabet", c, i)));
+    }
   }
-  if (body % 4 == 1) return Err(invalid("Encoded text cannot have a 6-bit remainder."));
-  if (padding != (4 - body % 4) % 4) return Err(invalid("Invalid padding"));
+  if (body % 4 == 1) return Err(invalid("the last group has a single character"));
+  if (padding != (4 - body % 4) % 4) return Err(invalid("wrong padding"));
 
   Bytes out;
   out.reserve(body / 4 * 3 + 2);
@@ -85,8 +87,7 @@ StoreResult<Bytes> decode_base64(std::string_view text) {
   // would decode to the same bytes.
   if (bits > 0 && (acc & ((1u << bits) - 1)) != 0) {
     const std::size_t last = body - 1;
-    return Err(invalid(fmt::format("Invalid last symbol {}, offset {}.",
-                                   static_cast<unsigned char>(text[last]), last)));
+    return Err(invalid(fmt::format("the last character, at offset {}, has unused bits set", last)));
   }
   return out;
 }

@@ -22,6 +22,7 @@ std::string StoreError::text() const {
     case Kind::Io:
       return "file error: " + detail_;
     case Kind::Message:
+    case Kind::NotFound:
       break;
   }
   return detail_;

@@ -1,5 +1,6 @@
 #include "wire/json_text.hpp"
 
+#include <algorithm>
 #include <set>
 
 #include <fmt/format.h>
@@ -43,26 +44,37 @@ bool too_deep(std::string_view text) {
   return false;
 }
 
-// nlohmann's message without its exception prefix and without the text it
-// last read (which could be part of a secret).
-std::string parse_message(const json::parse_error& e) {
-  std::string m = e.what();
-  if (m.rfind("[json.exception.", 0) == 0) {
-    if (auto close = m.find("] "); close != std::string::npos) m.erase(0, close + 2);
+// Where a parse failed, in the store's own words: the parser's own message
+// names its internals and repeats the text it read (which could be a
+// secret), so only the position is kept.
+std::string parse_message(std::string_view input, std::size_t byte) {
+  if (!text::is_valid_utf8(input)) return "the text is not valid UTF-8";
+  // `byte` counts from 1 and runs one past the end when the text ended early.
+  const std::size_t at = std::min(byte == 0 ? 0 : byte - 1, input.size());
+  const std::string_view before = input.substr(0, at);
+  const auto line = 1 + std::count(before.begin(), before.end(), '\n');
+  const std::size_t newline = before.rfind('\n');
+  const std::size_t column = at - (newline == std::string_view::npos ? 0 : newline + 1) + 1;
+  const char* what = at >= input.size() ? "unexpected end of the text" : "syntax error";
+  return fmt::format("{} at line {}, column {}", what, line, column);
+}
+
+// Every parse failure as a Json error with the store's own text.
+template <class Parse>
+StoreResult<json> parse_with(std::string_view input, Parse&& parse) {
+  try {
+    return parse();
+  } catch (const json::parse_error& e) {
+    return Err(StoreError::json(parse_message(input, e.byte)));
+  } catch (const json::out_of_range&) {
+    return Err(StoreError::json("a number is out of range"));
+  } catch (const json::exception&) {
+    return Err(StoreError::json("unreadable value"));
   }
-  if (auto start = m.find("; last read: '"); start != std::string::npos) {
-    auto expected = m.rfind("'; expected ");
-    if (expected != std::string::npos && expected >= start + 13) {
-      m.erase(start, expected + 1 - start);
-    } else {
-      m.erase(start);
-    }
-  }
-  return m;
 }
 
 StoreError depth_error() {
-  return StoreError::json("recursion limit exceeded");
+  return StoreError::json(fmt::format("nested deeper than {} levels", json_text::kMaxDepth));
 }
 
 }  // namespace
@@ -90,29 +102,16 @@ StoreResult<json> parse_json(std::string_view text) {
     }
     return true;
   };
-  try {
-    json value = json::parse(text.begin(), text.end(), check);
-    if (duplicate) return Err(StoreError::json(fmt::format("duplicate field `{}`", *duplicate)));
-    return value;
-  } catch (const json::parse_error& e) {
-    if (duplicate) return Err(StoreError::json(fmt::format("duplicate field `{}`", *duplicate)));
-    return Err(StoreError::json(parse_message(e)));
-  } catch (const json::exception& e) {
-    return Err(StoreError::json(e.what()));
-  }
+  auto value = parse_with(text, [&] { return json::parse(text.begin(), text.end(), check); });
+  if (duplicate) return Err(StoreError::json(fmt::format("duplicate field `{}`", *duplicate)));
+  return value;
 }
 
 namespace json_text {
 
 StoreResult<json> parse_stored(const std::string& text) {
   if (too_deep(text)) return Err(depth_error());
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error& e) {
-    return Err(StoreError::json(parse_message(e)));
-  } catch (const json::exception& e) {
-    return Err(StoreError::json(e.what()));
-  }
+  return parse_with(text, [&] { return json::parse(text); });
 }
 
 std::string describe(const json& v) {
@@ -120,19 +119,19 @@ std::string describe(const json& v) {
     case json::value_t::null:
       return "null";
     case json::value_t::boolean:
-      return fmt::format("boolean `{}`", v.get<bool>());
+      return v.get<bool>() ? "true" : "false";
     case json::value_t::number_integer:
-      return fmt::format("integer `{}`", v.get<std::int64_t>());
+      return fmt::format("the number {}", v.get<std::int64_t>());
     case json::value_t::number_unsigned:
-      return fmt::format("integer `{}`", v.get<std::uint64_t>());
+      return fmt::format("the number {}", v.get<std::uint64_t>());
     case json::value_t::number_float:
-      return fmt::format("floating point `{}`", v.get<double>());
+      return fmt::format("the number {}", v.get<double>());
     case json::value_t::string:
-      return "string";
+      return "a string";
     case json::value_t::array:
-      return "sequence";
+      return "an array";
     case json::value_t::object:
-      return "map";
+      return "an object";
     case json::value_t::binary:
       return "bytes";
     case json::value_t::discarded:
@@ -142,7 +141,11 @@ std::string describe(const json& v) {
 }
 
 StoreError invalid_type(const json& got, std::string_view expected) {
-  return StoreError::json(fmt::format("invalid type: {}, expected {}", describe(got), expected));
+  return StoreError::json(fmt::format("expected {}, got {}", expected, describe(got)));
+}
+
+StoreError field_error(std::string_view key, const StoreError& error) {
+  return StoreError::json(fmt::format("field `{}`: {}", key, error.detail()));
 }
 
 }  // namespace json_text

@@ -18,11 +18,14 @@ inline constexpr int kMaxDepth = 128;
 // nesting limited, duplicate keys allowed (the last one wins).
 StoreResult<nlohmann::json> parse_stored(const std::string& text);
 
-// The reader's description of a value of the wrong type, without the content
-// of strings (which may be secrets): "integer `5`", "string", "map".
+// What a value of the wrong type is, without the content of strings (which
+// may be secrets): "the number 5", "a string", "an object".
 std::string describe(const nlohmann::json& value);
 
-// Json error "invalid type: {got}, expected {expected}".
+// Json error "expected {expected}, got {what got is}".
 StoreError invalid_type(const nlohmann::json& got, std::string_view expected);
+
+// The error of one field of a record: "field `{key}`: {the error's detail}".
+StoreError field_error(std::string_view key, const StoreError& error);
 
 }  // namespace hollyvane::store::json_text

@@ -1,5 +1,7 @@
 // Readers of the records the page sends: Cell, CellClock and DocMeta, each as
 // an object (unknown keys ignored) or as an array of its fields in order.
+// Their failures are in the store's own words and never repeat a string's
+// content.
 #include <cmath>
 #include <limits>
 
@@ -12,22 +14,24 @@ namespace hollyvane::store {
 
 namespace {
 
+using json_text::field_error;
 using json_text::invalid_type;
 using nlohmann::json;
 
 // The fields of one record, whichever form it came in.
 class Fields {
  public:
+  // `name` says what the record is: "a cell", "note metadata".
   static StoreResult<Fields> of(const json& value, std::string_view name, std::size_t count) {
     if (value.is_array()) {
       if (value.size() > count) {
-        return Err(StoreError::json(
-            fmt::format("invalid length {}, expected fewer elements in array", value.size())));
+        return Err(StoreError::json(fmt::format(
+            "expected {} of at most {} fields, got an array of {}", name, count, value.size())));
       }
     } else if (!value.is_object()) {
-      return Err(invalid_type(value, fmt::format("struct {}", name)));
+      return Err(invalid_type(value, fmt::format("{} (an object or an array)", name)));
     }
-    return Fields(value, name, count);
+    return Fields(value);
   }
 
   // The field, or null when absent.
@@ -39,26 +43,19 @@ class Fields {
 
   StoreResult<const json*> require(std::size_t index, const char* key) const {
     if (const json* v = find(index, key)) return v;
-    if (value_.is_array()) {
-      return Err(StoreError::json(fmt::format(
-          "invalid length {}, expected struct {} with {} elements", value_.size(), name_, count_)));
-    }
     return Err(StoreError::json(fmt::format("missing field `{}`", key)));
   }
 
   StoreResult<std::string> string(std::size_t index, const char* key) const {
     HOLLYVANE_TRY_ASSIGN(const json* v, require(index, key));
-    if (!v->is_string()) return Err(invalid_type(*v, "a string"));
+    if (!v->is_string()) return Err(field_error(key, invalid_type(*v, "a string")));
     return v->get<std::string>();
   }
 
  private:
-  Fields(const json& value, std::string_view name, std::size_t count)
-      : value_(value), name_(name), count_(count) {}
+  explicit Fields(const json& value) : value_(value) {}
 
   const json& value_;
-  std::string_view name_;
-  std::size_t count_;
 };
 
 StoreResult<std::int64_t> read_i64(const json& v) {
@@ -66,16 +63,16 @@ StoreResult<std::int64_t> read_i64(const json& v) {
   if (v.is_number_unsigned()) {
     const auto u = v.get<std::uint64_t>();
     if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-      return Err(StoreError::json(fmt::format("invalid value: integer `{}`, expected i64", u)));
+      return Err(StoreError::json(fmt::format("the number {} is out of range", u)));
     }
     return static_cast<std::int64_t>(u);
   }
-  return Err(invalid_type(v, "i64"));
+  return Err(invalid_type(v, "an integer"));
 }
 
 template <class T, class ReadOne>
 StoreResult<std::vector<T>> read_list(const json& value, ReadOne read_one) {
-  if (!value.is_array()) return Err(invalid_type(value, "a sequence"));
+  if (!value.is_array()) return Err(invalid_type(value, "an array"));
   std::vector<T> out;
   out.reserve(value.size());
   for (const auto& item : value) {
@@ -107,7 +104,7 @@ StoreResult<bool> read_dirty_flag(const json& v) {
 }
 
 StoreResult<Cell> read_cell(const json& value) {
-  HOLLYVANE_TRY_ASSIGN(auto fields, Fields::of(value, "Cell", 6));
+  HOLLYVANE_TRY_ASSIGN(auto fields, Fields::of(value, "a cell", 6));
   Cell cell;
   HOLLYVANE_TRY_ASSIGN(cell.t, fields.string(0, "t"));
   HOLLYVANE_TRY_ASSIGN(cell.id, fields.string(1, "id"));
@@ -124,7 +121,7 @@ StoreResult<std::vector<Cell>> read_cells(const json& value) {
 }
 
 StoreResult<CellClock> read_cell_clock(const json& value) {
-  HOLLYVANE_TRY_ASSIGN(auto fields, Fields::of(value, "CellClock", 4));
+  HOLLYVANE_TRY_ASSIGN(auto fields, Fields::of(value, "a cell clock", 4));
   CellClock clock;
   HOLLYVANE_TRY_ASSIGN(clock.t, fields.string(0, "t"));
   HOLLYVANE_TRY_ASSIGN(clock.id, fields.string(1, "id"));
@@ -138,17 +135,21 @@ StoreResult<std::vector<CellClock>> read_cell_clocks(const json& value) {
 }
 
 StoreResult<DocMeta> read_doc_meta(const json& value) {
-  HOLLYVANE_TRY_ASSIGN(auto fields, Fields::of(value, "DocMeta", 5));
+  HOLLYVANE_TRY_ASSIGN(auto fields, Fields::of(value, "note metadata", 5));
   DocMeta meta;
   HOLLYVANE_TRY_ASSIGN(meta.id, fields.string(0, "id"));
   HOLLYVANE_TRY_ASSIGN(meta.text, fields.string(1, "text"));
   HOLLYVANE_TRY_ASSIGN(const json* rev, fields.require(2, "rev"));
-  HOLLYVANE_TRY_ASSIGN(meta.rev, read_i64(*rev));
+  auto rev_value = read_i64(*rev);
+  if (!rev_value) return Err(field_error("rev", rev_value.error()));
+  meta.rev = *rev_value;
   if (const json* sv = fields.find(3, "serverSv")) {
-    HOLLYVANE_TRY_ASSIGN(meta.server_sv, read_base64_opt(*sv));
+    auto server_sv = read_base64_opt(*sv);
+    if (!server_sv) return Err(field_error("serverSv", server_sv.error()));
+    meta.server_sv = std::move(server_sv).value();
   }
   HOLLYVANE_TRY_ASSIGN(const json* dirty, fields.require(4, "dirty"));
-  if (!dirty->is_boolean()) return Err(invalid_type(*dirty, "a boolean"));
+  if (!dirty->is_boolean()) return Err(field_error("dirty", invalid_type(*dirty, "true or false")));
   meta.dirty = dirty->get<bool>();
   return meta;
 }

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "hollyvane/store/store.hpp"
-#include "support/temp_dir.hpp"
+#include "testkit/temp_dir.hpp"
 
 namespace hollyvane::store::test {
 
@@ -21,7 +21,7 @@ class OpenStoreTest : public ::testing::Test {
   std::filesystem::path path() const { return dir_ / "hollyvane.db"; }
   Store& store() { return *store_; }
 
-  TempDir dir_;
+  testkit::TempDir dir_;
   std::optional<Store> store_;
 };
 

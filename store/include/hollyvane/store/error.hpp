@@ -1,6 +1,7 @@
 // The one error type of the local store. Every store, file-store, account and
-// configuration operation fails with one of its four kinds; the page sees only
-// its display text.
+// configuration operation fails with one of its kinds. The page sees the
+// display text, and whether the thing asked for does not exist (NotFound);
+// nothing else is told apart by the callers.
 #pragma once
 
 #include <iosfwd>
@@ -21,6 +22,7 @@ class StoreError {
     Json,      // "invalid JSON: {}" with the reader's message
     Io,        // "file error: {}" with the system's message
     Message,   // a plain text, shown as it is
+    NotFound,  // a plain text, shown as it is: the file or data asked for is not there
   };
 
   static StoreError database(std::string detail) { return {Kind::Database, std::move(detail)}; }
@@ -30,6 +32,7 @@ class StoreError {
   static StoreError io_errno(int errno_value);
   static StoreError io(const std::error_code& code);
   static StoreError message(std::string text) { return {Kind::Message, std::move(text)}; }
+  static StoreError not_found(std::string text) { return {Kind::NotFound, std::move(text)}; }
 
   Kind kind() const noexcept { return kind_; }
   // SQLite's, the reader's or the system's message, or the plain text.

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 // The desktop test: the shell's bridge object decides, once, that the page
-// runs on the desktop; command failures keep the shell's text exactly.
+// runs on the desktop; command failures keep the shell's code and text exactly.
 import { afterEach, describe, expect, it, vi } from "vitest";
 
 afterEach(() => {
@@ -34,24 +34,33 @@ describe("the desktop test", () => {
 });
 
 describe("command calls", () => {
-  it("pass arguments and headers through and reject with the shell's error text", async () => {
+  it("pass arguments and headers through and reject with the shell's code and error text", async () => {
     const calls: unknown[] = [];
     (window as { __HOLLYVANE__?: unknown }).__HOLLYVANE__ = {
       invoke: async (command: string, args?: unknown, options?: unknown) => {
         calls.push([command, args, options]);
-        if (command === "files_get") throw "not found";
-        if (command === "store_all_cells") throw new Error("could not reach Hollyvane: gone");
+        if (command === "files_get") throw Object.assign(new Error("not found"), { code: "not_found" });
+        if (command === "store_get_meta") throw Object.assign(new Error("command store_get_meta: missing argument `key`"), { code: "invalid_args" });
+        if (command === "store_all_cells") throw Object.assign(new Error("could not reach Hollyvane: gone"), { code: "failed" });
+        if (command === "docs_list") throw Object.assign(new Error("odd"), { code: "no_such_code" });
+        if (command === "docs_put") throw "bare text";
         return { ok: true };
       },
     };
-    const { desktopInvoke, CommandError } = await fresh();
+    const { desktopInvoke, CommandError, isNotFound } = await fresh();
     const invoke = desktopInvoke()!;
     const bytes = new Uint8Array([1, 2]);
     expect(await invoke("files_put", bytes, { headers: { "x-hollyvane-hash": "h" } })).toEqual({ ok: true });
     expect(calls[0]).toEqual(["files_put", bytes, { headers: { "x-hollyvane-hash": "h" } }]);
     const missing = await invoke("files_get", { hash: "h" }).catch((e: unknown) => e);
     expect(missing).toBeInstanceOf(CommandError);
-    expect(missing).toMatchObject({ message: "not found", command: "files_get" });
-    await expect(invoke("store_all_cells")).rejects.toThrow("could not reach Hollyvane: gone");
+    expect(missing).toMatchObject({ message: "not found", command: "files_get", code: "not_found" });
+    expect(isNotFound(missing)).toBe(true);
+    await expect(invoke("store_get_meta", {})).rejects.toMatchObject({ code: "invalid_args", message: "command store_get_meta: missing argument `key`" });
+    await expect(invoke("store_all_cells")).rejects.toMatchObject({ code: "failed", message: "could not reach Hollyvane: gone" });
+    // A code the page does not know, or none at all, reads as a plain failure.
+    await expect(invoke("docs_list")).rejects.toMatchObject({ code: "failed", message: "odd" });
+    await expect(invoke("docs_put")).rejects.toMatchObject({ code: "failed", message: "bare text" });
+    expect(isNotFound(await invoke("docs_put").catch((e: unknown) => e))).toBe(false);
   });
 });

@@ -11,7 +11,7 @@ export interface InvokeOptions {
 /**
  * One command call: JSON arguments, or raw bytes with headers. Resolves with
  * the command's JSON answer (or an ArrayBuffer for commands answering bytes);
- * rejects with a `CommandError` carrying the command's error text.
+ * rejects with a `CommandError` carrying the shell's code and error text.
  */
 export type Invoke = (
   command: string,
@@ -19,15 +19,42 @@ export type Invoke = (
   options?: InvokeOptions,
 ) => Promise<unknown>;
 
-/** A failed command. The message is the command's error text, exactly as the shell sent it. */
+/**
+ * What the page can tell apart about a failed command; anything that is not
+ * the shell's answer (an unreachable shell, a malformed answer) is "failed".
+ */
+const CODES = ["not_found", "invalid_args", "unknown_command", "failed"] as const;
+export type CommandCode = (typeof CODES)[number];
+
+function isCode(value: unknown): value is CommandCode {
+  return typeof value === "string" && (CODES as readonly string[]).includes(value);
+}
+
+/** The shell's code on whatever a bridge call rejected with. */
+export function commandCode(error: unknown): CommandCode {
+  const code = typeof error === "object" && error !== null ? (error as { code?: unknown }).code : undefined;
+  return isCode(code) ? code : "failed";
+}
+
+/**
+ * A failed command. Callers decide by `code`; the message is the command's
+ * error text, exactly as the shell sent it, for showing.
+ */
 export class CommandError extends Error {
   readonly command: string;
+  readonly code: CommandCode;
 
-  constructor(command: string, text: string) {
+  constructor(command: string, text: string, code: CommandCode = "failed") {
     super(text);
     this.name = "CommandError";
     this.command = command;
+    this.code = code;
   }
+}
+
+/** Whether a command failed because what it names does not exist. */
+export function isNotFound(error: unknown): boolean {
+  return commandCode(error) === "not_found";
 }
 
 /** The shell's bridge object, as far as the page relies on it. */
@@ -64,7 +91,7 @@ export function wrapInvoke(raw: (command: string, args?: never, options?: Invoke
     try {
       return await raw(command, args as never, options);
     } catch (error) {
-      throw error instanceof CommandError ? error : new CommandError(command, errorText(error));
+      throw error instanceof CommandError ? error : new CommandError(command, errorText(error), commandCode(error));
     }
   };
 }

@@ -1,15 +1,12 @@
 // Attachment bytes in the desktop shell's file store. Files are written in
 // 8 MiB raw chunks (the bridge's only raw-body command) and read back in
 // pieces of the same size.
-import { byteCount, bytesAnswer, errorText, flag, isObject, listAnswer, unreadable, type Invoke } from "../platform";
+import { byteCount, bytesAnswer, flag, isNotFound, isObject, listAnswer, unreadable, type Invoke } from "../platform";
 import { trackWrite } from "./writes";
 import type { AttachmentStore, FileInfo } from "../data/store";
 
 /** Bytes per `files_put` call and per read of a whole file. */
 export const FILE_CHUNK = 8 * 1024 * 1024;
-
-/** The shell's text for a file it does not hold. */
-const NOT_FOUND = "not found";
 
 function readInfo(command: string, raw: unknown): FileInfo {
   const size = isObject(raw) ? byteCount(raw.size) : undefined;
@@ -76,7 +73,7 @@ export class DesktopAttachmentStore implements AttachmentStore {
     try {
       return bytesAnswer("files_get", await this.invoke("files_get", { hash, offset, length }));
     } catch (error) {
-      if (errorText(error) === NOT_FOUND) return undefined;
+      if (isNotFound(error)) return undefined;
       throw error;
     }
   }

@@ -16,6 +16,11 @@ interface Call {
   headers?: Record<string, string>;
 }
 
+/** A failure as the shell's bridge rejects with it: an Error carrying the shell's code. */
+function shellFailure(code: string, message: string): Error {
+  return Object.assign(new Error(message), { code });
+}
+
 /** A fake shell: records every call and answers from `answer` (a thrown string is an error text). */
 function fakeShell(answer: (command: string, args: unknown, options?: InvokeOptions) => unknown = () => null) {
   const calls: Call[] = [];
@@ -155,7 +160,7 @@ describe("DesktopAttachmentStore", () => {
       }
       if (command === "files_get") {
         const file = files.get(a.hash);
-        if (!file) throw "not found";
+        if (!file) throw shellFailure("not_found", "not found");
         return file.bytes.slice(a.offset, (a.offset ?? 0) + (a.length ?? file.size)).buffer;
       }
       if (command === "files_list") return [...files].map(([hash, f]) => ({ hash, size: f.size, pending: f.pending }));
@@ -231,13 +236,16 @@ describe("DesktopAttachmentStore", () => {
     expect(await store.listPending()).toEqual([{ hash: HASH, size: 10, pending: true }]);
   });
 
-  it("the stores' factory reads the shell's \"not found\" whatever the call rejected with", async () => {
-    const invoke = async (): Promise<unknown> => {
-      throw new Error("not found");
-    };
-    expect(await desktopStores(invoke).files().read(HASH, 0, 1)).toBeUndefined();
-    const plain = async (): Promise<unknown> => Promise.reject("not found");
+  it("the stores' factory turns the shell's not_found code into nothing, by the code and never the text", async () => {
+    const missing = async (): Promise<unknown> => Promise.reject(shellFailure("not_found", "not found"));
+    expect(await desktopStores(missing).files().read(HASH, 0, 1)).toBeUndefined();
+    const plain = async (): Promise<unknown> => Promise.reject({ code: "not_found", message: "no such file" });
     expect(await desktopStores(plain).files().read(HASH, 0, 1)).toBeUndefined();
+    // The same text under another code, or with no code at all, is a failure.
+    for (const failure of [shellFailure("failed", "not found"), "not found", new Error("not found")]) {
+      const failing = async (): Promise<unknown> => Promise.reject(failure);
+      await expect(desktopStores(failing).files().read(HASH, 0, 1)).rejects.toMatchObject({ code: "failed", message: "not found" });
+    }
     await expect(desktopStores(async () => Promise.reject("database error: locked")).cells().allCells()).rejects.toBeInstanceOf(CommandError);
   });
 

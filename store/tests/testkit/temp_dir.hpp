@@ -1,5 +1,6 @@
 // A fresh directory under the system's temporary folder, removed with all its
-// contents when the test ends; and small file helpers.
+// contents when the test ends; and small file helpers. Shared by the store's
+// and the desktop's tests.
 #pragma once
 
 #include <cstdlib>
@@ -7,16 +8,18 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include <sys/stat.h>
 
-namespace hollyvane::store::test {
+namespace hollyvane::testkit {
 
 class TempDir {
  public:
   TempDir() {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "hollyvane-test-XXXXXX").string();
+    // Nothing a test does can go on without its folder.
     if (!::mkdtemp(pattern.data())) std::abort();
     path_ = pattern;
   }
@@ -36,6 +39,7 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The whole file; empty when it cannot be read.
 inline std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -46,10 +50,11 @@ inline void write_file(const std::filesystem::path& path, std::string_view conte
   out.write(content.data(), static_cast<std::streamsize>(content.size()));
 }
 
+// The permission bits (with set-id and sticky bits); 0 when there is no file.
 inline unsigned mode_of(const std::filesystem::path& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return 0;
   return st.st_mode & 07777;
 }
 
-}  // namespace hollyvane::store::test
+}  // namespace hollyvane::testkit
