@@ -123,6 +123,33 @@ describe("cell feed and last writer wins", () => {
     expect(svc.controls.cells().map((c) => c.id)).toEqual(["fine"]);
   });
 
+  describe("values nested too deep", () => {
+    /** `depth` arrays one inside the other: `[[…[]…]]`. Built as text: a deep value cannot be stringified. */
+    const nested = (depth: number): string => "[".repeat(depth) + "]".repeat(depth);
+    const pushText = (changes: string[]) => svc.call("POST", "/api/sync/push", me, `{"changes":[${changes.join(",")}]}`);
+    const deep = (id: string, depth: number) =>
+      `{"t":"task","id":"${id}","f":"title","v":${nested(depth)},"h":"${stamp(T0)}"}`;
+    const kept = JSON.stringify(cell("kept", "title", "the rest of the push", stamp(T0)));
+
+    it("keeps a value nested as deep as the limit", async () => {
+      const r = await pushText([deep("edge", 64)]);
+      expect(r.status).toBe(200);
+      expect(r.body.rejected).toEqual([]);
+      const stored = svc.controls.cells().find((c) => c.id === "edge")!.v;
+      let depth = 0;
+      for (let v: unknown = stored; Array.isArray(v); v = v[0]) depth++;
+      expect(depth).toBe(64);
+    });
+
+    it.each([65, 126, 3000, 9000])("refuses a value %i levels deep with 400 naming the cell, and keeps the rest", async (depth) => {
+      const r = await pushText([kept, deep("deep", depth)]);
+      expect(r.status).toBe(400);
+      expect(r.body.error).toBe("the value of task deep title is nested deeper than 64 levels");
+      expect(r.body.refused).toEqual([{ t: "task", id: "deep", f: "title", h: stamp(T0) }]);
+      expect(svc.controls.cells().map((c) => [c.id, c.v])).toEqual([["kept", "the rest of the push"]]);
+    });
+  });
+
   it("answers the first push of a fresh replica and re-stamped cells after a clock correction", async () => {
     // Fixed clock: exactly 600000 ms ahead passes, one more is refused.
     await svc.close();

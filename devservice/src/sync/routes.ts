@@ -6,7 +6,7 @@ import { sendJson } from "../http/reply.js";
 import type { Router } from "../http/router.js";
 import type { LiveSettings } from "../state.js";
 import type { Clock } from "../util/time.js";
-import { readPush } from "./changes.js";
+import { readPush, tooDeepError } from "./changes.js";
 import type { Cells } from "./cells.js";
 
 /** Largest accepted push body; 1000 cells of generous values fit. */
@@ -21,7 +21,7 @@ export function syncRoutes(
 
   router.post("/api/sync/push", async ({ req }) => {
     const id = auth.request(req).account.id;
-    const { epoch, cells: pushed } = readPush(await readJsonObject(req, PUSH_BODY_LIMIT));
+    const { epoch, cells: pushed, tooDeep } = readPush(await readJsonObject(req, PUSH_BODY_LIMIT));
     // Read again: a restore may have changed the epoch while the body arrived.
     const account = accounts.byId(id)!;
     if (account.deleted_at !== null) throw apiError(401, "account_deleted");
@@ -29,6 +29,9 @@ export function syncRoutes(
       throw apiError(409, "epoch_mismatch", { account: account.id, epoch: account.epoch });
     }
     const rejected = cells.push(account.id, pushed);
+    // The other cells of the push are stored; the refused ones are named for the pusher
+    // to set aside.
+    if (tooDeep.length > 0) throw tooDeepError(tooDeep);
     return { account: account.id, epoch: account.epoch, rejected, server_now: now() };
   });
 
