@@ -373,6 +373,143 @@ describe("a failed save (shown, then retried)", () => {
   });
 });
 
+/** `depth` arrays one inside the other around `inner`: `[[…inner…]]`. */
+function nested(depth: number, inner: unknown = 1): unknown {
+  let value = inner;
+  for (let i = 0; i < depth; i++) value = [value];
+  return value;
+}
+
+describe("values nested too deep", () => {
+  it("refuses a local write nested deeper than 64 levels with a clear error, and writes nothing", async () => {
+    const { engine, store, syncs, notes } = await openEngine();
+    await expect(engine.set("task", "a", { title: "fine", shape: nested(65) })).rejects.toThrow(
+      "the value of task a shape is nested deeper than 64 levels",
+    );
+    expect([engine.get("task", "a"), engine.pendingCount(), store.calls, notes]).toEqual([undefined, 0, [], []]);
+    expect(syncs).not.toHaveBeenCalled();
+    // Objects count as levels too, and so do hook follow-ups and batches.
+    await expect(engine.set("task", "b", { shape: { a: nested(64) } })).rejects.toThrow("nested deeper than 64 levels");
+    await expect(engine.setMany([{ type: "task", id: "c", fields: { shape: nested(100) } }])).rejects.toThrow(
+      "the value of task c shape is nested deeper than 64 levels",
+    );
+    expect(engine.cellCount()).toBe(0);
+  });
+
+  it("keeps a value nested exactly 64 levels deep", async () => {
+    const { engine, store } = await openEngine();
+    await engine.set("task", "a", { shape: nested(64), flat: [1, { x: [2] }] });
+    expect(store.cell("task", "a", "shape")?.v).toEqual(nested(64));
+  });
+});
+
+describe("one cell the store refuses", () => {
+  beforeEach(() => {
+    vi.spyOn(console, "warn").mockImplementation(() => undefined);
+  });
+
+  /** A store that refuses every batch holding the value "poison", as a store refuses a value it cannot hold. */
+  async function poisoned() {
+    const opened = await openEngine();
+    const put = opened.store.putCells.bind(opened.store);
+    const batches: string[][] = [];
+    opened.store.putCells = async (cells) => {
+      batches.push(cells.map((c) => `${c.id}.${c.f}`));
+      if (cells.some((c) => c.v === "poison")) throw new Error("the store cannot hold this value");
+      return put(cells);
+    };
+    const reports: { cells: string[]; reason: string }[] = [];
+    opened.engine.setUnsavableHandler((report) => reports.push({ cells: report.cells.map((c) => `${c.id}.${c.f}`), reason: report.reason }));
+    return { ...opened, batches, reports };
+  }
+
+  it("never blocks the other saves: they are stored, it is kept aside and reported once", async () => {
+    const { engine, store, batches, reports } = await poisoned();
+    // Alone it cannot be told from a failing store: kept for the next save, which tells them apart.
+    await expect(engine.set("task", "bad", { title: "poison" })).rejects.toThrow("the store cannot hold this value");
+    for (let i = 0; i < 5; i++) await engine.set("task", `ok${i}`, { title: `edit ${i}` });
+    for (let i = 0; i < 5; i++) expect(store.cell("task", `ok${i}`, "title")?.v).toBe(`edit ${i}`);
+    expect(store.cell("task", "bad", "title")).toBeUndefined();
+    expect(engine.saveError).toBeNull();
+    expect(reports).toEqual([{ cells: ["bad.title"], reason: "the store cannot hold this value" }]);
+    // Kept aside: the later saves hold only their own cells, and it stays in memory to sync.
+    expect(batches.slice(-4)).toEqual([["ok1.title"], ["ok2.title"], ["ok3.title"], ["ok4.title"]]);
+    expect(engine.get("task", "bad")?.fields.title).toBe("poison");
+    expect(engine.cellOf("task", "bad", "title")?.dirty).toBe(1);
+    // A sync trigger does not try it again either.
+    const before = batches.length;
+    await engine.retrySave();
+    await engine.sync();
+    expect(batches.length).toBe(before);
+  });
+
+  it("tries it again once it changes", async () => {
+    const { engine, store, reports } = await poisoned();
+    await engine.set("task", "bad", { title: "poison" }).catch(() => undefined);
+    await engine.set("task", "ok", { title: "fine" });
+    expect(reports).toHaveLength(1);
+    await engine.set("task", "bad", { title: "cured" });
+    expect(store.cell("task", "bad", "title")?.v).toBe("cured");
+    await engine.set("task", "bad", { title: "poison", note: "beside it" });
+    expect(reports).toHaveLength(2);
+    expect(store.cell("task", "bad", "title")?.v).toBe("cured");
+    expect(store.cell("task", "bad", "note")?.v).toBe("beside it");
+  });
+
+  it("isolates a few refused cells among many in one save", async () => {
+    const { engine, store, reports } = await poisoned();
+    const writes = Array.from({ length: 40 }, (_, i) => ({
+      type: "task",
+      id: `r${i}`,
+      fields: { title: i % 13 === 5 ? "poison" : `row ${i}` },
+    }));
+    await engine.setMany(writes);
+    const refused = writes.filter((w) => w.fields.title === "poison").map((w) => `${w.id}.title`);
+    expect(reports).toEqual([{ cells: refused, reason: "the store cannot hold this value" }]);
+    expect(store.cells.size).toBe(40 - refused.length);
+    expect(engine.saveError).toBeNull();
+  });
+
+  it("a failing store is still a failing store: nothing is set aside, a bounded number of tries", async () => {
+    const { engine, store, reports } = await openEngine().then(async (opened) => {
+      const reports: unknown[] = [];
+      opened.engine.setUnsavableHandler((r) => reports.push(r));
+      return { ...opened, reports };
+    });
+    await engine.setMany(Array.from({ length: 1000 }, (_, i) => ({ type: "task", id: `r${i}`, fields: { title: i } })));
+    store.calls.length = 0;
+    store.fail = new Error("disk full");
+    await expect(engine.setMany(Array.from({ length: 1000 }, (_, i) => ({ type: "task", id: `r${i}`, fields: { title: -i } })))).rejects.toThrow(
+      "disk full",
+    );
+    expect(store.calls.filter((c) => c.startsWith("putCells")).length).toBeLessThan(80);
+    expect([engine.saveError, reports]).toEqual(["disk full", []]);
+    store.fail = null;
+    await engine.retrySave();
+    expect(store.cell("task", "r999", "title")?.v).toBe(-999);
+    expect(engine.saveError).toBeNull();
+  });
+
+  it("reports cells set aside before a handler was installed once it is", async () => {
+    const { engine, store } = await openEngine();
+    const put = store.putCells.bind(store);
+    store.putCells = async (cells) => {
+      if (cells.some((c) => c.v === "poison")) throw new Error("refused");
+      return put(cells);
+    };
+    await engine.setMany([
+      { type: "task", id: "a", fields: { title: "poison" } },
+      { type: "task", id: "b", fields: { title: "fine" } },
+    ]);
+    const reports: string[] = [];
+    engine.setUnsavableHandler((r) => reports.push(r.reason));
+    expect(reports).toEqual(["refused"]);
+    engine.setUnsavableHandler(null);
+    engine.setUnsavableHandler((r) => reports.push(r.reason));
+    expect(reports).toEqual(["refused"]);
+  });
+});
+
 describe("sync primitives", () => {
   it("times a call: corrects the offset and stores it", async () => {
     const { engine, store, time } = await openEngine();

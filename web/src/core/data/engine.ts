@@ -14,6 +14,7 @@ import {
   type RecordWrite,
 } from "./record";
 import { META, type CellStore } from "./store";
+import { ValueTooDeepError, nestedDeeperThan } from "./values";
 import { WriteHooks, type WriteHook } from "./writeHooks";
 import { errorText } from "../../lib/errorText";
 
@@ -48,6 +49,20 @@ export const offlineTransport: SyncTransport = {
 };
 
 type FieldMap = { readonly [field: string]: unknown };
+
+/** Cells this device could not keep: set aside by the local store, or pulled and too deep to hold. */
+export interface UnsavableReport {
+  readonly cells: readonly CellClock[];
+  /** Why, in the words of the refusal. */
+  readonly reason: string;
+}
+
+/**
+ * Failed parts of a save that may be cut apart before the failure counts as
+ * the store's own rather than a few cells': failing stores fail every part,
+ * so this bounds the tries to a few dozen however large the save.
+ */
+const MAX_PARTS_FAILED = 32;
 
 /** A record's changes gathered while a batch of cells is applied. */
 interface PendingRecord {
@@ -116,6 +131,14 @@ export class RecordEngine {
   /** Cells whose save failed: key → the cell's key parts and the newest stamp not yet stored. */
   private readonly unsaved = new Map<string, CellClock>();
   private clockUnsaved = false;
+  /**
+   * Cells the local store refused on their own while it saved others: key →
+   * the refused stamp. Tried again only once the cell changes.
+   */
+  private readonly setAside = new Map<string, CellClock>();
+  private unsavableHandler: ((report: UnsavableReport) => void) | null = null;
+  /** Reports made while no handler was installed. */
+  private unreported: UnsavableReport[] = [];
 
   constructor(store: CellStore, transport: SyncTransport, device: string, physical: TimeSource = systemTime) {
     this.store = store;
@@ -270,8 +293,17 @@ export class RecordEngine {
     return this.writeHooks.add(hook);
   }
 
-  /** Writes some fields of one record. Applied and announced before this returns; the promise settles once stored. */
+  /**
+   * Writes some fields of one record. Applied and announced before this
+   * returns; the promise settles once stored. A value nested too deep for a
+   * cell refuses the whole write before anything is applied.
+   */
   set(type: string, id: string, fields: FieldMap, options: WriteOptions = {}): Promise<void> {
+    try {
+      checkValues(type, id, fields);
+    } catch (error) {
+      return Promise.reject(error);
+    }
     checkSyncNames(type, fields);
     if (this.isPurged(type, id)) {
       this.onRefused?.(type, id);
@@ -294,6 +326,7 @@ export class RecordEngine {
     const made: Cell[] = [];
     const hooks = options.hooks !== false;
     const stage = (type: string, id: string, fields: FieldMap): void => {
+      checkValues(type, id, fields);
       checkSyncNames(type, fields);
       if (this.isPurged(type, id)) {
         this.onRefused?.(type, id);
@@ -479,8 +512,11 @@ export class RecordEngine {
 
   /**
    * Saves cells with one store write, together with any cells whose earlier
-   * save failed. A failure is kept in `saveError` (and announced) until a
-   * later save succeeds.
+   * save failed. When the store refuses the write, the cells are saved in
+   * parts: cells it refuses on their own while it takes the others are set
+   * aside and reported, so one cell never holds up the rest. A store that
+   * takes none of them is failing as a whole: that is kept in `saveError`
+   * (and announced) until a later save succeeds, and the promise rejects.
    */
   async saveCells(cells: readonly Cell[]): Promise<void> {
     const batch = this.withUnsaved(cells);
@@ -488,8 +524,14 @@ export class RecordEngine {
     try {
       await this.store.putCells(batch);
     } catch (error) {
-      this.saveFailed(batch, error);
-      throw error;
+      const parts = batch.length > 1 ? await this.saveInParts(batch) : null;
+      if (!parts) {
+        this.saveFailed(batch, error);
+        throw error;
+      }
+      this.saved(parts.saved);
+      this.putAside(parts.refused);
+      return;
     }
     this.saved(batch);
   }
@@ -505,6 +547,27 @@ export class RecordEngine {
     }
     this.clockUnsaved = false;
     this.clearSaveErrorIfDone();
+  }
+
+  /**
+   * Installs (or, with null, removes) the handler of cells this device could
+   * not keep. Reports made while none was installed go to the first one.
+   */
+  setUnsavableHandler(handler: ((report: UnsavableReport) => void) | null): void {
+    this.unsavableHandler = handler;
+    if (!handler) return;
+    const waiting = this.unreported;
+    this.unreported = [];
+    for (const report of waiting) this.deliver(report);
+  }
+
+  /** Reports cells this device could not keep, once. */
+  reportUnsavable(cells: readonly CellClock[], reason: string): void {
+    if (cells.length === 0) return;
+    console.warn(`Hollyvane: ${cells.length} change(s) could not be kept on this device: ${reason}`);
+    const report: UnsavableReport = { cells: cells.map(({ t, id, f, h }) => ({ t, id, f, h })), reason };
+    if (this.unsavableHandler) this.deliver(report);
+    else this.unreported.push(report);
   }
 
   /** Saves again whatever could not be saved before. */
@@ -563,16 +626,79 @@ export class RecordEngine {
     }
   }
 
+  /** The cells with any cells whose earlier save failed; a cell set aside is left out until it changes. */
   private withUnsaved(cells: readonly Cell[]): Cell[] {
-    if (this.unsaved.size === 0) return [...cells];
-    const inBatch = new Set(cells.map((c) => cellKey(c.t, c.id, c.f)));
+    const fresh = this.setAside.size === 0 ? [...cells] : cells.filter((c) => !this.isSetAside(c));
+    if (this.unsaved.size === 0) return fresh;
+    const inBatch = new Set(fresh.map((c) => cellKey(c.t, c.id, c.f)));
     const earlier: Cell[] = [];
     for (const [key, at] of this.unsaved) {
       if (inBatch.has(key)) continue;
       const cell = this.cellOf(at.t, at.id, at.f);
-      if (cell) earlier.push(cell);
+      if (cell && !this.isSetAside(cell)) earlier.push(cell);
     }
-    return [...earlier, ...cells];
+    return [...earlier, ...fresh];
+  }
+
+  private isSetAside(cell: Cell): boolean {
+    return this.setAside.get(cellKey(cell.t, cell.id, cell.f))?.h === cell.h;
+  }
+
+  /**
+   * Saves a refused batch in halves, and the halves of each half that fails,
+   * level by level, down to single cells. Returns what was saved and the
+   * cells refused on their own, or null when nothing at all was saved before
+   * MAX_PARTS_FAILED parts failed: then the store, not a cell, is failing.
+   */
+  private async saveInParts(batch: readonly Cell[]): Promise<{ saved: Cell[]; refused: { cell: Cell; error: unknown }[] } | null> {
+    const saved: Cell[] = [];
+    const refused: { cell: Cell; error: unknown }[] = [];
+    let failedParts = 0;
+    let level = halves(batch);
+    while (level.length > 0) {
+      const next: Cell[][] = [];
+      for (const part of level) {
+        try {
+          await this.store.putCells(part);
+          saved.push(...part);
+        } catch (error) {
+          if (saved.length === 0 && ++failedParts > MAX_PARTS_FAILED) return null;
+          if (part.length === 1) refused.push({ cell: part[0]!, error });
+          else next.push(...halves(part));
+        }
+      }
+      level = next;
+    }
+    if (saved.length === 0) return null;
+    // Reported in the order the cells were written.
+    const order = new Map(batch.map((cell, i) => [cell, i]));
+    refused.sort((a, b) => order.get(a.cell)! - order.get(b.cell)!);
+    return { saved, refused };
+  }
+
+  /** Sets refused cells aside until they change, and reports them once per reason. */
+  private putAside(refused: readonly { cell: Cell; error: unknown }[]): void {
+    const byReason = new Map<string, CellClock[]>();
+    for (const { cell, error } of refused) {
+      const key = cellKey(cell.t, cell.id, cell.f);
+      const clock = { t: cell.t, id: cell.id, f: cell.f, h: cell.h };
+      this.setAside.set(key, clock);
+      if (this.unsaved.get(key)?.h === cell.h) this.unsaved.delete(key);
+      const reason = errorText(error);
+      const list = byReason.get(reason);
+      if (list) list.push(clock);
+      else byReason.set(reason, [clock]);
+    }
+    for (const [reason, cells] of byReason) this.reportUnsavable(cells, reason);
+    this.clearSaveErrorIfDone();
+  }
+
+  private deliver(report: UnsavableReport): void {
+    try {
+      this.unsavableHandler?.(report);
+    } catch (error) {
+      console.error("Hollyvane: the unsavable-change handler failed", error);
+    }
   }
 
   private saveFailed(batch: readonly Cell[], error: unknown): void {
@@ -587,12 +713,14 @@ export class RecordEngine {
   }
 
   private saved(batch: readonly Cell[]): void {
-    if (this.unsaved.size === 0) return;
+    if (this.unsaved.size === 0 && this.setAside.size === 0) return;
     for (const cell of batch) {
       const key = cellKey(cell.t, cell.id, cell.f);
       const known = this.unsaved.get(key);
       // Saving a cell's newer write covers the older one that failed.
       if (known !== undefined && cell.h >= known.h) this.unsaved.delete(key);
+      const aside = this.setAside.get(key);
+      if (aside !== undefined && cell.h >= aside.h) this.setAside.delete(key);
     }
     this.clearSaveErrorIfDone();
   }
@@ -610,4 +738,17 @@ export class RecordEngine {
       this.notify(false);
     }
   }
+}
+
+/** Refuses a write whose value is nested too deep for a cell. */
+function checkValues(type: string, id: string, fields: FieldMap): void {
+  for (const [f, v] of Object.entries(fields)) {
+    if (nestedDeeperThan(v)) throw new ValueTooDeepError(type, id, f);
+  }
+}
+
+/** The two halves of a list of two or more. */
+function halves<T>(items: readonly T[]): T[][] {
+  const middle = Math.ceil(items.length / 2);
+  return [items.slice(0, middle), items.slice(middle)];
 }

@@ -7,7 +7,7 @@ import { DEVICE, ManualTime, MemoryStore } from "../data/testSupport";
 import { syncClient, MAX_RESTAMPS, PROBE_CURSOR } from "./client";
 import { FakeService } from "./fakeService";
 import { QuarantineError } from "./quarantine";
-import { changeSyncState, syncState } from "./state";
+import { changeSyncState, subscribeSyncState, syncState } from "./state";
 
 const T = 1_733_000_000_000;
 const stamp = (wall: number, counter = 0, device = "remote") => formatStamp(wall, counter, device);
@@ -191,6 +191,88 @@ describe("pulled changes", () => {
     expect(store.cell("task", "p", "title")).toMatchObject({ v: null, dirty: 0, h: stamp(T - 10, 0, DEVICE) });
     expect(store.cell("task", "p", "deleted_at")?.v).toBe(5);
     expect(local.every((l) => l === false)).toBe(true);
+  });
+});
+
+describe("cells this device cannot hold", () => {
+  /** `depth` arrays one inside the other: `[[…1…]]`. */
+  const nested = (depth: number): unknown => {
+    let value: unknown = 1;
+    for (let i = 0; i < depth; i++) value = [value];
+    return value;
+  };
+
+  it("skips and reports a pulled value nested too deep, and pulls on", async () => {
+    const { service, engine, client, store } = await setup();
+    const reports: string[] = [];
+    engine.setUnsavableHandler((r) => reports.push(`${r.cells.map((c) => c.id).join()}: ${r.reason}`));
+    service.write({ t: "task", id: "deep", f: "shape", v: nested(126), h: stamp(T - 3) });
+    service.write({ t: "task", id: "edge", f: "shape", v: nested(64), h: stamp(T - 2) });
+    service.write({ t: "task", id: "next", f: "title", v: "after it", h: stamp(T - 1) });
+    service.pageSize = 2;
+    await client.sync();
+    expect(engine.get("task", "deep")).toBeUndefined();
+    expect(store.cell("task", "deep", "shape")).toBeUndefined();
+    expect(store.cell("task", "edge", "shape")?.v).toEqual(nested(64));
+    expect(store.cell("task", "next", "title")?.v).toBe("after it");
+    expect([engine.cursor, syncState(engine).status, engine.saveError]).toEqual([3, "idle", null]);
+    expect(reports).toEqual(["deep: the value of task deep shape is nested deeper than 64 levels"]);
+    // Local writes go on being saved and synced.
+    await engine.set("task", "mine", { title: "still saved" });
+    await client.sync();
+    expect(store.cell("task", "mine", "title")).toMatchObject({ v: "still saved", dirty: 0 });
+    expect(service.get("task", "mine", "title")?.v).toBe("still saved");
+  });
+
+  it("sets aside a pulled cell the store refuses and pulls on", async () => {
+    const { service, engine, client, store } = await setup();
+    vi.spyOn(console, "warn").mockImplementation(() => undefined);
+    const put = store.putCells.bind(store);
+    store.putCells = async (cells) => {
+      if (cells.some((c) => c.v === "unstorable")) throw new Error("refused by the store");
+      return put(cells);
+    };
+    service.write({ t: "task", id: "a", f: "title", v: "unstorable", h: stamp(T - 3) });
+    service.write({ t: "task", id: "b", f: "title", v: "kept", h: stamp(T - 2) });
+    await client.sync();
+    expect(store.cell("task", "b", "title")?.v).toBe("kept");
+    expect([engine.cursor, store.meta.get("cursor"), syncState(engine).status, engine.saveError]).toEqual([2, 2, "idle", null]);
+  });
+
+  it("drops cells a push was refused for with 400 and pushes the rest again", async () => {
+    const { service, engine, client, store } = await setup();
+    await client.sync();
+    service.calls.length = 0;
+    service.script.push((_call, { changes = [] }) => {
+      const old = changes.find((c) => c.id === "old")!;
+      for (const c of changes) if (c !== old) service.write(c);
+      return new HttpError(400, "Bad Request", {
+        error: "the value of task old title is nested deeper than 64 levels",
+        refused: [{ t: "task", id: "old", f: "title", h: old.h }, { t: "task", id: "gone", f: "title", h: "x" }],
+      });
+    });
+    const errors: (string | null)[] = [];
+    subscribeSyncState(engine, () => errors.push(syncState(engine).lastError));
+    await engine.setMany([
+      { type: "task", id: "old", fields: { title: "from an older version" } },
+      { type: "task", id: "fine", fields: { title: "fine" } },
+    ]);
+    await vi.waitFor(() => expect([syncState(engine).status, syncState(engine).running]).toEqual(["idle", null]));
+    expect(service.calls).toEqual(["push:2", "push:1", "pull:0"]);
+    expect(errors).toContain("server rejected a change: the value of task old title is nested deeper than 64 levels");
+    expect(engine.pendingCount()).toBe(0);
+    expect(store.cell("task", "old", "title")).toMatchObject({ v: "from an older version", dirty: 0 });
+    expect(service.get("task", "fine", "title")?.v).toBe("fine");
+    expect(service.get("task", "old", "title")).toBeUndefined();
+  });
+
+  it("fails the run on a 400 that names no pushed cell", async () => {
+    const { service, engine, client } = await setup([cell("task", "a", "title", "A", stamp(T, 0, DEVICE), 1)]);
+    changeSyncState(engine, { confirmed: true });
+    service.script.push(() => new HttpError(400, "Bad Request", { error: "nope", refused: [{ t: "task", id: "z", f: "title", h: "x" }] }));
+    await expect(client.sync()).rejects.toMatchObject({ status: 400 });
+    expect(service.calls).toEqual(["push:1"]);
+    expect(engine.pendingCount()).toBe(1);
   });
 });
 

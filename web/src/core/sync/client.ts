@@ -7,9 +7,10 @@ import { cellKey, type Cell, type CellClock } from "../data/cell";
 import type { RecordEngine } from "../data/engine";
 import { DELETED_AT, PURGED_AT } from "../data/record";
 import { META } from "../data/store";
+import { ValueTooDeepError, nestedDeeperThan } from "../data/values";
 import { holdFor } from "./holds";
 import { QuarantineError, decideAccount, type AccountDecision } from "./quarantine";
-import { readProbeReply, readPullReply, readPushReply, type Change } from "./replies";
+import { readProbeReply, readPullReply, readPushReply, readRefusedCells, type Change } from "./replies";
 import { changeSyncState, syncState, type Hold, type SyncState } from "./state";
 import { statusFor } from "./status";
 import { errorText } from "../../lib/errorText";
@@ -348,6 +349,7 @@ export class SyncClient {
           await this.epochMismatch(error);
           continue;
         }
+        if (error instanceof HttpError && error.status === 400 && (await this.dropRefused(batch, error))) continue;
         throw error;
       }
       if (this.state.hold) this.clearHold();
@@ -370,6 +372,26 @@ export class SyncClient {
     if (typeof epoch !== "string" || epoch === e.epoch) throw error;
     await this.checkEpoch(epoch);
     this.confirm();
+  }
+
+  /**
+   * A push refused as a whole for some of its cells (the rest were kept):
+   * those cells are dropped from the queue like rejected ones, keeping their
+   * local values, and the rest is pushed again. False when the refusal names
+   * none of the batch, so the run fails instead of sending it again for ever.
+   */
+  private async dropRefused(batch: readonly Cell[], error: HttpError): Promise<boolean> {
+    const e = this.engine;
+    const named = new Set(readRefusedCells(error.body).map((r) => `${cellKey(r.t, r.id, r.f)}\u0000${r.h}`));
+    const dropped: CellClock[] = [];
+    for (const c of batch) {
+      if (named.has(`${cellKey(c.t, c.id, c.f)}\u0000${c.h}`)) dropped.push({ t: c.t, id: c.id, f: c.f, h: c.h });
+    }
+    if (dropped.length === 0) return false;
+    this.change({ lastError: `server rejected a change: ${error.message}` });
+    await e.store.markClean(dropped);
+    e.markCleanInMemory(dropped);
+    return true;
   }
 
   /** Handles the refusals of one pushed batch, then marks the batch clean. */
@@ -446,13 +468,21 @@ export class SyncClient {
     }
   }
 
-  /** Applies one page of pulled changes in reply order; returns every cell that changed. */
+  /**
+   * Applies one page of pulled changes in reply order; returns every cell
+   * that changed. A value nested too deep for this device is skipped and
+   * reported: it is never a reason to stop pulling.
+   */
   private applyPulled(changes: readonly Change[]): Cell[] {
     const e = this.engine;
     const out = new Map<string, Cell>();
     const purged: Change[] = [];
     for (const c of changes) {
       e.clock.observe(c.h);
+      if (nestedDeeperThan(c.v)) {
+        e.reportUnsavable([c], new ValueTooDeepError(c.t, c.id, c.f).message);
+        continue;
+      }
       const key = cellKey(c.t, c.id, c.f);
       const local = out.get(key) ?? e.cellOf(c.t, c.id, c.f);
       if (!local || c.h > local.h) out.set(key, { t: c.t, id: c.id, f: c.f, v: c.v, h: c.h, dirty: 0 });

@@ -96,6 +96,23 @@ export function readPullReply(raw: unknown): PullReply {
   return { ...identity(o), changes, cursor, more: o.more === true };
 }
 
+/**
+ * The cells a push was refused for as a whole (400 with `refused`, such as a
+ * value nested too deep): their keys and stamps. Empty when the error names none.
+ */
+export function readRefusedCells(body: unknown): Omit<Rejection, "reason">[] {
+  if (typeof body !== "object" || body === null) return [];
+  const list = (body as Obj).refused;
+  if (!Array.isArray(list)) return [];
+  const out: Omit<Rejection, "reason">[] = [];
+  for (const entry of list as unknown[]) {
+    if (typeof entry !== "object" || entry === null) continue;
+    const r = entry as Obj;
+    if (isText(r.t) && isText(r.id) && isText(r.f) && isText(r.h)) out.push({ t: r.t, id: r.id, f: r.f, h: r.h });
+  }
+  return out;
+}
+
 /** The account and epoch of the account probe's reply. */
 export function readProbeReply(raw: unknown): Identity {
   return identity(object(raw, "probe reply"));
