@@ -1,5 +1,7 @@
 // The banners over every page: sync trouble, a full storage, failed uploads
 // and Google access. Status region, so screen readers hear new banners.
+// Changes this device could not keep are said in a toast instead.
+import { useEffect } from "react";
 import { apiConfig } from "../../../core/api/config";
 import { useEngine } from "../../../bindings/engineContext";
 import { Button, IconButton, buttonClass } from "../../../ui/Button";
@@ -8,6 +10,7 @@ import { cx } from "../../../ui/cx";
 import { useFrameEnv } from "../../../bindings/env";
 import { DISMISS_KEYS, decideBanners, type Banner } from "./banners";
 import { useDismissals } from "./dismissals";
+import { installUnsavableToasts } from "./unsavable";
 import { useOfflineLong, useSyncSnapshot } from "./useSyncSnapshot";
 
 const KEYS = Object.values(DISMISS_KEYS);
@@ -18,6 +21,7 @@ export function BannerStack() {
   const { snapshot, sources } = useSyncSnapshot();
   const offlineLong = useOfflineLong(snapshot.status, snapshot.online);
   const [dismissed, dismiss] = useDismissals(KEYS);
+  useEffect(() => installUnsavableToasts(engine), [engine]);
   const banners = decideBanners({
     sync: snapshot,
     offlineLong,
