@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "commands/commands.hpp"
+#include "hollyvane/store/wire.hpp"
 #include "support/command_harness.hpp"
 #include "support/sha256.hpp"
 #include "testkit/seeded_random.hpp"
@@ -290,6 +291,32 @@ TEST_F(OpenAccount, CellsAndMeta) {
                              Body(JsonBody{R"({"key":"epoch","value":{"b":1,"a":[2]}})"})))
                   .is_null());
   EXPECT_EQ(h.call("store_get_meta", {{"key", "epoch"}}).text, R"({"a":[2],"b":1})");
+}
+
+// Cell values as deep as the system allows cross both ways inside the
+// commands' own wrapping; deeper arguments are refused before any work.
+TEST_F(OpenAccount, ValuesAsDeepAsAllowedCrossTheBridge) {
+  auto nested = [](int depth) {
+    return std::string(static_cast<std::size_t>(depth), '[') + "1" +
+           std::string(static_cast<std::size_t>(depth), ']');
+  };
+  auto put = [&](int depth) {
+    return h.call("store_put_cells",
+                  Body(JsonBody{R"({"cells":[{"t":"task","id":"deep","f":"shape","v":)" +
+                                nested(depth) + R"(,"h":"000000000000001:00000:d","dirty":1}]})"}));
+  };
+  ASSERT_TRUE(put(store::kMaxValueDepth).ok());
+  EXPECT_EQ(json_of(h.call("store_all_cells"))[0]["v"].dump(), nested(store::kMaxValueDepth));
+  ASSERT_TRUE(h.call("store_set_meta",
+                     Body(JsonBody{R"({"key":"k","value":)" + nested(store::kMaxValueDepth) + "}"}))
+                  .ok());
+  EXPECT_EQ(h.call("store_get_meta", {{"key", "k"}}).text, nested(store::kMaxValueDepth));
+
+  Reply deeper = put(126);
+  EXPECT_EQ(deeper.code, ErrorCode::InvalidArgs);
+  EXPECT_EQ(deeper.text,
+            "command store_put_cells: the arguments are not valid JSON: nested deeper than 128 "
+            "levels");
 }
 
 TEST_F(OpenAccount, NoteDocuments) {

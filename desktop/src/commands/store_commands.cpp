@@ -8,6 +8,12 @@ namespace hollyvane::desktop::detail {
 using store::Store;
 using store::StoreResult;
 
+// {"cells":[{…,"v":value}]}: each value sits three levels deep in the
+// arguments, so every value the system allows reads.
+static_assert(3 + store::kMaxValueDepth <= store::kMaxJsonDepth);
+// {"key":…,"value":value}
+static_assert(1 + store::kMaxValueDepth <= store::kMaxJsonDepth);
+
 Outcome store_put_cells(Call& call) {
   HOLLYVANE_TRY_ASSIGN(nlohmann::json json, call.args.required("cells"));
   auto cells = store::read_cells(json);

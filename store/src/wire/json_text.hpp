@@ -7,12 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include "hollyvane/store/error.hpp"
+#include "hollyvane/store/wire.hpp"
 
 namespace hollyvane::store::json_text {
 
-// Deepest nesting of arrays and objects accepted, as other JSON readers of
-// the system allow; deeper values would overflow the recursive writers.
-inline constexpr int kMaxDepth = 128;
+// Deepest nesting of arrays and objects accepted; deeper values would
+// overflow the recursive writers.
+inline constexpr int kMaxDepth = kMaxJsonDepth;
 
 // Parses a value stored by the store itself (meta values, cell values):
 // nesting limited, duplicate keys allowed (the last one wins).

@@ -22,8 +22,19 @@
 
 namespace hollyvane::store {
 
-// Parses JSON text. A syntax error, invalid UTF-8 or a key given twice in one
-// object is a Json error.
+// Deepest nesting of arrays and objects that parse_json (and the reader of
+// stored values) takes; deeper text is the Json error "nested deeper than 128
+// levels", refused before parsing.
+inline constexpr int kMaxJsonDepth = 128;
+
+// Deepest nesting of arrays and objects in a cell value, the one limit of the
+// whole system: the page refuses deeper writes and the service deeper pushes.
+// The commands that carry values wrap them a few levels deep, and
+// kMaxJsonDepth leaves room for that.
+inline constexpr int kMaxValueDepth = 64;
+
+// Parses JSON text. A syntax error, invalid UTF-8, nesting deeper than
+// kMaxJsonDepth or a key given twice in one object is a Json error.
 StoreResult<nlohmann::json> parse_json(std::string_view text);
 
 // Compact JSON text of any value (object keys in ascending byte order, as the
