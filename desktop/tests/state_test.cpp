@@ -164,5 +164,32 @@ TEST(AppState, OpenErrorText) {
                 ": boom");
 }
 
+// A start after a crash in the middle of an adoption: the database had
+// moved, the attachments not; opening the state moves them into the account.
+TEST(AppStateOpen, FinishesAnAdoptionACrashCutShort) {
+  TempDir tmp;
+  const auto root = tmp.path() / "data";
+  const auto account = root / "accounts" / "acc";
+  {
+    auto legacy = store::DataDir(root).open(store::Location::legacy());
+    ASSERT_TRUE(legacy.ok());
+    ASSERT_TRUE(legacy->put_cells(std::vector<store::Cell>{{"t", "a", "f", 1, "h", true}}).ok());
+  }
+  std::filesystem::create_directories(root / "files");
+  testkit::write_file(root / "files" / std::string(64, 'a'), "never uploaded");
+  testkit::write_file(root / "files" / (std::string(64, 'a') + ".pending"), "");
+  std::filesystem::create_directories(account);
+  std::filesystem::rename(root / "hollyvane.db", account / "hollyvane.db");
+  testkit::write_file(root / "adopting", "acc\nhollyvane.db\n");
+
+  auto state = AppState::open(root);
+  EXPECT_EQ(testkit::read_file(account / "files" / std::string(64, 'a')), "never uploaded");
+  EXPECT_TRUE(std::filesystem::exists(account / "files" / (std::string(64, 'a') + ".pending")));
+  EXPECT_FALSE(std::filesystem::exists(root / "files"));
+  EXPECT_FALSE(std::filesystem::exists(root / "adopting"));
+  EXPECT_FALSE(state->data_dir().legacy_info().value().has_value());
+  EXPECT_EQ(state->data_dir().accounts().value(), std::vector<std::string>{"acc"});
+}
+
 }  // namespace
 }  // namespace hollyvane::desktop

@@ -3,6 +3,10 @@
 #include <functional>
 #include <map>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "accounts/fault_hook.hpp"
@@ -250,6 +254,131 @@ TEST_F(AdoptTest, FlushFailureAfterTheMovesKeepsTheData) {
   EXPECT_FALSE(stdfs::exists(root() / "hollyvane.db"));
   EXPECT_TRUE(stdfs::exists(account_dir() / "hollyvane.db"));
   EXPECT_EQ(data_.accounts().value(), std::vector<std::string>{"acc"});
+}
+
+// What a start of the app does with the data directory: finish whatever
+// adoption a crash cut short, then adopt what is still at the root, as the
+// page does when the account-less store is this account's.
+void restart_and_adopt(const stdfs::path& root) {
+  DataDir data(root);
+  auto resumed = data.resume_adoption();
+  ASSERT_TRUE(resumed.ok()) << resumed.error();
+  auto info = data.legacy_info();
+  ASSERT_TRUE(info.ok()) << info.error();
+  if (info->has_value()) {
+    auto adopted = data.adopt_legacy("acc");
+    ASSERT_TRUE(adopted.ok()) << adopted.error();
+  }
+}
+
+// A kill at every step of the adoption: the child process adopts and is
+// killed just before the step the hook is asked about for the n-th time;
+// after a restart every cell and every file is in the account, and nothing
+// of the account-less store is left at the root.
+TEST(AdoptKilled, AtEveryStepTheRestartFinishesTheMove) {
+  for (int kill_at = 1;; ++kill_at) {
+    SCOPED_TRACE("killed before hook call " + std::to_string(kill_at));
+    TempDir tmp;
+    make_legacy(tmp.path());
+    const std::string file_hash = files::hash_bytes(Bytes{'h', 'i'});
+
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int calls = 0;
+      testing::set_fault_hook([&](FsStep, const stdfs::path&, const stdfs::path&) {
+        if (++calls == kill_at) ::kill(::getpid(), SIGKILL);
+        return 0;
+      });
+      // An idle connection keeps the write-ahead-log companions, so their
+      // moves are steps too.
+      RawDb idle(tmp.path() / "hollyvane.db");
+      idle.text("SELECT count(*) FROM cells");
+      ::_exit(DataDir(tmp.path()).adopt_legacy("acc").ok() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    if (!killed) ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    restart_and_adopt(tmp.path());
+
+    DataDir data(tmp.path());
+    auto store = data.open(Location::account("acc").value());
+    ASSERT_TRUE(store.ok()) << store.error();
+    EXPECT_EQ(store->counts().value(), (Counts{2, 1, 1}));
+    EXPECT_EQ(store->get_meta("epoch").value(), nlohmann::json("e1"));
+    auto file = FileStore(tmp.path() / "accounts" / "acc" / "files").stat(file_hash);
+    ASSERT_TRUE(file.ok()) << file.error();
+    ASSERT_TRUE(file->has_value());
+    EXPECT_TRUE((*file)->pending);
+    EXPECT_FALSE(data.legacy_info().value().has_value());
+    std::vector<std::string> left;
+    for (const auto& entry : stdfs::directory_iterator(tmp.path())) {
+      if (entry.path().filename() != "accounts") left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{});
+    if (!killed) break;  // the adoption ran to its end: every step was tried
+  }
+}
+
+// A marker cut off while it was written: nothing had moved, so the next
+// start drops it and the account-less store is adopted as usual.
+TEST(AdoptKilled, AMarkerCutOffWhileWrittenMovesNothing) {
+  for (const auto& [name, content] :
+       std::vector<std::pair<std::string, std::string>>{{"adopting.tmp", "acc\nhollyvane"},
+                                                        {"adopting", ""},
+                                                        {"adopting", "a/b\nhollyvane.db\n"}}) {
+    SCOPED_TRACE(name + " holding " + content);
+    TempDir tmp;
+    make_legacy(tmp.path());
+    testkit::write_file(tmp.path() / name, content);
+    auto resumed = DataDir(tmp.path()).resume_adoption();
+    ASSERT_TRUE(resumed.ok()) << resumed.error();
+    EXPECT_FALSE(resumed->has_value());
+    EXPECT_FALSE(stdfs::exists(tmp.path() / name));
+    EXPECT_EQ(DataDir(tmp.path()).legacy_info().value(), (LegacyInfo{2, 1, 1, "e1", std::nullopt}));
+  }
+}
+
+// Attachments that meet an attachments folder in the account are merged in.
+TEST(AdoptKilled, LeftoverFilesJoinTheAccountsFiles) {
+  TempDir tmp;
+  make_legacy(tmp.path());
+  const stdfs::path account = tmp.path() / "accounts" / "acc";
+  stdfs::create_directories(account / "files");
+  stdfs::rename(tmp.path() / "hollyvane.db", account / "hollyvane.db");
+  const Bytes other = {'o', 'k'};
+  ASSERT_TRUE(
+      FileStore(account / "files").write_chunk(files::hash_bytes(other), 0, 2, false, other).ok());
+  testkit::write_file(tmp.path() / "adopting", "acc\nhollyvane.db\n");
+
+  auto resumed = DataDir(tmp.path()).resume_adoption();
+  ASSERT_TRUE(resumed.ok()) << resumed.error();
+  EXPECT_EQ(*resumed, std::optional<std::string>("acc"));
+  auto listed = FileStore(account / "files").list();
+  ASSERT_TRUE(listed.ok());
+  ASSERT_EQ(listed->size(), 2u);
+  EXPECT_FALSE(stdfs::exists(tmp.path() / "files"));
+  EXPECT_FALSE(stdfs::exists(tmp.path() / "adopting"));
+  EXPECT_EQ(DataDir(tmp.path()).open(Location::account("acc").value())->counts().value(),
+            (Counts{2, 1, 1}));
+}
+
+// A database already in the account's place is not this adoption's: nothing
+// is moved over it, and the marker stays for a later start.
+TEST(AdoptKilled, NeverMovesOverAnotherDatabase) {
+  TempDir tmp;
+  make_legacy(tmp.path());
+  ASSERT_TRUE(DataDir(tmp.path()).open(Location::account("acc").value()).ok());
+  testkit::write_file(tmp.path() / "adopting", "acc\nhollyvane.db\n");
+  auto resumed = DataDir(tmp.path()).resume_adoption();
+  ASSERT_FALSE(resumed.ok());
+  EXPECT_EQ(resumed.error().text(),
+            "could not finish moving the local data into account acc: " +
+                (tmp.path() / "accounts" / "acc" / "hollyvane.db").string() + " exists");
+  EXPECT_TRUE(stdfs::exists(tmp.path() / "hollyvane.db"));
+  EXPECT_TRUE(stdfs::exists(tmp.path() / "adopting"));
 }
 
 }  // namespace

@@ -18,7 +18,16 @@ std::unique_ptr<AppState> AppState::open(const std::filesystem::path& data_dir) 
                    .c_str(),
                stderr);
   }
-  return std::unique_ptr<AppState>(new AppState(data_dir));
+  auto state = std::unique_ptr<AppState>(new AppState(data_dir));
+  // An adoption a crash cut short is finished before anything is opened, so
+  // the account gets every file the account-less store still held.
+  if (auto resumed = state->data_dir_.resume_adoption(); !resumed) {
+    std::fputs(fmt::format("hollyvane: could not finish adopting the local data: {}\n",
+                           resumed.error().text())
+                   .c_str(),
+               stderr);
+  }
+  return state;
 }
 
 Result<Opened, std::string> AppState::opened() const {

@@ -48,8 +48,9 @@ class AppState {
  public:
   static inline const std::string kNothingOpen = "no local database is open";
 
-  // Prepares the data directory (private, 0700); a failure is reported on
-  // standard error and the state is made all the same.
+  // Prepares the data directory (private, 0700) and finishes an adoption of
+  // the account-less store that a crash cut short; a failure of either is
+  // reported on standard error and the state is made all the same.
   static std::unique_ptr<AppState> open(const std::filesystem::path& data_dir);
 
   const std::filesystem::path& data_dir_path() const { return data_dir_.root(); }

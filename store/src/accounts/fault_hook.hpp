@@ -1,6 +1,7 @@
 // A test-only seam in the data directory's file operations: a test installs a
-// hook that makes a chosen rename or directory flush fail, to show that
-// adoption leaves the root as it was. Unset, it costs one branch.
+// hook that makes a chosen step fail (to show that adoption leaves the root as
+// it was) or stops the process before it (to show that the next start
+// finishes the move). Unset, it costs one branch.
 #pragma once
 
 #include <filesystem>
@@ -9,10 +10,12 @@
 namespace hollyvane::store::testing {
 
 enum class FsStep {
-  Rename,      // a move during adoption
-  RenameBack,  // a move undone after a failure
-  SyncDir,     // a directory flush after the moves
-  VerifyOpen,  // opening the moved database to verify it
+  WriteMarker,   // writing the marker that says an adoption is under way
+  Rename,        // a move during adoption
+  RenameBack,    // a move undone after a failure
+  SyncDir,       // a directory flush after the moves
+  VerifyOpen,    // opening the moved database to verify it
+  RemoveMarker,  // removing the marker once the adoption is done or undone
 };
 
 // Returns an errno value to fail the step with, or 0 to let it run.

@@ -6,6 +6,8 @@
 //   files/                         its attachments
 //   accounts/<id>/hollyvane.db     an account's database
 //   accounts/<id>/files/           an account's attachments
+//   adopting                       while an adoption moves the account-less
+//                                  store: the account and the database's name
 //   config.json, window-background (not this module's)
 #pragma once
 
@@ -23,6 +25,7 @@ namespace hollyvane::store {
 
 inline constexpr std::string_view kDatabaseName = "hollyvane.db";
 inline constexpr std::string_view kFormerDatabaseName = "plosk.db";
+inline constexpr std::string_view kAdoptionMarkerName = "adopting";
 
 // 1 to 64 bytes, each an ASCII letter, digit, '-' or '_'; else the Message
 // error "invalid account id {:?}".
@@ -72,8 +75,14 @@ class DataDir {
   // `open`: the account-less store when the caller has it open already.
   StoreResult<std::optional<LegacyInfo>> legacy_info(Store* open = nullptr) const;
   // Moves the account-less store into the account, verifies the move (undoing
-  // it on failure) and returns the account's open store.
+  // it on failure) and returns the account's open store. A marker at the root
+  // names the account from before the first move until after the last.
   StoreResult<Store> adopt_legacy(std::string_view account_id) const;
+  // Finishes an adoption a crash cut short: moves into the account the marker
+  // names whatever of the account-less store is still at the root, then
+  // removes the marker. Gives that account's id, or none when no adoption was
+  // under way. Run at start, before any location is opened.
+  StoreResult<std::optional<std::string>> resume_adoption() const;
   // Deletes the account-less database files and attachments.
   StoreResult<void> discard_legacy() const;
   // Deletes the account-less store and every account's data.
