@@ -1,6 +1,7 @@
 import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { SERVICE_DEVICE } from "../src/sync/stamps.js";
+import { isPathId } from "../src/util/ids.js";
 import { BodyClient } from "./bodyClient.js";
 import { type Caller, type TestService, TestSocket, onBehalfOf, startTestService, stamp } from "./helpers.js";
 import { tempDir } from "./tempDir.js";
@@ -165,6 +166,25 @@ describe("note bodies", () => {
     }
   });
 
+  it.each([
+    ["a slash", "a%2Fb"],
+    ["a way up", "a%2F..%2Fb"],
+    ["a trailing way up", "x%2F.."],
+    ["a control character", "a%01b"],
+    ["a line feed", "a%0Ab"],
+    ["a deletion character", "a%7Fb"],
+  ])("refuses a note id holding %s in the path with 400, for every note call", async (_what, segment) => {
+    for (const [call, body] of [
+      ["sync", { sv: "", update: "" }],
+      ["from-template", { template_id: null, vars: {}, title: "t", folder_id: null, order: "" }],
+      ["log-heading", { heading: "h", title: "t", folder_id: null, order: "" }],
+    ] as const) {
+      const r = await svc.call("POST", `/api/notes/${segment}/${call}`, me, body);
+      expect([call, r.status, r.body]).toEqual([call, 400, { error: "malformed note id" }]);
+    }
+    expect(svc.controls.cells()).toEqual([]);
+  });
+
   it("refuses a broken update and keeps the body as it was", async () => {
     const a = client();
     a.text.insert(0, "intact");
@@ -176,6 +196,24 @@ describe("note bodies", () => {
     const b = client();
     await b.sync();
     expect(b.text.toString()).toBe("intact");
+  });
+});
+
+describe("ids taken from a path", () => {
+  it.each([
+    ["n1", true],
+    ["%2E", true],
+    ["a b…", true],
+    ["...", true],
+    [".", false],
+    ["..", false],
+    ["a/b", false],
+    ["../b", false],
+    ["", false],
+    ["a\u0000", false],
+    ["x".repeat(201), false],
+  ])("%j is %s", (id, ok) => {
+    expect(isPathId(id)).toBe(ok);
   });
 });
 

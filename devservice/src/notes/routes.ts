@@ -4,7 +4,7 @@ import { MiB, isObject, readJsonObject } from "../http/body.js";
 import { badRequest } from "../http/errors.js";
 import type { Ctx, Router } from "../http/router.js";
 import { fromBase64, toBase64 } from "../util/base64.js";
-import { isRecordId } from "../util/ids.js";
+import { isPathId, isRecordId } from "../util/ids.js";
 import type { NoteBodies } from "./bodies.js";
 import type { FromTemplate, NoteMaker, NotePlace } from "./made.js";
 
@@ -23,7 +23,7 @@ export function noteRoutes(
     const { account } = d.auth.request(req);
     checkAccountHeader(req, account);
     const noteId = params[0]!;
-    if (!isRecordId(noteId)) throw badRequest("malformed note id");
+    if (!isPathId(noteId)) throw badRequest("malformed note id");
     return { accountId: account.id, noteId };
   };
 

@@ -26,3 +26,11 @@ export function isRecordId(value: unknown): value is string {
     !CONTROL.test(value)
   );
 }
+
+/**
+ * A record id taken from a URL path segment: a record id that could not have been, or
+ * become, more than one segment: no "/", and neither "." nor "..".
+ */
+export function isPathId(value: unknown): value is string {
+  return isRecordId(value) && value !== "." && value !== ".." && !value.includes("/");
+}

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import { ACCOUNT_HEADER, MARKER_HEADER } from "./config";
 import { HttpError, ensureOk, isAccountMismatch, isTooOld } from "./errors";
-import { accountHeader, authOptions, requestWith } from "./request";
+import { UnsafePathId, accountHeader, authOptions, requestWith, segment } from "./request";
 import { makeServiceApi, readDevices, readMe } from "./service";
 
 const browser = { base: "/api" };
@@ -86,9 +86,29 @@ describe("apiRequest", () => {
 
   it("encodes ids put into a path", async () => {
     const { fetcher, calls } = fakeFetch(() => new Response(null, { status: 204 }));
-    await makeServiceApi(requestWith(browser, fetcher)).revokeDevice("../admin?x=1#y");
-    expect(calls[0]!.url).toBe("/api/devices/..%2Fadmin%3Fx%3D1%23y");
+    await makeServiceApi(requestWith(browser, fetcher)).revokeDevice("..admin?x=1#y");
+    expect(calls[0]!.url).toBe("/api/devices/..admin%3Fx%3D1%23y");
     expect(calls[0]!.init.method).toBe("DELETE");
+  });
+
+  it("refuses to build a path from an id that could leave its segment, and sends nothing", async () => {
+    const { fetcher, calls } = fakeFetch(() => new Response(null, { status: 204 }));
+    const api = makeServiceApi(requestWith(browser, fetcher));
+    for (const id of [".", "..", "a/b", "../admin", "", "a\u0000b", "line\nfeed", "del\u007f", "c1\u0085"]) {
+      await expect(api.revokeDevice(id), JSON.stringify(id)).rejects.toThrow(UnsafePathId);
+    }
+    expect(calls).toEqual([]);
+  });
+
+  it.each([
+    ["n1", "n1"],
+    ["...", "..."],
+    [". .", ".%20."],
+    ["%2e%2e", "%252e%252e"],
+    ["a\\b", "a%5Cb"],
+    ["Ärger?#", "%C3%84rger%3F%23"],
+  ])("puts %j in a path as %s", (id, encoded) => {
+    expect(segment(id)).toBe(encoded);
   });
 
   it.each([

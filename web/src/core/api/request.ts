@@ -41,8 +41,26 @@ export function accountHeader(account: string | null | undefined): Headers {
   return account ? { [ACCOUNT_HEADER]: account } : {};
 }
 
-/** One path segment taken from an id, encoded so that it can never change the path. */
+/** An id that cannot be one segment of a service path. */
+export class UnsafePathId extends Error {
+  constructor(id: string) {
+    super(`can’t put the id ${JSON.stringify(id)} in a service path`);
+    this.name = "UnsafePathId";
+  }
+}
+
+// C0 and C1 controls and DEL.
+// eslint-disable-next-line no-control-regex
+const CONTROL = /[\u0000-\u001f\u007f-\u009f]/;
+
+/**
+ * One path segment taken from an id, encoded so that it can never change the
+ * path. Ids that would (or that the service refuses) throw UnsafePathId:
+ * empty, "." and ".." (which URLs resolve, encoded or not), and any id with
+ * "/" or a control character.
+ */
 export function segment(id: string): string {
+  if (id === "" || id === "." || id === ".." || id.includes("/") || CONTROL.test(id)) throw new UnsafePathId(id);
   return encodeURIComponent(id);
 }
 

@@ -68,11 +68,15 @@ export function attachmentTransport(engine: RecordEngine, config: ApiConfig = ap
       .then(ensureOk)
       .then((response) => response.json());
   };
+  // An id that cannot be a path segment fails before anything is sent.
   return {
-    status: (hash) => withAccount(engine, (account) => call("GET", `${config.base}${path(hash)}/status`, account())),
-    put: (hash, offset, size, chunk) =>
-      withAccount(engine, (account) =>
-        call("PUT", `${config.base}${path(hash)}?offset=${offset}&size=${size}`, account(), chunk),
-      ),
+    status: async (hash) => {
+      const url = `${config.base}${path(hash)}/status`;
+      return withAccount(engine, (account) => call("GET", url, account()));
+    },
+    put: async (hash, offset, size, chunk) => {
+      const url = `${config.base}${path(hash)}?offset=${offset}&size=${size}`;
+      return withAccount(engine, (account) => call("PUT", url, account(), chunk));
+    },
   };
 }

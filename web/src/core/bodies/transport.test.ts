@@ -1,6 +1,18 @@
-// The check of the body exchange's reply.
-import { describe, expect, it } from "vitest";
-import { UnreadableBodyReply, readSyncReply } from "./transport";
+// The body exchange: the path it builds and the check of its reply.
+import { describe, expect, it, vi } from "vitest";
+import { UnsafePathId } from "../api/request";
+import type { RecordEngine } from "../data/engine";
+import { UnreadableBodyReply, bodyTransport, readSyncReply } from "./transport";
+
+describe("the exchange's path", () => {
+  it.each([".", "..", "a/b", "\u0000"])("is never built from the note id %j: nothing is sent", async (id) => {
+    const request = vi.fn(async () => ({}));
+    // The id is refused before the account is even looked at.
+    const transport = bodyTransport({} as RecordEngine, request);
+    await expect(transport.syncDoc(id, { sv: new Uint8Array(), update: new Uint8Array() })).rejects.toThrow(UnsafePathId);
+    expect(request).not.toHaveBeenCalled();
+  });
+});
 
 describe("the exchange's reply", () => {
   it("reads update, state vector and revision; an empty update is no bytes", () => {

@@ -28,16 +28,12 @@ export function readSyncReply(raw: unknown): SyncReply {
 /** The exchange over a request function (the page's own unless given). */
 export function bodyTransport(engine: RecordEngine, request: RequestFn = apiRequest): DocTransport {
   return {
-    syncDoc: (id, { sv, update }) =>
-      withAccount(engine, async (account) =>
-        readSyncReply(
-          await request(
-            "POST",
-            `/notes/${segment(id)}/sync`,
-            { sv: toBase64(sv), update: toBase64(update) },
-            accountHeader(account()),
-          ),
-        ),
-      ),
+    syncDoc: async (id, { sv, update }) => {
+      // An id that cannot be a path segment fails before anything is sent.
+      const path = `/notes/${segment(id)}/sync`;
+      return withAccount(engine, async (account) =>
+        readSyncReply(await request("POST", path, { sv: toBase64(sv), update: toBase64(update) }, accountHeader(account()))),
+      );
+    },
   };
 }
