@@ -536,6 +536,13 @@ TEST(OpenUrl, ValidatesThenStartsTheOpener) {
   EXPECT_EQ(error_of(h.call("open_url", {{"url", "file:///etc/passwd"}})), "not a web address");
   EXPECT_EQ(h.spawned.size(), 1u);
 
+  // A mail link goes without its request to attach a file.
+  EXPECT_TRUE(
+      h.call("open_url", {{"url", "mailto:a@example.com?subject=Hi&attach=/etc/passwd"}}).ok());
+  ASSERT_EQ(h.spawned.size(), 2u);
+  EXPECT_EQ(h.spawned[1].argv,
+            (std::vector<std::string>{"xdg-open", "mailto:a@example.com?subject=Hi"}));
+
   h.spawn_error = "No such file or directory";
   EXPECT_EQ(error_of(h.call("open_url", {{"url", "mailto:someone@example.com"}})),
             "couldn't open the browser: No such file or directory");

@@ -113,6 +113,38 @@ TEST(OpenInBrowser, StartsTheOpenerWithTheAddressUnchanged) {
   EXPECT_EQ(failed.error(), "couldn't open the browser: Permission denied");
 }
 
+// A mail link reaches the mail program with its address and the header
+// fields people write (to, cc, bcc, subject, body), never with a request to
+// attach a file of this computer.
+TEST(OpenInBrowser, MailLinksLoseEveryOtherField) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"mailto:a@example.com?subject=Hi&attach=/etc/passwd&body=Text",
+       "mailto:a@example.com?subject=Hi&body=Text"},
+      {"mailto:a@example.com?attach=%2Fhome%2Fu%2F.ssh%2Fid_rsa", "mailto:a@example.com"},
+      {"mailto:a@example.com?Attach=x&SUBJECT=y&Attachment=z", "mailto:a@example.com?SUBJECT=y"},
+      {"mailto:a@example.com?%61ttach=x&%73ubject=ok", "mailto:a@example.com?%73ubject=ok"},
+      {"mailto:a@example.com?to=b@example.com&cc=c@example.com&bcc=d@example.com&in-reply-to=x",
+       "mailto:a@example.com?to=b@example.com&cc=c@example.com&bcc=d@example.com"},
+      {"mailto:a@example.com?subject=a&&body=b&attach", "mailto:a@example.com?subject=a&body=b"},
+      {"mailto:a@example.com?body=x#attach=y", "mailto:a@example.com?body=x"},
+      {"MAILTO:a@example.com?attach=x", "MAILTO:a@example.com"},
+      {"mailto:a@example.com", "mailto:a@example.com"},
+      // Other addresses are passed on as they are.
+      {"https://example.com/?attach=x#y", "https://example.com/?attach=x#y"},
+  };
+  for (const auto& [given, opened] : cases) {
+    SCOPED_TRACE(given);
+    std::vector<std::string> seen;
+    Spawner record = [&](const std::vector<std::string>& argv,
+                         const std::vector<std::string>&) -> Result<void, std::string> {
+      seen = argv;
+      return {};
+    };
+    ASSERT_TRUE(open_in_browser(given, record).ok());
+    EXPECT_EQ(seen, (std::vector<std::string>{"xdg-open", opened}));
+  }
+}
+
 TEST(OpenInBrowser, HookFailuresAreOneShortLine) {
   Spawner never = [](const std::vector<std::string>&,
                      const std::vector<std::string>&) -> Result<void, std::string> {

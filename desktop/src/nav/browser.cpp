@@ -31,6 +31,35 @@ bool starts_with(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+// Lower-case ASCII letters; other bytes as they are.
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    c = static_cast<char>(g_ascii_tolower(c));
+  return out;
+}
+
+// %XX escapes decoded; a broken escape is kept as it is.
+std::string percent_decoded(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && g_ascii_isxdigit(text[i + 1]) &&
+        g_ascii_isxdigit(text[i + 2])) {
+      out += static_cast<char>(g_ascii_xdigit_value(text[i + 1]) * 16 +
+                               g_ascii_xdigit_value(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+bool is_mail_field(std::string_view field) {
+  const std::string name = ascii_lower(percent_decoded(field.substr(0, field.find('='))));
+  return name == "to" || name == "cc" || name == "bcc" || name == "subject" || name == "body";
+}
+
 }  // namespace
 
 Result<void, std::string> validate_web_address(std::string_view url) {
@@ -143,9 +172,32 @@ Result<void, std::string> spawn_detached(const std::vector<std::string>& argv,
   return {};
 }
 
+std::string mail_fields_only(std::string_view url) {
+  if (ascii_lower(url.substr(0, 7)) != "mailto:") return std::string(url);
+  url = url.substr(0, url.find('#'));
+  const std::size_t question = url.find('?');
+  std::string out(url.substr(0, question));
+  if (question == std::string_view::npos) return out;
+  std::string_view query = url.substr(question + 1);
+  char separator = '?';
+  while (!query.empty()) {
+    const std::size_t amp = query.find('&');
+    const std::string_view field = query.substr(0, amp);
+    if (!field.empty() && is_mail_field(field)) {
+      out += separator;
+      out += field;
+      separator = '&';
+    }
+    if (amp == std::string_view::npos) break;
+    query.remove_prefix(amp + 1);
+  }
+  return out;
+}
+
 Result<void, std::string> open_in_browser(std::string_view url, const Spawner& spawn) {
   HOLLYVANE_TRY(validate_web_address(url));
-  auto started = spawn({"xdg-open", std::string(url)}, opener_environment(current_environment()));
+  auto started =
+      spawn({"xdg-open", mail_fields_only(url)}, opener_environment(current_environment()));
   if (!started) return Err("couldn't open the browser: " + started.error());
   return {};
 }

@@ -17,6 +17,13 @@ namespace hollyvane::desktop {
 // with a path. Fails with "not a web address".
 Result<void, std::string> validate_web_address(std::string_view url);
 
+// A mailto: address with only the fields a mail link is for: `to`, `cc`,
+// `bcc`, `subject` and `body` (names compared after percent-decoding, without
+// regard to ASCII case). Every other field goes, `attach` and its kind above
+// all: a link must never make the mail program attach a file of this
+// computer. The fragment goes too. Any other address is returned unchanged.
+std::string mail_fields_only(std::string_view url);
+
 // The opener's environment ("NAME=value" entries). Unchanged unless APPDIR is
 // set, for a program run from a packaged image: then the image's own
 // variables are removed and its folders taken out of path-like lists.
@@ -34,8 +41,9 @@ Result<void, std::string> spawn_detached(const std::vector<std::string>& argv,
 // This process's environment as "NAME=value" entries.
 std::vector<std::string> current_environment();
 
-// Validates the address and opens it with `xdg-open`. Errors: "not a web
-// address", "couldn't open the browser: {}".
+// Validates the address and opens it with `xdg-open` (a mail link with only
+// its mail fields). Errors: "not a web address", "couldn't open the browser:
+// {}".
 Result<void, std::string> open_in_browser(std::string_view url,
                                           const Spawner& spawn = spawn_detached);
 

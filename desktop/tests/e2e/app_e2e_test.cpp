@@ -334,6 +334,13 @@ TEST_F(DesktopApp, OtherOriginsGoToTheBrowser) {
       ok(app->await("return await invoke('open_url', { url: 'mailto:someone@example.com' });")),
       nullptr);
   EXPECT_TRUE(opened("mailto:someone@example.com"));
+  // A mail link, from the page or a navigation, never asks to attach a file.
+  ok(app->await(
+      "return await invoke('open_url', { url: 'mailto:a@example.com?attach=/etc/passwd&body=x' "
+      "});"));
+  EXPECT_TRUE(opened("mailto:a@example.com?body=x"));
+  app->execute("location.href = 'mailto:b@example.com?subject=Hi&attach=%2Fetc%2Fshadow';");
+  EXPECT_TRUE(opened("mailto:b@example.com?subject=Hi"));
   EXPECT_EQ(app->await("return await invoke('open_url', { url: 'file:///etc/passwd' });")["err"],
             "not a web address");
 
