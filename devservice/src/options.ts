@@ -37,6 +37,8 @@ export interface ServiceOptions {
   /** Failed pairing attempts allowed per client address within `pairWindowMs`. */
   pairAttempts?: number;
   pairWindowMs?: number;
+  /** Wrong tries at one pairing code after which it is void. */
+  pairCodeTries?: number;
   /** Writes one line per failed request to standard error. */
   log?: (line: string) => void;
 }
@@ -59,6 +61,7 @@ export interface ResolvedOptions {
   pairCodeSeconds: number;
   pairAttempts: number;
   pairWindowMs: number;
+  pairCodeTries: number;
   log: (line: string) => void;
 }
 
@@ -88,6 +91,7 @@ export function resolveOptions(o: ServiceOptions): ResolvedOptions {
     pairCodeSeconds: o.pairCodeSeconds ?? 600,
     pairAttempts: o.pairAttempts ?? 10,
     pairWindowMs: o.pairWindowMs ?? 10 * 60_000,
+    pairCodeTries: o.pairCodeTries ?? 5,
     log: o.log ?? ((line) => process.stderr.write(`devservice: ${line}\n`)),
   };
 }

@@ -66,7 +66,7 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
   const devices = new Devices(db, o.now, o.idleDays);
   const auth = new Authenticator(accounts, devices);
   const cells = new Cells(db, meta, clock, o.now);
-  const codes = new PairingCodes(db, o.now);
+  const codes = new PairingCodes(db, o.now, o.pairCodeTries);
   const handoffs = new Handoffs(db, o.now);
   const purger = new Purger(db, cells, o.now);
   const bodies = new NoteBodies(db, cells);
@@ -87,6 +87,7 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
   });
 
   const defaultAccount = accounts.ensure(o.defaultEmail);
+  const cors = new Cors(o.corsOrigins);
 
   const router = new Router();
   authRoutes(router, { auth, accounts, devices, hub, settings, defaultEmail: o.defaultEmail, google: noGoogle });
@@ -102,6 +103,7 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
     pairCodeSeconds: o.pairCodeSeconds,
     pairAttempts: o.pairAttempts,
     pairWindowMs: o.pairWindowMs,
+    appOrigin: (origin) => cors.isAllowed(origin),
     idleDays: o.idleDays,
   });
   trashRoutes(router, { auth, purger });
@@ -126,7 +128,6 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
     : null;
   if (controls) testRoutes(router, controls);
 
-  const cors = new Cors(o.corsOrigins);
   const files = new StaticFiles(o.web);
 
   const handle = async (req: IncomingMessage, res: ServerResponse): Promise<void> => {

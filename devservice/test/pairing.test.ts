@@ -1,5 +1,50 @@
+import { request as httpRequest } from "node:http";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { type TestService, startTestService } from "./helpers.js";
+
+/** A pairing request sent from a chosen loopback address (127.0.0.0/8 all reaches this host). */
+function pairFrom(origin: string, from: string, code: string): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const req = httpRequest(
+      `${origin}/api/devices/pair`,
+      { method: "POST", localAddress: from, headers: { "Content-Type": "application/json", "X-Hollyvane-Client": "desktop/0.6.0" } },
+      (res) => {
+        res.resume();
+        res.on("end", () => resolve(res.statusCode ?? 0));
+      },
+    );
+    req.on("error", reject);
+    req.end(JSON.stringify({ code, name: "Guess" }));
+  });
+}
+
+/**
+ * Pairing requests that all start before any sends its body: every one is waiting for its
+ * body when the first is answered, as when many arrive at once over slow links.
+ */
+async function pairAtOnce(origin: string, codes: string[]): Promise<number[]> {
+  const started = codes.map((code) => {
+    const req = httpRequest(`${origin}/api/devices/pair`, {
+      method: "POST",
+      headers: { "Content-Type": "application/json", "X-Hollyvane-Client": "desktop/0.6.0" },
+    });
+    const status = new Promise<number>((resolve, reject) => {
+      req.on("response", (res) => {
+        res.resume();
+        res.on("end", () => resolve(res.statusCode ?? 0));
+      });
+      req.on("error", reject);
+    });
+    req.flushHeaders();
+    return { req, status, body: JSON.stringify({ code, name: "Guess" }) };
+  });
+  await new Promise((r) => setTimeout(r, 300));
+  for (const s of started) s.req.end(s.body);
+  return Promise.all(started.map((s) => s.status));
+}
+
+/** The code with its second half changed: a wrong try at that very code. */
+const wrongHalf = (code: string, n = 0): string => code.slice(0, 4) + ["ZZZZ", "YYYY", "XXXX", "WWWW"][n % 4];
 
 describe("pairing and devices", () => {
   let svc: TestService;
@@ -54,6 +99,54 @@ describe("pairing and devices", () => {
     expect(blocked.headers.get("retry-after")).toBe("60");
     now += 60_001;
     expect((await pair(code)).status).toBe(200);
+  });
+
+  it("counts every wrong code before it answers: of 200 at once from one address, only the allowed few are checked", async () => {
+    const { code } = svc.issuePairCode();
+    const statuses = await pairAtOnce(svc.origin, Array.from({ length: 200 }, (_, i) => `WRNG-${String(i).padStart(4, "0")}`));
+    expect(statuses.filter((s) => s === 401)).toHaveLength(3);
+    expect(statuses.filter((s) => s === 429)).toHaveLength(197);
+    expect((await pair(code)).status).toBe(429);
+  });
+
+  it("voids a code after a few wrong tries at it, whichever addresses they come from", async () => {
+    await svc.close();
+    svc = await startTestService({ now: () => now, pairAttempts: 1000, pairCodeTries: 5 });
+    const { code } = svc.issuePairCode();
+    const other = svc.issuePairCode();
+    const statuses = [];
+    for (let i = 0; i < 300; i++) statuses.push(await pairFrom(svc.origin, `127.0.${1 + Math.floor(i / 250)}.${1 + (i % 250)}`, wrongHalf(code, i)));
+    expect(statuses.every((s) => s === 401)).toBe(true);
+    // Void: the person makes a new one. Another account's code is untouched.
+    expect((await pair(code)).body).toEqual({ error: "invalid_code" });
+    expect((await pair(other.code)).status).toBe(200);
+    const fresh = svc.issuePairCode();
+    expect((await pair(fresh.code)).status).toBe(200);
+  });
+
+  it("keeps a code through fewer wrong tries than its limit", async () => {
+    await svc.close();
+    svc = await startTestService({ now: () => now, pairAttempts: 1000, pairCodeTries: 5 });
+    const { code } = svc.issuePairCode();
+    for (let i = 0; i < 4; i++) expect((await pair(wrongHalf(code, i))).status).toBe(401);
+    expect((await pair(code)).status).toBe(200);
+  });
+
+  it("refuses pairing posts a page of another site can make, without counting them", async () => {
+    const { code } = svc.issuePairCode();
+    const raw = (headers: Record<string, string>, body: string) =>
+      svc.call("POST", "/api/devices/pair", { headers }, body);
+    const asJson = JSON.stringify({ code: "WRNG-CODE", name: "Evil" });
+    for (let i = 0; i < 10; i++) {
+      // A form of another site: text, or form fields; and a script there, which names its origin.
+      expect((await raw({ "Content-Type": "text/plain" }, asJson)).status).toBe(415);
+      expect((await raw({ "Content-Type": "application/x-www-form-urlencoded" }, "code=WRNG-CODE&name=Evil")).status).toBe(415);
+      expect((await raw({ "Content-Type": "multipart/form-data; boundary=x" }, "--x--")).status).toBe(415);
+      const fromPage = await raw({ "Content-Type": "application/json", Origin: "https://evil.example" }, asJson);
+      expect([fromPage.status, fromPage.body]).toEqual([403, { error: "pairing requests come from the Hollyvane app" }]);
+    }
+    // The person at this address is not locked out.
+    expect((await raw({ "Content-Type": "application/json", Origin: "hollyvane://localhost" }, JSON.stringify({ code, name: "Mine" }))).status).toBe(200);
   });
 
   it("lists the account's live devices and marks the caller", async () => {

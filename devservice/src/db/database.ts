@@ -114,6 +114,13 @@ const MIGRATIONS: string[] = [
   DROP TABLE pair_codes;
   DROP TABLE handoffs;
   `,
+  `
+  -- A secret may be found by a digest of its first part, so that wrong tries at it can be
+  -- counted against it; it is void once they reach its limit.
+  ALTER TABLE one_time_secrets ADD COLUMN lookup_hash TEXT;
+  ALTER TABLE one_time_secrets ADD COLUMN failures INTEGER NOT NULL DEFAULT 0;
+  CREATE INDEX one_time_secrets_lookup ON one_time_secrets(kind, lookup_hash);
+  `,
 ];
 
 export function openDatabase(path: string): Db {

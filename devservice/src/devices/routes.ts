@@ -3,7 +3,8 @@ import type { Accounts } from "../auth/accounts.js";
 import type { Authenticator } from "../auth/authenticate.js";
 import type { Devices } from "../auth/devices.js";
 import { readJsonObject } from "../http/body.js";
-import { badRequest, forbidden, notFound, tooManyRequests, unauthorized } from "../http/errors.js";
+import { apiError, badRequest, forbidden, notFound, tooManyRequests, unauthorized } from "../http/errors.js";
+import { fromOwnOrigin } from "../http/hosts.js";
 import type { Router } from "../http/router.js";
 import { isUuid } from "../util/ids.js";
 import { RateLimiter } from "../util/rateLimit.js";
@@ -21,6 +22,8 @@ export interface DeviceRouteDeps {
   pairCodeSeconds: number;
   pairAttempts: number;
   pairWindowMs: number;
+  /** Whether an origin is the app's own (the desktop's page), which may pair from afar. */
+  appOrigin: (origin: string) => boolean;
   idleDays: { web: number; desktop: number };
 }
 
@@ -38,10 +41,13 @@ export function deviceRoutes(router: Router, d: DeviceRouteDeps): void {
   });
 
   router.post("/api/devices/pair", async ({ req }) => {
+    refuseOtherSites(req, d.appOrigin);
     const key = clientAddress(req);
+    const body = await readJsonObject(req, 16 * 1024);
+    // From here to the answer nothing waits: each try is checked against the count and
+    // counted before any other try is looked at, however many arrive at once.
     const wait = failures.waitSeconds(key);
     if (wait > 0) throw tooManyRequests(wait, "too many wrong codes, try again later");
-    const body = await readJsonObject(req, 16 * 1024);
     if (typeof body.code !== "string") throw badRequest("enter the pairing code");
     const name = typeof body.name === "string" ? body.name.trim() : "";
     if ([...name].length < 1 || [...name].length > MAX_NAME || CONTROL.test(name)) {
@@ -89,6 +95,20 @@ export function deviceRoutes(router: Router, d: DeviceRouteDeps): void {
     d.hub.closeDevice(id);
     return { ok: true };
   });
+}
+
+/**
+ * Pairing takes no credentials, so a page of any site could post to it and use up the
+ * tries of the person at that address. Only the app posts it: as JSON (which a form of
+ * another site cannot send), from the app's origin or with none.
+ */
+function refuseOtherSites(req: IncomingMessage, appOrigin: (origin: string) => boolean): void {
+  const origin = req.headers.origin;
+  if (origin !== undefined && !fromOwnOrigin(req) && !appOrigin(origin)) {
+    throw forbidden("pairing requests come from the Hollyvane app");
+  }
+  const type = (req.headers["content-type"] ?? "").split(";")[0]!.trim().toLowerCase();
+  if (type !== "application/json") throw apiError(415, "send the pairing request as JSON");
 }
 
 function clientAddress(req: IncomingMessage): string {
