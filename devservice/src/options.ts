@@ -26,6 +26,8 @@ export interface ServiceOptions {
   socketAuthTimeoutMs?: number;
   /** Interval of protocol-level pings on sockets. */
   socketPingMs?: number;
+  /** Sockets that may wait for their auth frame at once; more are refused with 503. */
+  socketWaitingMax?: number;
   /** Cells per pull page unless a test sets another. */
   pageSize?: number;
   /** Storage per account in bytes; null is unlimited. */
@@ -55,6 +57,7 @@ export interface ResolvedOptions {
   now: Clock;
   socketAuthTimeoutMs: number;
   socketPingMs: number;
+  socketWaitingMax: number;
   pageSize: number;
   quotaBytes: number | null;
   idleDays: { web: number; desktop: number };
@@ -85,6 +88,7 @@ export function resolveOptions(o: ServiceOptions): ResolvedOptions {
     now: o.now ?? Date.now,
     socketAuthTimeoutMs: o.socketAuthTimeoutMs ?? 10_000,
     socketPingMs: o.socketPingMs ?? 30_000,
+    socketWaitingMax: o.socketWaitingMax ?? 256,
     pageSize: o.pageSize ?? 1000,
     quotaBytes: o.quotaBytes ?? null,
     idleDays: o.idleDays ?? { web: 365, desktop: 0 },

@@ -11,7 +11,7 @@ import { Meta, openDatabase, type Db } from "./db/database.js";
 import { PairingCodes } from "./devices/pairing.js";
 import { deviceRoutes } from "./devices/routes.js";
 import { Cors } from "./http/cors.js";
-import { ApiError } from "./http/errors.js";
+import { ApiError, RequestAborted } from "./http/errors.js";
 import { fromOwnOrigin, hostAllowed } from "./http/hosts.js";
 import { sendJson } from "./http/reply.js";
 import { Router } from "./http/router.js";
@@ -83,6 +83,7 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
   const hub = new SocketHub(auth, accounts, cells, {
     authTimeoutMs: o.socketAuthTimeoutMs,
     pingMs: o.socketPingMs,
+    waitingMax: o.socketWaitingMax,
     allowedHosts: o.allowedHosts,
   });
 
@@ -168,6 +169,11 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
 
   const server = createServer((req, res) => {
     handle(req, res).catch((err: unknown) => {
+      if (err instanceof RequestAborted) {
+        o.log(`${req.method} ${req.url}: ${err.message}`);
+        res.destroy();
+        return;
+      }
       if (res.headersSent) {
         res.destroy();
         return;

@@ -290,3 +290,37 @@ async function fetchBytes(
   const res = await fetch(`${origin}/api/attachments/${hash}`, { headers });
   return { status: res.status, headers: res.headers, bytes: new Uint8Array(await res.arrayBuffer()) };
 }
+
+describe("uploads the client gives up on", () => {
+  it("are one log line each, with no stack", async () => {
+    const lines: string[] = [];
+    const svc = await startTestService({ log: (line: string) => lines.push(line) });
+    try {
+      const me = onBehalfOf(svc.desktop(), svc.defaultAccount.id);
+      const hash = "ab".repeat(32);
+      const { request } = await import("node:http");
+      for (let i = 0; i < 20; i++) {
+        await new Promise<void>((resolve) => {
+          const req = request(`${svc.origin}/api/attachments/${hash}?offset=0&size=${CHUNK}`, {
+            method: "PUT",
+            headers: {
+              Authorization: `Bearer ${me.token}`,
+              "X-Hollyvane-Account": svc.defaultAccount.id,
+              "Content-Type": "application/octet-stream",
+              "Content-Length": String(CHUNK),
+            },
+          });
+          req.on("error", () => resolve());
+          req.write(new Uint8Array(64 * 1024), () => setTimeout(() => {
+            req.destroy();
+            resolve();
+          }, 20));
+        });
+      }
+      await new Promise((r) => setTimeout(r, 300));
+      expect(lines).toEqual(Array.from({ length: 20 }, () => `PUT /api/attachments/${hash}?offset=0&size=${CHUNK}: upload aborted`));
+    } finally {
+      await svc.close();
+    }
+  });
+});

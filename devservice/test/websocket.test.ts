@@ -68,6 +68,25 @@ describe("change-notice socket", () => {
     expect((await s.closedWith()).code).toBe(4408);
   });
 
+  it("lets only so many sockets wait for their auth frame at once; authenticated ones do not count", async () => {
+    await svc.close();
+    svc = await startTestService({ socketAuthTimeoutMs: 10_000, socketWaitingMax: 5 });
+    const waiting = await Promise.all(Array.from({ length: 5 }, () => open()));
+    await expect(open()).rejects.toThrow("upgrade refused: 503");
+    // One authenticates: room for one more; a browser, known by its cookie, never waits.
+    const { token } = svc.controls.device();
+    waiting[0]!.send({ type: "auth", token });
+    await waiting[0]!.until((f) => f.length === 1);
+    const browser = await open({ Cookie: svc.controls.session().cookie, Origin: svc.origin });
+    await browser.until((f) => f.length === 1);
+    const next = await open();
+    await expect(open()).rejects.toThrow("upgrade refused: 503");
+    // One that gives up makes room too.
+    next.close();
+    await new Promise((r) => setTimeout(r, 100));
+    await open();
+  });
+
   it("tells every socket of the account, the pusher's own too, when the feed grows", async () => {
     const mine = svc.controls.device();
     const theirs = svc.controls.device(svc.controls.createAccount("other@localhost").id);

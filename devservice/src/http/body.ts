@@ -1,5 +1,5 @@
 import type { IncomingMessage } from "node:http";
-import { ApiError, badRequest } from "./errors.js";
+import { ApiError, RequestAborted, badRequest } from "./errors.js";
 
 export const MiB = 1024 * 1024;
 
@@ -9,13 +9,19 @@ export async function readBody(req: IncomingMessage, limit: number): Promise<Buf
   if (Number.isFinite(declared) && declared > limit) throw tooLarge(limit);
   const chunks: Buffer[] = [];
   let size = 0;
-  for await (const chunk of req as AsyncIterable<Buffer>) {
-    size += chunk.length;
-    if (size > limit) {
-      req.resume();
-      throw tooLarge(limit);
+  try {
+    for await (const chunk of req as AsyncIterable<Buffer>) {
+      size += chunk.length;
+      if (size > limit) {
+        req.resume();
+        throw tooLarge(limit);
+      }
+      chunks.push(chunk);
     }
-    chunks.push(chunk);
+  } catch (error) {
+    // A client that gives up is no fault of the service's.
+    if (req.destroyed && !(error instanceof ApiError)) throw new RequestAborted();
+    throw error;
   }
   return Buffer.concat(chunks, size);
 }

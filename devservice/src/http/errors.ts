@@ -30,3 +30,11 @@ export function tooManyRequests(retryAfterSeconds: number, error = "too_many_req
   const s = Math.max(1, Math.ceil(retryAfterSeconds));
   return new ApiError(429, { error, retry_after: s }, { "Retry-After": String(s) });
 }
+
+/** The client went away while its request body was being read: nothing to answer. */
+export class RequestAborted extends Error {
+  constructor() {
+    super("upload aborted");
+    this.name = "RequestAborted";
+  }
+}

@@ -21,6 +21,8 @@ interface Conn {
 export interface HubOptions {
   authTimeoutMs: number;
   pingMs: number;
+  /** Sockets that may wait for their auth frame at once. */
+  waitingMax: number;
   allowedHosts: string[];
 }
 
@@ -34,6 +36,8 @@ export class SocketHub {
   private readonly byAccount = new Map<string, Set<Conn>>();
   private readonly alive = new WeakMap<WebSocket, boolean>();
   private readonly pinger: NodeJS.Timeout;
+  /** Sockets accepted without a session that have not authenticated yet. */
+  private waiting = 0;
 
   constructor(
     private readonly auth: Authenticator,
@@ -101,6 +105,8 @@ export class SocketHub {
     const session = this.auth.cookie(req);
     // A cookie rides along with any page's socket; only this origin's pages may use it.
     if (session && !fromOwnOrigin(req)) return refuse(socket, 403, "Forbidden");
+    // Anyone may open a socket and say nothing until its deadline: only so many at once.
+    if (!session && this.waiting >= this.options.waitingMax) return refuse(socket, 503, "Service Unavailable");
     this.wss.handleUpgrade(req, socket, head, (ws) => this.accept(ws, session));
   }
 
@@ -114,14 +120,20 @@ export class SocketHub {
     }
     const deadline = setTimeout(() => ws.close(CLOSE_AUTH_TIMEOUT, "auth timeout"), this.options.authTimeoutMs);
     let authed = false;
-    ws.on("close", () => clearTimeout(deadline));
+    this.waiting++;
+    const stopWaiting = (): void => {
+      if (authed) return;
+      authed = true;
+      this.waiting--;
+      clearTimeout(deadline);
+    };
+    ws.on("close", stopWaiting);
     ws.on("message", (data, isBinary) => {
       if (authed || isBinary) return;
       const token = authToken(data.toString());
       if (token === null) return;
-      clearTimeout(deadline);
+      stopWaiting();
       try {
-        authed = true;
         this.register(ws, this.auth.token(token));
       } catch {
         ws.close(CLOSE_UNAUTHORIZED, "unauthorized");
