@@ -252,7 +252,9 @@ StoreResult<Store> DataDir::adopt_legacy(std::string_view account_id) const {
 StoreResult<std::optional<std::string>> DataDir::resume_adoption() const {
   const stdfs::path path = marker_path(root_);
   // A marker still beside its name was cut off while written: nothing moved.
-  HOLLYVANE_TRY(fs::remove_if_exists(fs::sibling(path, ".tmp")));
+  if (const stdfs::path temp = fs::sibling(path, ".tmp"); fs::has_metadata(temp)) {
+    HOLLYVANE_TRY(fs::remove_if_exists(temp));
+  }
   if (!fs::has_metadata(path)) return std::optional<std::string>();
   const std::optional<Marker> marker = read_marker(root_);
   if (!marker) {
