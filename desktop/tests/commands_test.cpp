@@ -414,6 +414,20 @@ TEST_F(OpenAccount, ResetAndRemoveLocalData) {
   EXPECT_TRUE(fs::exists(h.data_dir() / "config.json"));
 }
 
+TEST(AccountOpen, RemovesUploadsAbandonedForADay) {
+  CommandHarness h;
+  const fs::path files = h.data_dir() / "accounts" / "acc" / "files";
+  fs::create_directories(files);
+  const fs::path old_part = files / (std::string(64, 'a') + ".part");
+  const fs::path new_part = files / (std::string(64, 'b') + ".part");
+  testkit::write_file(old_part, "abandoned");
+  testkit::write_file(new_part, "on its way");
+  fs::last_write_time(old_part, fs::file_time_type::clock::now() - std::chrono::hours(25));
+  ASSERT_TRUE(h.call("account_open", {{"accountId", "acc"}}).ok());
+  EXPECT_FALSE(fs::exists(old_part));
+  EXPECT_TRUE(fs::exists(new_part));
+}
+
 TEST(AccountOpen, InvalidIdLeavesTheOpenLocation) {
   CommandHarness h;
   ASSERT_TRUE(h.call("account_open", {{"accountId", "acc-1"}}).ok());

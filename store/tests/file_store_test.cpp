@@ -2,10 +2,12 @@
 // lists and markers around them.
 #include "hollyvane/store/file_store.hpp"
 
+#include <chrono>
 #include <limits>
 
 #include <sys/stat.h>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "files/sha256.hpp"
@@ -133,6 +135,57 @@ TEST_F(FileStoreTest, Limits) {
       EXPECT_EQ(result.error().text(), c.error);
     }
   }
+}
+
+// Partial files of one location share one cap: 64 uploads that each declare
+// 1 GiB cannot hold more than it between them. Their partial files stand in
+// here as sparse files, which take no room.
+TEST_F(FileStoreTest, PartialFilesShareACap) {
+  stdfs::create_directories(dir());
+  const auto other = [&](int i) { return dir() / fmt::format("{:064x}.part", i); };
+  for (int i = 0; i < 64; ++i) {
+    testkit::write_file(other(i), "");
+    stdfs::resize_file(other(i), kMaxPartialBytes / 64);
+  }
+  const std::string hash = hash_of("one more");
+  auto refused = files_.write_chunk(hash, 0, kMaxFileSize, false, Bytes(1, 'x'));
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().text(),
+            "unfinished files would take more than the 2 GiB limit (2147483649 bytes); let the "
+            "others finish first");
+  EXPECT_FALSE(has(hash + ".part"));
+  // A file that completes at once needs no room.
+  EXPECT_TRUE(files_.write_chunk(hash_of(""), 0, 0, false, {}).ok());
+  // Once one of the others goes, there is room again.
+  stdfs::remove(other(0));
+  EXPECT_TRUE(files_.write_chunk(hash, 0, kMaxFileSize, false, Bytes(1, 'x')).ok());
+}
+
+// A partial file no upload has touched for a day goes when another upload
+// writes; the upload's own partial file is resumed, however old.
+TEST_F(FileStoreTest, PartialFilesUntouchedForADayGo) {
+  const std::string mine = hash_of("0123456789");
+  ASSERT_TRUE(files_.write_chunk(mine, 0, 10, false, bytes_of("01234")).ok());
+  const auto now = stdfs::file_time_type::clock::now();
+  const stdfs::path stale = dir() / (std::string(64, 'b') + ".part");
+  const stdfs::path recent = dir() / (std::string(64, 'c') + ".part");
+  testkit::write_file(stale, "old bytes");
+  testkit::write_file(recent, "newer bytes");
+  stdfs::last_write_time(stale, now - std::chrono::hours(25));
+  stdfs::last_write_time(recent, now - std::chrono::hours(23));
+  stdfs::last_write_time(files_.part(mine), now - std::chrono::hours(48));
+
+  auto done = files_.write_chunk(mine, 5, 10, false, bytes_of("56789"));
+  ASSERT_TRUE(done.ok()) << done.error();
+  EXPECT_TRUE(done->complete);
+  EXPECT_FALSE(stdfs::exists(stale));
+  EXPECT_TRUE(stdfs::exists(recent));
+
+  // And on their own, as when a location opens.
+  stdfs::last_write_time(recent, now - std::chrono::hours(25));
+  ASSERT_TRUE(files_.remove_stale_parts().ok());
+  EXPECT_FALSE(stdfs::exists(recent));
+  EXPECT_TRUE(has(mine));
 }
 
 TEST_F(FileStoreTest, OffsetsMustResumeAtThePartialSize) {

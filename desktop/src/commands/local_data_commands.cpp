@@ -51,6 +51,10 @@ Outcome account_open(Call& call) {
     outcome = std::move(text);
   }
   if (auto error = state.switch_to(location, std::move(outcome))) return Err(failed(*error));
+  // Uploads abandoned a day or more ago hold room for nothing; a failure to
+  // remove them is tried again by the next chunk written.
+  (void)with_files(
+      state, [](store::FileStore& files) { return null_on_success(files.remove_stale_parts()); });
   return Reply::null();
 }
 

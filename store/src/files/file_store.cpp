@@ -37,6 +37,36 @@ StoreResult<std::optional<std::uint64_t>> size_of(const stdfs::path& path) {
   return std::optional<std::uint64_t>(static_cast<std::uint64_t>(st.st_size));
 }
 
+constexpr std::string_view kPartSuffix = ".part";
+
+// Walks the partial files of `dir` but `except`'s: removes those untouched for
+// kStalePartialAge (a failure to remove one is left for the next walk) and
+// gives the bytes the rest hold.
+StoreResult<std::uint64_t> sweep_parts(const stdfs::path& dir, const stdfs::path& except) {
+  std::uint64_t held = 0;
+  std::error_code ec;
+  stdfs::directory_iterator it(dir, ec);
+  if (ec) {
+    if (ec == std::errc::no_such_file_or_directory) return held;
+    return Err(StoreError::io(ec));
+  }
+  const auto cutoff = stdfs::file_time_type::clock::now() - kStalePartialAge;
+  for (; it != stdfs::directory_iterator(); it.increment(ec)) {
+    const stdfs::path& path = it->path();
+    if (!path.native().ends_with(kPartSuffix) || path == except) continue;
+    std::error_code entry_ec;
+    const auto touched = stdfs::last_write_time(path, entry_ec);
+    const auto size = stdfs::file_size(path, entry_ec);
+    if (entry_ec) continue;  // gone meanwhile
+    if (touched < cutoff) {
+      if (stdfs::remove(path, entry_ec)) continue;
+    }
+    held += size;
+  }
+  if (ec) return Err(StoreError::io(ec));
+  return held;
+}
+
 }  // namespace
 
 bool is_valid_hash(std::string_view hash) {
@@ -83,11 +113,21 @@ StoreResult<PutProgress> FileStore::write_chunk(std::string_view hash, std::uint
         StoreError::message(fmt::format("chunk at {} runs past the file size {}", offset, total)));
   }
 
+  // This upload's partial file is resumed however old it is; the others
+  // count against the cap, abandoned ones aside.
+  const stdfs::path part_path = part(hash);
+  HOLLYVANE_TRY_ASSIGN(const std::uint64_t others, sweep_parts(dir_, part_path));
+  if (others + end > kMaxPartialBytes) {
+    return Err(StoreError::message(
+        fmt::format("unfinished files would take more than the 2 GiB limit ({} bytes); let the "
+                    "others finish first",
+                    others + end)));
+  }
+
   std::error_code ec;
   stdfs::create_directories(dir_, ec);
   if (ec) return Err(StoreError::io(ec));
 
-  const stdfs::path part_path = part(hash);
   fs::Fd fd;
   if (offset == 0) {
     HOLLYVANE_TRY_ASSIGN(fd, fs::open_file(part_path, O_WRONLY | O_CREAT | O_TRUNC, 0666));
@@ -123,6 +163,11 @@ StoreResult<PutProgress> FileStore::write_chunk(std::string_view hash, std::uint
   }
   HOLLYVANE_TRY(fs::sync_dir(dir_));
   return PutProgress{total, true};
+}
+
+StoreResult<void> FileStore::remove_stale_parts() {
+  HOLLYVANE_TRY(sweep_parts(dir_, {}));
+  return {};
 }
 
 StoreResult<std::optional<FileInfo>> FileStore::stat(std::string_view hash) const {

@@ -10,6 +10,7 @@
 // Not thread-safe: the owner keeps each FileStore behind a mutex.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -24,6 +25,12 @@ namespace hollyvane::store {
 
 inline constexpr std::uint64_t kMaxFileSize = 1073741824;  // 1 GiB, inclusive
 inline constexpr std::uint64_t kMaxChunkSize = 16777216;   // 16 MiB, inclusive
+// What the partial files of one location may hold together: two files of the
+// largest size on their way at once. A chunk that would take them past it is
+// refused.
+inline constexpr std::uint64_t kMaxPartialBytes = 2 * kMaxFileSize;
+// A partial file no chunk has been written to for this long is abandoned.
+inline constexpr std::chrono::hours kStalePartialAge{24};
 
 // Exactly 64 characters, each 0-9 or a-f.
 bool is_valid_hash(std::string_view hash);
@@ -37,7 +44,9 @@ class FileStore {
 
   // Writes one chunk at `offset` of a file of `total` bytes. The chunk that
   // ends at `total` completes the file: it is verified against `hash`, marked
-  // pending when asked, and renamed into place.
+  // pending when asked, and renamed into place. Other partial files untouched
+  // for kStalePartialAge are removed first; a chunk that would take the
+  // partial files past kMaxPartialBytes is refused.
   StoreResult<PutProgress> write_chunk(std::string_view hash, std::uint64_t offset,
                                        std::uint64_t total, bool pending,
                                        std::span<const std::uint8_t> bytes);
@@ -55,6 +64,8 @@ class FileStore {
   StoreResult<void> remove(std::string_view hash);
   // Removes the whole directory.
   StoreResult<void> reset();
+  // Removes the partial files untouched for kStalePartialAge.
+  StoreResult<void> remove_stale_parts();
 
   std::filesystem::path part(std::string_view hash) const;    // <dir>/<hash>.part
   std::filesystem::path marker(std::string_view hash) const;  // <dir>/<hash>.pending
