@@ -49,6 +49,9 @@ constexpr std::string_view kScript = R"js((function (token) {
   }
   async function viaRequest(command, body, headers) {
     headers["x-hollyvane-bridge"] = token;
+    // The length travels ahead of the body, so the shell can refuse a body
+    // over its limit before reading it.
+    headers["x-hollyvane-length"] = String(body.byteLength);
     var response;
     try {
       response = await fetch(endpoint + encodeURIComponent(command), {

@@ -20,6 +20,9 @@ namespace hollyvane::desktop {
 inline constexpr std::string_view kIpcScheme = "hollyvane-ipc";
 inline constexpr const char* kMessageHandler = "hollyvane";
 inline constexpr const char* kTokenHeader = "x-hollyvane-bridge";
+// The body's length in bytes, as the page declares it (fetch sets no
+// Content-Length on these requests).
+inline constexpr const char* kLengthHeader = "x-hollyvane-length";
 
 // A fresh random token for this launch (64 hexadecimal digits).
 std::string new_bridge_token();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "bridge/request_body.hpp"
 #include "shell/bridge_script.hpp"
 #include "shell/gobject_ptr.hpp"
 #include "shell/main_thread.hpp"
@@ -120,31 +121,41 @@ void BridgeTransport::handle_request(WebKitURISchemeRequest* request) {
     return;
   }
 
-  std::string name = unescaped_command(webkit_uri_scheme_request_get_path(request));
-  auto content_type = header(headers, "Content-Type");
-  std::vector<std::uint8_t> bytes = read_request_body(request);
-  Body body;
-  if (content_type && g_ascii_strncasecmp(content_type->data(), "application/json", 16) == 0) {
-    body = JsonBody{std::string(bytes.begin(), bytes.end())};
-  } else {
-    RawBody raw;
-    raw.bytes = std::move(bytes);
-    SoupMessageHeadersIter it;
-    soup_message_headers_iter_init(&it, headers);
-    const char *header_name, *header_value;
-    while (soup_message_headers_iter_next(&it, &header_name, &header_value)) {
-      raw.headers.push_back({header_name, header_value});
-    }
-    body = std::move(raw);
-  }
-
   auto held = GObjectPtr<WebKitURISchemeRequest>::ref(request);
   std::string origin = guard_.app_origin();
   Respond respond = [held, origin](Reply reply) {
     auto response = std::make_shared<SchemeResponse>(to_response(std::move(reply), origin));
     run_on_main([held, response] { finish_request(held.get(), std::move(*response)); });
   };
-  if (!commands_->handle(name, std::move(body), respond)) respond(unknown_command(name));
+
+  std::string name = unescaped_command(webkit_uri_scheme_request_get_path(request));
+  if (!Commands::is_command(name)) {
+    respond(unknown_command(name));
+    return;
+  }
+  auto content_type = header(headers, "Content-Type");
+  const bool json =
+      content_type && g_ascii_strncasecmp(content_type->data(), "application/json", 16) == 0;
+  std::vector<Header> raw_headers;
+  if (!json) {
+    SoupMessageHeadersIter it;
+    soup_message_headers_iter_init(&it, headers);
+    const char *header_name, *header_value;
+    while (soup_message_headers_iter_next(&it, &header_name, &header_value)) {
+      raw_headers.push_back({header_name, header_value});
+    }
+  }
+  // What the call declares is checked before its body is read, and the body
+  // is read only up to the most the call may send.
+  auto stream = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
+  auto length = header(headers, "Content-Length");
+  if (!length) length = header(headers, kLengthHeader);
+  auto body = take_body(name, stream.get(), json, std::move(raw_headers), length);
+  if (!body) {
+    respond(Reply::error(std::move(body).error()));
+    return;
+  }
+  if (!commands_->handle(name, std::move(body).value(), respond)) respond(unknown_command(name));
 }
 
 void BridgeTransport::handle_message(JSCValue* value, WebKitScriptMessageReply* reply) {

@@ -50,28 +50,4 @@ void finish_request(WebKitURISchemeRequest* request, SchemeResponse response) {
   webkit_uri_scheme_request_finish_with_response(request, out.get());
 }
 
-std::vector<std::uint8_t> read_request_body(WebKitURISchemeRequest* request) {
-  auto stream = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
-  if (!stream) return {};
-  // The body is usually in memory already: its size says how much to take,
-  // so the bytes are read once into a buffer of the right size.
-  gsize size_hint = 0;
-  if (G_IS_SEEKABLE(stream.get()) && g_seekable_can_seek(G_SEEKABLE(stream.get()))) {
-    goffset start = g_seekable_tell(G_SEEKABLE(stream.get()));
-    if (g_seekable_seek(G_SEEKABLE(stream.get()), 0, G_SEEK_END, nullptr, nullptr)) {
-      size_hint = static_cast<gsize>(g_seekable_tell(G_SEEKABLE(stream.get())) - start);
-      g_seekable_seek(G_SEEKABLE(stream.get()), start, G_SEEK_SET, nullptr, nullptr);
-    }
-  }
-  std::vector<std::uint8_t> out;
-  out.reserve(size_hint + 1);
-  std::uint8_t chunk[65536];
-  for (;;) {
-    gssize n = g_input_stream_read(stream.get(), chunk, sizeof chunk, nullptr, nullptr);
-    if (n <= 0) break;
-    out.insert(out.end(), chunk, chunk + n);
-  }
-  return out;
-}
-
 }  // namespace hollyvane::desktop

@@ -21,7 +21,4 @@ struct SchemeResponse {
 // Must run on the main thread.
 void finish_request(WebKitURISchemeRequest* request, SchemeResponse response);
 
-// The request's body (empty when it has none).
-std::vector<std::uint8_t> read_request_body(WebKitURISchemeRequest* request);
-
 }  // namespace hollyvane::desktop

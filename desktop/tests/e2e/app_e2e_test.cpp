@@ -217,6 +217,21 @@ TEST_F(DesktopApp, TwentyMebibyteAttachmentInChunks) {
   EXPECT_EQ(out["stat"], (json{{"hash", hash}, {"size", 20971520}, {"pending", true}}));
   EXPECT_EQ(out["missing"], (json{{"code", "not_found"}, {"message", "not found"}}));
 
+  // Bodies over their limits are refused for what they declare.
+  json refused = ok(app->await(R"(
+    const put = (bytes, size) => invoke('files_put', bytes, { headers: {
+      'x-hollyvane-hash': 'a'.repeat(64), 'x-hollyvane-offset': '0',
+      'x-hollyvane-size': String(size), 'x-hollyvane-pending': '0' } })
+      .then(() => 'written', (e) => [e.code, e.message]);
+    return [await put(new Uint8Array(16 * 1024 * 1024 + 1), 1024 * 1024 * 1024),
+            await put(new Uint8Array(1), 2 * 1024 * 1024 * 1024)];
+  )"));
+  EXPECT_EQ(
+      refused,
+      json::array({json::array({"invalid_args", "chunk too large (16777217 bytes, max 16777216)"}),
+                   json::array({"invalid_args",
+                                "file is larger than the 1 GiB limit (2147483648 bytes)"})}));
+
   fs::path file = data_dir() / "accounts" / "acc-files" / "files" / hash;
   ASSERT_TRUE(fs::is_regular_file(file));
   std::string content = read_file(file);
