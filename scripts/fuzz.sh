@@ -19,12 +19,14 @@ if ! { CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DHOLLYVANE_FUZZ=O
 fi
 
 shopt -s nullglob
-targets=(build-fuzz/store/fuzz/fuzz_*)
+targets=(build-fuzz/store/fuzz/fuzz_* build-fuzz/desktop/fuzz/fuzz_*)
 if ((${#targets[@]} == 0)); then echo "fuzz: no targets yet"; exit 0; fi
 for bin in "${targets[@]}"; do
   [[ -x "$bin" && -f "$bin" ]] || continue
   name=$(basename "$bin")
-  seeds=store/fuzz/corpus/${name#fuzz_}
+  # Seeds beside the target's sources: build-fuzz/desktop/fuzz → desktop/fuzz/corpus.
+  dir=$(dirname "$bin")
+  seeds=${dir#build-fuzz/}/corpus/${name#fuzz_}
   work=build-fuzz/corpus/${name#fuzz_}
   mkdir -p "$work" "$seeds"
   echo "fuzz: $name for ${secs}s"

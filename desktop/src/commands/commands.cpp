@@ -97,6 +97,13 @@ bool Commands::is_command(std::string_view name) {
   return find_command(name) != nullptr;
 }
 
+std::vector<std::string_view> Commands::names() {
+  std::vector<std::string_view> out;
+  for (const Command& c : kCommands)
+    out.push_back(c.name);
+  return out;
+}
+
 bool Commands::handle(std::string_view name, Body body, Respond respond) {
   const Command* command = find_command(name);
   if (!command) return false;

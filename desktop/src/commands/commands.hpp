@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -47,6 +48,8 @@ class Commands {
 
   // Whether `name` is a command of the table (matched exactly).
   static bool is_command(std::string_view name);
+  // Every name of the table, in its order.
+  static std::vector<std::string_view> names();
 
   // Starts the named command; `respond` gets its one answer. False when the
   // name is not in the table: nothing is started and `respond` is not called.
