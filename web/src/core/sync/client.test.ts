@@ -217,6 +217,12 @@ describe("cells this device cannot hold", () => {
     expect(store.cell("task", "next", "title")?.v).toBe("after it");
     expect([engine.cursor, syncState(engine).status, engine.saveError]).toEqual([3, "idle", null]);
     expect(reports).toEqual(["deep: the value of task deep shape is nested deeper than 64 levels"]);
+    // Several in one page are one report.
+    service.pageSize = 1000;
+    service.write({ t: "task", id: "x", f: "shape", v: nested(65), h: stamp(T - 1, 1) });
+    service.write({ t: "task", id: "y", f: "shape", v: { deeper: nested(64) }, h: stamp(T - 1, 2) });
+    await client.sync();
+    expect(reports.at(-1)).toBe("x,y: their values are nested deeper than 64 levels");
     // Local writes go on being saved and synced.
     await engine.set("task", "mine", { title: "still saved" });
     await client.sync();

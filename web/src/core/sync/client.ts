@@ -7,7 +7,7 @@ import { cellKey, type Cell, type CellClock } from "../data/cell";
 import type { RecordEngine } from "../data/engine";
 import { DELETED_AT, PURGED_AT } from "../data/record";
 import { META } from "../data/store";
-import { ValueTooDeepError, nestedDeeperThan } from "../data/values";
+import { MAX_VALUE_DEPTH, ValueTooDeepError, nestedDeeperThan } from "../data/values";
 import { holdFor } from "./holds";
 import { QuarantineError, decideAccount, type AccountDecision } from "./quarantine";
 import { readProbeReply, readPullReply, readPushReply, readRefusedCells, type Change } from "./replies";
@@ -477,10 +477,11 @@ export class SyncClient {
     const e = this.engine;
     const out = new Map<string, Cell>();
     const purged: Change[] = [];
+    const tooDeep: Change[] = [];
     for (const c of changes) {
       e.clock.observe(c.h);
       if (nestedDeeperThan(c.v)) {
-        e.reportUnsavable([c], new ValueTooDeepError(c.t, c.id, c.f).message);
+        tooDeep.push(c);
         continue;
       }
       const key = cellKey(c.t, c.id, c.f);
@@ -488,6 +489,14 @@ export class SyncClient {
       if (!local || c.h > local.h) out.set(key, { t: c.t, id: c.id, f: c.f, v: c.v, h: c.h, dirty: 0 });
       else if (c.h === local.h && local.dirty) out.set(key, { ...local, dirty: 0 });
       if (c.f === PURGED_AT && c.v !== null) purged.push(c);
+    }
+    if (tooDeep.length > 0) {
+      const [one] = tooDeep;
+      const reason =
+        tooDeep.length === 1
+          ? new ValueTooDeepError(one!.t, one!.id, one!.f).message
+          : `their values are nested deeper than ${MAX_VALUE_DEPTH} levels`;
+      e.reportUnsavable(tooDeep, reason);
     }
     e.applyCells([...out.values()]);
     for (const p of purged) {
