@@ -28,6 +28,8 @@ export interface BarChartProps extends ReferenceProps {
   legend?: boolean;
   weekStart?: number;
   yMax?: number;
+  /** Whole-number values (counts, bytes): ticks step by 1 or more. */
+  integer?: boolean;
 }
 
 export function BarChart(props: BarChartProps) {
@@ -39,7 +41,7 @@ export function BarChart(props: BarChartProps) {
   const patterned = props.textured === true || colourVisionMode();
   const styles = series.map((_, i) => seriesStyle(series, i, patterned));
   const refs = useMemo(() => referenceLines(props, totals(series, x.length)), [props, series, x.length]);
-  const layout = layoutBars({ width, height, count: x.length, series, stacked, format, valueLabels, yMax: props.yMax, references: refs });
+  const layout = layoutBars({ width, height, count: x.length, series, stacked, format, valueLabels, yMax: props.yMax, references: refs, integer: props.integer === true });
   const weekStart = props.weekStart ?? weekStartOf(datePreferences().weekStart);
   const ticks = xTicks(x, xType, layout.plotWidth, weekStart);
   const summary = props.summary ?? barSummary(x, xType, series, stacked, format, refs);

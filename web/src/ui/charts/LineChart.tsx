@@ -28,6 +28,8 @@ export interface LineChartProps {
   endLabels?: boolean;
   weekStart?: number;
   yMax?: number;
+  /** Whole-number values (counts, bytes): ticks step by 1 or more. */
+  integer?: boolean;
 }
 
 export function LineChart(props: LineChartProps) {
@@ -38,7 +40,7 @@ export function LineChart(props: LineChartProps) {
   const [selection, setSelection] = useState<Selection>({ index: null, byKeyboard: false });
   const styles = series.map((_, i) => seriesStyle(series, i, false));
   const refs = referenceLines({ reference: props.reference ?? [] }, []);
-  const layout = layoutLines({ width, height, count: x.length, series, format, yMax: props.yMax, references: refs, endLabels });
+  const layout = layoutLines({ width, height, count: x.length, series, format, yMax: props.yMax, references: refs, endLabels, integer: props.integer === true });
   const weekStart = props.weekStart ?? weekStartOf(datePreferences().weekStart);
   const ticks = xTicks(x, xType, layout.plotWidth, weekStart);
   const summary = props.summary ?? lineSummary(x, xType, series, format, refs);

@@ -62,6 +62,8 @@ export interface BarInput {
   references: ReferenceInput[];
   /** Room left of the plot for the tick labels. */
   leftPad?: number;
+  /** Whole-number values (counts, bytes): ticks step by 1 or more. */
+  integer?: boolean;
 }
 
 /** The mean of the totals of bars that have data, to 0.1. */
@@ -95,7 +97,7 @@ export function layoutBars(input: BarInput): BarLayout {
     ? Math.max(0, ...series.flatMap((s) => s.values.filter((v): v is number => v !== null && Number.isFinite(v))))
     : Math.max(0, ...sums.filter((v): v is number => v !== null));
   const yTop = Math.max(largest, input.yMax ?? 0, ...input.references.map((r) => r.value));
-  const ticks = ticksFor(0, yTop, wantedTicks(plotHeight), format, isIntegerFormat(format));
+  const ticks = ticksFor(0, yTop, wantedTicks(plotHeight), format, input.integer === true || isIntegerFormat(format));
   const domainMax = ticks[ticks.length - 1]! > 0 ? ticks[ticks.length - 1]! : 1;
   const leftPad = input.leftPad ?? Math.max(...ticks.map((t) => labelWidth(formatValue(t, format, true)))) + 4;
   const plotLeft = leftPad;

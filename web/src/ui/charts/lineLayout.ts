@@ -52,6 +52,8 @@ export interface LineInput {
   yMax?: number | undefined;
   references: ReferenceInput[];
   endLabels: boolean;
+  /** Whole-number values (counts, bytes): ticks step by 1 or more. */
+  integer?: boolean;
 }
 
 const finite = (v: number | null | undefined): v is number => v !== null && v !== undefined && Number.isFinite(v);
@@ -74,7 +76,7 @@ export function layoutLines(input: LineInput): LineLayout {
   const highest = Math.max(lowest, ...values, input.yMax ?? lowest, ...input.references.map((r) => r.value));
   const plotTop = TOP;
   const plotHeight = Math.max(10, height - TOP - BOTTOM);
-  const ticks = ticksFor(lowest, highest, wantedTicks(plotHeight), format, isIntegerFormat(format));
+  const ticks = ticksFor(lowest, highest, wantedTicks(plotHeight), format, input.integer === true || isIntegerFormat(format));
   const domainMin = ticks[0]!;
   const domainMax = ticks[ticks.length - 1]! > domainMin ? ticks[ticks.length - 1]! : domainMin + 1;
   const plotLeft = Math.max(...ticks.map((t) => labelWidth(formatValue(t, format, true)))) + 4;
