@@ -86,7 +86,6 @@ describe("pages", () => {
     ["/metrics", "Metrics"],
     ["/trash", "Trash"],
     ["/settings", "Settings"],
-    ["/admin", "Admin"],
   ];
   it.each(titled)("%s is titled %s", async (path, title) => {
     const engine = await openTestEngine();
@@ -106,7 +105,7 @@ describe("pages", () => {
     expect(await screen.findByText("This project isn’t here")).toBeTruthy();
   });
 
-  it("shows the admin console's place only to the owner in a browser", async () => {
+  it("opens the admin console only for the owner in a browser", async () => {
     const engine = await openTestEngine();
     const owner: Me = {
       user: { id: "u", email: "o@x", role: "owner" },
@@ -115,13 +114,16 @@ describe("pages", () => {
       moved_to: null,
     };
     renderAt(engine, "/admin", <AppRoutes />, owner);
-    expect(await screen.findByText("Not available yet")).toBeTruthy();
+    expect(await screen.findByRole("heading", { level: 1, name: "Admin" }, { timeout: 10_000 })).toBeTruthy();
     cleanup();
     renderAt(engine, "/admin", <AppRoutes />, { ...owner, device: { kind: "desktop", name: "" } });
-    expect(await screen.findByText("Not available")).toBeTruthy();
+    expect(await screen.findByText("Admin is on the web", undefined, { timeout: 10_000 })).toBeTruthy();
+    cleanup();
+    renderAt(engine, "/admin", <AppRoutes />, { ...owner, user: { ...owner.user!, role: "member" } });
+    expect(await screen.findByText("Page not found", undefined, { timeout: 10_000 })).toBeTruthy();
     cleanup();
     renderAt(engine, "/admin", <AppRoutes />, null);
-    expect(await screen.findByText("Not available")).toBeTruthy();
+    expect(await screen.findByText("Admin needs a connection", undefined, { timeout: 10_000 })).toBeTruthy();
   });
 });
 

@@ -22,8 +22,18 @@ function utc(date: string): Date {
   return d;
 }
 
+const formatters = new Map<string, Intl.DateTimeFormat>();
+
+/** One formatter per locale and options: making them is the costly part of labelling. */
 function fmt(options: Intl.DateTimeFormatOptions): Intl.DateTimeFormat {
-  return new Intl.DateTimeFormat(datePreferences().locale, { ...options, timeZone: "UTC" });
+  const locale = datePreferences().locale;
+  const key = JSON.stringify([locale ?? null, options]);
+  let f = formatters.get(key);
+  if (!f) {
+    f = new Intl.DateTimeFormat(locale, { ...options, timeZone: "UTC" });
+    formatters.set(key, f);
+  }
+  return f;
 }
 
 /** A month written "YYYY-MM" or as any date inside it. */

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { MemoryRouter, useLocation } from "react-router";
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { FrameEnvContext, type DesktopSummary } from "../../../bindings/env";
 import type { Me } from "../../../core/api";
 import { createAdminApi } from "../model/api";
@@ -11,6 +11,13 @@ afterEach(cleanup);
 
 /** Tabs load their code on first use; a loaded machine may take a while. */
 const LAZY = { timeout: 10_000 };
+
+// Loaded once up front, so each test waits for rendering only.
+beforeAll(async () => {
+  await Promise.all(
+    ["Overview", "Traffic", "Search", "Allowlist", "Users", "Jobs", "Errors", "Feedback", "Audit"].map((t) => import(`./tabs/${t}Tab.tsx`)),
+  );
+}, 60_000);
 
 const owner: Me = {
   user: { id: "u-owner", email: "owner@example.com", role: "owner" },
@@ -52,7 +59,7 @@ function open(me: Me | null, path = "/admin", replies: Record<string, Reply> = {
   return asked;
 }
 
-describe("who sees the console", () => {
+describe("who sees the console", { timeout: 30_000 }, () => {
   it("asks for a connection when no one is known (an offline start)", () => {
     const asked = open(null);
     screen.getByText("Admin needs a connection");
@@ -86,7 +93,7 @@ describe("who sees the console", () => {
   });
 });
 
-describe("the console", () => {
+describe("the console", { timeout: 30_000 }, () => {
   it("opens the overview for an unknown tab, and switches tabs in place", async () => {
     open(owner, "/admin?tab=nonsense");
     const panel = await screen.findByRole("tabpanel", undefined, LAZY);

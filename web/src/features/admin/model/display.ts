@@ -41,10 +41,17 @@ export function formatDuration(seconds: number | null | undefined): string {
   return h === 0 ? `${d} d` : `${d} d ${h} h`;
 }
 
-const dateFormat = () => new Intl.DateTimeFormat(undefined, { year: "numeric", month: "short", day: "numeric" });
-const dateTimeFormat = () =>
-  new Intl.DateTimeFormat(undefined, { year: "numeric", month: "short", day: "numeric", hour: "2-digit", minute: "2-digit" });
-const numberFormat = () => new Intl.NumberFormat();
+/** Made once, on first use: a long table formats hundreds of values. */
+function once<T>(make: () => T): () => T {
+  let value: T | undefined;
+  return () => (value ??= make());
+}
+
+const dateFormat = once(() => new Intl.DateTimeFormat(undefined, { year: "numeric", month: "short", day: "numeric" }));
+const dateTimeFormat = once(
+  () => new Intl.DateTimeFormat(undefined, { year: "numeric", month: "short", day: "numeric", hour: "2-digit", minute: "2-digit" }),
+);
+const numberFormat = once(() => new Intl.NumberFormat());
 
 /** The locale's date: numeric year, short month, numeric day. */
 export function formatDate(ms: number | null | undefined): string {
