@@ -21,7 +21,7 @@ const MAX_NOTE = 200;
 
 export default function AllowlistTab() {
   const { api } = useAdmin();
-  const allowlist = useAdminData(async () => listOf(await api.allowlist(), readAllowlistEntry));
+  const allowlist = useAdminData(async () => listOf(await api.allowlist(), readAllowlistEntry).sort((a, b) => (b.added_at ?? 0) - (a.added_at ?? 0)));
   const waitlist = useAdminData(async () => listOf(await api.waitlist(), readWaitlistEntry));
   return (
     <div className="admin-stack">

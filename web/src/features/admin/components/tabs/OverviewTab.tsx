@@ -276,7 +276,7 @@ function CrashFree({ s }: { s: ErrorSummary }) {
   return (
     <Section title="Crash-free sessions" icon="check">
       <p className="admin-muted admin-small">
-        App starts without a crash, last {s.crash_free.days} days · target {CRASH_FREE_TARGET * 100}%
+        App starts without a crash, last {s.crash_free.days} days · target {Math.round(CRASH_FREE_TARGET * 100)}%
       </p>
       {versions.length === 0 ? (
         <p className="admin-muted">No app starts yet.</p>
