@@ -433,6 +433,24 @@ describe("phone layout at 375 px", () => {
 });
 
 describe("sync status and banners", () => {
+  it("shows a long status whole, wrapped within the sidebar", async () => {
+    const { context, page, errors } = await open("/today");
+    await seed(page);
+    await call(page, `h.setSync({ status: "offline" });`);
+    const status = page.locator("[data-sync-status]");
+    await expect.poll(() => status.innerText()).toMatch(/^Reconnecting… · \d+ changes waiting$/);
+    const fit = await status.evaluate((button) => {
+      const text = button.querySelector(".sync-status__text")!;
+      const sidebar = button.closest("aside")!.getBoundingClientRect();
+      const box = button.getBoundingClientRect();
+      return { clipped: text.scrollWidth > text.clientWidth, inside: box.right <= sidebar.right };
+    });
+    expect(fit).toEqual({ clipped: false, inside: true });
+    await page.screenshot({ path: resolve(SHOTS, "sync-status-long.png"), clip: { x: 0, y: 560, width: 260, height: 240 } });
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
   it("follows the engine: an error shows the sync error banner, Try again asks for a sync", async () => {
     const { context, page } = await open("/today");
     const status = page.locator("[data-sync-status]");
