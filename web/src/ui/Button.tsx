@@ -4,6 +4,7 @@ import type { ButtonHTMLAttributes, Ref } from "react";
 import { Icon, type IconName } from "./Icon";
 import { Tooltip } from "./Tooltip";
 import { cx } from "./cx";
+import "./Button.css";
 
 export type ButtonVariant = "primary" | "secondary" | "ghost" | "danger" | "danger-ghost" | "link";
 export type ButtonSize = "xs" | "sm" | "md" | "lg";

@@ -9,6 +9,8 @@ import { Icon } from "../../../ui/Icon";
 import { unarchiveProjectUndoable } from "./projectActions";
 import { projectPath } from "./ProjectRow";
 import { useProjectDelete } from "./useProjectDelete";
+import "./navRows.css";
+import "./ArchivedProjects.css";
 
 export function ArchivedProjects({ projects }: { projects: readonly Project[] }) {
   const engine = useEngine();

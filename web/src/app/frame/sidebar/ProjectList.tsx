@@ -10,6 +10,8 @@ import { ArchivedProjects } from "./ArchivedProjects";
 import { NewProjectForm } from "./NewProjectForm";
 import { ProjectRow } from "./ProjectRow";
 import { moveProjectTo } from "./projectActions";
+import "./navRows.css";
+import "./ProjectList.css";
 
 export const PROJECT_SCOPE = "project";
 export const SIDEBAR_LIST = "sidebar";
