@@ -9,7 +9,7 @@ import { Button, ConfirmDialog, Field, Input, LogoMark } from "../../ui";
 import { setConfig } from "./config";
 import { DEFAULT_SERVER_URL, normalizeCode, normalizeServerUrl } from "./normalize";
 import { PairError, pair as pairWithServer, type Paired } from "./pair";
-import "./pairing.css";
+import "./PairScreen.css";
 import { errorText } from "../../lib/errorText";
 
 export type PairReason = "new" | "revoked" | "deleted";
