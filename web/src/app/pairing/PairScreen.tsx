@@ -179,9 +179,9 @@ export function PairScreen({ serverUrl, deviceName, reason, hasLocalData, onPair
       </form>
 
       {localData && (
-        <p className="boot-card__footer pair-footer">
+        <p className="boot-card__footer">
           {PAIR_TEXTS.localData}{" "}
-          <Button variant="link" className="pair-remove" onClick={() => setConfirming(true)} disabled={busy}>
+          <Button variant="danger-link" onClick={() => setConfirming(true)} disabled={busy}>
             Remove local data
           </Button>
         </p>
