@@ -60,6 +60,14 @@ describe("redirects", () => {
     expect(where()).toBe(expected);
   });
 
+  it.each(["/", "/index.html"])("opens %s in the frame on the start page, replacing it", async (path) => {
+    const engine = await openTestEngine();
+    await engine.set("setting", "general", { start_page: "notes" });
+    renderAt(engine, path, <AppRoutes />);
+    expect(where()).toBe("REPLACE /notes");
+    expect(await screen.findByRole("heading", { name: "Notes" })).toBeTruthy();
+  });
+
   it("sends a path that matches no route to Today, replacing it", async () => {
     const engine = await openTestEngine();
     renderAt(engine, "/no/such/page", <AppRoutes />);
