@@ -12,6 +12,7 @@ import { DISMISS_KEYS, decideBanners, type Banner } from "./banners";
 import { useDismissals } from "./dismissals";
 import { installUnsavableToasts } from "./unsavable";
 import { useOfflineLong, useSyncSnapshot } from "./useSyncSnapshot";
+import "./BannerStack.css";
 
 const KEYS = Object.values(DISMISS_KEYS);
 
