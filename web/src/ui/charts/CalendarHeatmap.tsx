@@ -122,11 +122,6 @@ export function CalendarHeatmap(props: CalendarHeatmapProps) {
                   {m.text}
                 </text>
               ))}
-              {layout.weekdays.map((w) => (
-                <text key={w.row} x={HEAT_LEFT - 6} y={HEAT_TOP + w.row * step + cell / 2} dy="0.32em" textAnchor="end">
-                  {w.text}
-                </text>
-              ))}
             </g>
             {layout.days.map((d) => (
               <rect
@@ -145,6 +140,16 @@ export function CalendarHeatmap(props: CalendarHeatmapProps) {
             ))}
           </svg>
         </div>
+        {/* The weekday names stay put while the weeks scroll beneath them. */}
+        <svg width={HEAT_LEFT} height={layout.height} className="chart-svg heatmap__weekdays" aria-hidden="true">
+          <g className="chart-axis">
+            {layout.weekdays.map((w) => (
+              <text key={w.row} x={HEAT_LEFT - 6} y={HEAT_TOP + w.row * step + cell / 2} dy="0.32em" textAnchor="end">
+                {w.text}
+              </text>
+            ))}
+          </g>
+        </svg>
       </ChartShell>
       {legend && (
         <div className="heatmap__legend" aria-hidden="true">

@@ -60,11 +60,12 @@ export function ProgressRing({ value, max, size = 120, thickness = 10, color = "
         {path && <path d={path} fill={color} className="progress-ring__arc" />}
       </svg>
       <div className="progress-ring__middle" aria-hidden="true">
+        {/* The short forms fit the middle; the name carries the full ones. */}
         <div className="progress-ring__value">
           {children ?? (
             <>
-              {formatValue(value, format)}
-              <span className="progress-ring__max">/{formatValue(max, format)}</span>
+              {formatValue(value, format, true)}
+              <span className="progress-ring__max">/{formatValue(max, format, true)}</span>
             </>
           )}
         </div>
