@@ -382,3 +382,52 @@ describe("appearance on the page", () => {
     }
   });
 });
+
+describe("charts", () => {
+  it("draw in light and dark, and read by keyboard with a tooltip", async () => {
+    for (const theme of ["light", "dark"] as const) {
+      const { context, page, errors } = await open(1280, theme, `theme=${theme}&dateFormat=iso`);
+      try {
+        const charts = page.locator("#charts");
+        await charts.scrollIntoViewIfNeeded();
+        const bars = page.getByRole("group", { name: /^Hours per day\./ });
+        await bars.focus();
+        await page.keyboard.press("Home");
+        const tooltip = page.locator(".chart-tooltip");
+        await expect.poll(() => tooltip.textContent()).toContain("Mon, 2025-06-02");
+        expect(await tooltip.textContent()).toContain("Total 4.0 h");
+        expect(await bars.locator("[aria-live]").textContent()).toBe("Mon, 2025-06-02: Garden 1.5 h, Writing 2.0 h, Admin 30 min");
+        // The heatmap starts scrolled to its newest week.
+        const scroll = await page.locator(".heatmap__scroll").evaluate((el) => ({ overflow: el.scrollWidth > el.clientWidth, rest: el.scrollWidth - el.clientWidth - el.scrollLeft }));
+        expect(scroll.overflow).toBe(true);
+        expect(scroll.rest).toBeLessThanOrEqual(1);
+        await page.waitForTimeout(800);
+        await charts.screenshot({ path: `${SHOTS}/charts-${theme}.png` });
+        expect(errors).toEqual([]);
+      } finally {
+        await context.close();
+      }
+    }
+  });
+
+  it("grow into place, but not with reduced motion", async () => {
+    for (const motion of ["no-preference", "reduce"] as const) {
+      const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 800 }, reducedMotion: motion });
+      const page = await context.newPage();
+      try {
+        await page.goto(`${fixture.server.origin}/`);
+        await page.waitForSelector(".chart-bar");
+        const animations = await page.evaluate(() =>
+          [".chart-bar", ".chart-reveal", ".progress-bar__fill"].map((s) => getComputedStyle(document.querySelector(s)!).animationName),
+        );
+        expect(animations).toEqual(motion === "reduce" ? ["none", "none", "none"] : ["chart-grow", "chart-reveal", "progress-grow"]);
+        // The ring's arc is there at once under reduced motion, and at the start of its growth otherwise.
+        const arcs = await page.evaluate(() => document.querySelectorAll(".progress-ring__arc").length);
+        if (motion === "reduce") expect(arcs).toBe(2);
+        await expect.poll(() => page.evaluate(() => document.querySelectorAll(".progress-ring__arc").length)).toBe(2);
+      } finally {
+        await context.close();
+      }
+    }
+  });
+});

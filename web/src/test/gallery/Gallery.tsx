@@ -41,6 +41,7 @@ import {
   Wordmark,
   type MenuItem,
 } from "../../ui";
+import { ChartsSection } from "./ChartsSection";
 import "./gallery.css";
 
 function Section({ title, children, id }: { title: string; children: ReactNode; id?: string }) {
@@ -369,6 +370,8 @@ export function Gallery() {
             <span style={{ color: "var(--color-accent)" }}>accent</span>.
           </p>
         </Section>
+
+        <ChartsSection />
 
         <Section title="Brand">
           <Row>

@@ -9,8 +9,9 @@ import type { ChartFormat } from "./format";
 import { Legend } from "./Legend";
 import { Patterns, patternId } from "./Patterns";
 import { referenceLines, type ReferenceProps } from "./references";
-import { colourVisionMode, seriesStyle, totals, type Series } from "./series";
+import { seriesStyle, totals, type Series } from "./series";
 import { barSummary } from "./summary";
+import { usePatterned } from "./usePatterned";
 import { useWidth } from "./useWidth";
 import { xTicks, type XType } from "./xLabels";
 
@@ -38,7 +39,7 @@ export function BarChart(props: BarChartProps) {
   const width = useWidth(ref);
   const base = useId().replace(/:/g, "");
   const [selection, setSelection] = useState<Selection>({ index: null, byKeyboard: false });
-  const patterned = props.textured === true || colourVisionMode();
+  const patterned = usePatterned(props.textured);
   const styles = series.map((_, i) => seriesStyle(series, i, patterned));
   const refs = useMemo(() => referenceLines(props, totals(series, x.length)), [props, series, x.length]);
   const layout = layoutBars({ width, height, count: x.length, series, stacked, format, valueLabels, yMax: props.yMax, references: refs, integer: props.integer === true });
@@ -112,7 +113,7 @@ export function BarChart(props: BarChartProps) {
           )}
         </svg>
       </ChartShell>
-      {props.legend && <Legend series={series} styles={styles} kind="bar" />}
+      {props.legend && <Legend series={series} styles={styles} kind="bar" patternBase={base} />}
     </div>
   );
 }

@@ -35,8 +35,12 @@ export interface ChartShellProps {
   /** Stacked series show their total in the tooltip and the table. */
   stacked: boolean;
   height: number;
-  /** The index under a point of the plot, in the chart's own coordinates. */
-  indexAt: (x: number) => number | null;
+  /** The index under a point of the chart, in the chart's own coordinates. */
+  indexAt: (x: number, y: number) => number | null;
+  /** How far each key moves the selection; left and right by one unless given. */
+  moves?: Readonly<Record<string, number>>;
+  /** The indices the hidden table lists; every one unless given. */
+  tableRows?: readonly number[];
   /** Where the tooltip points for an index, in the chart's own coordinates. */
   anchorOf: (index: number) => { x: number; y: number };
   containerRef: RefObject<HTMLDivElement | null>;
@@ -46,6 +50,7 @@ export interface ChartShellProps {
 }
 
 const HINT = "Arrow keys move between values.";
+const BY_ONE: Readonly<Record<string, number>> = { ArrowLeft: -1, ArrowRight: 1 };
 
 function hasData(series: readonly Series[], i: number): boolean {
   return series.some((s) => {
@@ -85,9 +90,9 @@ export function ChartShell(props: ChartShellProps) {
   const onKeyDown = (e: KeyboardEvent<HTMLDivElement>) => {
     if (count === 0) return;
     const at = selection.index ?? lastWithData() ?? 0;
+    const move = (props.moves ?? BY_ONE)[e.key];
     let next: number | null | undefined;
-    if (e.key === "ArrowLeft") next = Math.max(0, at - 1);
-    else if (e.key === "ArrowRight") next = Math.min(count - 1, at + 1);
+    if (move !== undefined) next = Math.max(0, Math.min(count - 1, at + move));
     else if (e.key === "Home") next = 0;
     else if (e.key === "End") next = count - 1;
     else if (e.key === "Escape" && selection.index !== null) next = null;
@@ -97,18 +102,21 @@ export function ChartShell(props: ChartShellProps) {
     onSelect({ index: next, byKeyboard: next !== null });
   };
 
-  const localX = (e: PointerEvent<HTMLDivElement>) => e.clientX - e.currentTarget.getBoundingClientRect().left;
+  const indexUnder = (e: PointerEvent<HTMLDivElement>) => {
+    const box = e.currentTarget.getBoundingClientRect();
+    return props.indexAt(e.clientX - box.left, e.clientY - box.top);
+  };
 
   const onPointerMove = (e: PointerEvent<HTMLDivElement>) => {
     if (e.pointerType === "mouse" || dragging.current === e.pointerId) {
-      const index = props.indexAt(localX(e));
+      const index = indexUnder(e);
       if (index !== selection.index || selection.byKeyboard) onSelect({ index, byKeyboard: false });
     }
   };
   const onPointerDown = (e: PointerEvent<HTMLDivElement>) => {
     if (e.pointerType === "mouse") return;
     dragging.current = e.pointerId;
-    onSelect({ index: props.indexAt(localX(e)), byKeyboard: false });
+    onSelect({ index: indexUnder(e), byKeyboard: false });
   };
   const endDrag = () => {
     dragging.current = null;
@@ -180,9 +188,9 @@ export function ChartShell(props: ChartShellProps) {
           </tr>
         </thead>
         <tbody>
-          {x.map((v, i) => (
-            <tr key={`${v}-${i}`}>
-              <th scope="row">{fullLabel(v, xType)}</th>
+          {(props.tableRows ?? x.map((_, i) => i)).map((i) => (
+            <tr key={`${x[i]}-${i}`}>
+              <th scope="row">{fullLabel(x[i]!, xType)}</th>
               {series.map((s) => (
                 <td key={s.id}>{formatValue(s.values[i], format)}</td>
               ))}

@@ -6,7 +6,7 @@ import { References, XAxis, YAxis } from "./Axes";
 import { ChartShell, type Selection } from "./ChartShell";
 import type { ChartFormat } from "./format";
 import { Legend } from "./Legend";
-import { layoutLines, runPath, type Curve } from "./lineLayout";
+import { layoutLines, runArea, runPath, type Curve } from "./lineLayout";
 import { referenceLines, type LineRef } from "./references";
 import { seriesStyle, type Series } from "./series";
 import { lineSummary } from "./summary";
@@ -98,7 +98,7 @@ export function LineChart(props: LineChartProps) {
                     line.runs.map((run, r) => (
                       <path
                         key={`a${r}`}
-                        d={`${runPath(run, curve)}V${baseline}H${run[0]!.x}Z`}
+                        d={runArea(run, curve, baseline)}
                         fill={st.color}
                         fillOpacity={0.1}
                         stroke="none"

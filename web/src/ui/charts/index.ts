@@ -4,9 +4,13 @@ import "./charts.css";
 
 export { BarChart, type BarChartProps } from "./BarChart";
 export { LineChart, type LineChartProps } from "./LineChart";
+export { CalendarHeatmap, type CalendarHeatmapProps } from "./CalendarHeatmap";
+export { ProgressRing, type ProgressRingProps } from "./ProgressRing";
+export { ProgressBar, type ProgressBarProps } from "./ProgressBar";
+export { CoinCount } from "./CoinCount";
 export { ChartCard, SectionCard, type ChartCardProps } from "./ChartCard";
 export { abbreviate, formatValue, type ChartFormat, type FormatName } from "./format";
 export { niceTicks, wantedTicks } from "./ticks";
 export { fullLabel, shortDate, xTicks, type XType } from "./xLabels";
-export { barSummary, lineSummary } from "./summary";
+export { barSummary, heatmapSummary, lineSummary } from "./summary";
 export type { Series } from "./series";

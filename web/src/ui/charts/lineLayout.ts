@@ -1,4 +1,5 @@
 // Where the lines, dots and end labels of a line chart go.
+import { area, curveLinear, curveStepAfter, line } from "d3-shape";
 import { placeReferences, type ReferenceInput, type ReferenceLine } from "./barLayout";
 import { formatValue, isIntegerFormat, type ChartFormat } from "./format";
 import type { Series } from "./series";
@@ -58,15 +59,30 @@ export interface LineInput {
 
 const finite = (v: number | null | undefined): v is number => v !== null && v !== undefined && Number.isFinite(v);
 
-/** The path of one run: straight segments, or steps that hold each value until the next. */
-export function runPath(run: Point[], curve: Curve): string {
-  return run
-    .map((p, i) => {
-      if (i === 0) return `M${p.x.toFixed(1)},${p.y.toFixed(1)}`;
-      if (curve === "step") return `H${p.x.toFixed(1)}V${p.y.toFixed(1)}`;
-      return `L${p.x.toFixed(1)},${p.y.toFixed(1)}`;
-    })
-    .join("");
+/** Steps hold each value until the next one. */
+const curveOf = (curve: Curve) => (curve === "step" ? curveStepAfter : curveLinear);
+
+/** The path of one run: straight segments, or steps. */
+export function runPath(run: readonly Point[], curve: Curve): string {
+  return (
+    line<Point>()
+      .x((p) => p.x)
+      .y((p) => p.y)
+      .curve(curveOf(curve))
+      .digits(1)(run as Point[]) ?? ""
+  );
+}
+
+/** The area under one run, down to the baseline. */
+export function runArea(run: readonly Point[], curve: Curve, baseline: number): string {
+  return (
+    area<Point>()
+      .x((p) => p.x)
+      .y0(baseline)
+      .y1((p) => p.y)
+      .curve(curveOf(curve))
+      .digits(1)(run as Point[]) ?? ""
+  );
 }
 
 export function layoutLines(input: LineInput): LineLayout {

@@ -51,3 +51,20 @@ export function lineSummary(x: readonly string[], xType: XType, series: readonly
   });
   return span(x, xType) + parts.join("") + referenceSentences(refs, format);
 }
+
+/** The days of a heatmap, its total over its active days, and its busiest day (the first of equals). */
+export function heatmapSummary(dates: readonly string[], values: readonly (number | null)[], format: ChartFormat): string {
+  const n = dates.length;
+  if (n === 0) return "No data.";
+  let total = 0;
+  let active = 0;
+  let busiest = -1;
+  values.forEach((v, i) => {
+    if (v === null || !Number.isFinite(v) || v === 0) return;
+    total += v;
+    active += 1;
+    if (v > 0 && (busiest < 0 || v > values[busiest]!)) busiest = i;
+  });
+  const head = `${n} days, ${fullLabel(dates[0]!, "day")} to ${fullLabel(dates[n - 1]!, "day")}. Total ${formatValue(total, format)} on ${active} active days`;
+  return busiest < 0 ? `${head}.` : `${head}; busiest ${fullLabel(dates[busiest]!, "day")} with ${formatValue(values[busiest], format)}.`;
+}

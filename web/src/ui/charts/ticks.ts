@@ -1,24 +1,15 @@
 // Round tick values for an axis.
+import { tickStep } from "d3-array";
 import type { ChartFormat } from "./format";
 
 const MAX_TICKS = 100;
-
-function niceStep(raw: number): number {
-  const power = 10 ** Math.floor(Math.log10(raw));
-  const err = raw / power;
-  const factor = err >= Math.sqrt(50) ? 10 : err >= Math.sqrt(10) ? 5 : err >= Math.sqrt(2) ? 2 : 1;
-  return factor * power;
-}
-
-/** Removes the binary noise of step multiples (0.30000000000000004). */
-function clean(value: number, step: number): number {
-  const digits = Math.max(0, -Math.floor(Math.log10(step)) + 1);
-  return Number(value.toFixed(Math.min(20, digits)));
-}
+const EPSILON = 1e-9;
 
 /**
  * Ticks covering min..max in about `count` round steps (1, 2, 5 or 10 times a
- * power of ten); `integer` keeps the step at 1 or more.
+ * power of ten); `integer` keeps the step at 1 or more. The range runs from
+ * the step below min to the step above max, so the data never touches the
+ * frame's edge without a tick there.
  */
 export function niceTicks(min: number, max: number, count: number, integer = false): number[] {
   let lo = Math.min(min, max);
@@ -32,14 +23,16 @@ export function niceTicks(min: number, max: number, count: number, integer = fal
     else if (lo > 0) lo = 0;
     else hi = 0;
   }
-  let step = niceStep((hi - lo) / Math.max(1, count));
-  if (integer) step = Math.max(1, Math.round(step));
-  let first = Math.floor(lo / step);
-  let last = Math.ceil(hi / step);
-  if (last - first > MAX_TICKS) last = first + MAX_TICKS;
-  if (first === last) first -= 1;
+  let step = tickStep(lo, hi, Math.max(1, count));
+  if (integer) step = Math.max(1, step);
+  // Fractional steps divide by their inverse (a whole number), which keeps 0.3 from printing as 0.30000000000000004.
+  const inverse = step < 1 ? Math.round(1 / step) : 0;
+  const at = (i: number) => (inverse ? i / inverse : i * step);
+  // A hair of slack: 0.1 × 60 is 6.000000000000001, which must not reach a seventh step.
+  const first = Math.floor((inverse ? lo * inverse : lo / step) + EPSILON);
+  const last = Math.min(Math.ceil((inverse ? hi * inverse : hi / step) - EPSILON), first + MAX_TICKS - 1);
   const ticks: number[] = [];
-  for (let i = first; i <= last; i++) ticks.push(clean(i * step, step));
+  for (let i = first; i <= last; i++) ticks.push(at(i) + 0);
   return ticks;
 }
 

@@ -36,6 +36,16 @@ function fmt(options: Intl.DateTimeFormatOptions): Intl.DateTimeFormat {
   return f;
 }
 
+/** The short name of a date's month. */
+export function shortMonth(date: string): string {
+  return isCalendarDate(date) ? fmt({ month: "short" }).format(utc(date)) : date;
+}
+
+/** The short name of a date's weekday. */
+export function shortWeekday(date: string): string {
+  return isCalendarDate(date) ? fmt({ weekday: "short" }).format(utc(date)) : date;
+}
+
 /** A month written "YYYY-MM" or as any date inside it. */
 function monthDate(x: string): string | null {
   if (/^\d{4}-\d{2}$/.test(x)) return `${x}-01`;
