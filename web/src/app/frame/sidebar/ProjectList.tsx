@@ -9,7 +9,7 @@ import { IconButton } from "../../../ui/Button";
 import { ArchivedProjects } from "./ArchivedProjects";
 import { NewProjectForm } from "./NewProjectForm";
 import { ProjectRow } from "./ProjectRow";
-import { moveProjectTo } from "./projectActions";
+import { moveProjectTo } from "../../../features/tasks";
 
 export const PROJECT_SCOPE = "project";
 export const SIDEBAR_LIST = "sidebar";

@@ -12,7 +12,7 @@ import type { MenuItem } from "../../../ui/menuItems";
 import { cx } from "../../../ui/cx";
 import { hasProjectDialog, openProjectDialog, type ProjectDialogKind } from "../projectDialogs";
 import { segments } from "../titles";
-import { archiveProjectUndoable } from "./projectActions";
+import { archiveProjectUndoable } from "../../../features/tasks";
 import { useProjectDelete } from "./useProjectDelete";
 
 export interface ProjectRowProps {
