@@ -91,16 +91,33 @@ export async function toggleDone(engine: RecordEngine, id: string, done: boolean
   );
 }
 
-/** Deletes a task; an open occurrence is skipped instead, since it has no record of its own to trash. */
+/** Whether deleting the task skips it: an open occurrence has no record of its own to trash. */
+export function deletingSkips(task: Task): boolean {
+  return isOccurrence(task) && !task.done;
+}
+
+/**
+ * The one way a task leaves a list: an open occurrence is skipped, anything
+ * else goes to the trash with its subtasks. A virtual task is never given a
+ * bare `deleted_at`. Resolves with what happened.
+ */
+export async function removeTask(engine: RecordEngine, task: Task): Promise<"skipped" | "deleted" | "none"> {
+  if (deletingSkips(task)) return (await skipOccurrence(engine, task)) ? "skipped" : "none";
+  if (task.virtual) return "none";
+  await deleteTask(engine, task);
+  return "deleted";
+}
+
+/** Deletes a task with its toast; an open occurrence is skipped instead. */
 export async function deleteTaskAction(engine: RecordEngine, task: Task): Promise<void> {
-  if (isOccurrence(task) && !task.done) {
+  if (deletingSkips(task)) {
     await skipOccurrenceAction(engine, task);
     return;
   }
   if (task.virtual) return;
   const subtasks = liveTaskTree(engine).descendants(task.id).length;
   const title = subtasks === 0 ? "Task deleted" : `Task and ${countOf(subtasks, "subtask")} deleted`;
-  await runUndoable(engine, title, (view) => deleteTask(view, task), undoOptions(titleOf(task)));
+  await runUndoable(engine, title, (view) => removeTask(view, task), undoOptions(titleOf(task)));
 }
 
 export async function skipOccurrenceAction(engine: RecordEngine, task: Task): Promise<void> {
