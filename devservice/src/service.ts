@@ -6,7 +6,9 @@ import { Attachments } from "./attachments/store.js";
 import { Accounts } from "./auth/accounts.js";
 import { Authenticator } from "./auth/authenticate.js";
 import { Devices } from "./auth/devices.js";
-import { authRoutes, noGoogle } from "./auth/routes.js";
+import { authRoutes } from "./auth/routes.js";
+import { FakeGoogle } from "./calendar/fakeGoogle.js";
+import { calendarRoutes } from "./calendar/routes.js";
 import { Meta, openDatabase, type Db } from "./db/database.js";
 import { PairingCodes } from "./devices/pairing.js";
 import { deviceRoutes } from "./devices/routes.js";
@@ -87,9 +89,21 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
   });
 
   const defaultAccount = accounts.ensure(o.defaultEmail);
+  const google = new FakeGoogle(o.now, (accountId, ids, list) => hub.calendarNews(accountId, ids, list, o.now()));
 
   const router = new Router();
-  authRoutes(router, { auth, accounts, devices, hub, settings, defaultEmail: o.defaultEmail, google: noGoogle });
+  authRoutes(router, {
+    auth,
+    accounts,
+    devices,
+    hub,
+    settings,
+    defaultEmail: o.defaultEmail,
+    google: (accountId) => {
+      const status = google.google(accountId);
+      return { ...status, email: status.connected ? (accounts.byId(accountId)?.email ?? null) : null, missing: [] };
+    },
+  });
   moveRoutes(router, { auth, accounts, devices, handoffs, settings });
   syncRoutes(router, { auth, accounts, cells, settings, now: o.now });
   deviceRoutes(router, {
@@ -107,6 +121,7 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
   trashRoutes(router, { auth, purger });
   noteRoutes(router, { auth, bodies, maker });
   attachmentRoutes(router, { auth, attachments });
+  calendarRoutes(router, { auth, google });
 
   const intercepts = new Intercepts();
   const controls = o.testControls
@@ -120,6 +135,7 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
         hub,
         settings,
         intercepts,
+        google,
         pairCodeSeconds: o.pairCodeSeconds,
         defaultAccountId: defaultAccount.id,
       })
