@@ -44,6 +44,41 @@ export { titleOf } from "./model/actions/texts";
 export { cached, engineToday, versionsOf } from "./model/engineAccess";
 export { register as registerTasks } from "./register";
 
-export { TaskListPage, type TaskListView } from "./pages/TaskListPage";
+export { TaskListPage } from "./pages/TaskListPage";
+export {
+  openTask,
+  openNewTask,
+  setTaskFramePort,
+  type TaskFramePort,
+  type NewProjectRequest,
+  type ProjectDialogKind,
+} from "./components/framePort";
+export { NewTaskDialog, type NewTaskDialogProps } from "./components/quickAdd/NewTaskDialog";
+export { AddBox, useAddContext } from "./components/quickAdd/AddBox";
+export { SchedulePanel, type SchedulePick } from "./components/dates/SchedulePanel";
+export { SchedulePopover } from "./components/dates/SchedulePopover";
+export { TimeField, LengthField } from "./components/dates/TimeField";
+export { ComboField } from "./components/dates/ComboField";
+export { MonthGrid } from "./components/dates/MonthGrid";
+export { DueChip, DueCell } from "./components/dates/DueChip";
+export { ReminderPicker } from "./components/reminders/ReminderPicker";
+export { ReminderIndicator } from "./components/reminders/ReminderIndicator";
+export { useReminderDefault, type ReminderDefault } from "./components/reminders/useReminderDefault";
+export { FilterButton, FilterChips, FilterGroup, ChoiceChip, type ActiveFilter } from "./components/filters/Filters";
+export { ProjectColourPicker } from "./components/projects/ProjectColourPicker";
+export { CalendarPicker } from "./components/projects/CalendarPicker";
+export {
+  NewProjectDialog,
+  ProjectCalendarDialog,
+  ProjectColourDialog,
+  ProjectNotesFolderDialog,
+  ProjectPriorityDialog,
+  type NewProjectDialogProps,
+  type ProjectDialogProps,
+} from "./components/projects/ProjectDialogs";
+export { folderName } from "./components/projects/NotesFolderSelect";
+export { restoreRowFocus, startRename } from "./components/list/rowFocus";
+export { usePickUpkeep } from "./components/list/usePickUpkeep";
+export { useTaskKeys, schedulePick, type TaskKeys } from "./components/list/useTaskKeys";
 export const loadRoutinesPage = () => import("./pages/RoutinesPage");
 export const loadTaskPage = () => import("./pages/TaskPage");

@@ -1,6 +1,8 @@
 // The floating bar over picked tasks: each button changes every picked task
 // that is still there, as one undoable change.
+import { useRef } from "react";
 import { useEngineRecords } from "../../../../bindings/engineContext";
+import { useBottomBar } from "../../../../ui/bottomBars";
 import { useStore } from "../../../../lib/store";
 import { dueLabel } from "../../../../lib/dates/labels";
 import { Button, IconButton } from "../../../../ui/Button";
@@ -21,9 +23,16 @@ import { SchedulePopover } from "../dates/SchedulePopover";
 import { PRIORITY_CHOICES } from "./TaskActionsSheet";
 
 export function PickToolbar({ today, now }: { today: string; now: string }) {
-  const engine = useEngineRecords();
   const { ids } = useStore(picks.store);
   if (ids.length === 0) return null;
+  return <PickBar ids={ids} today={today} now={now} />;
+}
+
+function PickBar({ ids, today, now }: { ids: readonly string[]; today: string; now: string }) {
+  const engine = useEngineRecords();
+  const bar = useRef<HTMLDivElement | null>(null);
+  // Toasts stay clear of the bar.
+  useBottomBar(bar);
   const n = ids.length;
   const change = (label: string, apply: Parameters<typeof bulkChange>[3]) => settleAction(bulkChange(engine, ids, label, apply), "change the picked tasks");
 
@@ -50,7 +59,7 @@ export function PickToolbar({ today, now }: { today: string; now: string }) {
   }));
 
   return (
-    <div className="pick-toolbar" role="toolbar" aria-label={`${n} picked ${n === 1 ? "task" : "tasks"}`}>
+    <div ref={bar} className="pick-toolbar" role="toolbar" aria-label={`${n} picked ${n === 1 ? "task" : "tasks"}`}>
       <span className="pick-toolbar__count">{n} picked</span>
       <SchedulePopover
         current={null}

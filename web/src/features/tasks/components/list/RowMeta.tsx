@@ -27,7 +27,7 @@ export interface RowMetaProps {
   project: Project | undefined;
   collapsed: boolean;
   onFold?: () => void;
-  /** The target calendar's square, when the calendar feature can tell it. */
+  /** The target calendar's square. */
   calendar?: ReactNode;
 }
 
@@ -78,7 +78,8 @@ export function RowMeta({ row, clock, zone, blocks, project, collapsed, onFold, 
     items.push(<DueChip key="due" task={task} today={clock.today} now={clock.time} showDate={row.showDate} repeat />);
   }
 
-  if (occurrence) {
+  // On Today and Upcoming a routine's slot is the day's block, shown last with its own repeat icon.
+  if (occurrence && !row.block?.slot) {
     const slot = task.slot && !row.block ? ` ${clockLabel(task.slot.time)} – ${clockOf(blockEnd({ date: task.due ?? clock.today, time: task.slot.time, tz: task.slot.zone, duration: task.slot.duration }, zone))}` : "";
     items.push(
       <span key="routine" className="row-meta__item" title="Part of a routine">
@@ -86,24 +87,24 @@ export function RowMeta({ row, clock, zone, blocks, project, collapsed, onFold, 
         {slot}
       </span>,
     );
-    if (task.missedEarlier > 0 && !task.done) {
-      items.push(
-        <span key="missed" className="row-meta__item row-meta__missed">
-          +{task.missedEarlier} earlier
-          <Button
-            size="xs"
-            variant="link"
-            onClick={(e) => {
-              e.stopPropagation();
-              const routine = task.routineId ? liveRoutine(engine, task.routineId) : undefined;
-              if (routine) skipAllMissedAction(engine, routine).catch((error: unknown) => console.error("Hollyvane: couldn't skip", error));
-            }}
-          >
-            Skip all missed
-          </Button>
-        </span>,
-      );
-    }
+  }
+  if (occurrence && task.missedEarlier > 0 && !task.done) {
+    items.push(
+      <span key="missed" className="row-meta__item row-meta__missed">
+        +{task.missedEarlier} earlier
+        <Button
+          size="xs"
+          variant="link"
+          onClick={(e) => {
+            e.stopPropagation();
+            const routine = task.routineId ? liveRoutine(engine, task.routineId) : undefined;
+            if (routine) skipAllMissedAction(engine, routine).catch((error: unknown) => console.error("Hollyvane: couldn't skip", error));
+          }}
+        >
+          Skip all missed
+        </Button>
+      </span>,
+    );
   }
 
   const chip = blockChip(blocks, clock.now, zone, true);

@@ -18,6 +18,7 @@ import { restoreRowFocus, stopRename, useRenaming } from "./rowFocus";
 import { SwipeRow } from "./SwipeRow";
 import type { SheetPage } from "./TaskActionsSheet";
 import type { Clock } from "./useClock";
+import type { CalendarSquareOf } from "./CalendarSquare";
 
 export interface TaskRowProps {
   row: ListRow;
@@ -35,6 +36,7 @@ export interface TaskRowProps {
   touch: boolean;
   onFold: (id: string) => void;
   onSheet: (task: Task, page: SheetPage) => void;
+  calendarOf: CalendarSquareOf;
 }
 
 /** The task ids of the rows on screen, in order. */
@@ -84,7 +86,7 @@ function RowTitle({ task }: { task: Task }) {
   );
 }
 
-function TaskRowView({ row, clock, zone, blocks, project, picked, collapsed, tabStop, fine, touch, onFold, onSheet }: TaskRowProps) {
+function TaskRowView({ row, clock, zone, blocks, project, picked, collapsed, tabStop, fine, touch, onFold, onSheet, calendarOf }: TaskRowProps) {
   const engine = useEngineRecords();
   const { task } = row;
   const renaming = useRenaming() === task.id;
@@ -145,7 +147,16 @@ function TaskRowView({ row, clock, zone, blocks, project, picked, collapsed, tab
           </div>
         )}
         {task.description.trim() !== "" && <div className="task-row__description">{task.description}</div>}
-        <RowMeta row={row} clock={clock} zone={zone} blocks={blocks} project={project} collapsed={collapsed} onFold={() => onFold(task.id)} />
+        <RowMeta
+          row={row}
+          clock={clock}
+          zone={zone}
+          blocks={blocks}
+          project={project}
+          collapsed={collapsed}
+          onFold={() => onFold(task.id)}
+          calendar={calendarOf(task, blocks)}
+        />
       </div>
       {fine && active && !task.done && !renaming && (
         <RowHoverActions task={task} today={clock.today} now={clock.time} onSheet={(page) => onSheet(task, page)} />
@@ -225,6 +236,7 @@ export const TaskRow = memo(TaskRowView, (prev, next) => {
     prev.fine === next.fine &&
     prev.touch === next.touch &&
     prev.onFold === next.onFold &&
-    prev.onSheet === next.onSheet
+    prev.onSheet === next.onSheet &&
+    prev.calendarOf === next.calendarOf
   );
 });

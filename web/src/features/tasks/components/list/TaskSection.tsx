@@ -7,6 +7,7 @@ import type { Task } from "../../model/records/task";
 import { TaskRow } from "./TaskRow";
 import type { SheetPage } from "./TaskActionsSheet";
 import type { Clock } from "./useClock";
+import type { CalendarSquareOf } from "./CalendarSquare";
 
 export interface RowContext {
   clock: Clock;
@@ -21,6 +22,7 @@ export interface RowContext {
   touch: boolean;
   onFold: (id: string) => void;
   onSheet: (task: Task, page: SheetPage) => void;
+  calendarOf: CalendarSquareOf;
 }
 
 const NO_BLOCKS: readonly Block[] = [];
@@ -43,6 +45,7 @@ export function TaskRows({ rows, context }: { rows: readonly ListRow[]; context:
             touch={context.touch}
             onFold={context.onFold}
             onSheet={context.onSheet}
+            calendarOf={context.calendarOf}
           />
         </li>
       ))}
