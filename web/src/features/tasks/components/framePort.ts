@@ -1,6 +1,7 @@
 // What the task lists ask of the frame around them: opening a task, the
 // new-task dialog, and the project dialogs. The app installs the real ones
 // once; until then (and in tests without a frame) these do nothing.
+import { createStore, useStore } from "../../../lib/store";
 import type { ProjectColourKey } from "../../../lib/theme/palettes";
 import type { AddContext } from "../model/quickAdd/addBox";
 
@@ -22,33 +23,40 @@ export interface TaskFramePort {
   openNewProject(request: NewProjectRequest): void;
 }
 
-let port: Partial<TaskFramePort> = {};
+const installed = createStore<Partial<TaskFramePort>>({});
 
 /** Installs the frame's side; returns its removal. */
 export function setTaskFramePort(next: Partial<TaskFramePort>): () => void {
-  port = next;
+  installed.set(next);
   return () => {
-    if (port === next) port = {};
+    if (installed.get() === next) installed.set({});
   };
 }
 
+/** Re-renders once the frame installs its side, for what menus offer. */
+export function useFramePort(): void {
+  useStore(installed);
+}
+
+const port = (): Partial<TaskFramePort> => installed.get();
+
 /** The one way rows, toasts and keys open a task. */
 export function openTask(id: string): void {
-  port.openTask?.(id);
+  port().openTask?.(id);
 }
 
 export function openNewTask(text = "", context: AddContext | null = null): void {
-  port.openNewTask?.(text, context);
+  port().openNewTask?.(text, context);
 }
 
 export function openProjectDialog(kind: ProjectDialogKind, projectId: string): void {
-  port.openProjectDialog?.(kind, projectId);
+  port().openProjectDialog?.(kind, projectId);
 }
 
 export function hasProjectDialog(kind: ProjectDialogKind): boolean {
-  return port.hasProjectDialog?.(kind) ?? false;
+  return port().hasProjectDialog?.(kind) ?? false;
 }
 
 export function openNewProject(request: NewProjectRequest): void {
-  port.openNewProject?.(request);
+  port().openNewProject?.(request);
 }

@@ -32,7 +32,7 @@ import {
   deleteProjectUndoable,
   unarchiveProjectUndoable,
 } from "../model/actions/projectActions";
-import { hasProjectDialog, openNewTask, openProjectDialog, type ProjectDialogKind } from "../components/framePort";
+import { hasProjectDialog, openNewTask, openProjectDialog, useFramePort, type ProjectDialogKind } from "../components/framePort";
 import { AddBox } from "../components/quickAdd/AddBox";
 import { PickToolbar } from "../components/list/PickToolbar";
 import { ScheduleBlockDialog } from "../components/list/ScheduleBlockDialog";
@@ -105,6 +105,7 @@ function ProjectMissing() {
 }
 
 function ProjectOptions({ project }: { project: Project }) {
+  useFramePort();
   const engine = useEngineRecords();
   const navigate = useNavigate();
   const calendars = useCalendars();
@@ -146,6 +147,7 @@ interface Sheet {
 }
 
 function TaskList({ view, projectId }: { view: TaskListView; projectId?: string }) {
+  useFramePort();
   const engine = useEngineRecords();
   const clock = useClock(engine);
   const zone = deviceZone();

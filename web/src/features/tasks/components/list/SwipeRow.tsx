@@ -106,14 +106,9 @@ export function SwipeRow({ id, done, skip, onComplete, onSchedule, onDelete, onL
       return;
     }
     if (step.axis !== "x") return;
-    if (!dragging) {
-      setDragging(true);
-      try {
-        e.currentTarget.setPointerCapture(e.pointerId);
-      } catch {
-        /* capture is a nicety */
-      }
-    }
+    // Touch and pen presses are captured by the pressed element already; taking the capture
+    // here would end that one, which reads as the browser taking the pointer.
+    if (!dragging) setDragging(true);
     if (step.crossed) vibrate(8);
     setArmed(step.offset >= SWIPE.complete);
     setOffset(step.offset);

@@ -118,6 +118,10 @@ function TaskRowView({ row, clock, zone, blocks, project, picked, collapsed, tab
         const active = document.activeElement?.closest("[data-task-row]");
         focusBefore.current = active ? active.getAttribute("data-task-row") : null;
       }}
+      onMouseDown={(e) => {
+        // A Shift-click picks a range; it should not select the text between.
+        if (e.shiftKey) e.preventDefault();
+      }}
       onPointerEnter={(e) => {
         if (e.pointerType === "mouse") setActive(true);
       }}

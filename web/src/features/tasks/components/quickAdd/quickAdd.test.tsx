@@ -25,7 +25,7 @@ afterEach(() => {
   setUndoToaster(null);
 });
 
-function show(engine: RecordEngine, onClose = () => undefined) {
+function show(engine: RecordEngine, onClose: () => void = () => undefined) {
   render(
     <EngineContext.Provider value={engine}>
       <NewTaskDialog context={{}} onClose={onClose} />
