@@ -66,7 +66,7 @@ export interface ListOptions {
 export function inboxTask(task: Task, projects: ReadonlyMap<string, unknown>, tree: TaskTree): boolean {
   if (task.projectId !== null && projects.has(task.projectId)) return false;
   if (task.repeat !== null) return false;
-  return !tree.ancestors(task.id).some((a) => a.repeat !== null);
+  return task.parentId === null || !tree.ancestors(task.id).some((a) => a.repeat !== null);
 }
 
 const pausedRepeat = (t: Task) => t.repeat !== null && t.repeatPaused;
