@@ -1,7 +1,7 @@
 // The meta line under a task row's title: fold toggle, badges, due chip,
 // routine and block texts, time spent, project and parent.
 import type { ReactNode } from "react";
-import { useEngineRecords } from "../../../../bindings/engineContext";
+import { useEngine } from "../../../../bindings/engineContext";
 import { formatLength } from "../../../../lib/dates/time";
 import { Button } from "../../../../ui/Button";
 import { Icon } from "../../../../ui/Icon";
@@ -37,7 +37,7 @@ function span(block: Block, zone: string | null): string {
 }
 
 export function RowMeta({ row, clock, zone, blocks, project, collapsed, onFold, calendar }: RowMetaProps) {
-  const engine = useEngineRecords();
+  const engine = useEngine(false);
   const { task } = row;
   const items: ReactNode[] = [];
   const occurrence = isOccurrence(task);

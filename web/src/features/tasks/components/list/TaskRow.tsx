@@ -2,7 +2,7 @@
 // click opens it; Shift, Ctrl or Meta picks it. Swiped on touch screens,
 // hover actions with a mouse, list keys with the keyboard.
 import { memo, useEffect, useRef, useState, type CSSProperties, type MouseEvent } from "react";
-import { useEngineRecords } from "../../../../bindings/engineContext";
+import { useEngine } from "../../../../bindings/engineContext";
 import { TaskCheck, type Priority } from "../../../../ui/TaskCheck";
 import { cx } from "../../../../ui/cx";
 import type { Block } from "../../model/blocks/block";
@@ -39,16 +39,17 @@ export interface TaskRowProps {
   calendarOf: CalendarSquareOf;
 }
 
-/** The task ids of the rows on screen, in order. */
+/**
+ * The task ids of the list's rows, in order. Rows that are not shown are not
+ * rendered at all, so no row needs asking for its box (which would lay out
+ * every row a long list skips off screen).
+ */
 function visibleRowIds(): string[] {
-  return [...document.querySelectorAll<HTMLElement>("main [data-task-row]")]
-    .filter((el) => el.getClientRects().length > 0)
-    .map((el) => el.getAttribute("data-task-row") ?? "")
-    .filter(Boolean);
+  return [...document.querySelectorAll<HTMLElement>("main [data-task-row]")].map((el) => el.getAttribute("data-task-row") ?? "").filter(Boolean);
 }
 
 function RowTitle({ task }: { task: Task }) {
-  const engine = useEngineRecords();
+  const engine = useEngine(false);
   const [text, setText] = useState(task.title);
   const field = useRef<HTMLInputElement | null>(null);
   const done = useRef(false);
@@ -87,7 +88,7 @@ function RowTitle({ task }: { task: Task }) {
 }
 
 function TaskRowView({ row, clock, zone, blocks, project, picked, collapsed, tabStop, fine, touch, onFold, onSheet, calendarOf }: TaskRowProps) {
-  const engine = useEngineRecords();
+  const engine = useEngine(false);
   const { task } = row;
   const renaming = useRenaming() === task.id;
   const [active, setActive] = useState(false);
