@@ -1,6 +1,9 @@
 // Tasks: the model (task and project records, blocks, recurrence, routines
-// with their occurrences and write hooks, routine edits), the task lists,
-// the task page and the routines page.
+// with their occurrences and write hooks, routine edits, quick add, the task
+// actions, list sections and filters), the task lists with their rows and
+// add boxes, the date, time, length and reminder inputs, the project
+// dialogs, the task page and the routines page. What the lists need of the
+// frame (opening a task, the project dialogs) comes in through the frame port.
 // This index is the feature's only public door: the app and other features
 // import from here, never from its folders. `register` adds the feature's
 // write hooks to an engine; the app does that for the engine it opens.
