@@ -7,6 +7,7 @@ import { createProject, liveProjects, ProjectColourPicker } from "../../../featu
 import { nextProjectColour } from "../../../lib/theme/projectColours";
 import type { ProjectColourKey } from "../../../lib/theme/palettes";
 import { Input } from "../../../ui/Input";
+import "./NewProjectForm.css";
 
 export function NewProjectForm({ onDone }: { onDone: () => void }) {
   const engine = useEngine(false);

@@ -15,6 +15,8 @@ import { hasProjectDialog, openProjectDialog, type ProjectDialogKind } from "../
 import { segments } from "../titles";
 import { archiveProjectUndoable } from "../../../features/tasks";
 import { useProjectDelete } from "./useProjectDelete";
+import "./navRows.css";
+import "./ProjectRow.css";
 
 export interface ProjectRowProps {
   project: Project;
