@@ -16,7 +16,6 @@ import { Menu } from "../../../ui/Menu";
 import type { MenuItem } from "../../../ui/menuItems";
 import { PageHeader } from "../../../ui/PageHeader";
 import { useMediaQuery } from "../../../ui/useMediaQuery";
-import "../../../ui/page.css";
 import { blocksByTask, type Block } from "../model/blocks/block";
 import { buildTaskList, type ListRow, type ListSection, type TaskListView } from "../model/lists/taskList";
 import { picks } from "../model/lists/pickSet";
@@ -42,6 +41,7 @@ import { useClock } from "../components/list/useClock";
 import { useCalendarSquare } from "../components/list/CalendarSquare";
 import { folderName } from "../components/projects/NotesFolderSelect";
 import "../components/list/list.css";
+import "./TaskListPage.css";
 
 export type { TaskListView } from "../model/lists/taskList";
 
@@ -88,7 +88,7 @@ function CompletedToggle({ label, rows, context }: { label: string; rows: readon
 
 function ProjectMissing() {
   return (
-    <div className="page">
+    <div className="task-list-page">
       <EmptyState
         icon="folder"
         title="This project isn’t here"
@@ -98,7 +98,7 @@ function ProjectMissing() {
             Go to the Inbox
           </Link>
         }
-        className="page__empty"
+        className="task-list-page__empty"
       />
     </div>
   );
@@ -219,12 +219,12 @@ function TaskList({ view, projectId }: { view: TaskListView; projectId?: string 
   );
 
   const heading = project ? (
-    <span className="task-page__title">
+    <span className="task-list-page__title">
       {hasProjectDialog("colour") ? (
         // The options menu offers "Colour…" to the keyboard; the dot is a shortcut for the pointer.
         <button
           type="button"
-          className="task-page__dot"
+          className="task-list-page__dot"
           style={{ background: `var(--color-cat-${project.colour.key})` }}
           aria-hidden="true"
           tabIndex={-1}
@@ -232,7 +232,7 @@ function TaskList({ view, projectId }: { view: TaskListView; projectId?: string 
           onClick={() => openProjectDialog("colour", project.id)}
         />
       ) : (
-        <span className="task-page__dot" style={{ background: `var(--color-cat-${project.colour.key})` }} aria-hidden="true" />
+        <span className="task-list-page__dot" style={{ background: `var(--color-cat-${project.colour.key})` }} aria-hidden="true" />
       )}
       {project.name}
     </span>
@@ -260,13 +260,13 @@ function TaskList({ view, projectId }: { view: TaskListView; projectId?: string 
   );
 
   return (
-    <div className="page task-page" data-task-list={view}>
+    <div className="task-list-page" data-task-list={view}>
       <PageHeader title={heading} subtitle={subtitle} actions={actions} />
       {project && project.archivedAt !== null && (
-        <div className="task-page__banner" role="status">
+        <div className="task-list-page__banner" role="status">
           <span>
             <strong>Archived</strong>
-            <span className="task-page__muted"> · hidden from your lists, pickers and the calendar</span>
+            <span className="task-list-page__muted"> · hidden from your lists, pickers and the calendar</span>
           </span>
           <Button size="sm" onClick={() => settleAction(unarchiveProjectUndoable(engine, project), "unarchive the project")}>
             Unarchive
@@ -284,9 +284,9 @@ function TaskList({ view, projectId }: { view: TaskListView; projectId?: string 
           }
         />
       )}
-      <div className="task-page__list" data-keys-list="">
+      <div className="task-list-page__list" data-keys-list="">
         {model.empty ? (
-          <EmptyState icon={view === "upcoming" ? "upcoming" : view === "today" ? "today" : "inbox"} title={EMPTY[view].title} hint={EMPTY[view].hint} className="task-page__empty" />
+          <EmptyState icon={view === "upcoming" ? "upcoming" : view === "today" ? "today" : "inbox"} title={EMPTY[view].title} hint={EMPTY[view].hint} className="task-list-page__empty" />
         ) : (
           model.sections.map((s) => (
             <TaskSection

@@ -6,6 +6,7 @@ import { createPortal } from "react-dom";
 import { Input } from "../../../../ui/Input";
 import { useAnchoredPlacement } from "../../../../ui/placePopover";
 import { cx } from "../../../../ui/cx";
+import "../../../../ui/Popover.css";
 import "./dates.css";
 
 export interface ComboOption<T> {

@@ -24,6 +24,7 @@ import {
 import { MonthGrid } from "../dates/MonthGrid";
 import { openTask } from "../framePort";
 import { restoreRowFocus } from "./rowFocus";
+import "../../../../ui/ActionSheet.css";
 
 export type SheetPage = "main" | "schedule" | "size" | "priority" | "move" | "date";
 

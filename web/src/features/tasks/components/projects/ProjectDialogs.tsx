@@ -28,6 +28,7 @@ import { folderName, NotesFolderSelect } from "./NotesFolderSelect";
 import { PriorityPicker } from "./PriorityPicker";
 import { ProjectColourPicker } from "./ProjectColourPicker";
 import { useDialogForm } from "./useDialogForm";
+import "../../../../ui/ConfirmDialog.css";
 import "./projects.css";
 
 export interface ProjectDialogProps {
