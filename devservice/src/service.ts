@@ -17,7 +17,9 @@ import { Attachments } from "./attachments/store.js";
 import { Accounts } from "./auth/accounts.js";
 import { Authenticator } from "./auth/authenticate.js";
 import { Devices } from "./auth/devices.js";
-import { authRoutes, noGoogle } from "./auth/routes.js";
+import { authRoutes, type GoogleStatus } from "./auth/routes.js";
+import { FakeGoogle } from "./calendar/fakeGoogle.js";
+import { calendarRoutes } from "./calendar/routes.js";
 import { Meta, openDatabase, type Db } from "./db/database.js";
 import { PairingCodes } from "./devices/pairing.js";
 import { deviceRoutes } from "./devices/routes.js";
@@ -110,7 +112,12 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
   const fixtures = emptyFixtures();
   const alerts = new Alerts(o.now, fixtures);
   const requests = new RequestCounter(o.now);
-  const people = new People({ db, accounts, devices, cells, bodies, attachments, hub, jobs, audit, google: noGoogle, now: o.now });
+  const google = new FakeGoogle(o.now, (accountId, ids, list) => hub.calendarNews(accountId, ids, list, o.now()));
+  const googleStatus = (accountId: string): GoogleStatus => {
+    const status = google.google(accountId);
+    return { ...status, email: status.connected ? (accounts.byId(accountId)?.email ?? null) : null, missing: [] };
+  };
+  const people = new People({ db, accounts, devices, cells, bodies, attachments, hub, jobs, audit, google: googleStatus, now: o.now });
 
   const defaultAccount = accounts.ensure(o.defaultEmail);
   const cors = new Cors(o.corsOrigins);
@@ -123,7 +130,7 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
     hub,
     settings,
     defaultEmail: o.defaultEmail,
-    google: noGoogle,
+    google: googleStatus,
     appStarted: (req) => {
       const client = clientOf(req);
       if (client !== null) errors.started(client);
@@ -147,6 +154,7 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
   trashRoutes(router, { auth, purger });
   noteRoutes(router, { auth, bodies, maker });
   attachmentRoutes(router, { auth, attachments });
+  calendarRoutes(router, { auth, google });
   outboxRoutes(router, { auth, feedback, errors });
   adminRoutes(router, {
     gate: new AdminGate(auth, o.now),
@@ -166,7 +174,7 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
       hub,
       requests,
       fixtures,
-      google: noGoogle,
+      google: googleStatus,
       dataDir: o.data === ":memory:" ? tmpdir() : dirname(o.data),
       startedAt: o.now(),
       now: o.now,
@@ -186,6 +194,7 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
         hub,
         settings,
         intercepts,
+        google,
         pairCodeSeconds: o.pairCodeSeconds,
         defaultAccountId: defaultAccount.id,
         admin: { fixtures, jobs, invites, audit },

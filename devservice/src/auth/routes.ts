@@ -19,14 +19,6 @@ export interface GoogleStatus {
   missing: string[];
 }
 
-/** The stand-in has no Google connection unless a later module provides one. */
-export const noGoogle = (): GoogleStatus => ({
-  connected: false,
-  email: null,
-  needs_reauth: false,
-  missing: [],
-});
-
 export interface AuthRouteDeps {
   auth: Authenticator;
   accounts: Accounts;

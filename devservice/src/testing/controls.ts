@@ -15,6 +15,7 @@ import type { LiveSettings } from "../state.js";
 import { validMoveAddress } from "../util/loopback.js";
 import type { SocketHub } from "../ws/hub.js";
 import type { Intercepts } from "./intercepts.js";
+import type { FakeCalendar, FakeEvent, FakeGoogle } from "../calendar/fakeGoogle.js";
 
 export interface ControlDeps {
   accounts: Accounts;
@@ -26,6 +27,7 @@ export interface ControlDeps {
   hub: SocketHub;
   settings: LiveSettings;
   intercepts: Intercepts;
+  google: FakeGoogle;
   pairCodeSeconds: number;
   defaultAccountId: string;
   admin: AdminControlDeps;
@@ -212,5 +214,36 @@ export class TestControls {
 
   sockets(accountId: string | null): number {
     return this.d.hub.count(accountId);
+  }
+
+  // ---- The fake Google of an account ----------------------------------------------
+
+  /** Connects or disconnects the account's Google; `needs_reauth` is what /me reports. */
+  calendarConnection(accountId: string | null | undefined, connected: boolean, needsReauth = false): void {
+    this.d.google.setConnection(this.account(accountId).id, connected, needsReauth);
+  }
+
+  calendarList(accountId: string | null | undefined, calendars: FakeCalendar[]): void {
+    this.d.google.setCalendars(this.account(accountId).id, calendars);
+  }
+
+  calendarEvents(accountId: string | null | undefined, events: FakeEvent[]): void {
+    this.d.google.putEvents(this.account(accountId).id, events);
+  }
+
+  removeCalendarEvent(accountId: string | null | undefined, calendarId: string, eventId: string): boolean {
+    return this.d.google.removeEvent(this.account(accountId).id, calendarId, eventId);
+  }
+
+  calendarStatus(
+    accountId: string | null | undefined,
+    status: { pending?: number; lastError?: string | null; lastSyncAt?: number | null; noStatus?: boolean },
+  ): void {
+    this.d.google.setStatus(this.account(accountId).id, status);
+  }
+
+  calendarState(accountId: string | null | undefined): { connected: boolean; calendars: FakeCalendar[]; events: FakeEvent[] } {
+    const a = this.d.google.account(this.account(accountId).id);
+    return { connected: a.connected, calendars: a.calendars, events: [...a.events.values()] };
   }
 }

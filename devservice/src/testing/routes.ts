@@ -4,6 +4,7 @@ import { badRequest } from "../http/errors.js";
 import type { Router } from "../http/router.js";
 import { isName, isRecordId } from "../util/ids.js";
 import type { RestoreTo, TestControls } from "./controls.js";
+import type { FakeCalendar, FakeEvent, Reminder } from "../calendar/fakeGoogle.js";
 import { defaultFailBody } from "./intercepts.js";
 
 const PREFIX = "/__test";
@@ -206,4 +207,93 @@ export function testRoutes(router: Router, c: TestControls): void {
     const a = c.account(url.searchParams.get("account"));
     return { account: a.id, epoch: a.epoch, seq: a.seq, cells: c.cells(a.id) };
   });
+
+  router.post(`${PREFIX}/calendar/connect`, async ({ req }) => {
+    const b = await body(req);
+    if (typeof b.connected !== "boolean") throw badRequest("connected must be true or false");
+    c.calendarConnection(acct(b), b.connected, b.needs_reauth === true);
+    return { ok: true };
+  });
+
+  router.post(`${PREFIX}/calendar/calendars`, async ({ req }) => {
+    const b = await body(req);
+    if (!Array.isArray(b.calendars)) throw badRequest("calendars must be a list");
+    c.calendarList(acct(b), b.calendars.map(readCalendar));
+    return { ok: true };
+  });
+
+  router.post(`${PREFIX}/calendar/events`, async ({ req }) => {
+    const b = await body(req);
+    if (!Array.isArray(b.events)) throw badRequest("events must be a list");
+    c.calendarEvents(acct(b), b.events.map(readEvent));
+    return { ok: true };
+  });
+
+  router.post(`${PREFIX}/calendar/remove`, async ({ req }) => {
+    const b = await body(req);
+    if (!isRecordId(b.calendar_id) || !isRecordId(b.id)) throw badRequest("calendar_id and id are required");
+    return { removed: c.removeCalendarEvent(acct(b), b.calendar_id, b.id) };
+  });
+
+  router.post(`${PREFIX}/calendar/status`, async ({ req }) => {
+    const b = await body(req);
+    const status: Parameters<TestControls["calendarStatus"]>[1] = {};
+    if (typeof b.pending === "number") status.pending = b.pending;
+    if (b.last_error === null || typeof b.last_error === "string") status.lastError = b.last_error;
+    if (b.last_sync_at === null || typeof b.last_sync_at === "number") status.lastSyncAt = b.last_sync_at;
+    if (typeof b.unsupported === "boolean") status.noStatus = b.unsupported;
+    c.calendarStatus(acct(b), status);
+    return { ok: true };
+  });
+
+  router.get(`${PREFIX}/calendar`, ({ url }) => c.calendarState(url.searchParams.get("account")));
+}
+
+function readReminders(value: unknown): Reminder[] | null {
+  if (value === null) return null;
+  if (!Array.isArray(value)) throw badRequest("reminders must be a list or null");
+  return value.map((r) => {
+    if (!isObject(r) || typeof r.minutes !== "number" || (r.method !== "popup" && r.method !== "email")) {
+      throw badRequest("a reminder is {minutes, method}");
+    }
+    return { minutes: r.minutes, method: r.method };
+  });
+}
+
+function readCalendar(raw: unknown, i: number): FakeCalendar {
+  if (!isObject(raw) || !isRecordId(raw.id)) throw badRequest(`calendars[${i}] needs an id`);
+  const cal: FakeCalendar = {
+    id: raw.id,
+    summary: typeof raw.summary === "string" ? raw.summary : raw.id,
+    primary: raw.primary === true,
+    writable: raw.writable !== false,
+  };
+  if (typeof raw.color === "string") cal.color = raw.color;
+  if ("default_reminders" in raw) cal.default_reminders = readReminders(raw.default_reminders) ?? [];
+  return cal;
+}
+
+function readEvent(raw: unknown, i: number): FakeEvent {
+  if (!isObject(raw) || !isRecordId(raw.id) || !isRecordId(raw.calendar_id)) {
+    throw badRequest(`events[${i}] needs an id and a calendar_id`);
+  }
+  if (typeof raw.start !== "string" || typeof raw.end !== "string") throw badRequest(`events[${i}] needs a start and an end`);
+  const own = raw.own;
+  if (own !== undefined && own !== null && !(isObject(own) && typeof own.type === "string" && typeof own.id === "string")) {
+    throw badRequest(`events[${i}].own must be {type, id} or null`);
+  }
+  const event: FakeEvent = {
+    id: raw.id,
+    calendar_id: raw.calendar_id,
+    summary: typeof raw.summary === "string" ? raw.summary : "",
+    description: typeof raw.description === "string" ? raw.description : "",
+    start: raw.start,
+    end: raw.end,
+    all_day: raw.all_day === true,
+    recurring: raw.recurring === true,
+    own: own ? { type: (own as { type: string }).type, id: (own as { id: string }).id } : null,
+  };
+  if (typeof raw.html_link === "string") event.html_link = raw.html_link;
+  if ("reminders" in raw) event.reminders = readReminders(raw.reminders);
+  return event;
 }

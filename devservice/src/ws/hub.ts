@@ -62,6 +62,12 @@ export class SocketHub {
     for (const conn of this.byAccount.get(accountId) ?? []) conn.ws.send(frame);
   }
 
+  /** Tells every socket of the account that its Google calendars changed. */
+  calendarNews(accountId: string, calendars: string[], list: boolean, at: number): void {
+    const frame = JSON.stringify({ type: "calendar-events", calendars, list, at });
+    for (const conn of this.byAccount.get(accountId) ?? []) conn.ws.send(frame);
+  }
+
   /** Closes the sockets of one device (revoked or signed out). */
   closeDevice(deviceId: string): void {
     for (const conns of this.byAccount.values()) {

@@ -10,14 +10,15 @@ import { isTypingTarget } from "../../lib/keymap/typing";
 import { useShortcut } from "../../lib/keymap/useShortcut";
 import { openNewTask, openPalette, openSheet, togglePalette } from "../overlays/overlays";
 import {
+  allItems,
   focusItem,
   focusedItem,
   isCard,
+  itemNear,
   itemTaskId,
   neighbourCard,
   pageSearchField,
   stepTarget,
-  visibleItems,
 } from "./listNav";
 import { ShortcutSheetHost } from "./ShortcutSheet";
 
@@ -74,12 +75,25 @@ function settle(result: unknown): void {
   if (result instanceof Promise) result.catch((error: unknown) => console.error("Hollyvane: task action failed", error));
 }
 
+/** Where an item stood before an action: its index, and the items that came after it. */
+interface Place {
+  index: number;
+  after: readonly HTMLElement[];
+}
+
+/** The item's place among the rows and cards of `main`. */
+function placeOf(doc: Document, item: HTMLElement): Place {
+  const items = allItems(doc);
+  const index = items.indexOf(item);
+  return { index, after: index < 0 ? [] : items.slice(index + 1, index + 4) };
+}
+
 /**
  * After an action that may re-render the list, put the focus back where the
  * keyboard user expects it: on the same task's item, or on the item now at the
  * old place when the task left the list.
  */
-function refocusAfter(doc: Document, item: HTMLElement, index: number, sameTask: boolean): void {
+function refocusAfter(doc: Document, item: HTMLElement, place: Place, sameTask: boolean): void {
   const id = itemTaskId(item);
   const win = doc.defaultView;
   if (!win) return;
@@ -88,13 +102,16 @@ function refocusAfter(doc: Document, item: HTMLElement, index: number, sameTask:
       if (item.isConnected) return;
       const active = doc.activeElement;
       if (active && active !== doc.body) return;
-      const items = visibleItems(doc);
-      if (sameTask) {
-        const again = items.find((i) => itemTaskId(i) === id && isCard(i) === isCard(item));
-        if (again) return focusItem(again);
+      if (sameTask && id) {
+        const attribute = isCard(item) ? "data-card" : "data-task-row";
+        const again = doc.querySelector<HTMLElement>(`main [${attribute}="${id.replace(/["\\]/g, "\\$&")}"]`);
+        if (again && again.getClientRects().length > 0) return focusItem(again);
       }
-      if (items.length === 0 || index < 0) return;
-      focusItem(items[Math.min(index, items.length - 1)]!);
+      if (place.index < 0) return;
+      // The items that followed it usually still stand where they stood: no need to find them all again.
+      const kept = place.after.find((el) => el.isConnected && el.getClientRects().length > 0);
+      const near = kept ?? itemNear(doc, place.index);
+      if (near) focusItem(near);
     }, 30);
   });
 }
@@ -188,11 +205,11 @@ export function GlobalShortcuts({ adhd, tasks = {}, picks, newNote, whatNext, un
       const id = item ? itemTaskId(item) : null;
       if (!item || !id || !run) return false;
       // The place is taken before the action, which may re-render the list at once.
-      const index = visibleItems(doc()).indexOf(item);
+      const place = refocus ? placeOf(doc(), item) : { index: -1, after: [] };
       const result = run(id, item, e);
       if (result === false) return false;
       settle(result);
-      if (refocus) refocusAfter(doc(), item, index, refocus === "same");
+      if (refocus) refocusAfter(doc(), item, place, refocus === "same");
     };
 
   useShortcut("list.open", onItem(tasks.open && ((id) => tasks.open!(id))));

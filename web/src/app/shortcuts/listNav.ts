@@ -9,8 +9,32 @@ function hasBox(el: Element): boolean {
   return el.getClientRects().length > 0;
 }
 
+/** Every row and card inside `main`, laid out or not. */
+export function allItems(doc: Document): HTMLElement[] {
+  return [...doc.querySelectorAll<HTMLElement>(VISIBLE_ITEMS)];
+}
+
+/**
+ * Every row and card inside `main` that has a layout box. This asks each one
+ * for its box, which lays out rows a long list skips off screen: keep it for
+ * short lists; moving through a list asks only the rows it passes.
+ */
 export function visibleItems(doc: Document): HTMLElement[] {
-  return [...doc.querySelectorAll<HTMLElement>(VISIBLE_ITEMS)].filter(hasBox);
+  return allItems(doc).filter(hasBox);
+}
+
+/** The first item with a layout box from `start`, going `step` at a time; null when none. */
+function firstWithBox(items: readonly HTMLElement[], start: number, step: -1 | 1): HTMLElement | null {
+  for (let i = start; i >= 0 && i < items.length; i += step) if (hasBox(items[i]!)) return items[i]!;
+  return null;
+}
+
+/** The laid-out item at a place, or the nearest one after it, else before it. */
+export function itemNear(doc: Document, index: number): HTMLElement | null {
+  const items = allItems(doc);
+  if (items.length === 0) return null;
+  const at = Math.min(Math.max(0, index), items.length - 1);
+  return firstWithBox(items, at, 1) ?? firstWithBox(items, at, -1);
 }
 
 /** The row or card holding the focus, if any. */
@@ -37,20 +61,22 @@ export function focusItem(item: HTMLElement): void {
  * The item one step up (−1) or down (+1) from the focused one, clamped at the
  * ends; on a card, within its column. Without a focused item, the first item,
  * except that arrow keys give nothing on a page without a `data-keys-list`.
+ * Only the items passed on the way are asked for their layout box.
  */
 export function stepTarget(doc: Document, from: HTMLElement | null, step: -1 | 1, arrow: boolean): HTMLElement | null {
-  let items = visibleItems(doc);
+  let items = allItems(doc);
   if (!from) {
     if (arrow && !doc.querySelector("main [data-keys-list]")) return null;
-    return items[0] ?? null;
+    return firstWithBox(items, 0, 1);
   }
   if (isCard(from)) {
     const column = from.closest("[data-card-list]");
     items = items.filter((i) => isCard(i) && i.closest("[data-card-list]") === column);
   }
   const at = items.indexOf(from);
-  if (at < 0) return items[0] ?? null;
-  return items[Math.min(items.length - 1, Math.max(0, at + step))] ?? null;
+  if (at < 0) return firstWithBox(items, 0, 1);
+  const back: -1 | 1 = step === 1 ? -1 : 1;
+  return firstWithBox(items, at + step, step) ?? (hasBox(from) ? from : firstWithBox(items, at, back));
 }
 
 interface Point {

@@ -52,6 +52,11 @@ export function setUndoToaster(next: Toaster | null): void {
   toaster = next ?? (() => hidden);
 }
 
+/** Shows a toast through the installed toaster without offering undo (for notices with their own action). */
+export function showToast(request: ToastRequest): ToastHandle {
+  return toaster(request);
+}
+
 // ---- Recording --------------------------------------------------------------------
 
 const UNRECORDED = "unrecorded";

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { RecordEngine } from "../data/engine";
 import { DEVICE, MemoryStore } from "../data/testSupport";
-import { onCalendarNotice } from "./calendarNotices";
+import { onCalendarNews } from "./calendarNotices";
 import { syncClient } from "./client";
 import { FakeService } from "./fakeService";
 import { liveSync, type LiveEnvironment, type SocketLike } from "./live";
@@ -185,7 +185,7 @@ describe("messages", () => {
   it("hands calendar news to the calendar listeners", () => {
     const { sockets } = start();
     const notices: unknown[] = [];
-    const off = onCalendarNotice((n) => notices.push(n));
+    const off = onCalendarNews((n) => notices.push(n));
     sockets[0]!.message({ type: "calendar-events", calendars: ["primary", 3], list: true, at: 5 });
     off();
     sockets[0]!.message({ type: "calendar-events", calendars: [] });

@@ -5,7 +5,7 @@
 // once.
 import type { ApiConfig } from "../api/config";
 import type { RecordEngine } from "../data/engine";
-import { announceCalendarNotice, readCalendarNotice } from "./calendarNotices";
+import { parseCalendarNews, publishCalendarNews } from "./calendarNotices";
 import { syncClient } from "./client";
 import { syncState } from "./state";
 import { nudge, type BodySync, type UploadSync } from "./seams";
@@ -89,7 +89,8 @@ export function liveSync(
       const newEpoch = hello && typeof m.epoch === "string" && m.epoch !== engine.epoch;
       if (ahead || newEpoch || engine.pendingCount() > 0) engine.requestSync();
     }
-    if (m.type === "calendar-events") announceCalendarNotice(readCalendarNotice(m));
+    const news = parseCalendarNews(m);
+    if (news) publishCalendarNews(news);
     if (hello) nudgeOthers();
   };
 

@@ -1,4 +1,59 @@
-// The calendar: days, weeks and months with tasks, blocks and events.
+// The calendar: Google calendars and the calendar client, the calendar
+// items (blocks of tasks, routine slots, local and Google events), the
+// target chain that says on which calendar a task goes, the `calendar`
+// settings group, and the calendar page.
 // This index is the feature's only public door: the app and other features
 // import from here, never from its folders. The page loads on first use.
+export { eventFromRecord, newEventFields, eventTimeFields, readEventTime, EVENT_TYPE, type LocalEvent } from "./model/events";
+export {
+  googleErrorText,
+  googleKey,
+  normalizeGoogleEvent,
+  readCalendarStatus,
+  safeLink,
+  type CalendarStatus,
+  type GoogleCalendar,
+  type GoogleEvent,
+  type OwnRef,
+} from "./model/google";
+export { calendarApi, calendarApiWith, type CalendarApi, type GooglePatch } from "./model/api";
+export {
+  NO_CALENDAR,
+  calendarLabel,
+  calendarTarget,
+  calendarTargetLabel,
+  primaryCalendar,
+  projectCalendarOf,
+  resolveCalendar,
+  taskCalendarValue,
+  type CalendarTarget,
+  type ProjectCalendarLookup,
+  type TargetSource,
+  type TargetValues,
+} from "./model/target";
+export {
+  CALENDAR_SETTINGS_DEFAULTS,
+  CALENDAR_SETTINGS_ID,
+  calendarSettings,
+  calendarSettingsSection,
+  type CalendarSettings,
+  type DoneTasks,
+} from "./model/settings";
+export {
+  agendaDayCount,
+  agendaDays,
+  buildCalendarItems,
+  dayLayout,
+  reminderSourceOf,
+  type AgendaDay,
+  type AgendaEntry,
+  type BuildInput,
+  type CalendarItem,
+  type DaySpan,
+  type ItemKind,
+} from "./model/items";
+export { calendarListCache, paintCalendars, refreshCalendars, type CalendarPaint, type PaintedCalendar } from "./model/calendarList";
+export { type EventsSnapshot, type EventsState } from "./model/googleEvents";
+export { useCalendars, useCalendarSettings, useGoogleEvents, type GoogleEventsView } from "./components/useCalendars";
+
 export const loadCalendarPage = () => import("./pages/CalendarPage");

@@ -1,30 +1,110 @@
 // The overlays every page has: the global shortcuts with the palette, the
-// shortcut sheet and the new-task dialog; in-app links on the desktop; the
-// project dialogs; and the feedback dialog, loaded on first use.
-import { lazy, Suspense } from "react";
-import { GlobalShortcuts } from "../../shortcuts/GlobalShortcuts";
+// shortcut sheet, the new-task dialog and the list keys' Schedule dialog; in-
+// app links on the desktop; the project dialogs; and the feedback dialog,
+// loaded on first use. Here the task lists meet the frame: how a task opens,
+// the new-task dialog, the project dialogs and the pick set.
+import { lazy, Suspense, useCallback, useEffect, useState } from "react";
+import { useLocation, useNavigate } from "react-router";
+import { useEngineRecords } from "../../../bindings/engineContext";
+import {
+  currentAddContext,
+  NewTaskDialog,
+  picks,
+  resolveTask,
+  SchedulePanel,
+  schedulePick,
+  setTaskFramePort,
+  usePickUpkeep,
+  useTaskKeys,
+} from "../../../features/tasks";
+import { localDateOf } from "../../../lib/dates/calendar";
+import { nowTime } from "../../../lib/dates/time";
+import { GlobalShortcuts, type PickAccess } from "../../shortcuts/GlobalShortcuts";
+import { ScheduleDialog } from "../../shortcuts/ScheduleDialog";
+import { closeNewTask, openNewTask, useOverlays } from "../../overlays/overlays";
 import { useAdhdEnabled } from "../adhd";
 import { useFeedback } from "../feedback";
 import { InAppLinks } from "../InAppLinks";
-import { closeProjectDialog, renderProjectDialog, useProjectDialogRequest } from "../projectDialogs";
-import { NewTaskPlaceholder } from "./NewTaskPlaceholder";
+import {
+  closeProjectDialog,
+  hasProjectDialog,
+  openNewProjectDialog,
+  openProjectDialog,
+  renderProjectDialog,
+  useProjectDialogRequest,
+} from "../projectDialogs";
 import { PalettePlaceholder } from "./PalettePlaceholder";
 
 const Feedback = lazy(() => import("./FeedbackPlaceholder"));
+
+const PICKS: PickAccess = {
+  count: () => picks.count(),
+  clear: () => picks.clear(),
+  add: (ids, anchor) => picks.add(ids, anchor),
+};
 
 function ProjectDialogHost() {
   const request = useProjectDialogRequest();
   return request ? renderProjectDialog(request, closeProjectDialog) : null;
 }
 
+function NewTaskHost() {
+  const { newTask, newTaskContext } = useOverlays();
+  if (newTask === null) return null;
+  return <NewTaskDialog initialText={newTask} context={newTaskContext ?? currentAddContext() ?? {}} onClose={closeNewTask} />;
+}
+
+function ScheduleHost({ taskId, onClose }: { taskId: string; onClose: () => void }) {
+  const engine = useEngineRecords();
+  const task = resolveTask(engine, taskId);
+  const now = engine.now();
+  if (!task) return null;
+  return (
+    <ScheduleDialog taskTitle={task.title} onClose={onClose}>
+      <SchedulePanel
+        current={task.due}
+        today={localDateOf(now)}
+        now={nowTime(now)}
+        onPick={(pick) => {
+          onClose();
+          schedulePick(engine, taskId, pick).catch((error: unknown) => console.error("Hollyvane: couldn't reschedule the task", error));
+        }}
+      />
+    </ScheduleDialog>
+  );
+}
+
 export function FrameOverlays({ desktop }: { desktop: boolean }) {
   const adhd = useAdhdEnabled();
   const feedback = useFeedback();
+  const engine = useEngineRecords();
+  const navigate = useNavigate();
+  const { pathname } = useLocation();
+  const [scheduling, setScheduling] = useState<string | null>(null);
+  usePickUpkeep(engine, pathname);
+
+  // Until the task sheet arrives, a task opens on its own page.
+  useEffect(
+    () =>
+      setTaskFramePort({
+        openTask: (id) => void navigate(`/task/${encodeURIComponent(id)}`),
+        openNewTask,
+        openProjectDialog,
+        hasProjectDialog,
+        openNewProject: openNewProjectDialog,
+      }),
+    [navigate],
+  );
+
+  const schedule = useCallback((id: string) => setScheduling(id), []);
+  const tasks = useTaskKeys(engine, schedule);
+
   return (
     <>
-      <GlobalShortcuts adhd={adhd} />
+      <GlobalShortcuts adhd={adhd} tasks={tasks} picks={PICKS} />
       <PalettePlaceholder />
-      <NewTaskPlaceholder />
+      <NewTaskHost />
+      {scheduling !== null && <ScheduleHost taskId={scheduling} onClose={() => setScheduling(null)} />}
       {desktop && <InAppLinks />}
       <ProjectDialogHost />
       {feedback.requested && (

@@ -6,7 +6,7 @@ import { useEngine } from "../../../bindings/engineContext";
 import type { Project } from "../../../features/tasks";
 import { Button, IconButton } from "../../../ui/Button";
 import { Icon } from "../../../ui/Icon";
-import { unarchiveProjectUndoable } from "./projectActions";
+import { unarchiveProjectUndoable } from "../../../features/tasks";
 import { projectPath } from "./ProjectRow";
 import { useProjectDelete } from "./useProjectDelete";
 import "./navRows.css";

@@ -1,14 +1,18 @@
-// The inline form that adds a project under the Projects heading. Enter, or
-// leaving the field, adds it when the name is not blank; Escape cancels.
+// The inline form that adds a project under the Projects heading: a name and
+// a colour, starting with the next free one. Enter, or leaving the form,
+// adds it when the name is not blank; Escape cancels.
 import { useRef, useState } from "react";
 import { useEngine } from "../../../bindings/engineContext";
-import { createProject } from "../../../features/tasks";
+import { createProject, liveProjects, ProjectColourPicker } from "../../../features/tasks";
+import { nextProjectColour } from "../../../lib/theme/projectColours";
+import type { ProjectColourKey } from "../../../lib/theme/palettes";
 import { Input } from "../../../ui/Input";
 import "./NewProjectForm.css";
 
 export function NewProjectForm({ onDone }: { onDone: () => void }) {
   const engine = useEngine(false);
   const [name, setName] = useState("");
+  const [colour, setColour] = useState<ProjectColourKey>(() => nextProjectColour(liveProjects(engine).map((p) => p.colour.light)).key);
   const finished = useRef(false);
 
   const finish = (create: boolean): void => {
@@ -16,7 +20,7 @@ export function NewProjectForm({ onDone }: { onDone: () => void }) {
     finished.current = true;
     const trimmed = name.trim();
     if (create && trimmed !== "") {
-      createProject(engine, trimmed).catch((error: unknown) => console.error("Hollyvane: couldn't add the project", error));
+      createProject(engine, trimmed, colour).catch((error: unknown) => console.error("Hollyvane: couldn't add the project", error));
     }
     onDone();
   };
@@ -28,6 +32,16 @@ export function NewProjectForm({ onDone }: { onDone: () => void }) {
         e.preventDefault();
         finish(true);
       }}
+      onBlur={(e) => {
+        // Leaving the whole form adds the project; moving between its name and colours does not.
+        if (!e.currentTarget.contains(e.relatedTarget as Node | null)) finish(true);
+      }}
+      onKeyDown={(e) => {
+        if (e.key !== "Escape") return;
+        e.preventDefault();
+        e.stopPropagation();
+        finish(false);
+      }}
     >
       <Input
         autoFocus
@@ -37,14 +51,8 @@ export function NewProjectForm({ onDone }: { onDone: () => void }) {
         aria-label="New project name"
         maxLength={200}
         onChange={(e) => setName(e.target.value)}
-        onBlur={() => finish(true)}
-        onKeyDown={(e) => {
-          if (e.key !== "Escape") return;
-          e.preventDefault();
-          e.stopPropagation();
-          finish(false);
-        }}
       />
+      <ProjectColourPicker value={colour} onChange={setColour} others={liveProjects(engine)} label="Colour" />
     </form>
   );
 }

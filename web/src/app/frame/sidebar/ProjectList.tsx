@@ -9,7 +9,7 @@ import { Button, IconButton } from "../../../ui/Button";
 import { ArchivedProjects } from "./ArchivedProjects";
 import { NewProjectForm } from "./NewProjectForm";
 import { ProjectRow } from "./ProjectRow";
-import { moveProjectTo } from "./projectActions";
+import { moveProjectTo } from "../../../features/tasks";
 import "./navRows.css";
 import "./ProjectList.css";
 

@@ -4,7 +4,8 @@ import type { KeyboardEvent, PointerEvent } from "react";
 import { Link, NavLink, useLocation, useNavigate } from "react-router";
 import { useEngine } from "../../../bindings/engineContext";
 import { shortcutLabel } from "../../../lib/keymap";
-import type { Project } from "../../../features/tasks";
+import { calendarLabel, useCalendars, useCalendarSettings } from "../../../features/calendar";
+import { defaultPriorityLabel, folderName, taskSettings, type Project } from "../../../features/tasks";
 import { IconButton } from "../../../ui/Button";
 import { Icon } from "../../../ui/Icon";
 import { Menu } from "../../../ui/Menu";
@@ -12,7 +13,7 @@ import type { MenuItem } from "../../../ui/menuItems";
 import { cx } from "../../../ui/cx";
 import { hasProjectDialog, openProjectDialog, type ProjectDialogKind } from "../projectDialogs";
 import { segments } from "../titles";
-import { archiveProjectUndoable } from "./projectActions";
+import { archiveProjectUndoable } from "../../../features/tasks";
 import { useProjectDelete } from "./useProjectDelete";
 import "./navRows.css";
 import "./ProjectRow.css";
@@ -30,10 +31,6 @@ export interface ProjectRowProps {
 export const projectPath = (id: string): string => `/project/${encodeURIComponent(id)}`;
 export const boardPath = (id: string): string => `/board/${encodeURIComponent(id)}`;
 
-function folderName(fields: { readonly [f: string]: unknown } | undefined): string {
-  return typeof fields?.name === "string" && fields.name.trim() !== "" ? fields.name : "Untitled";
-}
-
 export function ProjectRow({ project, count, index, total, onMove, onPointerDown }: ProjectRowProps) {
   const engine = useEngine();
   const navigate = useNavigate();
@@ -45,7 +42,10 @@ export function ProjectRow({ project, count, index, total, onMove, onPointerDown
 
   const dialog = (kind: ProjectDialogKind, label: string, hint?: string): MenuItem[] =>
     hasProjectDialog(kind) ? [{ label, ...(hint ? { hint } : {}), onSelect: () => openProjectDialog(kind, project.id) }] : [];
-  const folder = project.notesFolderId ? folderName(engine.get("folder", project.notesFolderId)?.fields) : "None";
+  const folder = project.notesFolderId ? folderName(engine, project.notesFolderId) : "None";
+  const calendars = useCalendars();
+  const [calendarSettings] = useCalendarSettings();
+  const calendar = calendarLabel(project.calendarId, calendarSettings.defaultCalendarId, calendars);
 
   const items: MenuItem[] = [
     { label: "Open board", icon: "board", onSelect: () => void navigate(boardPath(project.id)) },
@@ -55,8 +55,8 @@ export function ProjectRow({ project, count, index, total, onMove, onPointerDown
       onSelect: () => void navigate(`/metrics?tab=time&project=${encodeURIComponent(project.id)}`),
     },
     ...dialog("colour", "Colour…"),
-    ...dialog("calendar", `Calendar: ${name}…`),
-    ...dialog("priority", "Default priority…"),
+    ...dialog("calendar", `Calendar: ${calendar}…`),
+    ...dialog("priority", "Default priority…", defaultPriorityLabel(project.defaultPriority, taskSettings(engine).defaultPriority)),
     ...dialog("notes-folder", "Notes folder…", folder),
     ...dialog("work-log", "Export work log…"),
     { label: "Move up", icon: "arrow-up", hint: shortcutLabel("project.move-up"), disabled: index === 0, onSelect: () => onMove(project, -1) },

@@ -4,7 +4,7 @@ import { useLocation, useNavigate } from "react-router";
 import type { RecordEngine } from "../../../core/data/engine";
 import type { Project } from "../../../features/tasks";
 import { segments } from "../titles";
-import { deleteProjectUndoable } from "./projectActions";
+import { deleteProjectUndoable } from "../../../features/tasks";
 
 /** Whether the path shows the project's list or board. */
 export function showsProject(pathname: string, projectId: string): boolean {

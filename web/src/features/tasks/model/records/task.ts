@@ -130,9 +130,18 @@ export function taskFromFields(id: string, fields: Fields, clocks: { readonly [f
   };
 }
 
+// Records never change once made, so each one's view is made once: a write
+// rebuilds the views of the records it replaced, not of all the others.
+const views = new WeakMap<EngineRecord, Task>();
+
 /** The view of a stored task record. */
 export function toTask(record: EngineRecord): Task {
-  return taskFromFields(record.id, record.fields, record.clocks);
+  let view = views.get(record);
+  if (!view) {
+    view = taskFromFields(record.id, record.fields, record.clocks);
+    views.set(record, view);
+  }
+  return view;
 }
 
 /** Whether the view is a routine occurrence (stored or virtual). */

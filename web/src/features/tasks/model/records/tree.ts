@@ -105,6 +105,7 @@ export function flattenTree(shown: readonly Task[], tree: TaskTree, collapsed: R
   const shownIds = new Set(shown.map((t) => t.id));
   const displayParent = new Map<string, string>();
   for (const t of shown) {
+    if (t.parentId === null) continue;
     for (const a of tree.ancestors(t.id).reverse()) {
       if (shownIds.has(a.id)) {
         displayParent.set(t.id, a.id);

@@ -206,6 +206,12 @@ function firstIn(rule: RoutineRule, start: string, from: number, to: number): nu
   return found;
 }
 
+/** The first rule date in [from, to], or null. */
+export function firstInRange(rule: RoutineRule, start: string, from: string, to: string): string | null {
+  const found = firstIn(rule, start, toDayNumber(from), toDayNumber(to));
+  return found === null ? null : fromDayNumber(found);
+}
+
 /**
  * The first rule date on or after `date`, or null when the rule has ended or
  * never matches. The search reaches as far as the rule's periods need.

@@ -276,7 +276,7 @@ describe("repeat words", () => {
     expect(parse(text)).toEqual({ rule, index });
   });
 
-  it.each(["every 0 days", "after weeks", "after 2", "every", "every 3 mon", "every blue", "sometimes"])("refuses %s", (text) => {
+  it.each(["every 0 days", "after weeks", "after 2", "after other week", "after 0 days", "every", "every 3 mon", "every blue", "sometimes"])("refuses %s", (text) => {
     expect(parse(text)).toBeNull();
   });
 

@@ -125,18 +125,17 @@ export function parseRepeatWords(tokens: readonly string[], index: number): Pars
   i++;
 
   let every = 1;
-  let counted = false;
   const next = tokens[i];
-  if (next !== undefined && NUMBER.test(next) && UNIT_WORDS[tokens[i + 1] ?? ""]) {
+  const numbered = next !== undefined && NUMBER.test(next) && UNIT_WORDS[tokens[i + 1] ?? ""] !== undefined;
+  // "after" takes a number and a unit, nothing else: "after other week" is no rule.
+  if (head === "after" && !numbered) return null;
+  if (numbered) {
     every = Number(next);
-    counted = true;
     i++;
   } else if (next === "other" && UNIT_WORDS[tokens[i + 1] ?? ""]) {
     every = 2;
-    counted = true;
     i++;
   }
-  if (head === "after" && !counted) return null;
 
   const unit = UNIT_WORDS[tokens[i] ?? ""];
   if (unit) {

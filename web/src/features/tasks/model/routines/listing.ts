@@ -4,7 +4,7 @@ import { parseStamp } from "../../../../core/data/clock";
 import { addDays, localDateOf } from "../../../../lib/dates/calendar";
 import { zonedInstant } from "../../../../lib/dates/zones";
 import { cached, versionsOf } from "../engineAccess";
-import { countBefore, expandRule, firstOnOrAfter, nextAfterLast, searchHorizonDays } from "../recurrence/expand";
+import { countBefore, expandRule, firstInRange, firstOnOrAfter, nextAfterLast, searchHorizonDays } from "../recurrence/expand";
 import { isOccurrence, type Task } from "../records/task";
 import type { Block } from "../blocks/block";
 import {
@@ -203,10 +203,28 @@ export function nextOccurrence(routine: Routine, date: string, index: Occurrence
   const horizon = searchHorizonDays(routine.rule);
   if (horizon > 4000) windows.push(horizon);
   for (const w of windows) {
-    const found = occurrences(routine, date, addDays(date, w), index).find((t) => !t.done);
+    const found = firstOpen(routine, date, addDays(date, w), index);
     if (found) return found;
   }
   return null;
+}
+
+/**
+ * The first occurrence not yet done in [from, to], as `occurrences` would
+ * list it, without expanding the whole window: the open stored ones, and the
+ * first rule date nothing is stored for.
+ */
+function firstOpen(routine: Routine, from: string, to: string, index: OccurrenceIndex): Task | null {
+  const stored = storedOf(index, routine);
+  const candidates: Task[] = [];
+  for (const t of stored.values()) {
+    if (!t.done && !t.skipped && inRange(t, from, to)) candidates.push(mergeOccurrence(t, routine));
+  }
+  const { rule, startDate } = routine;
+  let d = firstInRange(rule, startDate, from, to);
+  while (d !== null && stored.has(d)) d = d < to ? firstInRange(rule, startDate, addDays(d, 1), to) : null;
+  if (d !== null) candidates.push(virtualOccurrence(routine, d));
+  return candidates.length === 0 ? null : (sortItems(candidates, routine)[0] ?? null);
 }
 
 export interface RoutineTaskOptions {
@@ -221,8 +239,10 @@ export interface RoutineTaskOptions {
 
 /** The occurrences lists show, routine by routine (title, then id). */
 export function routineTasks(engine: RecordEngine, options: RoutineTaskOptions): Task[] {
-  const key = `${versionsOf(engine, "task", "routine", "project")}|${options.today}|${options.through ?? ""}|${options.overdue}|${options.current}`;
-  return cached(engine, "routineTasks", key, () => {
+  // One cache slot per set of options: the lists and the sidebar's counts ask with different ones.
+  const slot = `routineTasks|${options.through !== undefined}|${options.overdue}|${options.current}`;
+  const key = `${versionsOf(engine, "task", "routine", "project")}|${options.today}|${options.through ?? ""}`;
+  return cached(engine, slot, key, () => {
     const index = occurrenceIndex(engine);
     const { today } = options;
     const out: Task[] = [];

@@ -439,3 +439,39 @@ describe("missed summary (property)", () => {
     }
   });
 });
+
+describe("next occurrence (property)", () => {
+  it("is the first open one that the full listing gives", async () => {
+    const rnd = seededRandom();
+    console.log(`next occurrence seed ${rnd.seed}`);
+    const codes = ["MO", "TU", "WE", "TH", "FR", "SA", "SU"];
+    for (let round = 0; round < 40; round++) {
+      const freq = rnd.pick(["daily", "weekly", "monthly"] as const);
+      const raw: Record<string, unknown> = { freq, interval: rnd.pick([1, 1, 2, 3]) };
+      if (freq === "weekly") raw.byday = [rnd.pick(codes), rnd.pick(codes)];
+      if (rnd.random() < 0.3) raw.count = rnd.int(1, 60);
+      const start = addDays("2024-01-01", rnd.int(0, 300));
+      const today = addDays(start, rnd.int(-5, 500));
+      const { engine, id } = await setup(today, { rule: normalizeRule(raw)!, start, time: rnd.random() < 0.5 ? "08:00" : null });
+      const routine = getRoutine(engine, id)!;
+      for (let k = 0; k < rnd.int(0, 8); k++) {
+        const d = addDays(today, rnd.int(-10, 40));
+        const occ = resolveTask(engine, occurrenceId(id, d));
+        if (!occ || occ.done || occ.skipped) continue;
+        const action = rnd.int(0, 3);
+        if (action === 0) await completeTask(engine, occ);
+        else if (action === 1) await skipOccurrence(engine, occ);
+        else if (action === 2) await materialize(engine, routine, d);
+        else await rescheduleOccurrence(engine, occ, { date: addDays(d, rnd.int(-3, 3)), time: "21:00" });
+      }
+      const now = getRoutine(engine, id)!;
+      const index = occurrenceIndex(engine);
+      // What the full listing of the first window gives.
+      const listed = occurrences(now, today, addDays(today, 62), index).find((t) => !t.done) ?? null;
+      const next = nextOccurrence(now, today, index);
+      const label = `seed ${rnd.seed} round ${round} ${JSON.stringify(raw)} start ${start} today ${today}`;
+      if (listed) expect(next?.id ?? null, label).toBe(listed.id);
+      else expect(next === null || next.due! > addDays(today, 62), label).toBe(true);
+    }
+  });
+});

@@ -1,0 +1,217 @@
+// The calendar item: the one shape in which blocks of tasks, routine slots,
+// the user's own events and Google events reach every view, and the pure
+// functions that build them for a range, lay out a day and group agenda days.
+import { addDays, isCalendarDate, localDateOf } from "../../../lib/dates/calendar";
+import { zonedInstant } from "../../../lib/dates/zones";
+import { blockStart, type Block, type Reminder, type Task } from "../../tasks";
+import type { LocalEvent } from "./events";
+import { googleKey, type GoogleCalendar, type GoogleEvent } from "./google";
+import type { CalendarSettings } from "./settings";
+import { resolveCalendar, taskCalendarValue, type ProjectCalendarLookup } from "./target";
+import { localMidnight, localMinute } from "./dayTime";
+
+export type ItemKind = "block" | "event" | "google";
+
+export interface CalendarItem {
+  key: string;
+  kind: ItemKind;
+  title: string;
+  /** The resolved Google calendar, or null. */
+  calendarId: string | null;
+  done: boolean;
+  task?: Task;
+  block?: Block;
+  event?: LocalEvent;
+  google?: GoogleEvent;
+  allDay: boolean;
+  /** Instants in ms; for all-day items local midnight of `startDate` and `endDate`. */
+  start: number;
+  end: number;
+  startDate: string;
+  /** Exclusive; a timed item's is the day after its start date. */
+  endDate: string;
+}
+
+export interface BuildInput {
+  tasks: readonly Task[];
+  blocks: readonly Block[];
+  projectCalendar: ProjectCalendarLookup;
+  events: readonly LocalEvent[];
+  google: readonly GoogleEvent[];
+  /** Whether the replica holds this record, live or trashed. */
+  isLocal: (type: string, id: string) => boolean;
+  settings: Pick<CalendarSettings, "defaultCalendarId" | "hiddenCalendars">;
+  calendars: readonly GoogleCalendar[];
+  localTz: string | null;
+  from: string;
+  /** Exclusive. */
+  to: string;
+}
+
+function timed(start: number, end: number): Pick<CalendarItem, "allDay" | "start" | "end" | "startDate" | "endDate"> {
+  const startDate = localDateOf(start);
+  return { allDay: false, start, end, startDate, endDate: addDays(startDate, 1) };
+}
+
+function allDay(startDate: string, endDate: string): Pick<CalendarItem, "allDay" | "start" | "end" | "startDate" | "endDate"> {
+  return { allDay: true, start: localMidnight(startDate), end: localMidnight(endDate), startDate, endDate };
+}
+
+/** Whether an item meets [fromMs, toMs): it overlaps, or it has no length and starts inside. */
+export function meetsRange(item: Pick<CalendarItem, "start" | "end">, fromMs: number, toMs: number): boolean {
+  if (item.start >= toMs) return false;
+  return item.end > fromMs || (item.end === item.start && item.start >= fromMs);
+}
+
+function googleItem(event: GoogleEvent): CalendarItem | null {
+  const base = {
+    key: googleKey(event),
+    kind: "google" as const,
+    title: event.summary,
+    calendarId: event.calendar_id,
+    done: false,
+    google: event,
+  };
+  if (event.all_day) {
+    const startDate = event.start.slice(0, 10);
+    if (!isCalendarDate(startDate)) return null;
+    const endText = event.end.slice(0, 10);
+    const endDate = isCalendarDate(endText) && endText > startDate ? endText : addDays(startDate, 1);
+    return { ...base, ...allDay(startDate, endDate) };
+  }
+  const start = Date.parse(event.start);
+  if (!Number.isFinite(start)) return null;
+  const parsedEnd = Date.parse(event.end);
+  const end = Number.isFinite(parsedEnd) && parsedEnd >= start ? parsedEnd : start;
+  return { ...base, ...timed(start, end) };
+}
+
+export function buildCalendarItems(input: BuildInput): CalendarItem[] {
+  const { settings, calendars, localTz } = input;
+  const out: CalendarItem[] = [];
+  const tasks = new Map(input.tasks.map((t) => [t.id, t]));
+
+  for (const block of input.blocks) {
+    const task = tasks.get(block.taskId);
+    if (!task) continue;
+    const start = blockStart(block, localTz);
+    out.push({
+      key: `block:${block.id}`,
+      kind: "block",
+      title: task.title,
+      calendarId: resolveCalendar(taskCalendarValue(task, input.projectCalendar, block), settings.defaultCalendarId, calendars),
+      done: task.done,
+      task,
+      block,
+      ...timed(start, start + block.duration * 60000),
+    });
+  }
+
+  for (const event of input.events) {
+    if (event.date === null) continue;
+    const base = {
+      key: `event:${event.id}`,
+      kind: "event" as const,
+      title: event.title,
+      calendarId: resolveCalendar(event.calendarId, settings.defaultCalendarId, calendars),
+      done: false,
+      event,
+    };
+    if (event.time === null) {
+      out.push({ ...base, ...allDay(event.date, addDays(event.date, 1)) });
+      continue;
+    }
+    const zone = event.tz === null || event.tz === localTz ? null : event.tz;
+    const start = zonedInstant(event.date, event.time, zone);
+    out.push({ ...base, ...timed(start, start + (event.duration ?? 60) * 60000) });
+  }
+
+  const seen = new Set<string>();
+  for (const event of input.google) {
+    const key = googleKey(event);
+    if (seen.has(key)) continue;
+    seen.add(key);
+    // The replica already shows the record the service mirrored into this event.
+    if (event.own && input.isLocal(event.own.type, event.own.id)) continue;
+    const item = googleItem(event);
+    if (item) out.push(item);
+  }
+
+  const hidden = new Set(settings.hiddenCalendars);
+  const fromMs = localMidnight(input.from);
+  const toMs = localMidnight(input.to);
+  return out.filter((item) => (item.calendarId === null || !hidden.has(item.calendarId)) && meetsRange(item, fromMs, toMs));
+}
+
+export interface DaySpan {
+  item: CalendarItem;
+  /** Minutes from the day's start. */
+  top: number;
+  bottom: number;
+  fromPrev: boolean;
+  toNext: boolean;
+}
+
+/** The timed items that meet a day, as minute spans of that day. */
+export function dayLayout(items: readonly CalendarItem[], date: string): DaySpan[] {
+  const dayStart = localMidnight(date);
+  const dayEnd = localMidnight(addDays(date, 1));
+  const out: DaySpan[] = [];
+  for (const item of items) {
+    if (item.allDay || !meetsRange(item, dayStart, dayEnd)) continue;
+    const fromPrev = item.start < dayStart;
+    const toNext = item.end > dayEnd;
+    const top = fromPrev ? 0 : localMinute(item.start);
+    const bottom = toNext || item.end === dayEnd ? 1440 : localMinute(item.end);
+    out.push({ item, top, bottom: Math.max(top, bottom), fromPrev, toNext });
+  }
+  return out;
+}
+
+export interface AgendaEntry {
+  item: CalendarItem;
+  /** Began on an earlier day. */
+  continued: boolean;
+}
+
+export interface AgendaDay {
+  date: string;
+  allDay: AgendaEntry[];
+  timed: AgendaEntry[];
+}
+
+const collator = (): Intl.Collator => new Intl.Collator(undefined, { sensitivity: "base", numeric: true });
+
+export function agendaDays(items: readonly CalendarItem[], from: string, days: number): AgendaDay[] {
+  const compare = collator().compare;
+  const out: AgendaDay[] = [];
+  for (let i = 0; i < days; i++) {
+    const date = addDays(from, i);
+    const dayStart = localMidnight(date);
+    const dayEnd = localMidnight(addDays(date, 1));
+    const all: AgendaEntry[] = [];
+    const timedItems: AgendaEntry[] = [];
+    for (const item of items) {
+      if (item.allDay) {
+        if (item.startDate <= date && date < item.endDate) all.push({ item, continued: item.startDate < date });
+      } else if (meetsRange(item, dayStart, dayEnd)) {
+        timedItems.push({ item, continued: item.start < dayStart });
+      }
+    }
+    all.sort((a, b) => compare(a.item.title, b.item.title));
+    timedItems.sort((a, b) => a.item.start - b.item.start || compare(a.item.title, b.item.title));
+    out.push({ date, allDay: all, timed: timedItems });
+  }
+  return out;
+}
+
+/** The reminders an item carries: the task's, else the event's, else the Google event's. */
+export function reminderSourceOf(item: CalendarItem): Reminder[] | null {
+  return item.task?.reminders ?? item.event?.reminders ?? item.google?.reminders ?? null;
+}
+
+/** A number of agenda days: rounded and clamped to 1..14, else 3. */
+export function agendaDayCount(value: unknown): number {
+  if (typeof value !== "number" || !Number.isFinite(value)) return 3;
+  return Math.min(14, Math.max(1, Math.round(value)));
+}

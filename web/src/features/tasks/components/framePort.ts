@@ -1,0 +1,62 @@
+// What the task lists ask of the frame around them: opening a task, the
+// new-task dialog, and the project dialogs. The app installs the real ones
+// once; until then (and in tests without a frame) these do nothing.
+import { createStore, useStore } from "../../../lib/store";
+import type { ProjectColourKey } from "../../../lib/theme/palettes";
+import type { AddContext } from "../model/quickAdd/addBox";
+
+export type ProjectDialogKind = "colour" | "calendar" | "priority" | "notes-folder" | "work-log";
+
+export interface NewProjectRequest {
+  name: string;
+  colour?: ProjectColourKey;
+  /** Open the project's page once it is made. */
+  go?: boolean;
+}
+
+export interface TaskFramePort {
+  /** Opens a task: its sheet, or for now its page. */
+  openTask(id: string): void;
+  openNewTask(text?: string, context?: AddContext | null): void;
+  openProjectDialog(kind: ProjectDialogKind, projectId: string): void;
+  hasProjectDialog(kind: ProjectDialogKind): boolean;
+  openNewProject(request: NewProjectRequest): void;
+}
+
+const installed = createStore<Partial<TaskFramePort>>({});
+
+/** Installs the frame's side; returns its removal. */
+export function setTaskFramePort(next: Partial<TaskFramePort>): () => void {
+  installed.set(next);
+  return () => {
+    if (installed.get() === next) installed.set({});
+  };
+}
+
+/** Re-renders once the frame installs its side, for what menus offer. */
+export function useFramePort(): void {
+  useStore(installed);
+}
+
+const port = (): Partial<TaskFramePort> => installed.get();
+
+/** The one way rows, toasts and keys open a task. */
+export function openTask(id: string): void {
+  port().openTask?.(id);
+}
+
+export function openNewTask(text = "", context: AddContext | null = null): void {
+  port().openNewTask?.(text, context);
+}
+
+export function openProjectDialog(kind: ProjectDialogKind, projectId: string): void {
+  port().openProjectDialog?.(kind, projectId);
+}
+
+export function hasProjectDialog(kind: ProjectDialogKind): boolean {
+  return port().hasProjectDialog?.(kind) ?? false;
+}
+
+export function openNewProject(request: NewProjectRequest): void {
+  port().openNewProject?.(request);
+}
