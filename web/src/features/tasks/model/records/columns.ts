@@ -100,3 +100,27 @@ export function columnFor(columns: readonly Column[], kind: ColumnKind): Column 
   const other: ColumnKind = kind === "todo" ? "doing" : "todo";
   return columns.find((c) => c.kind === kind) ?? columns.find((c) => c.kind === other) ?? columns[0];
 }
+
+export const KIND_LABELS: Record<ColumnKind, { label: string; description: string }> = {
+  todo: { label: "To do", description: "Not started yet." },
+  doing: { label: "In progress", description: "Being worked on. Moving a ticket here doesn’t complete it." },
+  done: { label: "Done", description: "Tickets moved here are completed." },
+};
+
+export const COLUMN_KINDS = KINDS;
+export const isColumnKind = isKind;
+
+/**
+ * The column a task shows in: the one its `status` names when that exists
+ * and agrees with the done flag, else the column for its state.
+ */
+export function columnOf(task: { status: string | null; done: boolean }, columns: readonly Column[]): Column | undefined {
+  const named = task.status === null ? undefined : columns.find((c) => c.id === task.status);
+  if (named && (named.kind === "done") === task.done) return named;
+  return columnFor(columns, task.done ? "done" : "todo");
+}
+
+/** True when the column has a limit and the count exceeds it. */
+export function overWipLimit(column: Pick<Column, "wipLimit">, count: number): boolean {
+  return column.wipLimit !== null && count > column.wipLimit;
+}
