@@ -148,9 +148,7 @@ const isText = (v: unknown): v is string => typeof v === "string" && v !== "";
 /** The view preferences from an object or JSON text, older stored forms included. */
 export function parseBoardPrefs(stored: unknown): ViewPrefs {
   const o = objectOf(stored);
-  let groupFallback: BoardGroup = "none";
-  if (o.lanes === true || o.lanes === "board") groupFallback = "project";
-  else groupFallback = oneOf(o.lanes, BOARD_GROUPS, "none");
+  const groupFallback: BoardGroup = o.lanes === true || o.lanes === "board" ? "project" : oneOf(o.lanes, BOARD_GROUPS, "none");
   const stateFallback: StateFilter = o.completed === false ? "open" : "any";
   return {
     boards: listOf(o.boards, isText),
