@@ -55,6 +55,8 @@ export interface BoardModel {
   lanes: Lane[];
   /** Lane key + "|" + column key → sorted cards. */
   cells: Map<string, Card[]>;
+  /** Cards that pass the filters, in the view's sort (the table's rows). */
+  rows: Card[];
   /** Cards that pass the filters. */
   shown: number;
   /** The board's cards. */
@@ -208,6 +210,7 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
     allColumns,
     lanes: lanesFor(prefs, laneMap, names, tree, sprintsSeen),
     cells,
+    rows: [...passing].sort((a, b) => compare(a.task, b.task)),
     shown: passing.length,
     total: cards.length,
     columnsByBoard,
