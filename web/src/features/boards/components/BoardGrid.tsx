@@ -195,7 +195,7 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
     if (e.key !== "[" && e.key !== "]") return;
     e.preventDefault();
     const lane = laneOf(card.task.id);
-    const columnKey = [...model.cells].find(([, cards]) => cards.includes(card))?.[0].slice(lane.length + 1);
+    const columnKey = [...model.cells].find(([, cards]) => cards.some((c) => c.task.id === card.task.id))?.[0].slice(lane.length + 1);
     const at = model.columns.findIndex((c) => c.key === columnKey);
     const next = model.columns[at + (e.key === "]" ? 1 : -1)];
     if (at < 0 || !next) return;

@@ -1,6 +1,7 @@
 // The board's view tabs: select, rename inline, add, and the selected
 // view's options.
 import { useState } from "react";
+import { IconButton } from "../../../ui/Button";
 import { Menu } from "../../../ui/Menu";
 import type { MenuItem } from "../../../ui/menuItems";
 import { BOARD_GROUPS, BOARD_SORTS, GROUP_LABELS, SORT_DIRECTIONS, SORT_LABELS, type ViewPrefs } from "../model/prefs";
@@ -89,6 +90,7 @@ export function ViewTabs(props: ViewTabsProps) {
       <Menu
         label="New view"
         size="sm"
+        trigger={(p) => <IconButton {...p} label="New view" icon="plus" size="sm" />}
         items={layoutsFor(boardId).map((l) => ({ label: `${LAYOUT_LABELS[l]} view`, onSelect: () => props.onCreate(l) }))}
       />
     </div>
