@@ -145,6 +145,32 @@ describe("boards", () => {
     }
   });
 
+  it("a timeline bar drag moves both dates by whole days, and Undo puts them back", async () => {
+    const account = await newAccount();
+    const ctx = await context(account);
+    try {
+      const { page, errors } = await open(ctx, "/inbox");
+      await seed(page, [project("p1", "Garden"), task("t1", { title: "Build shed", start: "2025-06-12", due: "2025-06-16" })], "/board/p1");
+      await page.getByRole("button", { name: "Board view options" }).click();
+      await page.getByRole("menuitemcheckbox", { name: "Timeline" }).click();
+      const bar = page.locator("[data-bar]");
+      await bar.waitFor();
+      const before = (await bar.boundingBox())!;
+      await page.mouse.move(before.x + before.width / 2, before.y + 10);
+      await page.mouse.down();
+      await page.mouse.move(before.x + before.width / 2 + 20, before.y + 10, { steps: 4 });
+      await page.mouse.move(before.x + before.width / 2 + 49, before.y + 10, { steps: 4 });
+      await page.mouse.up();
+      await expect.poll(async () => (await bar.boundingBox())!.x).toBeCloseTo(before.x + 48, 0);
+      await toast(page, "Moved to").getByRole("button", { name: "Undo" }).click();
+      await expect.poll(async () => (await bar.boundingBox())!.x).toBeCloseTo(before.x, 0);
+      await page.screenshot({ path: join(SHOTS, "board-timeline.png") });
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+
   it("a new column shows in a second browser", async () => {
     const account = await newAccount();
     const one = await context(account);

@@ -8,6 +8,7 @@ import { PageHeader } from "../../../ui/PageHeader";
 import { KIND_LABELS, engineToday, projectTables, settleAction, useAddContext, type ColumnKind } from "../../tasks";
 import { BoardGrid, type ColumnActions } from "../components/BoardGrid";
 import { BoardTable } from "../components/BoardTable";
+import { BoardTimeline } from "../components/BoardTimeline";
 import { FilterBox } from "../components/FilterBox";
 import { readLegacyPrefs, readSelectedView, readSubtaskCards, useLocalKeys, writeSelectedView, writeSubtaskCards } from "../components/localKeys";
 import { ViewTabs } from "../components/ViewTabs";
@@ -197,6 +198,8 @@ function Board({ boardId }: { boardId: string }) {
       </div>
       {layout === "table" ? (
         <BoardTable engine={engine} model={model} prefs={prefs} onPrefs={setPrefsNow} />
+      ) : layout === "timeline" ? (
+        <BoardTimeline engine={engine} model={model} prefs={prefs} today={today} onPrefs={setPrefsNow} />
       ) : (
         <BoardGrid engine={engine} boardId={boardId} model={model} now={now} filtered={model.shown < model.total} columnActions={columnActions} />
       )}
