@@ -31,17 +31,22 @@ export const BUILT_IN_COLUMNS: readonly DefaultColumn[] = [
 
 const isKind = (v: unknown): v is ColumnKind => typeof v === "string" && KINDS.includes(v as ColumnKind);
 
-/** The `default_columns` setting: 1 to 12 good entries, else the built-in three. */
-export function readDefaultColumns(value: unknown): DefaultColumn[] {
-  if (!Array.isArray(value) || value.length < 1 || value.length > 12) return [...BUILT_IN_COLUMNS];
+/** The `default_columns` setting when sound: 1 to 12 entries, each with a name and a kind; one bad entry rejects the list. */
+export function parseDefaultColumns(value: unknown): DefaultColumn[] | undefined {
+  if (!Array.isArray(value) || value.length < 1 || value.length > 12) return undefined;
   const out: DefaultColumn[] = [];
   for (const entry of value) {
-    if (typeof entry !== "object" || entry === null) return [...BUILT_IN_COLUMNS];
+    if (typeof entry !== "object" || entry === null) return undefined;
     const { name, kind } = entry as { name?: unknown; kind?: unknown };
-    if (typeof name !== "string" || name.trim() === "" || !isKind(kind)) return [...BUILT_IN_COLUMNS];
+    if (typeof name !== "string" || name.trim() === "" || !isKind(kind)) return undefined;
     out.push({ name: name.trim().slice(0, 60), kind });
   }
   return out;
+}
+
+/** The `default_columns` setting, else the built-in three. */
+export function readDefaultColumns(value: unknown): DefaultColumn[] {
+  return parseDefaultColumns(value) ?? [...BUILT_IN_COLUMNS];
 }
 
 /** The virtual default columns of a board: ids "<board>-<kind>", then "-<n>" from the second of a kind. */
