@@ -2,7 +2,7 @@
 // project's columns, dragging into Done completes (and Undo), a lane drop
 // sets the priority, the filter box with its chips and typo fix, views made,
 // renamed and deleted, the table's sort cycle, "[" and "]", and a new column
-// seen from a second browser.
+// seen from a second browser, with a ticket added in it.
 import { existsSync, mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
 import type { BrowserContext, Locator, Page } from "playwright-core";
@@ -186,6 +186,10 @@ describe("boards", () => {
       await a.page.locator("form.board-add-column").getByRole("button", { name: "Add column" }).click();
       await column(a.page, "Review").waitFor();
       await expect.poll(async () => column(b.page, "Review").count(), { timeout: 30_000 }).toBe(1);
+      await cell(a.page, "Review").getByRole("button", { name: "Add ticket" }).click();
+      await cell(a.page, "Review").getByRole("textbox", { name: "New ticket" }).fill("Stain deck p1");
+      await a.page.keyboard.press("Enter");
+      await cell(a.page, "Review").locator(".board-card", { hasText: "Stain deck" }).waitFor();
       expect(a.errors).toEqual([]);
       expect(b.errors).toEqual([]);
     } finally {

@@ -3,11 +3,13 @@
 import { useRef, useState, type KeyboardEvent, type PointerEvent } from "react";
 import type { RecordEngine } from "../../../core/data/engine";
 import { isPlaceholder, useListDrag, withPlaceholder } from "../../../lib/drag";
+import { matchesShortcut } from "../../../lib/keymap";
 import { Button } from "../../../ui/Button";
 import { Menu } from "../../../ui/Menu";
 import type { MenuItem } from "../../../ui/menuItems";
-import { COLUMN_KINDS, KIND_LABELS, openTask, overWipLimit, settleAction, toggleDone, type ColumnKind } from "../../tasks";
+import { COLUMN_KINDS, KIND_LABELS, openTask, overWipLimit, settleAction, toggleDone, type Column, type ColumnKind } from "../../tasks";
 import { cellKey, type BoardModel, type Card, type DisplayColumn, type Lane } from "../model/board";
+import { addCardInCell } from "../model/addCard";
 import { dropCard } from "../model/drops";
 import { splitOlderDone } from "../model/filters";
 
@@ -152,6 +154,41 @@ function AddColumnForm({ onAdd }: { onAdd: (name: string, kind: ColumnKind) => v
   );
 }
 
+function AddTicket({ onAdd }: { onAdd: (text: string) => void }) {
+  const [open, setOpen] = useState(false);
+  if (!open)
+    return (
+      <li>
+        <Button variant="ghost" size="xs" className="board-cell__add" onClick={() => setOpen(true)}>
+          Add ticket
+        </Button>
+      </li>
+    );
+  return (
+    <li>
+      <textarea
+        className="board-cell__field"
+        rows={2}
+        aria-label="New ticket"
+        placeholder="e.g. Water plants every 3 days p2"
+        autoFocus
+        onKeyDown={(e) => {
+          if (e.key === "Enter" && !e.shiftKey) {
+            e.preventDefault();
+            const text = e.currentTarget.value;
+            if (text.trim() === "") setOpen(false);
+            else {
+              onAdd(text);
+              e.currentTarget.value = "";
+            }
+          } else if (e.key === "Escape") setOpen(false);
+        }}
+        onBlur={(e) => e.currentTarget.value.trim() === "" && setOpen(false)}
+      />
+    </li>
+  );
+}
+
 export function BoardGrid({ engine, boardId, model, now, filtered, columnActions }: BoardGridProps) {
   const root = useRef<HTMLDivElement>(null);
   const [openOlder, setOpenOlder] = useState<ReadonlySet<string>>(new Set());
@@ -185,22 +222,38 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
 
   const { drag, start } = useListDrag({ root, scope: SCOPE, axis: "y", onDrop: drop, onClick: (id) => openTask(id) });
 
+  const focusCard = (id: string) => root.current?.querySelector<HTMLElement>(`[data-card="${CSS.escape(id)}"]`)?.focus();
+
   const onKey = (e: KeyboardEvent, card: Card) => {
     if (e.target !== e.currentTarget) return;
-    if (e.key === "Enter" || e.key === " ") {
+    if (matchesShortcut("board.open", e.nativeEvent) || e.key === " ") {
       e.preventDefault();
       openTask(card.task.id);
       return;
     }
-    if (e.key !== "[" && e.key !== "]") return;
-    e.preventDefault();
     const lane = laneOf(card.task.id);
     const columnKey = [...model.cells].find(([, cards]) => cards.some((c) => c.task.id === card.task.id))?.[0].slice(lane.length + 1);
     const at = model.columns.findIndex((c) => c.key === columnKey);
+    if (at < 0) return;
+    const step = matchesShortcut("board.left", e.nativeEvent) ? -1 : matchesShortcut("board.right", e.nativeEvent) ? 1 : 0;
+    if (step !== 0) {
+      // The first card of the nearest column that has one, in the same lane.
+      for (let i = at + step; i >= 0 && i < model.columns.length; i += step) {
+        const first = cellCards(lane, (model.columns[i] as DisplayColumn).key)[0];
+        if (first) {
+          e.preventDefault();
+          focusCard(first.task.id);
+          return;
+        }
+      }
+      return;
+    }
+    if (e.key !== "[" && e.key !== "]") return;
+    e.preventDefault();
     const next = model.columns[at + (e.key === "]" ? 1 : -1)];
-    if (at < 0 || !next) return;
+    if (!next) return;
     drop(card.task.id, cellKey(lane, next.key), 0);
-    requestAnimationFrame(() => root.current?.querySelector<HTMLElement>(`[data-card="${CSS.escape(card.task.id)}"]`)?.focus());
+    requestAnimationFrame(() => focusCard(card.task.id));
   };
 
   const lanes: Lane[] = model.lanes;
@@ -256,6 +309,11 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
                             ? "Drag a ticket here, or add one below."
                             : "No tickets yet — add one below."}
                     </li>
+                  )}
+                  {column.kind !== "done" && column.column && (
+                    <AddTicket
+                      onAdd={(text) => settleAction(addCardInCell(engine, text, boardId, column.column as Column, lane.key), "add the ticket")}
+                    />
                   )}
                   {older.length > 0 && (
                     <li>
