@@ -156,7 +156,7 @@ export function GoogleEditor({ event, lockReason, calendars, google, showError, 
         <ConfirmDialog
           danger
           title="Delete this Google event?"
-          description={`“${event.summary || "(no title)"}” is removed from Google Calendar${calendar ? ` (${calendar.summary || calendar.id})` : ""}. This can't be undone in Hollyvane.`}
+          description={`“${event.summary || "(no title)"}” is removed from Google Calendar${calendar ? ` (${calendar.summary || calendar.id})` : ""}. This can’t be undone in Hollyvane.`}
           confirmLabel="Delete event"
           onCancel={() => setConfirming(false)}
           onConfirm={() => {
