@@ -1,7 +1,7 @@
 // One timed item on the grid: its title and times, a completion button for
 // tasks, and keyboard moves. Pointer gestures are the grid's; this box only
 // tells the grid where they started.
-import type { CSSProperties, KeyboardEvent, PointerEvent } from "react";
+import { memo, type CSSProperties, type KeyboardEvent, type PointerEvent } from "react";
 import { TaskCheck, type Priority } from "../../../ui/TaskCheck";
 import { cx } from "../../../ui/cx";
 import { Icon } from "../../../ui/Icon";
@@ -21,6 +21,8 @@ export interface ItemBoxProps {
   z: number;
   compact: boolean;
   tall: boolean;
+  /** Too narrow for the completion button. */
+  narrow: boolean;
   fromPrev: boolean;
   toNext: boolean;
   dragging: boolean;
@@ -32,7 +34,8 @@ export interface ItemBoxProps {
   onToggleDone: (item: CalendarItem) => void;
 }
 
-export function ItemBox(p: ItemBoxProps) {
+/** Drawn again only when its own props change, so a drag re-renders only the dragged item. */
+export const ItemBox = memo(function ItemBox(p: ItemBoxProps) {
   const { item } = p;
   const isTask = item.kind === "block" && item.task !== undefined;
   const title = item.kind === "block" ? item.title.trim() || "Untitled" : untitled(item.title);
@@ -61,47 +64,39 @@ export function ItemBox(p: ItemBoxProps) {
         p.dragging && "is-dragging",
         p.left > 0 && "is-shifted",
         p.locked && "is-locked",
+        isTask && !p.narrow && "has-check",
         `cal-item--${item.kind}`,
       )}
       style={style}
-      onPointerDown={(e) => p.onPointerDown(e, item, false)}
+      onPointerDown={(e) => {
+        // The bottom edge resizes; it is a zone of the box rather than an element of its own.
+        const r = e.currentTarget.getBoundingClientRect();
+        const edge = !p.locked && e.clientY >= r.bottom - (p.compact ? 4 : 6);
+        p.onPointerDown(e, item, edge);
+      }}
       onKeyDown={(e) => p.onKeyDown(e, item)}
     >
-      <div className="cal-item__body">
-        {isTask && (
-          <TaskCheck
-            size="sm"
-            className="cal-item__check"
-            done={item.done}
-            priority={(item.task!.priority as Priority) ?? 4}
-            label={title}
-            onToggle={() => p.onToggleDone(item)}
-          />
-        )}
-        <div className="cal-item__text">
-          <span className="cal-item__title">
-            {title}
-            {p.compact && <span className="cal-item__inline-time"> {timeText(item.start)}</span>}
-          </span>
-          {!p.compact && (
-            <span className="cal-item__time">
-              {times}
-              {p.projectName && ` · ${p.projectName}`}
-              {reminders && reminders.length > 0 && <Icon name="bell" size={10} className="cal-item__bell" />}
-            </span>
-          )}
-        </div>
-      </div>
-      {!p.locked && (
-        <div
-          className={cx("cal-item__edge", p.compact && "cal-item__edge--thin")}
-          aria-hidden="true"
-          onPointerDown={(e) => {
-            e.stopPropagation();
-            p.onPointerDown(e, item, true);
-          }}
+      {isTask && !p.narrow && (
+        <TaskCheck
+          size="sm"
+          className="cal-item__check"
+          done={item.done}
+          priority={(item.task!.priority as Priority) ?? 4}
+          label={title}
+          onToggle={() => p.onToggleDone(item)}
         />
+      )}
+      <span className="cal-item__title">
+        {title}
+        {p.compact && <span className="cal-item__inline-time"> {timeText(item.start)}</span>}
+      </span>
+      {!p.compact && (
+        <span className="cal-item__time">
+          {times}
+          {p.projectName && ` · ${p.projectName}`}
+          {reminders && reminders.length > 0 && <Icon name="bell" size={10} className="cal-item__bell" />}
+        </span>
       )}
     </div>
   );
-}
+});

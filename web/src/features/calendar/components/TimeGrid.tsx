@@ -40,6 +40,7 @@ import { minuteText, timeText, untitled } from "../model/labels";
 import { DraftInput } from "./DraftInput";
 import type { Draft, GridLocator, GridSpot, PanelDrag } from "./gridTypes";
 import { ItemBox } from "./ItemBox";
+import { useStableCallback } from "./pageHooks";
 import { paintStyle, type ItemPaint } from "./itemPaint";
 
 const LANE_PX = 24;
@@ -112,6 +113,16 @@ export function TimeGrid(p: TimeGridProps) {
   });
   const n = p.days.length;
   const H = p.hourPx;
+  const [columnsPx, setColumnsPx] = useState(0);
+  useEffect(() => {
+    const el = columns.current;
+    if (!el || typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver(() => setColumnsPx(el.clientWidth));
+    observer.observe(el);
+    return () => observer.disconnect();
+  }, []);
+  // The completion button hides in boxes narrower than 4.5 rem (a rem is a third of an hour's height).
+  const narrowBelow = ((4.5 * H) / 3) / Math.max(1, columnsPx / n);
 
   // ---- Where the pointer is ------------------------------------------------
 
@@ -230,7 +241,7 @@ export function TimeGrid(p: TimeGridProps) {
     latest.current.onCommit(d.item, d.start, d.end, true);
   };
 
-  const onItemPointerDown = (e: PointerEvent<HTMLElement>, item: CalendarItem, edge: boolean): void => {
+  const onItemPointerDown = useStableCallback((e: PointerEvent<HTMLElement>, item: CalendarItem, edge: boolean): void => {
     if (gesture.current) return;
     const element = e.currentTarget.closest<HTMLElement>(".cal-item, .cal-allday-item");
     const open = (): void => latest.current.onOpen(item, element?.getBoundingClientRect() ?? null);
@@ -272,9 +283,9 @@ export function TimeGrid(p: TimeGridProps) {
       },
     });
     if (!gesture.current) itemDrag.current = null;
-  };
+  });
 
-  const onItemKeyDown = (e: KeyboardEvent<HTMLElement>, item: CalendarItem): void => {
+  const onItemKeyDown = useStableCallback((e: KeyboardEvent<HTMLElement>, item: CalendarItem): void => {
     const rect = (): DOMRect => e.currentTarget.getBoundingClientRect();
     if (e.key === "Enter" || e.key === " ") {
       e.preventDefault();
@@ -295,7 +306,8 @@ export function TimeGrid(p: TimeGridProps) {
     if (start === item.start && end === item.end) return;
     p.onCommit(item, start, end, false);
     p.onAnnounce(`${untitled(item.title).replace("(No title)", "Item")}: ${timeText(start)} to ${timeText(end)}`);
-  };
+  });
+  const onToggleDone = useStableCallback((item: CalendarItem) => latest.current.onToggleDone(item));
 
   // ---- Making new events -----------------------------------------------------
 
@@ -384,6 +396,7 @@ export function TimeGrid(p: TimeGridProps) {
         width={box.width}
         z={box.z}
         compact={geometry.compact}
+        narrow={columnsPx > 0 && box.width < narrowBelow}
         tall={geometry.tall}
         fromPrev={span.fromPrev}
         toNext={span.toNext}
@@ -393,7 +406,7 @@ export function TimeGrid(p: TimeGridProps) {
         projectName={project?.name ?? null}
         onPointerDown={onItemPointerDown}
         onKeyDown={onItemKeyDown}
-        onToggleDone={p.onToggleDone}
+        onToggleDone={onToggleDone}
       />
     );
   };

@@ -34,3 +34,21 @@ export function paintStyle(paint: ItemPaint): CSSProperties {
     "--item-edge-style": paint.dashed ? "dashed" : "solid",
   } as CSSProperties;
 }
+
+/** Paints by calendar and project, made once each: equal paints keep items from drawing again. */
+export function paintLookup(
+  calendars: ReadonlyMap<string, PaintedCalendar>,
+  projectOf: (item: CalendarItem) => Project | undefined,
+  colors: ThemeColors,
+): (item: CalendarItem) => ItemPaint {
+  const cache = new Map<string, ItemPaint>();
+  return (item) => {
+    const project = projectOf(item);
+    const key = `${item.calendarId ?? ""}\n${project?.id ?? ""}`;
+    const known = cache.get(key);
+    if (known) return known;
+    const made = itemPaint(item, item.calendarId ? calendars.get(item.calendarId) : undefined, project, colors);
+    cache.set(key, made);
+    return made;
+  };
+}

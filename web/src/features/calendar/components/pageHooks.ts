@@ -1,6 +1,6 @@
 // Small pieces of page state: the ticking clock, the grid's hour height,
 // and the gestures hint.
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import { useEngineRecords } from "../../../bindings/engineContext";
 import { SETTING_TYPE } from "../../../core/data/settings";
 
@@ -43,4 +43,13 @@ export function useCalendarHint(): [boolean, () => void] {
     engine.set(SETTING_TYPE, ONBOARDING, { [HINT_FIELD]: true }).catch(() => undefined);
   }, [engine]);
   return [shown, dismiss];
+}
+
+/** A callback whose identity never changes but which always runs the latest `fn`. */
+export function useStableCallback<A extends unknown[], R>(fn: (...args: A) => R): (...args: A) => R {
+  const ref = useRef(fn);
+  useLayoutEffect(() => {
+    ref.current = fn;
+  });
+  return useCallback((...args: A) => ref.current(...args), []);
 }

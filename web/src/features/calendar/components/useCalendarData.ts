@@ -1,14 +1,14 @@
 // Everything the calendar page draws for its visible days: the items, the
 // "no time" tasks, the Google events with their state, and what decides
 // whether a Google item may be changed.
-import { useMemo, useSyncExternalStore } from "react";
+import { useMemo, useState, useSyncExternalStore } from "react";
 import { useEngineRecords } from "../../../bindings/engineContext";
 import { useFrameEnv, useOnline } from "../../../bindings/env";
 import { subscribeSyncState, syncState } from "../../../core/sync/state";
 import { addDays, deviceZone } from "../../../lib/dates/calendar";
 import { projectTables, type Project, type Task } from "../../tasks";
 import type { PaintedCalendar } from "../model/calendarList";
-import { buildCalendarItems, type CalendarItem } from "../model/items";
+import { buildCalendarItems, ItemReuse, type CalendarItem } from "../model/items";
 import type { LockContext } from "../model/lock";
 import type { CalendarSettings } from "../model/settings";
 import { noTimeTasks, rangeSources, replicaHolds, type RangeSources } from "../model/sources";
@@ -45,7 +45,8 @@ export function useCalendarData(days: readonly string[], fetchFrom: string, fetc
   const to = addDays(days[days.length - 1]!, 1);
   const sources = rangeSources(engine, from, to, zone);
   const projectCalendar = projectCalendarOf(engine);
-  const items = useMemo(
+  const [reuse] = useState(() => new ItemReuse());
+  const built = useMemo(
     () =>
       buildCalendarItems({
         ...sources,
@@ -62,6 +63,7 @@ export function useCalendarData(days: readonly string[], fetchFrom: string, fetc
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [sources, projectCalendar, google.events, settings, calendars, zone, from, to],
   );
+  const items = useMemo(() => reuse.take(built), [built, reuse]);
   const noTime = useMemo(() => noTimeTasks(sources, days, zone), [sources, days, zone]);
   const projects = projectTables(engine).liveById;
   const googleStatus = me ? { connected: me.google.connected, needs_reauth: me.google.needs_reauth } : null;

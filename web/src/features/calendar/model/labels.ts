@@ -7,16 +7,35 @@ import { formatLength } from "../../../lib/dates/time";
 import type { EventsState } from "./googleEvents";
 import type { CalendarItem } from "./items";
 
-/** An instant's local time in the user's time format. */
-export function timeText(instant: number): string {
-  const d = new Date(instant);
-  return formatTime(d.getHours(), d.getMinutes());
+// A week on the grid formats the same few hundred times and days thousands
+// of times; each text is made once per set of date preferences.
+const texts = new Map<string, string>();
+
+function remembered(key: string, make: () => string): string {
+  const prefs = datePreferences();
+  const full = `${prefs.timeFormat}|${prefs.dateFormat}|${prefs.locale ?? ""}|${key}`;
+  let text = texts.get(full);
+  if (text === undefined) {
+    if (texts.size > 5000) texts.clear();
+    texts.set(full, (text = make()));
+  }
+  return text;
 }
 
 /** A time of day given in minutes. */
 export function minuteText(minute: number): string {
-  const m = ((minute % 1440) + 1440) % 1440;
-  return formatTime(Math.floor(m / 60), m % 60);
+  const m = ((Math.floor(minute) % 1440) + 1440) % 1440;
+  return remembered(`t${m}`, () => formatTime(Math.floor(m / 60), m % 60));
+}
+
+/** An instant's local time in the user's time format. */
+export function timeText(instant: number): string {
+  const d = new Date(instant);
+  return minuteText(d.getHours() * 60 + d.getMinutes());
+}
+
+function weekdayDate(date: string): string {
+  return remembered(`w${date}`, () => formatWeekdayDate(date));
 }
 
 /** "today", "tomorrow", "yesterday", a short weekday within a week, else the date. */
@@ -58,9 +77,9 @@ export function itemAccessibleLabel(item: CalendarItem, ctx: ItemLabelContext = 
   const parts = [untitled(item.title), kindWords(item, ctx)];
   if (item.allDay) {
     const last = addDays(item.endDate, -1);
-    parts.push("all day", last > item.startDate ? `${formatWeekdayDate(item.startDate)} to ${formatWeekdayDate(last)}` : formatWeekdayDate(item.startDate));
+    parts.push("all day", last > item.startDate ? `${weekdayDate(item.startDate)} to ${weekdayDate(last)}` : weekdayDate(item.startDate));
   } else {
-    parts.push(`${formatWeekdayDate(localDateOf(item.start))}, ${timeText(item.start)} to ${timeText(item.end)}`);
+    parts.push(`${weekdayDate(item.startDate)}, ${timeText(item.start)} to ${timeText(item.end)}`);
   }
   return parts.join(", ") + (item.done ? ", done" : "");
 }

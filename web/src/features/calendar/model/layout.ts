@@ -22,8 +22,6 @@ export interface ColumnPlace {
 /** Items shorter than this are laid out as this long. */
 export const MIN_LAYOUT_MINUTES = 15;
 
-const overlaps = (a: MinuteSpan, b: MinuteSpan): boolean => a.start < b.end && b.start < a.end;
-
 /** Overlap columns of one day: clusters of linked spans, each span in the first free column. */
 export function overlapColumns(spans: readonly MinuteSpan[]): Map<string, ColumnPlace> {
   const sorted = spans
@@ -36,14 +34,31 @@ export function overlapColumns(spans: readonly MinuteSpan[]): Map<string, Column
 
   const close = (): void => {
     const cols = colEnds.length;
+    // Each column's spans were placed in start order and never overlap, so one
+    // binary search finds the first span of a column that ends after a time.
     const byCol: MinuteSpan[][] = Array.from({ length: cols }, () => []);
     for (const m of members) byCol[m.col]!.push(m.span);
+    const firstEndingAfter = (list: MinuteSpan[], time: number): MinuteSpan | undefined => {
+      let lo = 0;
+      let hi = list.length;
+      while (lo < hi) {
+        const mid = (lo + hi) >> 1;
+        if (list[mid]!.end > time) hi = mid;
+        else lo = mid + 1;
+      }
+      return list[lo];
+    };
+    const overlapIn = (c: number, s: MinuteSpan): MinuteSpan | undefined => {
+      const o = firstEndingAfter(byCol[c]!, s.start);
+      return o && o.start < s.end ? o : undefined;
+    };
     for (const { span: s, col } of members) {
       let span = 1;
-      for (let c = col + 1; c < cols && !byCol[c]!.some((o) => overlaps(o, s)); c++) span++;
+      for (let c = col + 1; c < cols && !overlapIn(c, s); c++) span++;
       let lead = Infinity;
       for (let c = col + span; c < cols; c++) {
-        for (const o of byCol[c]!) if (overlaps(o, s)) lead = Math.min(lead, o.start - s.start);
+        const o = overlapIn(c, s);
+        if (o) lead = Math.min(lead, o.start - s.start);
       }
       out.set(s.key, { col, cols, span, lead });
     }

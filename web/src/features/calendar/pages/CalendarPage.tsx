@@ -51,7 +51,7 @@ import { Agenda } from "../components/Agenda";
 import { CalendarToolbar } from "../components/CalendarToolbar";
 import { ItemEditor, type EditorTarget } from "../components/editors/ItemEditor";
 import type { Draft, GridLocator, PanelDrag } from "../components/gridTypes";
-import { itemPaint } from "../components/itemPaint";
+import { paintLookup } from "../components/itemPaint";
 import { useCalendarData } from "../components/useCalendarData";
 import { useCalendarHint, useHourPx, useNow } from "../components/pageHooks";
 import { TaskPanel } from "../components/TaskPanel";
@@ -127,10 +127,7 @@ export default function CalendarPage() {
     (item: CalendarItem) => (item.task?.projectId ? data.projects.get(item.task.projectId) : undefined),
     [data.projects],
   );
-  const paintOf = useCallback(
-    (item: CalendarItem) => itemPaint(item, item.calendarId ? calendarsById.get(item.calendarId) : undefined, projectOf(item), colors),
-    [calendarsById, projectOf, colors],
-  );
+  const paintOf = useMemo(() => paintLookup(calendarsById, projectOf, colors), [calendarsById, projectOf, colors]);
 
   // ---- Opening, committing and deleting ---------------------------------------
 
@@ -153,12 +150,18 @@ export default function CalendarPage() {
       .catch(report);
   };
 
-  const toggleTask = (task: Task): void => {
-    const done = !task.done;
-    runUndoable(engine, done ? "Task completed" : "Task reopened", (v) => setTaskDone(v, task.id, done), {
-      description: task.title.trim() || "Untitled",
-    }).catch(report);
-  };
+  const toggleTask = useCallback(
+    (task: Task): void => {
+      const done = !task.done;
+      runUndoable(engine, done ? "Task completed" : "Task reopened", (v) => setTaskDone(v, task.id, done), {
+        description: task.title.trim() || "Untitled",
+      }).catch(report);
+    },
+    [engine],
+  );
+  const toggleItem = useCallback((item: CalendarItem) => {
+    if (item.task) toggleTask(item.task);
+  }, [toggleTask]);
 
   const createEvent = (d: Draft, title: string): void => {
     setDraft(null);
@@ -298,7 +301,7 @@ export default function CalendarPage() {
               noTime={data.noTime}
               paintOf={paintOf}
               onOpen={openItem}
-              onToggleDone={(item) => item.task && toggleTask(item.task)}
+              onToggleDone={toggleItem}
               onToggleTask={toggleTask}
               onNextWeek={() => setDate((d) => addDays(d, 7))}
             />
@@ -326,7 +329,7 @@ export default function CalendarPage() {
               onCommit={commit}
               onOpen={openItem}
               onDelete={remove}
-              onToggleDone={(item) => item.task && toggleTask(item.task)}
+              onToggleDone={toggleItem}
               onAnnounce={announce}
               onOpenDay={(d) => {
                 setDate(d);
