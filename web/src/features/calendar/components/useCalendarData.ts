@@ -1,7 +1,7 @@
 // Everything the calendar page draws for its visible days: the items, the
 // "no time" tasks, the Google events with their state, and what decides
 // whether a Google item may be changed.
-import { useMemo, useState, useSyncExternalStore } from "react";
+import { useCallback, useMemo, useState, useSyncExternalStore } from "react";
 import { useEngineRecords } from "../../../bindings/engineContext";
 import { useFrameEnv, useOnline } from "../../../bindings/env";
 import { subscribeSyncState, syncState } from "../../../core/sync/state";
@@ -36,10 +36,8 @@ export function useCalendarData(days: readonly string[], fetchFrom: string, fetc
   const google = useGoogleEvents(fetchFrom, fetchTo);
   const { me } = useFrameEnv();
   const online = useOnline();
-  const engineOffline = useSyncExternalStore(
-    (listener) => subscribeSyncState(engine, listener),
-    () => syncState(engine).status === "offline",
-  );
+  const subscribeSync = useCallback((listener: () => void) => subscribeSyncState(engine, listener), [engine]);
+  const engineOffline = useSyncExternalStore(subscribeSync, () => syncState(engine).status === "offline");
   const zone = useMemo(() => deviceZone(), []);
   const from = days[0]!;
   const to = addDays(days[days.length - 1]!, 1);
