@@ -9,6 +9,8 @@ import type { Task } from "../../tasks";
 import { agendaDays, reminderSourceOf, type CalendarItem } from "../model/items";
 import { dayLabel, durationText, timeText, untitled } from "../model/labels";
 import type { ItemPaint } from "./itemPaint";
+import "./marks.css";
+import "./Agenda.css";
 
 export interface AgendaProps {
   days: readonly string[];
@@ -54,7 +56,7 @@ export function Agenda(p: AgendaProps) {
                     {item.kind === "block" && item.task ? (
                       <TaskCheck size="sm" done={item.done} priority={item.task.priority as Priority} label={untitled(item.title)} onToggle={() => p.onToggleDone(item)} />
                     ) : (
-                      <span className="cal-agenda__dot" style={{ background: paint.edge }} aria-hidden="true" />
+                      <span className="cal-dot" style={{ background: paint.edge }} aria-hidden="true" />
                     )}
                     <button type="button" className="cal-agenda__title" onClick={(e) => p.onOpen(item, e.currentTarget.getBoundingClientRect())}>
                       {item.kind === "block" ? item.title.trim() || "Untitled" : untitled(item.title)}

@@ -2,7 +2,7 @@
 // reminder, what happens to a done task's event, and Google sync.
 import { useEffect, useState, type ReactNode } from "react";
 import { useOnline } from "../../../bindings/env";
-import "./calendar.css";
+import "./CalendarSettingsSection.css";
 import { Button } from "../../../ui/Button";
 import { Select } from "../../../ui/Input";
 import { SectionHeading } from "../../../ui/PageHeader";

@@ -7,6 +7,7 @@ import { cx } from "../../../ui/cx";
 import type { StatusLine } from "../model/labels";
 import type { CalendarView, Layout, PhoneMode } from "../model/view";
 import { MonthPicker } from "./MonthPicker";
+import "./CalendarToolbar.css";
 
 export interface CalendarToolbarProps {
   heading: string;

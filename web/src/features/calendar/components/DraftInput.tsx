@@ -1,6 +1,7 @@
 // The title field of a new event on the grid: Enter or leaving it creates
 // the event, Escape drops it.
 import { useEffect, useRef } from "react";
+import "./DraftInput.css";
 
 export function DraftInput({ onDone, onCancel }: { onDone: (title: string) => void; onCancel: () => void }) {
   const input = useRef<HTMLInputElement>(null);

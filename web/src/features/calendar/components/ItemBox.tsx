@@ -9,6 +9,7 @@ import type { CalendarItem } from "../model/items";
 import { itemAccessibleLabel, itemTimeRange, timeText, untitled } from "../model/labels";
 import { reminderSourceOf } from "../model/items";
 import { paintStyle, type ItemPaint } from "./itemPaint";
+import "./ItemBox.css";
 
 export interface ItemBoxProps {
   item: CalendarItem;

@@ -5,6 +5,7 @@ import { datePreferences } from "../../../lib/dates/format";
 import { weekdayName } from "../../../lib/dates/labels";
 import { IconButton } from "../../../ui/Button";
 import { cx } from "../../../ui/cx";
+import "./MonthPicker.css";
 
 export interface MonthPickerProps {
   date: string;

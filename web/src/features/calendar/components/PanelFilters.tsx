@@ -18,6 +18,8 @@ import {
   type PanelFilters,
   type PanelSprint,
 } from "../model/panel";
+import "./marks.css";
+import "./PanelFilters.css";
 
 export interface PanelFiltersProps {
   filters: PanelFilters;

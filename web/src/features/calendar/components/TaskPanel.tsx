@@ -36,6 +36,8 @@ import {
 } from "../model/panel";
 import type { ProjectCalendarLookup } from "../model/target";
 import { PanelFiltersForm } from "./PanelFilters";
+import "./marks.css";
+import "./TaskPanel.css";
 
 const FORMER_PANEL_KEY = "calendar.taskPanel";
 

@@ -42,6 +42,7 @@ import type { Draft, GridLocator, GridSpot, PanelDrag } from "./gridTypes";
 import { ItemBox } from "./ItemBox";
 import { useStableCallback } from "./pageHooks";
 import { paintStyle, type ItemPaint } from "./itemPaint";
+import "./TimeGrid.css";
 
 const LANE_PX = 24;
 const EDGE_PX = 32;

@@ -56,7 +56,7 @@ import { useCalendarData } from "../components/useCalendarData";
 import { useCalendarHint, useHourPx, useNow } from "../components/pageHooks";
 import { TaskPanel } from "../components/TaskPanel";
 import { TimeGrid } from "../components/TimeGrid";
-import "../components/calendar.css";
+import "./CalendarPage.css";
 
 const HINT_COARSE =
   "Swipe sideways to change days. Press and hold the grid to block out time, or an event to move it; tap one to edit it. Tap a task in the Tasks panel to schedule a block for it.";

@@ -6,6 +6,7 @@ import { createPortal } from "react-dom";
 import { Dialog } from "../../../../ui/Dialog";
 import { trapTab, focusableIn } from "../../../../ui/focus";
 import { useIsPhone } from "../../../../ui/useMediaQuery";
+import "./EditorShell.css";
 
 const GAP = 8;
 const MARGIN = 8;

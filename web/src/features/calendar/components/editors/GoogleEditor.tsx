@@ -14,6 +14,7 @@ import { reminderDefaultLabel } from "../../model/reminderText";
 import { timeText, untitled } from "../../model/labels";
 import type { GoogleEventsView } from "../useCalendars";
 import { DateField, LengthField, ReminderSelect, Row, TimeField } from "./fields";
+import "../marks.css";
 
 export interface GoogleEditorProps {
   event: GoogleEvent;
