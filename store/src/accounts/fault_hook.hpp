@@ -1,6 +1,7 @@
 // A test-only seam in the data directory's file operations: a test installs a
-// hook that makes a chosen rename or directory flush fail, to show that
-// adoption leaves the root as it was. Unset, it costs one branch.
+// hook that makes a chosen rename or directory flush fail (or kills the
+// process there), to show that adoption and the one-time copy leave whole
+// folders only. Unset, it costs one branch.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +14,11 @@ enum class FsStep {
   RenameBack,  // a move undone after a failure
   SyncDir,     // a directory flush after the moves
   VerifyOpen,  // opening the moved database to verify it
+  // The one-time copy of an older folder, in the order they happen:
+  CopyEntry,   // before copying one entry of the source (from: the entry)
+  CopyMarker,  // before writing the marker into the temporary folder
+  CopyRename,  // before renaming the temporary folder to the target
+  CopySync,    // before flushing the target's parent
 };
 
 // Returns an errno value to fail the step with, or 0 to let it run.
