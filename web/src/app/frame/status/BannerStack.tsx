@@ -9,6 +9,7 @@ import { useFrameEnv } from "../../../bindings/env";
 import { DISMISS_KEYS, decideBanners, type Banner } from "./banners";
 import { useDismissals } from "./dismissals";
 import { useOfflineLong, useSyncSnapshot } from "./useSyncSnapshot";
+import { UpdateBanner } from "./UpdateBanner";
 
 const KEYS = Object.values(DISMISS_KEYS);
 
@@ -68,6 +69,7 @@ export function BannerStack() {
           )}
         </div>
       ))}
+      {desktop !== null && <UpdateBanner />}
     </div>
   );
 }
