@@ -75,10 +75,14 @@ function launchInstalled(computer: Computer, exe: string, feed: string): Promise
   return computer.launch(exe, ["--automation", "--updater-endpoint", `${origin}/${feed}/latest.json`, "--updater-pubkey", pubkey]);
 }
 
+let accounts = 0;
+
 async function pair(app: Session): Promise<void> {
+  const account = await rig.service.control<{ id: string }>("POST", "account", { email: `update-${process.pid}-${++accounts}@test.localhost` });
+  const { code } = await rig.service.control<{ code: string }>("POST", "pair-code", { account: account.id });
   await bootState(app, "pair");
   await app.waitFor("document.querySelector('form input')");
-  await app.type("input[aria-label='Code']", rig.service.pairingCode);
+  await app.type("input[aria-label='Code']", code);
   await app.type("input[inputmode='url']", rig.service.origin);
   await app.click("button[type='submit']");
   await bootState(app, "ready");
@@ -133,6 +137,7 @@ describe("updating the desktop app", () => {
       }
       await new Promise((r) => setTimeout(r, 100));
     }
+    await app.close();
     const again = await computer.launch(exe, ["--automation"]);
     await bootState(again, "ready");
     expect(await again.run("return await window.__HOLLYVANE__.invoke('update_context')")).toMatchObject({ version: NEXT_VERSION });
