@@ -19,6 +19,7 @@ export function UpdateBanner() {
   const [settled, setSettled] = useState<string | null>(null);
   const [quiet, setQuiet] = useState(true);
   const [dismissed, setDismissed] = useState(readDismissed);
+  const [shown, setShown] = useState<string | null>(null);
 
   useEffect(() => {
     if (version === null) return;
@@ -41,7 +42,9 @@ export function UpdateBanner() {
   }, []);
 
   const restarting = phase.name === "restarting";
-  if (version === null || !showUpdateBanner({ version, restarting, settled, quiet, dismissed })) return null;
+  const visible = version !== null && showUpdateBanner({ version, restarting, settled, quiet, dismissed, shown });
+  if (visible && shown !== version) setShown(version);
+  if (version === null || !visible) return null;
   const dismiss = (): void => {
     try {
       sessionStorage.setItem(UPDATE_DISMISS_KEY, version);

@@ -1,6 +1,7 @@
 // When the update banner shows: a release waits for a restart, this session
 // hasn't dismissed that version, it has been ready for 4 s, and no key was
-// pressed for 4 s (so it never jumps in while someone types).
+// pressed for 4 s (so it never jumps in while someone types). Once in, it
+// stays: a key pressed later, in its confirmation too, doesn't take it away.
 import { KEY_PREFIX, SESSION_KEYS } from "../../../core/storage/keys";
 
 export const UPDATE_DISMISS_KEY = KEY_PREFIX + SESSION_KEYS.bannerUpdate;
@@ -16,10 +17,13 @@ export interface UpdateBannerInput {
   readonly quiet: boolean;
   /** The version dismissed for this session, or null. */
   readonly dismissed: string | null;
+  /** The version the banner has already shown, or null. */
+  readonly shown: string | null;
 }
 
 export function showUpdateBanner(input: UpdateBannerInput): boolean {
   if (input.version === null) return false;
   if (input.restarting) return true;
-  return input.dismissed !== input.version && input.settled === input.version && input.quiet;
+  if (input.dismissed === input.version) return false;
+  return input.shown === input.version || (input.settled === input.version && input.quiet);
 }
