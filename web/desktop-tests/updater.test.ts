@@ -2,7 +2,8 @@
 // the second built as a higher version, its archive and feed signed by
 // `minisign` with a key made here and served from 127.0.0.1. The first
 // folder's app checks, downloads and, on "Restart to update", flushes a
-// change made just before, swaps its folder and starts again from it.
+// change made just before, swaps its folder and starts again from it; when
+// the change can't reach the service it asks first.
 import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import { cpSync, mkdtempSync, readFileSync, readlinkSync, rmSync, writeFileSync } from "node:fs";
@@ -103,11 +104,46 @@ async function runningFrom(computer: Computer, exe: string): Promise<number> {
   throw new Error(`nothing runs from ${exe}`);
 }
 
+/** Waits until the program at `exe` is the new release's (a swap without an atomic exchange leaves a moment without it). */
+async function swapped(exe: string): Promise<void> {
+  const next = sha(NEXT_BINARY);
+  const current = (): string => {
+    try {
+      return sha(exe);
+    } catch {
+      return "";
+    }
+  };
+  for (let i = 0; i < 600 && current() !== next; i++) await new Promise((r) => setTimeout(r, 100));
+  expect(sha(exe)).toBe(next);
+}
+
+/** Stops the process the update restarted, closes the session it replaced and starts the program again. */
+async function startAgain(computer: Computer, app: Session, restarted: number, exe: string): Promise<Session> {
+  process.kill(restarted, "SIGTERM");
+  for (let i = 0; i < 100; i++) {
+    try {
+      process.kill(restarted, 0);
+    } catch {
+      break;
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  await app.close();
+  const again = await computer.launch(exe, ["--automation"]);
+  await bootState(again, "ready");
+  return again;
+}
+
+const UPDATE_BUTTON = "document.querySelector('[data-banner=update] button')";
+const CONFIRMATION = `document.querySelector('[role=dialog][aria-label="Restart now?"]')`;
+const clickIn = (scope: string, label: string) =>
+  `[...${scope}.querySelectorAll('button')].find((b) => b.innerText.trim() === ${JSON.stringify(label)}).click()`;
+
 describe("updating the desktop app", () => {
   it("installs a signed release over its own folder and restarts into it, with the last change synced", async () => {
     const computer = await Computer.start();
     const exe = install(computer);
-    const firstSha = sha(exe);
     const app = await launchInstalled(computer, exe, "good");
     await pair(app);
     expect(await app.run("return await window.__HOLLYVANE__.invoke('update_context')")).toMatchObject({ install: "app", version: "0.6.0" });
@@ -121,27 +157,65 @@ describe("updating the desktop app", () => {
     await app.execute("document.querySelector('[data-banner=update] button').click()");
 
     // The folder is swapped, and the program starts again from it.
-    for (let i = 0; i < 300 && sha(exe) === firstSha; i++) await new Promise((r) => setTimeout(r, 100));
-    expect(sha(exe)).toBe(sha(NEXT_BINARY));
+    await swapped(exe);
     const restarted = await runningFrom(computer, exe);
 
     const { cells } = await rig.service.control<{ cells: { v: unknown }[] }>("GET", `cells?account=${accountOf(computer)}`);
     expect(cells.some((c) => c.v === "made just before the update")).toBe(true);
 
-    process.kill(restarted, "SIGTERM");
-    for (let i = 0; i < 100; i++) {
-      try {
-        process.kill(restarted, 0);
-      } catch {
-        break;
-      }
-      await new Promise((r) => setTimeout(r, 100));
-    }
-    await app.close();
-    const again = await computer.launch(exe, ["--automation"]);
-    await bootState(again, "ready");
+    const again = await startAgain(computer, app, restarted, exe);
     expect(await again.run("return await window.__HOLLYVANE__.invoke('update_context')")).toMatchObject({ version: NEXT_VERSION });
   }, 240_000);
+
+  it("asks before restarting while changes can't reach the service, and restarts only when told to", async () => {
+    const computer = await Computer.start();
+    const exe = install(computer);
+    const before = sha(exe);
+    const app = await launchInstalled(computer, exe, "good");
+    await pair(app);
+    await app.waitFor(`!!${UPDATE_BUTTON}`, 90_000);
+    // The service stops taking changes, then one is made.
+    await rig.service.control("POST", "fail", { path: "/api/sync/push", status: 503, count: 100_000 });
+    await app.run("await window.__HOLLYVANE_AUTOMATION__.engine.create('task', { title: 'kept through the restart' })");
+
+    // The flush gives the change 5 s to get through, then asks.
+    await app.execute(`${UPDATE_BUTTON}.click()`);
+    await app.waitFor(`!!${CONFIRMATION}`, 60_000);
+    const unsynced = (await app.execute("return window.__HOLLYVANE_AUTOMATION__.engine.pendingCount()")) as number;
+    expect(unsynced).toBeGreaterThan(0);
+    expect(await app.execute(`return ${CONFIRMATION}.innerText`)).toContain(
+      `${unsynced === 1 ? "1 change hasn’t" : `${unsynced} changes haven’t`} reached the server yet. ` +
+        "They’re saved on this computer and sync after Hollyvane restarts.",
+    );
+    expect(await app.execute(`return ${UPDATE_BUTTON}.innerText`)).toBe("Restart to update");
+    expect(sha(exe)).toBe(before);
+
+    // Called off: nothing is installed, the app goes on.
+    await app.execute(clickIn(CONFIRMATION, "Cancel"));
+    await app.waitFor(`!${CONFIRMATION}`);
+    await new Promise((r) => setTimeout(r, 2_000));
+    expect(sha(exe)).toBe(before);
+    expect(await app.execute("return document.documentElement.dataset.boot")).toBe("ready");
+
+    // Asked again and told to restart anyway: installed, and the change is
+    // still here and syncs once the service takes changes again.
+    await app.execute(`${UPDATE_BUTTON}.click()`);
+    await app.waitFor(`!!${CONFIRMATION}`, 60_000);
+    await app.execute(clickIn(CONFIRMATION, "Restart anyway"));
+    await swapped(exe);
+    const restarted = await runningFrom(computer, exe);
+    await rig.service.control("POST", "clear");
+    const again = await startAgain(computer, app, restarted, exe);
+    expect(await again.run("return await window.__HOLLYVANE__.invoke('update_context')")).toMatchObject({ version: NEXT_VERSION });
+    const account = accountOf(computer);
+    let synced = false;
+    for (let i = 0; i < 300 && !synced; i++) {
+      const { cells } = await rig.service.control<{ cells: { v: unknown }[] }>("GET", `cells?account=${account}`);
+      synced = cells.some((c) => c.v === "kept through the restart");
+      if (!synced) await new Promise((r) => setTimeout(r, 100));
+    }
+    expect(synced).toBe(true);
+  }, 300_000);
 
   it("shows a tampered release's signature problem and changes nothing", async () => {
     const computer = await Computer.start();
