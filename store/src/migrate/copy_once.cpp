@@ -93,6 +93,7 @@ using copy::io_at;
 StoreResult<void> fill_temp(const stdfs::path& from, const stdfs::path& temp, CopyStats& stats) {
   if (::mkdir(temp.c_str(), 0700) != 0) return Err(io_at(temp, errno));
   HOLLYVANE_TRY(copy::copy_tree(from, temp, stats));
+  HOLLYVANE_TRY(copy::flush_tree(temp));
   const stdfs::path marker = temp / kMigratedMarker;
   if (int fault = testing::fault_for(testing::FsStep::CopyMarker, marker, marker)) {
     return Err(io_at(marker, fault));
@@ -101,6 +102,7 @@ StoreResult<void> fill_temp(const stdfs::path& from, const stdfs::path& temp, Co
   if (auto written = fs::write_file_synced(marker, text, 0666, false); !written) {
     return Err(fs::with_path(marker, std::move(written).error()));
   }
+  // The marker's entry in the folder.
   if (auto synced = fs::sync_dir(temp); !synced) {
     return Err(fs::with_path(temp, std::move(synced).error()));
   }

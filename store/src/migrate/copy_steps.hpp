@@ -26,15 +26,21 @@ std::string temp_name(const std::string& name, pid_t pid);
 // failure on standard error and going on. An unreadable parent is passed over.
 void remove_leftovers(const std::filesystem::path& parent, const std::string& name);
 
-// Copies the entries of `from` into the existing folder `to`.
+// Copies the entries of `from` into the existing folder `to`. The writes are
+// started, not waited for: flush_tree(to) makes them durable.
 StoreResult<void> copy_tree(const std::filesystem::path& from, const std::filesystem::path& to,
                             CopyStats& stats);
+
+// Flushes every file and folder under `dir`, and `dir` itself, to stable
+// storage.
+StoreResult<void> flush_tree(const std::filesystem::path& dir);
 
 // Copies one regular file to a new file, with its permission bits, flushed.
 StoreResult<std::uint64_t> copy_file(const std::filesystem::path& from,
                                      const std::filesystem::path& to);
 
-// Copies a database through the backup interface, falling back to its files.
+// Copies a database through the backup interface, falling back to its files
+// (flushed). The backed-up copy is flushed by flush_tree.
 StoreResult<void> copy_database(const std::filesystem::path& from, const std::filesystem::path& to,
                                 CopyStats& stats);
 

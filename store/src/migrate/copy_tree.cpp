@@ -1,5 +1,8 @@
 // The recursive part of the one-time copy: folders, files, links and SQLite
-// databases, each flushed, each keeping its permission bits.
+// databases, each keeping its permission bits. copy_tree only starts the
+// writes to disk; flush_tree then waits for them, every file and folder.
+// Flushing each file as it was written made the disk commit them one by one,
+// several times slower than `cp -a` and `sync`, before the first window.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,10 +12,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -63,6 +69,13 @@ StoreResult<std::vector<std::string>> sorted_names(const stdfs::path& dir) {
 bool regular_file_at(const stdfs::path& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Asks the kernel to start writing the file's data to disk now, without
+// waiting: the flush that follows then finds most of it written. Only a hint;
+// a file system without it is flushed all the same.
+void start_writeback(int fd) {
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 // Copies every byte from one descriptor to the other: in the kernel where it
@@ -121,6 +134,10 @@ Result<void, std::string> backup(const stdfs::path& from, const stdfs::path& to)
       to.c_str(), &target.handle,
       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) return Err(db_error(target.handle, rc));
+  // The copy is new and in a folder nobody uses until it is whole and
+  // flushed (flush_tree), so SQLite's own flushes only make it wait.
+  rc = sqlite3_exec(target.handle, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return Err(db_error(target.handle, rc));
 
   sqlite3_backup* run = sqlite3_backup_init(target.handle, "main", source.handle, "main");
   if (!run) return Err(db_error(target.handle, sqlite3_errcode(target.handle)));
@@ -161,9 +178,7 @@ Result<void, std::string> backup(const stdfs::path& from, const stdfs::path& to)
 
   auto fd = fs::open_file(to, O_RDONLY);
   if (!fd) return Err(fs::with_path(to, std::move(fd).error()).text());
-  if (auto synced = fs::sync_data(fd->get()); !synced) {
-    return Err(fs::with_path(to, std::move(synced).error()).text());
-  }
+  start_writeback(fd->get());
   return {};
 }
 
@@ -216,17 +231,32 @@ StoreResult<void> copy_permissions(const stdfs::path& from, const stdfs::path& t
   return {};
 }
 
-StoreResult<std::uint64_t> copy_file(const stdfs::path& from, const stdfs::path& to) {
+namespace {
+
+enum class Flush { Now, Later };
+
+StoreResult<std::uint64_t> copy_file_then(const stdfs::path& from, const stdfs::path& to,
+                                          Flush flush) {
   HOLLYVANE_TRY_ASSIGN(fs::Fd in, at(from, fs::open_file(from, O_RDONLY)));
   HOLLYVANE_TRY_ASSIGN(fs::Fd out, at(to, fs::open_file(to, O_WRONLY | O_CREAT | O_EXCL, 0600)));
   HOLLYVANE_TRY_ASSIGN(std::uint64_t bytes, at(to, copy_bytes(in.get(), out.get())));
   struct stat st;
   if (::fstat(in.get(), &st) != 0) return Err(io_at(from, errno));
   if (::fchmod(out.get(), st.st_mode & 07777) != 0) return Err(io_at(to, errno));
-  HOLLYVANE_TRY(at(to, fs::sync_data(out.get())));
+  if (flush == Flush::Now) {
+    HOLLYVANE_TRY(at(to, fs::sync_data(out.get())));
+  } else {
+    start_writeback(out.get());
+  }
   HOLLYVANE_TRY(at(to, out.close()));
   HOLLYVANE_TRY(at(from, in.close()));
   return bytes;
+}
+
+}  // namespace
+
+StoreResult<std::uint64_t> copy_file(const stdfs::path& from, const stdfs::path& to) {
+  return copy_file_then(from, to, Flush::Now);
 }
 
 StoreResult<void> copy_database(const stdfs::path& from, const stdfs::path& to, CopyStats& stats) {
@@ -283,7 +313,6 @@ StoreResult<void> copy_tree(const stdfs::path& from, const stdfs::path& to, Copy
       if (::mkdir(target.c_str(), 0700) != 0) return Err(io_at(target, errno));
       HOLLYVANE_TRY(copy_tree(source, target, stats));
       HOLLYVANE_TRY(copy_permissions(source, target));
-      HOLLYVANE_TRY(at(target, fs::sync_dir(target)));
     } else if (S_ISREG(st.st_mode)) {
       if (is_companion(from, name)) continue;
       HOLLYVANE_TRY_ASSIGN(bool database, is_database(source));
@@ -291,13 +320,74 @@ StoreResult<void> copy_tree(const stdfs::path& from, const stdfs::path& to, Copy
         const bool renamed = name == "plosk.db" && !has_current_db;
         HOLLYVANE_TRY(copy_database(source, renamed ? to / "hollyvane.db" : target, stats));
       } else {
-        HOLLYVANE_TRY_ASSIGN(std::uint64_t size, copy::copy_file(source, target));
+        HOLLYVANE_TRY_ASSIGN(std::uint64_t size, copy_file_then(source, target, Flush::Later));
         stats.files += 1;
         stats.bytes += size;
       }
     } else {
       std::fprintf(stderr, "hollyvane: not copying %s (not a file or folder)\n", source.c_str());
     }
+  }
+  return {};
+}
+
+namespace {
+
+constexpr unsigned kFlushThreads = 16;
+
+// Every file and folder under `dir`, each folder after what it holds.
+StoreResult<void> list_flushable(const stdfs::path& dir, std::vector<stdfs::path>& out) {
+  HOLLYVANE_TRY_ASSIGN(std::vector<std::string> names, sorted_names(dir));
+  for (const std::string& name : names) {
+    const stdfs::path path = dir / name;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return Err(io_at(path, errno));
+    if (S_ISDIR(st.st_mode)) {
+      HOLLYVANE_TRY(list_flushable(path, out));
+    } else if (S_ISREG(st.st_mode)) {
+      out.push_back(path);
+    }
+    // A link is part of its folder.
+  }
+  out.push_back(dir);
+  return {};
+}
+
+StoreResult<void> flush_one(const stdfs::path& path) {
+  HOLLYVANE_TRY_ASSIGN(fs::Fd fd, at(path, fs::open_file(path, O_RDONLY)));
+  HOLLYVANE_TRY(at(path, fs::sync_data(fd.get())));
+  return at(path, fd.close());
+}
+
+}  // namespace
+
+StoreResult<void> flush_tree(const stdfs::path& dir) {
+  std::vector<stdfs::path> paths;
+  HOLLYVANE_TRY(list_flushable(dir, paths));
+  // One flush of the whole file system first, so the disk commits all the
+  // copies at once; the flushes of each file below are what count. Those run
+  // on a few threads, so the disk serves them together rather than one
+  // commit after another (thousands of files otherwise take seconds).
+  if (auto fd = fs::open_file(dir, O_RDONLY | O_DIRECTORY)) ::syncfs(fd->get());
+  std::vector<std::optional<StoreError>> errors(paths.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < paths.size();) {
+      if (auto flushed = flush_one(paths[i]); !flushed) errors[i] = std::move(flushed).error();
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    try {
+      for (unsigned i = 1; i < kFlushThreads && i < paths.size(); ++i)
+        helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      // Fewer helpers; this thread flushes too.
+    }
+    work();
+  }
+  for (auto& error : errors) {
+    if (error) return Err(std::move(*error));
   }
   return {};
 }
