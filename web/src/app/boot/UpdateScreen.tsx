@@ -64,12 +64,9 @@ export function UpdateScreen({ shell }: { shell: Invoke | null }) {
         </p>
       </div>
       {selfUpdate ? (
-        <>
-          <div className="boot-card__actions">
-            <UpdateNowButton />
-          </div>
-          <p className="update-link__intro">Or download it yourself:</p>
-        </>
+        <div className="boot-card__actions">
+          <UpdateNowButton />
+        </div>
       ) : (
         <div className="boot-card__actions">
           <a
@@ -88,11 +85,14 @@ export function UpdateScreen({ shell }: { shell: Invoke | null }) {
           </a>
         </div>
       )}
-      <div className="update-link">
-        <span className="update-link__address">{page}</span>
-        <Button size="sm" variant="ghost" icon={copied ? "check" : "copy"} onClick={copy}>
-          {copied ? "Copied" : "Copy link"}
-        </Button>
+      <div>
+        {selfUpdate && <p className="update-link__intro">Or download it yourself:</p>}
+        <div className="update-link">
+          <span className="update-link__address">{page}</span>
+          <Button size="sm" variant="ghost" icon={copied ? "check" : "copy"} onClick={copy}>
+            {copied ? "Copied" : "Copy link"}
+          </Button>
+        </div>
       </div>
     </ScreenCard>
   );
