@@ -6,7 +6,7 @@ import type { Invoke } from "../../core/platform";
 import { Button, Icon, LogoMark, buttonClass } from "../../ui";
 import { UpdateNowButton, updatesApply, useUpdater } from "../../features/updates";
 import { ScreenCard } from "./ScreenCard";
-import "./update.css";
+import "./UpdateScreen.css";
 
 /** The product's download page, used when the shell names no release feed. */
 export const DOWNLOAD_PAGE = "https://hollyvane.app/download/";

@@ -10,6 +10,7 @@ import { DISMISS_KEYS, decideBanners, type Banner } from "./banners";
 import { useDismissals } from "./dismissals";
 import { useOfflineLong, useSyncSnapshot } from "./useSyncSnapshot";
 import { UpdateBanner } from "./UpdateBanner";
+import "./BannerStack.css";
 
 const KEYS = Object.values(DISMISS_KEYS);
 
