@@ -1,7 +1,7 @@
 // The pairing screen's word that a downloaded release waits for a restart.
 import { useUpdater } from "../updater";
 import { RestartButton } from "./RestartButton";
-import "./updates.css";
+import "./UpdateNotice.css";
 
 export function UpdateNotice() {
   const { phase } = useUpdater();

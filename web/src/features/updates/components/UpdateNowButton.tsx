@@ -5,7 +5,7 @@ import { Button } from "../../../ui";
 import { downloadingText, problemText } from "../model/status";
 import { getUpdater, useUpdater } from "../updater";
 import { RestartButton } from "./RestartButton";
-import "./updates.css";
+import "./UpdateNowButton.css";
 
 export function UpdateNowButton() {
   const { phase, problem } = useUpdater();

@@ -4,7 +4,7 @@ import { problemText, statusLine } from "../model/status";
 import { updatesApply } from "../model/transitions";
 import { getUpdater, useUpdater } from "../updater";
 import { RestartButton } from "./RestartButton";
-import "./updates.css";
+import "./UpdatesPanel.css";
 
 export function UpdatesPanel() {
   const state = useUpdater();
