@@ -30,14 +30,19 @@ export function tasksOfNote(engine: RecordEngine, noteId: string): Task[] {
 /** Fields of the task to make, as quick add gives them (no repeat: a note's task is one task). */
 export type NoteTaskInput = Omit<CreateTaskInput, "noteId" | "repeat">;
 
-/** Writes a new task of the note (and its block when it has a time); its id, for the caller to embed. */
-export async function createTaskInNote(engine: RecordEngine, noteId: string, input: NoteTaskInput): Promise<string> {
+const logged = (error: unknown): void => console.warn("Hollyvane: a note's task was not saved yet", error);
+
+/**
+ * Writes a new task of the note (and its block when it has a time) and
+ * gives its id at once, for the caller to embed: the writes are applied
+ * before this returns, and the engine keeps retrying a failed save.
+ */
+export function createTaskInNote(engine: RecordEngine, noteId: string, input: NoteTaskInput): string {
   const id = uuidv7();
   const fields = newTaskFields(engine, { ...input, noteId });
-  const written = engine.set("task", id, { created_at: engine.now(), deleted_at: null, ...fields });
+  engine.set("task", id, { created_at: engine.now(), deleted_at: null, ...fields }).catch(logged);
   if (input.dueTime) {
-    await createBlock(engine, id, { date: input.due ?? engineToday(engine), time: input.dueTime, duration: input.duration ?? null });
+    createBlock(engine, id, { date: input.due ?? engineToday(engine), time: input.dueTime, duration: input.duration ?? null }).catch(logged);
   }
-  await written;
   return id;
 }
