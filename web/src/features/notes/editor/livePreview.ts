@@ -152,7 +152,7 @@ export function previewDecorations(state: EditorState, visible: readonly { from:
   }
 
   // Replacements never overlap: the first one (by start) wins.
-  hides.sort((a, b) => a.from - b.from || b.to - a.to);
+  hides.sort((a, b) => a.from - b.from || a.to - b.to);
   let end = -1;
   for (const h of hides) {
     if (h.from < end || (h.from === end && h.from === h.to && h.widget === undefined)) continue;
