@@ -35,7 +35,7 @@ function headText(): string {
 export function benchFunctions(engine: RecordEngine, root: Root) {
   let view: EditorView | null = null;
   return {
-    async openNote(bytes: number): Promise<{ ms: number; chars: number; edits: number }> {
+    async openNote(bytes: number): Promise<{ ms: number; docMs: number; chars: number; edits: number }> {
       for (let i = 0; i < 40; i++) await engine.set("note", `bench-link-${i}`, { title: `Note ${i}`, created_at: i, deleted_at: null });
       for (let i = 0; i < 50; i++) {
         await engine.set("task", `bench-task-${i}`, { title: `Task ${i}`, due: "2025-01-01", priority: (i % 4) + 1, done: i % 5 === 0, deleted_at: null });
@@ -51,13 +51,14 @@ export function benchFunctions(engine: RecordEngine, root: Root) {
       const start = performance.now();
       const bodies = await DocSync.open(store, never);
       const body = await bodies.doc(NOTE);
+      const docMs = performance.now() - start;
       const ctx = harnessContext(engine, NOTE, null, { opened: [], external: [] });
       root.render(createElement(EngineContext.Provider, { value: engine }, createElement(NoteEditor, { doc: body, ctx })));
       while (!document.querySelector(".cm-content .cm-line")) await frame();
       await frame();
       const ms = performance.now() - start;
       view = EditorView.findFromDOM(document.querySelector(".cm-editor") as HTMLElement);
-      return { ms, chars: text.length, edits };
+      return { ms, docMs, chars: text.length, edits };
     },
 
     /** Puts the cursor in the middle of the text and starts timing each keystroke's update. */
@@ -70,8 +71,11 @@ export function benchFunctions(engine: RecordEngine, root: Root) {
       let pressed: number | null = null;
       window.addEventListener("keydown", () => (pressed = performance.now()), true);
       const update = v.update.bind(v);
+      const inner: number[] = [];
       v.update = (transactions) => {
+        const began = performance.now();
         update(transactions);
+        if (transactions.some((t) => t.docChanged)) inner.push(performance.now() - began);
         if (pressed !== null && transactions.some((t) => t.docChanged)) {
           // Reading a size forces the layout the change needs.
           void v.contentDOM.offsetHeight;
@@ -79,7 +83,7 @@ export function benchFunctions(engine: RecordEngine, root: Root) {
           pressed = null;
         }
       };
-      Object.assign(window, { typingSamples: samples });
+      Object.assign(window, { typingSamples: samples, updateSamples: inner });
     },
   };
 }

@@ -22,7 +22,11 @@ export interface NotesData {
   note: (id: string) => NoteView | undefined;
 }
 
+type ResolverMaps = ReturnType<typeof resolverMaps>;
+
 interface Cached {
+  /** The resolver's title and alias maps: a patch keeps them, as titles and aliases did not change. */
+  maps: ResolverMaps;
   noteVersion: number;
   folderVersion: number;
   noteRecords: EngineRecord[];
@@ -47,8 +51,7 @@ function sameShape(a: EngineRecord, b: EngineRecord): boolean {
   return SHAPE_FIELDS.every((f) => f === "deleted_at" || sameValue(a.fields[f], b.fields[f]));
 }
 
-function resolverOver(notes: readonly NoteView[], byId: Map<string, NoteView>): LinkResolver {
-  const { titles, aliases } = resolverMaps(notes);
+function resolverOver({ titles, aliases }: ResolverMaps, byId: Map<string, NoteView>): LinkResolver {
   return (target) => {
     const key = normalizeTitle(target);
     if (key === "") return undefined;
@@ -57,24 +60,26 @@ function resolverOver(notes: readonly NoteView[], byId: Map<string, NoteView>): 
   };
 }
 
-function build(noteRecords: readonly EngineRecord[], folderRecords: readonly EngineRecord[]): NotesData {
+function build(noteRecords: readonly EngineRecord[], folderRecords: readonly EngineRecord[]): { data: NotesData; maps: ResolverMaps } {
   const folders = folderRecords.filter(isLive).map(toFolderView);
   const notes = noteRecords.filter(isLive).map(toNoteView);
   const byId = new Map(notes.map((n) => [n.id, n]));
   const { titles, conflicts } = displayTitleInfo(notes, folders);
-  return {
+  const maps = resolverMaps(notes);
+  const data: NotesData = {
     folders,
     notes,
     tree: buildFolderTree(folders, notes),
     titles,
     conflicts,
-    resolve: resolverOver(notes, byId),
+    resolve: resolverOver(maps, byId),
     note: (id) => byId.get(id),
   };
+  return { data, maps };
 }
 
 /** The snapshot with `changed` note views put in place of their old views, or null when it cannot be patched. */
-function patch(previous: NotesData, changed: Map<string, NoteView>): NotesData {
+function patch(previous: NotesData, changed: Map<string, NoteView>, maps: ResolverMaps): NotesData {
   const swap = (list: NoteView[]): NoteView[] => (list.some((n) => changed.has(n.id)) ? list.map((n) => changed.get(n.id) ?? n) : list);
   const nodes = new Map(previous.tree.nodes);
   const patchNodes = (list: FolderNode[]): FolderNode[] => {
@@ -97,7 +102,7 @@ function patch(previous: NotesData, changed: Map<string, NoteView>): NotesData {
     ...previous,
     notes,
     tree,
-    resolve: resolverOver(notes, byId),
+    resolve: resolverOver(maps, byId),
     note: (id) => byId.get(id),
   };
 }
@@ -111,6 +116,7 @@ export function notesData(engine: RecordEngine): NotesData {
   const noteRecords = engine.all(NOTE_TYPE);
   const folderRecords = engine.all(FOLDER_TYPE);
   let data: NotesData | null = null;
+  let maps = hit?.maps;
   if (hit && hit.folderVersion === folderVersion && noteRecords.length === hit.noteRecords.length) {
     const changed = new Map<string, NoteView>();
     let patchable = true;
@@ -121,9 +127,9 @@ export function notesData(engine: RecordEngine): NotesData {
       if (!sameShape(before, now)) patchable = false;
       else if (isLive(now)) changed.set(now.id, toNoteView(now));
     }
-    if (patchable) data = changed.size === 0 ? hit.data : patch(hit.data, changed);
+    if (patchable) data = changed.size === 0 ? hit.data : patch(hit.data, changed, hit.maps);
   }
-  data ??= build(noteRecords, folderRecords);
-  cache.set(engine, { noteVersion, folderVersion, noteRecords, folderRecords, data });
+  if (!data || !maps) ({ data, maps } = build(noteRecords, folderRecords));
+  cache.set(engine, { maps, noteVersion, folderVersion, noteRecords, folderRecords, data });
   return data;
 }
