@@ -52,6 +52,8 @@ describe("the note editor in the browser", () => {
     await page.keyboard.type("See [[Ro");
     await page.waitForSelector(".cm-tooltip-autocomplete li");
     expect(await page.textContent(".cm-tooltip-autocomplete li")).toContain("Roadmap");
+    // The list takes Enter only once it has been shown a moment, so a fast typist's Enter stays a line break.
+    await page.waitForTimeout(200);
     await page.keyboard.press("Enter");
     await page.keyboard.type("!");
     await until(page, (id) => harness.text(id), "n1", "# One\nSee [[Roadmap]]!\n## Two");
