@@ -1,5 +1,11 @@
 import { defineConfig, type Plugin } from "vite";
 import react from "@vitejs/plugin-react";
+import { APPEARANCE_DEFAULTS } from "./src/lib/theme/appearance";
+import { colorsFor } from "./src/lib/theme/paint";
+
+// The default appearance's background, light and dark, from the palette module.
+const LIGHT_BG = colorsFor(APPEARANCE_DEFAULTS, false).bg;
+const DARK_BG = colorsFor(APPEARANCE_DEFAULTS, true).bg;
 
 // Two builds from one source. The desktop build is embedded into the
 // executable; the web build is served by the service and carries the
@@ -20,8 +26,8 @@ function webOnlyTags(mode: string): Plugin {
             start_url: "/",
             scope: "/",
             display: "standalone",
-            background_color: "#faf9f7",
-            theme_color: "#faf9f7",
+            background_color: LIGHT_BG,
+            theme_color: LIGHT_BG,
             icons: [
               { src: "/brand/icon-192.png", sizes: "192x192", type: "image/png" },
               { src: "/brand/icon-512.png", sizes: "512x512", type: "image/png" },
@@ -37,8 +43,8 @@ function webOnlyTags(mode: string): Plugin {
       if (mode !== "web") return [];
       return [
         { tag: "link", attrs: { rel: "manifest", href: "/manifest.webmanifest" }, injectTo: "head" },
-        { tag: "meta", attrs: { name: "theme-color", content: "#faf9f7", media: "(prefers-color-scheme: light)" }, injectTo: "head" },
-        { tag: "meta", attrs: { name: "theme-color", content: "#1b1a18", media: "(prefers-color-scheme: dark)" }, injectTo: "head" },
+        { tag: "meta", attrs: { name: "theme-color", content: LIGHT_BG, media: "(prefers-color-scheme: light)" }, injectTo: "head" },
+        { tag: "meta", attrs: { name: "theme-color", content: DARK_BG, media: "(prefers-color-scheme: dark)" }, injectTo: "head" },
         { tag: "meta", attrs: { name: "apple-mobile-web-app-capable", content: "yes" }, injectTo: "head" },
         { tag: "meta", attrs: { name: "mobile-web-app-capable", content: "yes" }, injectTo: "head" },
         { tag: "link", attrs: { rel: "apple-touch-icon", href: "/brand/icon-180.png" }, injectTo: "head" },

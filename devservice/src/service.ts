@@ -1,5 +1,16 @@
 import { createServer, type IncomingMessage, type ServerResponse } from "node:http";
 import type { AddressInfo } from "node:net";
+import { tmpdir } from "node:os";
+import { dirname } from "node:path";
+import { Alerts } from "./admin/alerts.js";
+import { AuditLog } from "./admin/audit.js";
+import { emptyFixtures } from "./admin/fixtures.js";
+import { AdminGate } from "./admin/gate.js";
+import { Invites } from "./admin/invites.js";
+import { Jobs } from "./admin/jobs.js";
+import { People } from "./admin/people.js";
+import { RequestCounter } from "./admin/requests.js";
+import { adminRoutes } from "./admin/routes.js";
 import { attachmentRoutes } from "./attachments/routes.js";
 import { DiskBlobs, SqliteBlobs } from "./attachments/blobs.js";
 import { Attachments } from "./attachments/store.js";
@@ -20,6 +31,9 @@ import { moveRoutes } from "./moves/routes.js";
 import { NoteBodies } from "./notes/bodies.js";
 import { NoteMaker } from "./notes/made.js";
 import { noteRoutes } from "./notes/routes.js";
+import { ErrorReports } from "./outbox/errorReports.js";
+import { FeedbackStore } from "./outbox/feedback.js";
+import { outboxRoutes, clientOf } from "./outbox/routes.js";
 import { resolveOptions, type ServiceOptions } from "./options.js";
 import type { LiveSettings } from "./state.js";
 import { StaticFiles } from "./static/files.js";
@@ -86,10 +100,33 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
     allowedHosts: o.allowedHosts,
   });
 
+  const audit = new AuditLog(db, o.now);
+  accounts.onCreate((account) => audit.write(account.id, "user.create", account.id));
+  const errors = new ErrorReports(db, o.now);
+  const feedback = new FeedbackStore(db, o.now);
+  const jobs = new Jobs(db, o.now);
+  const invites = new Invites(db, o.now);
+  const fixtures = emptyFixtures();
+  const alerts = new Alerts(o.now, fixtures);
+  const requests = new RequestCounter(o.now);
+  const people = new People({ db, accounts, devices, cells, bodies, attachments, hub, jobs, audit, google: noGoogle, now: o.now });
+
   const defaultAccount = accounts.ensure(o.defaultEmail);
 
   const router = new Router();
-  authRoutes(router, { auth, accounts, devices, hub, settings, defaultEmail: o.defaultEmail, google: noGoogle });
+  authRoutes(router, {
+    auth,
+    accounts,
+    devices,
+    hub,
+    settings,
+    defaultEmail: o.defaultEmail,
+    google: noGoogle,
+    appStarted: (req) => {
+      const client = clientOf(req);
+      if (client !== null) errors.started(client);
+    },
+  });
   moveRoutes(router, { auth, accounts, devices, handoffs, settings });
   syncRoutes(router, { auth, accounts, cells, settings, now: o.now });
   deviceRoutes(router, {
@@ -107,6 +144,32 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
   trashRoutes(router, { auth, purger });
   noteRoutes(router, { auth, bodies, maker });
   attachmentRoutes(router, { auth, attachments });
+  outboxRoutes(router, { auth, feedback, errors });
+  adminRoutes(router, {
+    gate: new AdminGate(auth, o.now),
+    accounts,
+    people,
+    invites,
+    jobs,
+    audit,
+    alerts,
+    feedback,
+    errors,
+    overview: {
+      accounts,
+      devices,
+      people,
+      jobs,
+      hub,
+      requests,
+      fixtures,
+      google: noGoogle,
+      dataDir: o.data === ":memory:" ? tmpdir() : dirname(o.data),
+      startedAt: o.now(),
+      now: o.now,
+    },
+    now: o.now,
+  });
 
   const intercepts = new Intercepts();
   const controls = o.testControls
@@ -122,6 +185,7 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
         intercepts,
         pairCodeSeconds: o.pairCodeSeconds,
         defaultAccountId: defaultAccount.id,
+        admin: { fixtures, jobs, invites, audit },
       })
     : null;
   if (controls) testRoutes(router, controls);
@@ -144,6 +208,7 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
     const isApi = path === "/api" || path.startsWith("/api/");
     const isTest = path.startsWith("/__test/");
     if (isApi) {
+      res.once("finish", () => requests.count(res.statusCode));
       cors.decorate(req, res);
       if (cors.preflight(req, res)) return;
     }
@@ -176,6 +241,11 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
         return;
       }
       o.log(`${req.method} ${req.url}: ${err instanceof Error ? (err.stack ?? err.message) : String(err)}`);
+      try {
+        errors.serverError(err instanceof Error ? err.message : String(err), `${req.method} ${routeOf(req.url)}`);
+      } catch {
+        // Recording the failure must never hide the reply.
+      }
       sendJson(res, 500, { error: "internal error" });
     });
   });
@@ -254,6 +324,15 @@ function forceFailure(req: IncomingMessage, res: ServerResponse, rule: FailRule)
     typeof retry === "number" ? { "Retry-After": String(retry) } : {};
   sendJson(res, rule.status, JSON.stringify(body), headers);
   return false;
+}
+
+/** The request's path with ids and other long segments as ":id", for grouping failures. */
+function routeOf(url: string | undefined): string {
+  const path = (url ?? "/").split(/[?#]/)[0]!;
+  return path
+    .split("/")
+    .map((seg) => (/^[a-z][a-z-]{0,23}$/.test(seg) || seg === "" ? seg : ":id"))
+    .join("/");
 }
 
 function sleep(ms: number): Promise<void> {

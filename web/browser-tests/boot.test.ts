@@ -1,6 +1,7 @@
 // Boot of the web build in Chromium against the stand-in service that
-// serves it: sign-in, live changes from another browser, offline starts,
-// lost authorisation, a refused version, and two tabs of two accounts.
+// serves it: sign-in, a dropped network, live changes from another browser,
+// offline starts, lost authorisation, a refused version, and two tabs of two
+// accounts.
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
@@ -54,6 +55,24 @@ describe("boot in a browser", () => {
       await page.getByText("Synced", { exact: true }).waitFor();
       const stored = await page.evaluate(() => JSON.parse(localStorage.getItem("hollyvane.accounts") ?? "{}"));
       expect(stored[account.id]).toEqual({ email: account.email, dbs: "scoped" });
+    } finally {
+      await context.close();
+    }
+  });
+
+  it("says Offline the moment the network drops, not at the next sync, and Synced once it is back", async () => {
+    const context = await fixture.browser.newContext();
+    try {
+      await signIn(context, await newAccount());
+      const page = await open(context);
+      await bootState(page, "ready");
+      const status = page.locator(".sync-status__text");
+      await expect.poll(() => status.innerText(), { timeout: 10_000 }).toBe("Synced");
+      await context.setOffline(true);
+      // The next run is up to a minute away: only the browser's event can say it this soon.
+      await expect.poll(() => status.innerText(), { timeout: 5_000 }).toBe("Offline");
+      await context.setOffline(false);
+      await expect.poll(() => status.innerText(), { timeout: 10_000 }).toBe("Synced");
     } finally {
       await context.close();
     }

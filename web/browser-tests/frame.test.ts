@@ -6,7 +6,7 @@
 import { beforeAll, describe, expect, it } from "vitest";
 import { mkdirSync } from "node:fs";
 import { resolve } from "node:path";
-import type { BrowserContext, Page } from "playwright-core";
+import type { BrowserContext, Locator, Page } from "playwright-core";
 import { serveTestPage, useBrowserWith } from "./fixture";
 
 const WEB = resolve(import.meta.dirname, "..");
@@ -345,12 +345,14 @@ describe("phone layout at 375 px", () => {
     const tabs = page.getByRole("navigation", { name: "Tabs" });
     await tabs.waitFor();
     expect(await page.evaluate(() => document.documentElement.hasAttribute("data-tabbar"))).toBe(true);
-    expect(await tabs.getByRole("link", { name: /Today/ }).getAttribute("aria-current")).toBe("page");
+    // The tab marks itself a moment after the address changes: wait for it.
+    const current = (tab: Locator) => expect.poll(() => tab.getAttribute("aria-current")).toBe("page");
+    await current(tabs.getByRole("link", { name: /Today/ }));
     await expect.poll(() => tabs.locator(".tabbar__badge").innerText()).toBe("1");
 
     await tabs.getByRole("link", { name: "Capture" }).click();
     await page.waitForFunction(() => location.pathname === "/capture");
-    expect(await tabs.getByRole("link", { name: "Capture" }).getAttribute("aria-current")).toBe("page");
+    await current(tabs.getByRole("link", { name: "Capture" }));
 
     await tabs.getByRole("button", { name: "More: notes, boards, projects, settings" }).click();
     const drawer = page.getByRole("complementary", { name: "Menu" });
@@ -368,7 +370,7 @@ describe("phone layout at 375 px", () => {
     await drawer.getByRole("link", { name: "Notes", exact: true }).click();
     await drawer.waitFor({ state: "detached" });
     await page.waitForFunction(() => location.pathname === "/notes" && document.activeElement?.id === "main");
-    expect(await tabs.getByRole("button", { name: /More/ }).getAttribute("aria-current")).toBe("page");
+    await current(tabs.getByRole("button", { name: /More/ }));
 
     await tabs.getByRole("button", { name: /More/ }).click();
     await drawer.waitFor();
@@ -431,6 +433,24 @@ describe("phone layout at 375 px", () => {
 });
 
 describe("sync status and banners", () => {
+  it("shows a long status whole, wrapped within the sidebar", async () => {
+    const { context, page, errors } = await open("/today");
+    await seed(page);
+    await call(page, `h.setSync({ status: "offline" });`);
+    const status = page.locator("[data-sync-status]");
+    await expect.poll(() => status.innerText()).toMatch(/^Reconnecting… · \d+ changes waiting$/);
+    const fit = await status.evaluate((button) => {
+      const text = button.querySelector(".sync-status__text")!;
+      const sidebar = button.closest("aside")!.getBoundingClientRect();
+      const box = button.getBoundingClientRect();
+      return { clipped: text.scrollWidth > text.clientWidth, inside: box.right <= sidebar.right };
+    });
+    expect(fit).toEqual({ clipped: false, inside: true });
+    await page.screenshot({ path: resolve(SHOTS, "sync-status-long.png"), clip: { x: 0, y: 560, width: 260, height: 240 } });
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
   it("follows the engine: an error shows the sync error banner, Try again asks for a sync", async () => {
     const { context, page } = await open("/today");
     const status = page.locator("[data-sync-status]");

@@ -53,6 +53,8 @@ describe("the desktop app", () => {
     await bootState(app, "ready");
     await app.waitFor("document.body.innerText.includes('Synced')");
     expect(await app.execute("return document.querySelector('form') === null")).toBe(true);
+    // The window opens /index.html, which leads to the start page as / does.
+    await app.waitFor("location.pathname === '/home'");
   });
 
   it("writes nothing before a token is issued, and shows why pairing failed", async () => {

@@ -1,6 +1,9 @@
 // The entry module: local keys left under the former product name move to
 // the current prefix before anything reads them; then the appearance, the
 // desktop's link interception, and the application.
+// The document's style sheet comes first, so every component's own styles
+// follow it.
+import "./ui/styles/index.css";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { App } from "./app/boot/App";
@@ -11,7 +14,6 @@ import { noteArrival } from "./app/moved/arrival";
 import { desktopInvoke } from "./core/platform";
 import { migrateFormerKeys } from "./core/storage/formerKeys";
 import { applyStoredGeneral } from "./app/theme/apply";
-import "./ui/styles/index.css";
 
 migrateFormerKeys();
 

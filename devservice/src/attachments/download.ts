@@ -8,6 +8,11 @@ const RASTER: { type: string; test: (b: Buffer) => boolean }[] = [
   { type: "image/bmp", test: (b) => b.subarray(0, 2).toString("latin1") === "BM" && b.length >= 14 },
 ];
 
+/** The image type the bytes start with, among the raster formats, or null. */
+export function rasterType(head: Buffer): string | null {
+  return RASTER.find((f) => f.test(head))?.type ?? null;
+}
+
 /** Bytes needed to tell the formats apart. */
 export const SNIFF_BYTES = 16;
 
@@ -18,9 +23,9 @@ export const SNIFF_BYTES = 16;
  * SVG file would otherwise reach the session).
  */
 export function downloadHeaders(hash: string, size: number, head: Buffer): Record<string, string> {
-  const raster = RASTER.find((f) => f.test(head));
+  const raster = rasterType(head);
   return {
-    "Content-Type": raster?.type ?? "application/octet-stream",
+    "Content-Type": raster ?? "application/octet-stream",
     ...(raster ? {} : { "Content-Disposition": "attachment" }),
     "Content-Length": String(size),
     "X-Content-Type-Options": "nosniff",

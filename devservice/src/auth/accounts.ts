@@ -8,6 +8,8 @@ export interface Account {
   role: "owner" | "member";
   created_at: number;
   deleted_at: number | null;
+  /** Set while the owner has disabled the account: its calls are refused. */
+  disabled_at: number | null;
   epoch: string;
   seq: number;
   bytes: number;
@@ -26,6 +28,9 @@ export class Accounts {
   private readonly epochStmt;
   private readonly quotaStmt;
   private readonly firstStmt;
+  private readonly disableStmt;
+  private readonly listStmt;
+  private readonly created: ((account: Account) => void)[] = [];
 
   constructor(
     db: Db,
@@ -42,6 +47,8 @@ export class Accounts {
     this.epochStmt = db.prepare("UPDATE accounts SET epoch = ? WHERE id = ?");
     this.quotaStmt = db.prepare("UPDATE accounts SET quota_bytes = ? WHERE id = ?");
     this.firstStmt = db.prepare<[], Account>("SELECT * FROM accounts ORDER BY created_at LIMIT 1");
+    this.disableStmt = db.prepare("UPDATE accounts SET disabled_at = ? WHERE id = ?");
+    this.listStmt = db.prepare<[], Account>("SELECT * FROM accounts ORDER BY created_at, id");
   }
 
   byId(id: string): Account | null {
@@ -59,7 +66,23 @@ export class Accounts {
     const role = this.firstStmt.get() ? "member" : "owner";
     const id = randomUUID();
     this.insertStmt.run(id, email, role, this.now(), newEpoch(), this.defaultQuota);
-    return this.byId(id)!;
+    const account = this.byId(id)!;
+    for (const listener of this.created) listener(account);
+    return account;
+  }
+
+  /** Tells the listener of every account made from now on (the audit log's sign-ups). */
+  onCreate(listener: (account: Account) => void): void {
+    this.created.push(listener);
+  }
+
+  /** Every account, deleted ones included, oldest first. */
+  all(): Account[] {
+    return this.listStmt.all();
+  }
+
+  setDisabled(id: string, disabled: boolean): void {
+    this.disableStmt.run(disabled ? this.now() : null, id);
   }
 
   markDeleted(id: string): void {

@@ -53,7 +53,7 @@ export class Authenticator {
     if (header !== undefined) {
       const m = /^Bearer\s+(\S+)$/i.exec(header);
       if (!m) throw unauthorized();
-      return this.settle(this.devices.bySecret(m[1]!, "desktop"), "token");
+      return this.settle(this.devices.bySecret(m[1]!, "desktop"), "token", m[1]!);
     }
     const secret = readCookie(req, SESSION_COOKIE);
     if (secret === null || secret === "") throw unauthorized();
@@ -61,7 +61,7 @@ export class Authenticator {
     if (needs.marker !== false && !req.headers["x-hollyvane"]) {
       throw forbidden("the X-Hollyvane header is required with a session cookie");
     }
-    return this.settle(this.devices.bySecret(secret, "web"), "cookie");
+    return this.settle(this.devices.bySecret(secret, "web"), "cookie", secret);
   }
 
   /** The browser session of the request's cookie, or null (for pages and sockets). */
@@ -69,7 +69,7 @@ export class Authenticator {
     const secret = readCookie(req, SESSION_COOKIE);
     if (!secret) return null;
     try {
-      return this.settle(this.devices.bySecret(secret, "web"), "cookie");
+      return this.settle(this.devices.bySecret(secret, "web"), "cookie", secret);
     } catch {
       return null;
     }
@@ -77,14 +77,22 @@ export class Authenticator {
 
   /** The desktop behind a device token (the socket's "auth" frame). Throws the 401. */
   token(secret: string): Auth {
-    return this.settle(this.devices.bySecret(secret, "desktop"), "token");
+    return this.settle(this.devices.bySecret(secret, "desktop"), "token", secret);
   }
 
-  private settle(device: Device | null, via: Auth["via"]): Auth {
-    if (!device) throw unauthorized();
+  private settle(device: Device | null, via: Auth["via"], secret: string): Auth {
+    if (!device) {
+      // Deleting an account signs its devices out; they still learn why, so they forget its data.
+      const signedOut = this.devices.anyBySecret(secret);
+      if (signedOut && this.accounts.byId(signedOut.account_id)?.deleted_at != null) {
+        throw new ApiError(401, { error: "account_deleted" });
+      }
+      throw unauthorized();
+    }
     const account = this.accounts.byId(device.account_id);
     if (!account) throw unauthorized();
     if (account.deleted_at !== null) throw new ApiError(401, { error: "account_deleted" });
+    if (account.disabled_at !== null) throw new ApiError(401, { error: "account_disabled" });
     this.devices.touch(device);
     return { account, device, via };
   }

@@ -34,6 +34,8 @@ export class Devices {
   private readonly revokeStmt;
   private readonly listStmt;
   private readonly freshStmt;
+  private readonly everyStmt;
+  private readonly revokeAllStmt;
 
   constructor(
     db: Db,
@@ -54,6 +56,12 @@ export class Devices {
       "SELECT * FROM devices WHERE account_id = ? AND revoked_at IS NULL ORDER BY created_at",
     );
     this.freshStmt = db.prepare("UPDATE devices SET fresh_at = ? WHERE id = ?");
+    this.everyStmt = db.prepare<[string], Device>(
+      "SELECT * FROM devices WHERE account_id = ? ORDER BY created_at",
+    );
+    this.revokeAllStmt = db.prepare(
+      "UPDATE devices SET revoked_at = ? WHERE account_id = ? AND revoked_at IS NULL",
+    );
   }
 
   /** Makes a device and returns it with its secret, which is never stored. */
@@ -81,6 +89,11 @@ export class Devices {
     return device;
   }
 
+  /** The device holding this secret, live or not, or null. */
+  anyBySecret(secret: string): Device | null {
+    return this.byHashStmt.get(hashSecret(secret)) ?? null;
+  }
+
   isLive(device: Device): boolean {
     if (device.revoked_at !== null) return false;
     const idle = this.idleDays[device.kind];
@@ -104,7 +117,22 @@ export class Devices {
     return this.revokeStmt.run(this.now(), id).changes > 0;
   }
 
+  /** Every device the account ever had, signed-out ones included, oldest first. */
+  every(accountId: string): Device[] {
+    return this.everyStmt.all(accountId);
+  }
+
+  /** Signs out every device of the account; returns how many were live. */
+  revokeAll(accountId: string): number {
+    return this.revokeAllStmt.run(this.now(), accountId).changes;
+  }
+
   markFresh(id: string): void {
     this.freshStmt.run(this.now(), id);
+  }
+
+  /** Sets when the device last proved who it is (null: never); for tests. */
+  setFreshAt(id: string, at: number | null): void {
+    this.freshStmt.run(at, id);
   }
 }

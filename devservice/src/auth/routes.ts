@@ -1,3 +1,4 @@
+import type { IncomingMessage } from "node:http";
 import type { Router } from "../http/router.js";
 import { readForm } from "../http/body.js";
 import { forbidden } from "../http/errors.js";
@@ -34,11 +35,14 @@ export interface AuthRouteDeps {
   settings: LiveSettings;
   defaultEmail: string;
   google: (accountId: string) => GoogleStatus;
+  /** Told of each app start (an app asks who is signed in once as it starts). */
+  appStarted?: (req: IncomingMessage) => void;
 }
 
 export function authRoutes(router: Router, d: AuthRouteDeps): void {
   router.get("/api/me", ({ req }) => {
     const { account, device } = d.auth.request(req);
+    d.appStarted?.(req);
     return {
       user: { id: account.id, email: account.email, role: account.role },
       device: { kind: device.kind, name: device.name },
@@ -94,6 +98,10 @@ export function authRoutes(router: Router, d: AuthRouteDeps): void {
     const account = d.accounts.ensure(email);
     if (account.deleted_at !== null) {
       redirect(res, "/?login_error=account_deleted");
+      return;
+    }
+    if (account.disabled_at !== null) {
+      redirect(res, "/?login_error=account_disabled");
       return;
     }
     // Signing in as someone new ends this browser's previous session.

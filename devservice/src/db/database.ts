@@ -114,6 +114,98 @@ const MIGRATIONS: string[] = [
   DROP TABLE pair_codes;
   DROP TABLE handoffs;
   `,
+  `
+  -- The owner's console: disabled accounts, the audit log, invitations, deleted accounts'
+  -- data waiting to be purged, what the apps send (feedback, error reports, app starts),
+  -- daily storage samples and background jobs.
+  ALTER TABLE accounts ADD COLUMN disabled_at INTEGER;
+  CREATE TABLE audit_log (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    at INTEGER NOT NULL,
+    actor TEXT,
+    action TEXT NOT NULL,
+    target TEXT,
+    detail TEXT
+  );
+  CREATE TABLE allowlist (
+    email TEXT PRIMARY KEY COLLATE NOCASE,
+    note TEXT NOT NULL DEFAULT '',
+    added_at INTEGER NOT NULL
+  );
+  CREATE TABLE waitlist (
+    email TEXT PRIMARY KEY COLLATE NOCASE,
+    reason TEXT NOT NULL,
+    added_at INTEGER NOT NULL,
+    invited INTEGER NOT NULL DEFAULT 0
+  );
+  CREATE TABLE deleted_accounts (
+    account_id TEXT PRIMARY KEY REFERENCES accounts(id),
+    email TEXT NOT NULL,
+    deleted_at INTEGER NOT NULL,
+    bytes INTEGER NOT NULL,
+    purge_at INTEGER NOT NULL
+  );
+  CREATE TABLE feedback (
+    id TEXT PRIMARY KEY,
+    account_id TEXT NOT NULL REFERENCES accounts(id),
+    kind TEXT NOT NULL,
+    text TEXT NOT NULL,
+    meta TEXT NOT NULL,
+    client TEXT,
+    created_at INTEGER NOT NULL,
+    status TEXT NOT NULL DEFAULT 'new',
+    screenshot BLOB,
+    screenshot_type TEXT
+  );
+  CREATE INDEX feedback_created ON feedback(created_at);
+  CREATE TABLE error_groups (
+    fingerprint TEXT PRIMARY KEY,
+    kind TEXT NOT NULL,
+    route TEXT,
+    message TEXT NOT NULL,
+    stack TEXT,
+    platform TEXT,
+    first_seen INTEGER NOT NULL,
+    last_seen INTEGER NOT NULL,
+    resolved_at INTEGER,
+    reopened_at INTEGER,
+    count INTEGER NOT NULL
+  );
+  CREATE TABLE error_users (
+    fingerprint TEXT NOT NULL,
+    account_id TEXT NOT NULL,
+    PRIMARY KEY (fingerprint, account_id)
+  ) WITHOUT ROWID;
+  CREATE TABLE error_versions (
+    fingerprint TEXT NOT NULL,
+    client TEXT NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY (fingerprint, client)
+  ) WITHOUT ROWID;
+  CREATE TABLE app_starts (
+    day TEXT NOT NULL,
+    client TEXT NOT NULL,
+    starts INTEGER NOT NULL DEFAULT 0,
+    crashed INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (day, client)
+  ) WITHOUT ROWID;
+  CREATE TABLE usage_days (
+    day TEXT NOT NULL,
+    account_id TEXT NOT NULL,
+    db_bytes INTEGER NOT NULL,
+    att_bytes INTEGER NOT NULL,
+    PRIMARY KEY (day, account_id)
+  ) WITHOUT ROWID;
+  CREATE TABLE jobs (
+    account_id TEXT NOT NULL REFERENCES accounts(id),
+    kind TEXT NOT NULL,
+    fail_count INTEGER NOT NULL DEFAULT 0,
+    last_ok_at INTEGER,
+    due_at INTEGER,
+    last_error TEXT,
+    PRIMARY KEY (account_id, kind)
+  ) WITHOUT ROWID;
+  `,
 ];
 
 export function openDatabase(path: string): Db {

@@ -1,3 +1,7 @@
+import type { AuditLog } from "../admin/audit.js";
+import { type AdminFixtures, setFixtures } from "../admin/fixtures.js";
+import type { Invites } from "../admin/invites.js";
+import type { Jobs } from "../admin/jobs.js";
 import type { Attachments } from "../attachments/store.js";
 import type { Account, Accounts } from "../auth/accounts.js";
 import { newEpoch } from "../auth/accounts.js";
@@ -24,6 +28,14 @@ export interface ControlDeps {
   intercepts: Intercepts;
   pairCodeSeconds: number;
   defaultAccountId: string;
+  admin: AdminControlDeps;
+}
+
+export interface AdminControlDeps {
+  fixtures: AdminFixtures;
+  jobs: Jobs;
+  invites: Invites;
+  audit: AuditLog;
 }
 
 export type RestoreTo = "keep" | "empty" | "snapshot";
@@ -55,10 +67,14 @@ export class TestControls {
     return this.d.accounts.ensure(email);
   }
 
-  /** A browser session; `cookie` is ready for a Cookie header. */
-  session(accountId?: string | null): { cookie: string; device_id: string; account: string } {
+  /**
+   * A browser session; `cookie` is ready for a Cookie header. A `stale` one was signed in
+   * long ago, so the owner's console asks for a fresh sign-in.
+   */
+  session(accountId?: string | null, stale = false): { cookie: string; device_id: string; account: string } {
     const account = this.account(accountId);
     const { device, secret } = this.d.devices.create(account.id, "web", "Test browser", null);
+    if (stale) this.d.devices.setFreshAt(device.id, null);
     return { cookie: sessionCookie(secret).split(";")[0]!, device_id: device.id, account: account.id };
   }
 
@@ -169,6 +185,29 @@ export class TestControls {
     if (!Number.isSafeInteger(after) || after < 0) throw badRequest("after must be a whole number of bytes");
     if (!Number.isSafeInteger(count) || count < 1) throw badRequest("count must be at least 1");
     this.d.attachments.cutNext(after, count, accountId === null ? null : this.account(accountId).id);
+  }
+
+  setAdminFixtures(body: Record<string, unknown>): void {
+    setFixtures(this.d.admin.fixtures, body);
+  }
+
+  /** A background job of an account, as the console lists it. */
+  putJob(
+    accountId: string | null,
+    job: { kind: string; fail_count: number; last_error: string | null; last_ok_at: number | null; due_at: number | null },
+  ): void {
+    this.d.admin.jobs.put({ account_id: this.account(accountId).id, ...job });
+  }
+
+  addToWaitlist(email: string, reason: string): void {
+    this.d.admin.invites.wait(email, reason);
+  }
+
+  /** Entries of the audit log written as if they had happened; returns the last id. */
+  writeAudit(actor: string | null, action: string, target: string | null, detail: string | null, count: number): number {
+    let id = 0;
+    for (let i = 0; i < count; i++) id = this.d.admin.audit.write(actor, action, target, detail);
+    return id;
   }
 
   sockets(accountId: string | null): number {

@@ -34,7 +34,10 @@ export function testRoutes(router: Router, c: TestControls): void {
     return { id: a.id, email: a.email, role: a.role, epoch: a.epoch, seq: a.seq, deleted: a.deleted_at !== null };
   });
 
-  router.post(`${PREFIX}/session`, async ({ req }) => c.session(acct(await body(req))));
+  router.post(`${PREFIX}/session`, async ({ req }) => {
+    const b = await body(req);
+    return c.session(acct(b), b.stale === true);
+  });
 
   router.post(`${PREFIX}/device`, async ({ req }) => {
     const b = await body(req);
@@ -163,6 +166,40 @@ export function testRoutes(router: Router, c: TestControls): void {
     const b = await body(req);
     c.cutUploads(acct(b), typeof b.after === "number" ? b.after : NaN, typeof b.count === "number" ? b.count : 1);
     return { ok: true };
+  });
+
+  router.post(`${PREFIX}/admin/fixtures`, async ({ req }) => {
+    c.setAdminFixtures(await body(req));
+    return { ok: true };
+  });
+
+  router.post(`${PREFIX}/admin/job`, async ({ req }) => {
+    const b = await body(req);
+    if (!isName(b.kind)) throw badRequest("kind must be a job kind");
+    const num = (v: unknown) => (typeof v === "number" && Number.isFinite(v) ? v : null);
+    c.putJob(acct(b), {
+      kind: b.kind,
+      fail_count: num(b.fail_count) ?? 0,
+      last_error: typeof b.last_error === "string" ? b.last_error : null,
+      last_ok_at: num(b.last_ok_at),
+      due_at: num(b.due_at),
+    });
+    return { ok: true };
+  });
+
+  router.post(`${PREFIX}/admin/waitlist`, async ({ req }) => {
+    const b = await body(req);
+    if (typeof b.email !== "string" || !/^[^\s@]+@[^\s@]+$/.test(b.email)) throw badRequest("email is required");
+    c.addToWaitlist(b.email.toLowerCase(), typeof b.reason === "string" ? b.reason : "capacity");
+    return { ok: true };
+  });
+
+  router.post(`${PREFIX}/admin/audit`, async ({ req }) => {
+    const b = await body(req);
+    if (typeof b.action !== "string") throw badRequest("action is required");
+    const text = (v: unknown) => (typeof v === "string" ? v : null);
+    const count = typeof b.count === "number" && b.count >= 1 && b.count <= 10_000 ? Math.floor(b.count) : 1;
+    return { id: c.writeAudit(text(b.actor), b.action, text(b.target), text(b.detail), count) };
   });
 
   router.get(`${PREFIX}/cells`, ({ url }) => {

@@ -37,7 +37,7 @@ describe("the providers' hooks", () => {
       const { bodies: b, version } = useBodiesVersion();
       return <p data-testid="preview">{`${version > 0 ? "v" : "-"}:${b.text("n1") ?? ""}`}</p>;
     }
-    render(
+    const { unmount } = render(
       <BodiesContext.Provider value={bodies}>
         <Editor d={doc} />
         <Preview />
@@ -49,6 +49,9 @@ describe("the providers' hooks", () => {
     expect(screen.getByTestId("text").textContent).toBe("Hi!");
     expect(renders).toBe(before + 2);
     expect(screen.getByTestId("preview").textContent).toBe("v:Hi!");
+    // Unmounted, the paced listeners stop with their timer: none may fire
+    // after the test's window is gone.
+    unmount();
     bodies.close();
   });
 });

@@ -3,6 +3,7 @@ import { Button } from "./Button";
 import { Dialog } from "./Dialog";
 import { MenuList } from "./MenuList";
 import type { MenuItem } from "./menuItems";
+import "./ActionSheet.css";
 
 export interface ActionSheetProps {
   label: string;

@@ -2,6 +2,7 @@
 import type { CSSProperties, ReactNode } from "react";
 import { Icon, type IconName } from "./Icon";
 import { cx } from "./cx";
+import "./Badge.css";
 
 export type BadgeTone = "neutral" | "accent" | "solid" | "danger";
 

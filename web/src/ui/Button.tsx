@@ -1,11 +1,15 @@
-// Buttons: text buttons in six variants and four sizes, and square icon
+// Buttons: text buttons in seven variants and four sizes, and square icon
 // buttons that name themselves through a tooltip.
 import type { ButtonHTMLAttributes, Ref } from "react";
 import { Icon, type IconName } from "./Icon";
 import { Tooltip } from "./Tooltip";
 import { cx } from "./cx";
+import "./Button.css";
 
-export type ButtonVariant = "primary" | "secondary" | "ghost" | "danger" | "danger-ghost" | "link";
+export type ButtonVariant = "primary" | "secondary" | "ghost" | "danger" | "danger-ghost" | "link" | "danger-link";
+
+/** The variants that look like a link in the text: they take no size. */
+const LINK_VARIANTS: ReadonlySet<ButtonVariant> = new Set(["link", "danger-link"]);
 export type ButtonSize = "xs" | "sm" | "md" | "lg";
 
 /** The class list of a button look, for links and other elements styled as buttons. */
@@ -14,7 +18,7 @@ export function buttonClass({
   size = "md",
   className,
 }: { variant?: ButtonVariant; size?: ButtonSize; className?: string | undefined } = {}): string {
-  return cx("ui-btn", `ui-btn--${variant}`, variant !== "link" && `ui-btn--${size}`, className);
+  return cx("ui-btn", `ui-btn--${variant}`, !LINK_VARIANTS.has(variant) && `ui-btn--${size}`, className);
 }
 
 const ICON_SIZE: Record<ButtonSize, number> = { xs: 12, sm: 14, md: 16, lg: 16 };
@@ -66,7 +70,7 @@ export interface IconButtonProps extends Omit<ButtonHTMLAttributes<HTMLButtonEle
   label: string;
   icon: IconName;
   size?: ButtonSize;
-  variant?: Exclude<ButtonVariant, "link">;
+  variant?: Exclude<ButtonVariant, "link" | "danger-link">;
   shortcut?: string;
   noTooltip?: boolean;
   iconSize?: number;

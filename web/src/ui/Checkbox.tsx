@@ -4,6 +4,7 @@ import { bestInk, ensureContrast, isColour } from "../lib/theme/colour";
 import { useColors } from "./colors";
 import { Icon } from "./Icon";
 import { cx } from "./cx";
+import "./Checkbox.css";
 
 export interface CheckboxProps {
   checked: boolean;

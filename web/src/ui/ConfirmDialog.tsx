@@ -3,6 +3,7 @@
 import { useId, type ReactNode } from "react";
 import { Button } from "./Button";
 import { Dialog } from "./Dialog";
+import "./ConfirmDialog.css";
 
 export interface ConfirmDialogProps {
   title: string;

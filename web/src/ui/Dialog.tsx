@@ -18,6 +18,7 @@ import { cx } from "./cx";
 import { trapTab } from "./focus";
 import { canStartDrag, CLOSE_DELAY, DRAG_SLOP, SHEET_TRANSITION, sheetOffset, shouldDismiss } from "./sheetDrag";
 import { useIsPhone } from "./useMediaQuery";
+import "./Dialog.css";
 
 export type DialogSize = "sm" | "md" | "lg" | "xl";
 export type DialogPosition = "center" | "top" | "middle";

@@ -3,6 +3,7 @@
 // "c cx cy r" (circle), "f cx cy r" (filled dot), "F d" (filled path),
 // "r x y w h radius" (rectangle).
 import type { CSSProperties } from "react";
+import "./Icon.css";
 
 const DRAWINGS = {
   home: ["M2.5 7 8 2.5 13.5 7", "M4 6v7.5h8V6", "M6.5 13.5V10h3v3.5"],

@@ -11,6 +11,7 @@ import type {
 import { Icon } from "./Icon";
 import { Kbd } from "./Kbd";
 import { cx } from "./cx";
+import "./Input.css";
 
 export type FieldSize = "sm" | "md" | "lg";
 export type FieldVariant = "default" | "ghost";

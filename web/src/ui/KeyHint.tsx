@@ -7,7 +7,7 @@ import { parseKeys } from "../lib/keymap/chord";
 import { chordParts } from "../lib/keymap/labels";
 import { isApple } from "../lib/keymap/platform";
 import { shortcutHint, type ShortcutId } from "../lib/keymap/table";
-import "./keyHint.css";
+import "./KeyHint.css";
 
 export interface KeyHintProps {
   keys: string;

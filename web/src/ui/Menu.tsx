@@ -9,6 +9,8 @@ import { MenuList } from "./MenuList";
 import type { MenuItem } from "./menuItems";
 import { useAnchoredPlacement, type Align, type Side } from "./placePopover";
 import { useIsPhone } from "./useMediaQuery";
+import "./Popover.css";
+import "./Menu.css";
 
 export interface MenuTriggerProps {
   ref: Ref<HTMLButtonElement>;

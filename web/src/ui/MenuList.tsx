@@ -5,6 +5,7 @@ import { Icon } from "./Icon";
 import { cx } from "./cx";
 import { assignRef } from "./Tooltip";
 import { enabledIndices, isAction, isTypeaheadKey, moveIndex, typeaheadIndex, type MenuAction, type MenuItem } from "./menuItems";
+import "./MenuList.css";
 
 export interface MenuListProps {
   items: readonly MenuItem[];

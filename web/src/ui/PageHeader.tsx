@@ -2,6 +2,7 @@
 import type { ButtonHTMLAttributes, CSSProperties, ReactNode } from "react";
 import { Icon, type IconName } from "./Icon";
 import { cx } from "./cx";
+import "./PageHeader.css";
 
 export interface PageHeaderProps {
   title: ReactNode;

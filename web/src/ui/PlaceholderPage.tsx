@@ -4,7 +4,7 @@ import type { ReactNode } from "react";
 import type { IconName } from "./Icon";
 import { EmptyState } from "./EmptyState";
 import { PageHeader } from "./PageHeader";
-import "./page.css";
+import "./PlaceholderPage.css";
 
 export interface PlaceholderPageProps {
   title: string;

@@ -4,6 +4,7 @@ import { createPortal } from "react-dom";
 import { Dialog } from "./Dialog";
 import { useAnchoredPlacement, type Align, type Side } from "./placePopover";
 import { useIsPhone } from "./useMediaQuery";
+import "./Popover.css";
 
 export interface PopoverTriggerProps {
   ref: Ref<HTMLButtonElement>;

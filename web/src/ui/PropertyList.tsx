@@ -1,6 +1,7 @@
 // A two-column grid of labelled values, as in a task's details.
 import type { CSSProperties, ReactNode } from "react";
 import { cx } from "./cx";
+import "./PropertyList.css";
 
 export interface PropertyListProps {
   children: ReactNode;

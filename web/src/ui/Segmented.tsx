@@ -1,6 +1,7 @@
 // A row of mutually exclusive options; as tabs, the same with tab roles.
 import { useRef, type KeyboardEvent, type ReactNode } from "react";
 import { cx } from "./cx";
+import "./Segmented.css";
 
 export interface SegmentedOption<T extends string | number> {
   value: T;

@@ -1,6 +1,7 @@
 // Placeholders that shimmer while content loads.
 import type { CSSProperties } from "react";
 import { cx } from "./cx";
+import "./Skeleton.css";
 
 export function Skeleton({ className, style }: { className?: string; style?: CSSProperties }) {
   return <div className={cx("ui-skeleton", "animate-shimmer", className)} style={style} aria-hidden="true" />;

@@ -1,6 +1,7 @@
 // An on/off switch.
 import { useId, type ReactNode } from "react";
 import { cx } from "./cx";
+import "./Switch.css";
 
 export interface SwitchProps {
   checked: boolean;

@@ -4,6 +4,7 @@ import { bestInk, isColour } from "../lib/theme/colour";
 import { useColors } from "./colors";
 import { Icon } from "./Icon";
 import { cx } from "./cx";
+import "./TaskCheck.css";
 
 export type Priority = 1 | 2 | 3 | 4;
 

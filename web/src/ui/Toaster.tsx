@@ -6,6 +6,7 @@ import { Icon } from "./Icon";
 import { IconButton } from "./Button";
 import { dismissToast, pauseToast, subscribeToasts, toastsShown, type Toast } from "./toast";
 import { cx } from "./cx";
+import "./Toaster.css";
 
 function ToastStrip({ toast }: { toast: Toast }) {
   const { id, tone, title, description, action } = toast;

@@ -15,6 +15,7 @@ import {
 } from "react";
 import { createPortal } from "react-dom";
 import { useAnchoredPlacement, type Side } from "./placePopover";
+import "./Tooltip.css";
 
 export const TOOLTIP_DELAY = 450;
 

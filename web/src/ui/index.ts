@@ -1,4 +1,5 @@
-// The application's component kit. Importing it brings in the style sheet.
+// The application's component kit. Importing it brings in the document's
+// style sheet first; each component brings its own styles after it.
 import "./styles/index.css";
 
 export { Icon, ICON_NAMES, type IconName, type IconProps } from "./Icon";

@@ -3,7 +3,7 @@
 import { useEffect, useState } from "react";
 import { Skeleton, SkeletonLines } from "../../ui";
 import { SKELETON_DELAY_MS } from "./boot";
-import "./skeleton.css";
+import "./BootSkeleton.css";
 
 export function BootSkeleton({ delay = SKELETON_DELAY_MS }: { delay?: number }) {
   const [shown, setShown] = useState(delay <= 0);

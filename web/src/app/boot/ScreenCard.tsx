@@ -1,7 +1,7 @@
 // The centred card of the boot screens, and the one-line notices on it.
 import type { ReactNode } from "react";
 import { Icon, type IconName, cx } from "../../ui";
-import "./screen.css";
+import "./ScreenCard.css";
 
 export function ScreenCard({ children, narrow = false, label }: { children: ReactNode; narrow?: boolean; label?: string }) {
   return (

@@ -2,7 +2,6 @@
 // start with nothing to show), or a failure while starting.
 import { Button, Icon } from "../../ui";
 import { ScreenCard } from "./ScreenCard";
-import "./screen.css";
 
 export interface StartErrorProps {
   message: string;

@@ -5,7 +5,7 @@ import { openExternal } from "../links/intercept";
 import type { Invoke } from "../../core/platform";
 import { Button, Icon, LogoMark, buttonClass } from "../../ui";
 import { ScreenCard } from "./ScreenCard";
-import "./update.css";
+import "./UpdateScreen.css";
 
 /** The product's download page, used when the shell names no release feed. */
 export const DOWNLOAD_PAGE = "https://hollyvane.app/download/";

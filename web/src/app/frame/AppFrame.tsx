@@ -14,7 +14,7 @@ import { Navigation } from "./sidebar/Navigation";
 import { backTarget, isDetailRoute, routeTitle } from "./titles";
 import { engineLookup, useDocumentTitle, useTitles } from "./useTitles";
 import { useEngineRecords } from "../../bindings/engineContext";
-import "./frame.css";
+import "./AppFrame.css";
 
 export function AppFrame({ children }: { children: ReactNode }) {
   const { pathname } = useLocation();

@@ -4,6 +4,7 @@ import { Component, type ErrorInfo, type ReactNode } from "react";
 import { Button } from "../../ui/Button";
 import { EmptyState } from "../../ui/EmptyState";
 import { isChunkLoadError, reportPageFailure } from "./pageErrors";
+import "./PageErrorBoundary.css";
 
 interface Props {
   children: ReactNode;

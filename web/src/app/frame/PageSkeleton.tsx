@@ -1,5 +1,6 @@
 // What a page shows while its module loads.
 import { Skeleton, SkeletonLines } from "../../ui/Skeleton";
+import "./PageSkeleton.css";
 
 export function PageSkeleton() {
   return (

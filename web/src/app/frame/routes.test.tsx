@@ -60,6 +60,14 @@ describe("redirects", () => {
     expect(where()).toBe(expected);
   });
 
+  it.each(["/", "/index.html"])("opens %s in the frame on the start page, replacing it", async (path) => {
+    const engine = await openTestEngine();
+    await engine.set("setting", "general", { start_page: "notes" });
+    renderAt(engine, path, <AppRoutes />);
+    expect(where()).toBe("REPLACE /notes");
+    expect(await screen.findByRole("heading", { name: "Notes" })).toBeTruthy();
+  });
+
   it("sends a path that matches no route to Today, replacing it", async () => {
     const engine = await openTestEngine();
     renderAt(engine, "/no/such/page", <AppRoutes />);
@@ -86,7 +94,6 @@ describe("pages", () => {
     ["/metrics", "Metrics"],
     ["/trash", "Trash"],
     ["/settings", "Settings"],
-    ["/admin", "Admin"],
   ];
   it.each(titled)("%s is titled %s", async (path, title) => {
     const engine = await openTestEngine();
@@ -106,7 +113,7 @@ describe("pages", () => {
     expect(await screen.findByText("This project isn’t here")).toBeTruthy();
   });
 
-  it("shows the admin console's place only to the owner in a browser", async () => {
+  it("opens the admin console only for the owner in a browser", async () => {
     const engine = await openTestEngine();
     const owner: Me = {
       user: { id: "u", email: "o@x", role: "owner" },
@@ -115,13 +122,16 @@ describe("pages", () => {
       moved_to: null,
     };
     renderAt(engine, "/admin", <AppRoutes />, owner);
-    expect(await screen.findByText("Not available yet")).toBeTruthy();
+    expect(await screen.findByRole("heading", { level: 1, name: "Admin" }, { timeout: 10_000 })).toBeTruthy();
     cleanup();
     renderAt(engine, "/admin", <AppRoutes />, { ...owner, device: { kind: "desktop", name: "" } });
-    expect(await screen.findByText("Not available")).toBeTruthy();
+    expect(await screen.findByText("Admin is on the web", undefined, { timeout: 10_000 })).toBeTruthy();
+    cleanup();
+    renderAt(engine, "/admin", <AppRoutes />, { ...owner, user: { ...owner.user!, role: "member" } });
+    expect(await screen.findByText("Page not found", undefined, { timeout: 10_000 })).toBeTruthy();
     cleanup();
     renderAt(engine, "/admin", <AppRoutes />, null);
-    expect(await screen.findByText("Not available")).toBeTruthy();
+    expect(await screen.findByText("Admin needs a connection", undefined, { timeout: 10_000 })).toBeTruthy();
   });
 });
 

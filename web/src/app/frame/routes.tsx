@@ -37,6 +37,7 @@ const AdminPage = lazyPage(loadAdminPage);
 /** Every path of the route table, for tests and links; `:id` stands for any id. */
 export const ROUTE_PATHS = [
   "/",
+  "/index.html",
   "/home",
   "/inbox",
   "/today",
@@ -72,6 +73,8 @@ export function AppRoutes() {
       <Suspense fallback={<PageSkeleton />}>
         <Routes>
           <Route path="/" element={<StartPageRedirect />} />
+          {/* The desktop window opens its page by file name. */}
+          <Route path="/index.html" element={<StartPageRedirect />} />
           <Route path="/home" element={<HomePage />} />
           <Route path="/inbox" element={<TaskListPage view="inbox" />} />
           <Route path="/today" element={<TaskListPage view="today" />} />

@@ -9,7 +9,7 @@ import { Button, ConfirmDialog, Field, Input, LogoMark } from "../../ui";
 import { setConfig } from "./config";
 import { DEFAULT_SERVER_URL, normalizeCode, normalizeServerUrl } from "./normalize";
 import { PairError, pair as pairWithServer, type Paired } from "./pair";
-import "./pairing.css";
+import "./PairScreen.css";
 import { errorText } from "../../lib/errorText";
 
 export type PairReason = "new" | "revoked" | "deleted";
@@ -179,9 +179,9 @@ export function PairScreen({ serverUrl, deviceName, reason, hasLocalData, onPair
       </form>
 
       {localData && (
-        <p className="boot-card__footer pair-footer">
+        <p className="boot-card__footer">
           {PAIR_TEXTS.localData}{" "}
-          <Button variant="link" className="pair-remove" onClick={() => setConfirming(true)} disabled={busy}>
+          <Button variant="danger-link" onClick={() => setConfirming(true)} disabled={busy}>
             Remove local data
           </Button>
         </p>

@@ -1,7 +1,7 @@
 // The dialog that the list key d opens: the task's title above a date picker.
 import type { ReactNode } from "react";
 import { Dialog, DialogBody, DialogHeader } from "../../ui/Dialog";
-import "./sheet.css";
+import "./ScheduleDialog.css";
 
 export interface ScheduleDialogProps {
   /** The task's title; an empty one reads "Untitled". */

@@ -10,7 +10,7 @@ import { EmptyState } from "../../ui/EmptyState";
 import { SearchInput } from "../../ui/Input";
 import { Kbd } from "../../ui/Kbd";
 import { sheetSections } from "./sheetRows";
-import "./sheet.css";
+import "./ShortcutSheet.css";
 
 function Keys({ row, apple }: { row: Shortcut; apple: boolean }) {
   if (row.display && row.display.length > 0) {

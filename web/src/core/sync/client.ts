@@ -151,6 +151,18 @@ export class SyncClient {
     e.notify(false);
   }
 
+  /**
+   * The browser lost its network: say offline now instead of at the next
+   * run, which may be a minute away. A quarantine or a refused session says
+   * more than that and stays; the next run sets the status from its outcome.
+   */
+  wentOffline(): void {
+    const { status, quarantine } = this.state;
+    if (quarantine || status === "quarantined" || status === "unauthorized" || status === "offline") return;
+    this.change({ status: "offline" });
+    this.engine.notify(false);
+  }
+
   // ---- Holds -----------------------------------------------------------------
 
   /** Holds pushes until `hold.until`; a run is requested then. */

@@ -5,7 +5,7 @@ import { onCalendarNotice } from "./calendarNotices";
 import { syncClient } from "./client";
 import { FakeService } from "./fakeService";
 import { liveSync, type LiveEnvironment, type SocketLike } from "./live";
-import { syncState } from "./state";
+import { changeSyncState, syncState, type SyncStatus } from "./state";
 
 class FakeSocket implements SocketLike {
   onopen: ((ev: unknown) => void) | null = null;
@@ -130,9 +130,11 @@ describe("the socket", () => {
     expect(sockets[0]!.closed).toBe(true);
     sockets[0]!.drop();
     win.dispatchEvent(new Event("online"));
+    win.dispatchEvent(new Event("offline"));
     vi.advanceTimersByTime(120_000);
     expect(sockets).toHaveLength(1);
     expect(requestSync).toHaveBeenCalledTimes(1);
+    expect(syncState(engine).status).toBe("idle");
   });
 });
 
@@ -214,6 +216,26 @@ describe("triggers", () => {
     expect(requestSync).toHaveBeenCalledTimes(2);
     win.dispatchEvent(new Event("online"));
     expect([requestSync.mock.calls.length, bodies.syncAll.mock.calls.length, uploads.kick.mock.calls.length]).toEqual([3, 3, 3]);
+  });
+
+  it.each<[before: SyncStatus, after: SyncStatus]>([
+    ["idle", "offline"],
+    ["syncing", "offline"],
+    ["error", "offline"],
+    ["offline", "offline"],
+    ["unauthorized", "unauthorized"],
+    ["quarantined", "quarantined"],
+  ])("when the network goes, the status %s becomes %s at once, without a run", (before, after) => {
+    const { win, requestSync } = start();
+    changeSyncState(engine, { status: before });
+    requestSync.mockClear();
+    const seen: SyncStatus[] = [];
+    const unsubscribe = engine.subscribe(() => seen.push(syncState(engine).status));
+    win.dispatchEvent(new Event("offline"));
+    unsubscribe();
+    expect(syncState(engine).status).toBe(after);
+    expect(seen).toEqual(before === after ? [] : [after]);
+    expect(requestSync).not.toHaveBeenCalled();
   });
 
   it("a note-body sync that throws does not stop the upload kick", () => {

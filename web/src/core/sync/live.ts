@@ -1,7 +1,8 @@
 // Live sync: besides every local write, a run starts when the service
 // announces a change over the socket, every 60 s, when the network comes back
 // and when the page becomes visible. Each occasion also nudges the note
-// bodies and the upload queue.
+// bodies and the upload queue. When the network goes, the status says so at
+// once.
 import type { ApiConfig } from "../api/config";
 import type { RecordEngine } from "../data/engine";
 import { announceCalendarNotice, readCalendarNotice } from "./calendarNotices";
@@ -29,7 +30,7 @@ export type SocketFactory = (url: string) => SocketLike;
 /** The page's surroundings; tests give their own. */
 export interface LiveEnvironment {
   openSocket: SocketFactory;
-  /** Receives "online" (the window). */
+  /** Receives "online" and "offline" (the window). */
   window: Pick<EventTarget, "addEventListener" | "removeEventListener"> | null;
   /** Receives "visibilitychange" and tells the visibility (the document). */
   document: (Pick<EventTarget, "addEventListener" | "removeEventListener"> & { visibilityState: string }) | null;
@@ -133,6 +134,7 @@ export function liveSync(
     }
     fullTrigger();
   };
+  const onOffline = (): void => client.wentOffline();
   const onVisibility = (): void => {
     if (doc?.visibilityState === "visible") fullTrigger();
   };
@@ -141,6 +143,7 @@ export function liveSync(
   engine.requestSync();
   const periodic = setInterval(fullTrigger, PERIODIC_SYNC_MS);
   win?.addEventListener("online", onOnline);
+  win?.addEventListener("offline", onOffline);
   doc?.addEventListener("visibilitychange", onVisibility);
 
   return () => {
@@ -149,6 +152,7 @@ export function liveSync(
     if (reconnect !== null) clearTimeout(reconnect);
     reconnect = null;
     win?.removeEventListener("online", onOnline);
+    win?.removeEventListener("offline", onOffline);
     doc?.removeEventListener("visibilitychange", onVisibility);
     const ws = socket;
     socket = null;

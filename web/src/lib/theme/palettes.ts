@@ -242,3 +242,9 @@ export const SERIES: Record<Mode, readonly string[]> = {
   light: ["#2a78d6", "#d95926", "#0f8a6c", "#b27600", "#c94f86", "#008300", "#4a3aa7", "#d63c3b"],
   dark: ["#3987e5", "#d95926", "#199e70", "#c98500", "#d55181", "#008300", "#9085e9", "#e66767"],
 };
+
+/** The logo's three colours: the tile, the hill and the sun, per mode. */
+export const LOGO_COLOURS: Readonly<Record<Mode, { base: string; mid: string; sun: string }>> = {
+  light: { base: "#4f463f", mid: "#7a6d61", sun: "#df9628" },
+  dark: { base: "#efe8de", mid: "#d3c8ba", sun: "#f4b84c" },
+};

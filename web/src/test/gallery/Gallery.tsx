@@ -111,6 +111,7 @@ export function Gallery() {
             <Button variant="danger">Delete</Button>
             <Button variant="danger-ghost">Remove</Button>
             <Button variant="link">Link</Button>
+            <Button variant="danger-link">Danger link</Button>
           </Row>
           <Row>
             <Button size="xs">Extra small</Button>

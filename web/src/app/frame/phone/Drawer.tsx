@@ -3,6 +3,7 @@
 import { useEffect, useRef, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import { cx } from "../../../ui/cx";
+import "./Drawer.css";
 
 /** A horizontal flick that closes the drawer towards its own edge. */
 export const DRAWER_SWIPE = 60;

@@ -7,6 +7,7 @@ import { useRootFlag } from "../../../ui/rootFlags";
 import { cx } from "../../../ui/cx";
 import { sidebarCounts } from "../sidebar/counts";
 import { badgeText, currentTab, type Tab } from "../titles";
+import "./PhoneTabBar.css";
 
 function TabLink({ tab, to, icon, label, current, badge }: { tab: Tab; to: string; icon: IconName; label: string; current: Tab; badge?: string }) {
   const here = tab === current;

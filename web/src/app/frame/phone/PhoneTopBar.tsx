@@ -6,6 +6,7 @@ import { openPalette } from "../../overlays/overlays";
 import { IconButton } from "../../../ui/Button";
 import { cx } from "../../../ui/cx";
 import { topBarTitle, type TopBarTitle } from "./pageTitle";
+import "./PhoneTopBar.css";
 
 export interface PhoneTopBarProps {
   main: RefObject<HTMLElement | null>;

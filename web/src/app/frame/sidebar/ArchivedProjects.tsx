@@ -4,11 +4,13 @@ import { useId, useState } from "react";
 import { Link } from "react-router";
 import { useEngine } from "../../../bindings/engineContext";
 import type { Project } from "../../../features/tasks";
-import { IconButton } from "../../../ui/Button";
+import { Button, IconButton } from "../../../ui/Button";
 import { Icon } from "../../../ui/Icon";
 import { unarchiveProjectUndoable } from "./projectActions";
 import { projectPath } from "./ProjectRow";
 import { useProjectDelete } from "./useProjectDelete";
+import "./navRows.css";
+import "./ArchivedProjects.css";
 
 export function ArchivedProjects({ projects }: { projects: readonly Project[] }) {
   const engine = useEngine();
@@ -17,10 +19,10 @@ export function ArchivedProjects({ projects }: { projects: readonly Project[] })
   const id = useId();
   return (
     <div className="nav-archived">
-      <button type="button" className="nav-archived__toggle" aria-expanded={open} aria-controls={id} onClick={() => setOpen(!open)}>
+      <Button variant="ghost" size="sm" className="nav-archived__toggle" aria-expanded={open} aria-controls={id} onClick={() => setOpen(!open)}>
         <Icon name={open ? "chevron-down" : "chevron-right"} size={12} />
         Archived · {projects.length}
-      </button>
+      </Button>
       {open && (
         <ul id={id} className="nav-list">
           {projects.map((project) => (

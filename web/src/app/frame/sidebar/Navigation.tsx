@@ -15,6 +15,8 @@ import { openFeedback } from "../feedback";
 import { SyncStatus } from "../status/SyncStatus";
 import { sidebarCounts } from "./counts";
 import { ProjectList } from "./ProjectList";
+import "./navRows.css";
+import "./Navigation.css";
 
 function NavItem({ to, icon, label, count = 0, extra }: { to: string; icon: IconName; label: string; count?: number; extra?: ReactNode }) {
   return (

@@ -4,6 +4,7 @@ import { useRef, useState } from "react";
 import { useEngine } from "../../../bindings/engineContext";
 import { createProject } from "../../../features/tasks";
 import { Input } from "../../../ui/Input";
+import "./NewProjectForm.css";
 
 export function NewProjectForm({ onDone }: { onDone: () => void }) {
   const engine = useEngine(false);

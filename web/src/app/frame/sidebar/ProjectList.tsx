@@ -5,11 +5,13 @@ import { useEffect, useRef, useState, type PointerEvent } from "react";
 import { useEngine } from "../../../bindings/engineContext";
 import { isPlaceholder, lockTouchScroll, useListDrag, withPlaceholder } from "../../../lib/drag";
 import { projectTables, type Project } from "../../../features/tasks";
-import { IconButton } from "../../../ui/Button";
+import { Button, IconButton } from "../../../ui/Button";
 import { ArchivedProjects } from "./ArchivedProjects";
 import { NewProjectForm } from "./NewProjectForm";
 import { ProjectRow } from "./ProjectRow";
 import { moveProjectTo } from "./projectActions";
+import "./navRows.css";
+import "./ProjectList.css";
 
 export const PROJECT_SCOPE = "project";
 export const SIDEBAR_LIST = "sidebar";
@@ -113,9 +115,9 @@ export function ProjectList({ counts, scrollBox }: { counts: ReadonlyMap<string,
       {active.length === 0 && !adding && (
         <p className="nav-empty">
           No projects yet —{" "}
-          <button type="button" className="nav-empty__add" onClick={() => setAdding(true)}>
+          <Button variant="link" onClick={() => setAdding(true)}>
             add one
-          </button>
+          </Button>
         </p>
       )}
       {archived.length > 0 && <ArchivedProjects projects={archived} />}

@@ -14,6 +14,8 @@ import { hasProjectDialog, openProjectDialog, type ProjectDialogKind } from "../
 import { segments } from "../titles";
 import { archiveProjectUndoable } from "./projectActions";
 import { useProjectDelete } from "./useProjectDelete";
+import "./navRows.css";
+import "./ProjectRow.css";
 
 export interface ProjectRowProps {
   project: Project;

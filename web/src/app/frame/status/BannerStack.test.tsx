@@ -7,6 +7,8 @@ import { openTestEngine } from "../../../features/tasks/testing/engine";
 import { BannerStack } from "./BannerStack";
 import { DISMISS_KEYS } from "./banners";
 import { changeSyncState, type SyncStatus } from "../../../core/sync/state";
+import { liveSync, type SocketLike } from "../../../core/sync/live";
+import { SyncStatus as SyncStatusButton } from "./SyncStatus";
 
 let engine: RecordEngine;
 
@@ -91,5 +93,36 @@ describe("the banner stack", () => {
     setStatus("error");
     fireEvent.click(screen.getByRole("button", { name: "Try again" }));
     expect(sync).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe("going offline", () => {
+  it("says Offline and starts the 30 s clock the moment the browser reports the network gone", () => {
+    // No run in this test: the status may change only through the event.
+    vi.spyOn(engine, "requestSync").mockImplementation(() => undefined);
+    const socket: SocketLike = { onopen: null, onclose: null, onerror: null, onmessage: null, send: () => undefined, close: () => undefined };
+    const stop = liveSync(engine, { base: "/api" }, null, null, { openSocket: () => socket, window, document: null });
+    const online = vi.spyOn(navigator, "onLine", "get");
+    try {
+      render(
+        <EngineContext.Provider value={engine}>
+          <SyncStatusButton />
+          <BannerStack />
+        </EngineContext.Provider>,
+      );
+      const status = () => document.querySelector(".sync-status__text")?.textContent;
+      expect(status()).toBe("Synced");
+      online.mockReturnValue(false);
+      act(() => void window.dispatchEvent(new Event("offline")));
+      expect(status()).toBe("Offline");
+      act(() => void vi.advanceTimersByTime(29_999));
+      expect(banners()).toEqual([]);
+      act(() => void vi.advanceTimersByTime(1));
+      expect(banners()).toEqual(["offline"]);
+    } finally {
+      stop();
+      online.mockRestore();
+      vi.restoreAllMocks();
+    }
   });
 });

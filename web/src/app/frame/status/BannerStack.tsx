@@ -9,6 +9,7 @@ import { useFrameEnv } from "../../../bindings/env";
 import { DISMISS_KEYS, decideBanners, type Banner } from "./banners";
 import { useDismissals } from "./dismissals";
 import { useOfflineLong, useSyncSnapshot } from "./useSyncSnapshot";
+import "./BannerStack.css";
 
 const KEYS = Object.values(DISMISS_KEYS);
 

@@ -6,6 +6,7 @@ import { Tooltip } from "../../../ui/Tooltip";
 import { cx } from "../../../ui/cx";
 import { syncStatusView, type StatusMark } from "./syncStatus";
 import { useSyncSnapshot } from "./useSyncSnapshot";
+import "./SyncStatus.css";
 
 function Mark({ mark }: { mark: StatusMark }) {
   if (mark === "lock") return <Icon name="lock" size={12} className="sync-status__icon is-danger" />;

@@ -10,6 +10,7 @@ import { resolveTask } from "../model/routines/occurrence";
 import { Button } from "../../../ui/Button";
 import { EmptyState } from "../../../ui/EmptyState";
 import { PageHeader } from "../../../ui/PageHeader";
+import "./TaskPage.css";
 
 /** Whether the router's history entry has one before it in this app. */
 export function hasAppHistory(state: unknown): boolean {
