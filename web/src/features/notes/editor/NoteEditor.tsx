@@ -114,15 +114,21 @@ export function NoteEditor({ doc, ctx, version, className = "min-h-[40vh]", reve
     if (!r || anchor === null) return;
     if (revealAnchor(r.view, anchor, focusOnReveal)) return;
     const body = doc.getText(BODY_TEXT);
+    let watching = true;
+    const stop = (): void => {
+      if (!watching) return;
+      watching = false;
+      body.unobserve(retry);
+    };
     const retry = (): void => {
       // The binding has given the change to the view by now.
       queueMicrotask(() => {
         const now = running.current;
-        if (now && revealAnchor(now.view, anchor, focusOnReveal)) body.unobserve(retry);
+        if (watching && now && revealAnchor(now.view, anchor, focusOnReveal)) stop();
       });
     };
     body.observe(retry);
-    return () => body.unobserve(retry);
+    return stop;
   }, [anchor, focusOnReveal, doc]);
 
   useImperativeHandle(
