@@ -92,6 +92,35 @@ describe("NoteEditor", () => {
     expect(v.dom.querySelector(".cm-wikilink")).not.toBeNull();
   });
 
+  it("draws chips and file names as text, keeps a chip's node across redraws, and marks a deleted task", async () => {
+    const engine = await openTestEngine();
+    const doc = new Y.Doc();
+    doc.getText(BODY_TEXT).insert(0, "- {{task:t1}}\n- {{task:gone}}\n![<img src=x onerror=alert(1)>.png](attachment:" + "a".repeat(64) + ")\nend");
+    let title = "<b>call</b> Ann";
+    const ctx: EditorContext = {
+      ...emptyContext,
+      task: (id) => (id === "t1" ? { title, done: false, due: null, dueTime: null, priority: 1 } : undefined),
+    };
+    const { view, rerender } = mount(engine, doc, { ctx, mode: "source" });
+    const dom = view().dom;
+    const chipTitle = dom.querySelector(".cm-task-title")!;
+    expect(chipTitle.textContent).toBe("<b>call</b> Ann");
+    expect(dom.querySelector(".cm-task-chip b, .cm-content img:not(.cm-widgetBuffer)")).toBeNull();
+    expect(dom.querySelector(".cm-attachment")?.textContent).toBe("<img src=x onerror=alert(1)>.png");
+    expect(dom.querySelector(".cm-task-missing")?.textContent).toBe("deleted task");
+    expect(dom.querySelector(".cm-task-check")?.textContent).toBe("!!");
+    // A redraw with the same values keeps the chip's node; a new title redraws it.
+    rerender({ ctx, mode: "source", version: 2 });
+    expect(dom.querySelector(".cm-task-title")).toBe(chipTitle);
+    title = "call Bo";
+    rerender({ ctx, mode: "source", version: 3 });
+    expect(dom.querySelector(".cm-task-title")?.textContent).toBe("call Bo");
+    // Typing elsewhere keeps the chip's node too.
+    const kept = dom.querySelector(".cm-task-title");
+    act(() => doc.getText(BODY_TEXT).insert(doc.getText(BODY_TEXT).length, "?"));
+    expect(dom.querySelector(".cm-task-title")).toBe(kept);
+  });
+
   it("does nothing from the handle's formatting commands when read-only", async () => {
     const engine = await openTestEngine();
     const doc = new Y.Doc();
