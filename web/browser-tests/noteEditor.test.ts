@@ -29,6 +29,26 @@ async function until<T>(page: Page, read: (arg: string) => Promise<T> | T, arg: 
 /** The shown text of each editor line. */
 const lines = (page: Page): Promise<string[]> => page.$$eval(".cm-content .cm-line", (els) => els.map((e) => e.textContent ?? ""));
 
+/** The page point in the middle of the `index`th character of the first shown `text` in the editor. */
+async function textPoint(page: Page, text: string, index: number): Promise<{ x: number; y: number }> {
+  return page.evaluate(
+    ([want, at]) => {
+      const walker = document.createTreeWalker(document.querySelector(".cm-content")!, NodeFilter.SHOW_TEXT);
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        const start = node.textContent!.indexOf(want as string);
+        if (start < 0) continue;
+        const range = document.createRange();
+        range.setStart(node, start + (at as number));
+        range.setEnd(node, start + (at as number) + 1);
+        const rect = range.getBoundingClientRect();
+        return { x: rect.left + rect.width / 2, y: rect.top + rect.height / 2 };
+      }
+      throw new Error(`no text ${want as string}`);
+    },
+    [text, index] as const,
+  );
+}
+
 async function openNote(page: Page, id: string, title: string): Promise<void> {
   await page.evaluate(([i, t]) => harness.createNote(i!, t!), [id, title]);
   await page.evaluate((i) => harness.show(i), id);
@@ -136,6 +156,99 @@ describe("the note editor in the browser", () => {
     }, [...image]);
     await page.waitForTimeout(300);
     expect((await page.evaluate((id) => harness.text(id), "n1")).replace(before, "")).not.toContain("attachment:");
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("keeps every keystroke across a reload while the service is out of reach", async () => {
+    const account = await newAccount("editor-reload");
+    const { page, errors, context } = await signedIn(account);
+    // The body's exchange with the service fails: only what the page saved itself survives.
+    await context.route("**/notes/*/sync", (route) => route.abort());
+    await openNote(page, "n1", "Plan");
+    const typed = "Every key counts: 0123456789 abcdefghijklmnopqrstuvwxyz\n- one\n- two";
+    await page.keyboard.type(typed);
+    // Each keystroke is saved on its own as it comes; the last save takes a
+    // few milliseconds, less than any person needs to reach for reload.
+    await page.waitForTimeout(50);
+    await page.reload();
+    await page.waitForFunction(() => document.getElementById("status")?.textContent !== "Starting…");
+    await page.evaluate(() => harness.show("n1"));
+    await page.waitForSelector(".cm-content");
+    expect(await page.evaluate((id) => harness.text(id), "n1")).toBe(typed);
+    // Unfocused, every line is drawn.
+    expect(await lines(page)).toEqual(["Every key counts: 0123456789 abcdefghijklmnopqrstuvwxyz", "• one", "• two"]);
+
+    // Once the service is reachable again another device gets the text.
+    await context.unroute("**/notes/*/sync");
+    await page.evaluate(() => window.dispatchEvent(new Event("online")));
+    const other = await signedIn(account);
+    await other.page.evaluate(() => harness.show("n1"));
+    await until(other.page, (id) => harness.text(id), "n1", typed, 20_000);
+    expect(errors).toEqual([]);
+    expect(other.errors).toEqual([]);
+    await context.close();
+    await other.context.close();
+  });
+
+  it("opens links by the press: at once with Ctrl, on the next click on a drawn line, middle in a new pane", async () => {
+    const account = await newAccount("editor-clicks");
+    const { page, errors, context } = await signedIn(account);
+    await openNote(page, "n1", "Plan");
+    await page.keyboard.type("[[Road]] and [site](https://example.com/x)");
+    // The completion list may be open over the text: close it and leave the line.
+    await page.keyboard.press("Escape");
+    await page.keyboard.press("End");
+    await page.keyboard.press("Enter");
+    await page.keyboard.type("after");
+    const opened = () => page.evaluate(() => harness.log.opened.splice(0));
+    expect(await lines(page)).toEqual(["Road and site", "after"]);
+
+    await page.click(".cm-wikilink", { modifiers: ["Shift"] });
+    expect(await opened()).toEqual([{ target: "Road", where: "down" }]);
+    await page.click(".cm-wikilink", { modifiers: ["Control"] });
+    expect(await opened()).toEqual([{ target: "Road", where: "right" }]);
+    await page.click(".cm-wikilink", { modifiers: ["Control", "Shift"] });
+    expect(await opened()).toEqual([{ target: "Road", where: "down" }]);
+    await page.click(".cm-wikilink", { button: "middle" });
+    expect(await opened()).toEqual([{ target: "Road", where: "right" }]);
+    // A press on a drawn line moved no cursor: the line is still drawn.
+    expect(await lines(page)).toEqual(["Road and site", "after"]);
+    // A Markdown link leaves the application, and only as a web address.
+    await page.click(".cm-md-link");
+    expect(await page.evaluate(() => harness.log.external)).toEqual(["https://example.com/x"]);
+
+    // On a raw line a plain click places the cursor and opens nothing; Ctrl still opens.
+    await page.keyboard.press("ArrowUp");
+    expect(await lines(page)).toEqual(["[[Road]] and [site](https://example.com/x)", "after"]);
+    const inRoad = await textPoint(page, "Road", 2);
+    await page.mouse.click(inRoad.x, inRoad.y);
+    expect(await opened()).toEqual([]);
+    await page.keyboard.type("x");
+    expect(await page.evaluate((id) => harness.text(id), "n1")).toMatch(/^\[\[Ro(x|ax)/);
+    await page.keyboard.press("Backspace");
+    await page.keyboard.down("Control");
+    await page.mouse.click(inRoad.x, inRoad.y);
+    await page.keyboard.up("Control");
+    expect(await opened()).toEqual([{ target: "Road", where: "right" }]);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("holds the drawn lines still while the mouse button is down", async () => {
+    const account = await newAccount("editor-press");
+    const { page, errors, context } = await signedIn(account);
+    await openNote(page, "n1", "Plan");
+    await page.keyboard.type("# One\n**bold** two");
+    expect(await lines(page)).toEqual(["One", "**bold** two"]);
+    const box = (await page.$$(".cm-content .cm-line"))[0]!;
+    const at = (await box.boundingBox())!;
+    await page.mouse.move(at.x + 10, at.y + at.height / 2);
+    await page.mouse.down();
+    // The cursor went to the heading, but nothing moves under the pointer yet.
+    expect(await lines(page)).toEqual(["One", "**bold** two"]);
+    await page.mouse.up();
+    await vi.waitFor(async () => expect(await lines(page)).toEqual(["# One", "bold two"]), { timeout: 5_000 });
     expect(errors).toEqual([]);
     await context.close();
   });
