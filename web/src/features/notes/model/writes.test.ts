@@ -120,7 +120,9 @@ describe("renaming", () => {
 
 describe("folders in the trash", () => {
   it("trashes a folder's subtree under one stamp and restores exactly that", async () => {
-    const engine = await openTestEngine();
+    // Each reading of the clock is a second later, so the earlier trashing has a stamp of its own.
+    let clock = Date.UTC(2025, 5, 1);
+    const engine = await openTestEngine({ now: () => (clock += 1000) });
     const top = await createFolder(engine, "Top", null, []);
     const sub = await createFolder(engine, "Sub", top, []);
     const a = await createNote(engine, "A", top, []);
