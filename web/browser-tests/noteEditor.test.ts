@@ -18,6 +18,7 @@ interface Harness {
   task(id: string): Record<string, unknown> | null;
   tasksOf(noteId: string): string[];
   pending(): { cells: number; bodies: number; uploads: number };
+  handle(): { append(text: string): boolean } | null;
 }
 
 declare const harness: Harness;
@@ -249,6 +250,44 @@ describe("the note editor in the browser", () => {
     expect(await lines(page)).toEqual(["One", "**bold** two"]);
     await page.mouse.up();
     await vi.waitFor(async () => expect(await lines(page)).toEqual(["# One", "bold two"]), { timeout: 5_000 });
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("draws a table with aligned columns that hold their text, and shows it raw with the cursor in it", async () => {
+    const account = await newAccount("editor-table");
+    const { page, errors, context } = await signedIn(account);
+    await page.evaluate(() => harness.createNote("n1", "Plan"));
+    await page.evaluate(() => harness.show("n1"));
+    await page.waitForSelector(".cm-content");
+    const table = ["| Name | Count | Notes |", "|:--|--:|:-:|", "| Annabel | 3 | a \\| b |", "| Bo | 1200 | |"];
+    await page.evaluate((text) => harness.handle()!.append(text), `${table.join("\n")}\n\nafter`);
+    await page.waitForSelector(".cm-table-head");
+    const cells = await page.$$eval(".cm-table-row .cm-table-cell", (els) =>
+      els.map((e) => {
+        const el = e as HTMLElement;
+        return { text: el.textContent, align: getComputedStyle(el).textAlign, cut: el.scrollWidth > el.clientWidth + 1, lines: el.getClientRects().length };
+      }),
+    );
+    expect(cells.map((c) => [c.text, c.align])).toEqual([
+      ["Name", "left"],
+      ["Count", "right"],
+      ["Notes", "center"],
+      ["Annabel", "left"],
+      ["3", "right"],
+      ["a \\| b", "center"],
+      ["Bo", "left"],
+      ["1200", "right"],
+      ["", "center"],
+    ]);
+    // Every cell is wide enough for its text, on one line.
+    expect(cells.filter((c) => c.cut || c.lines !== 1)).toEqual([]);
+    // Rows are one line high each (the head's rule adds a pixel).
+    const heights = await page.$$eval(".cm-table-row", (rows) => rows.map((r) => r.getBoundingClientRect().height));
+    expect(Math.max(...heights) - Math.min(...heights)).toBeLessThanOrEqual(1);
+
+    await page.click(".cm-table-cell");
+    expect((await lines(page)).slice(0, 4)).toEqual(table);
     expect(errors).toEqual([]);
     await context.close();
   });

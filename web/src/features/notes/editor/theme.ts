@@ -77,7 +77,16 @@ export const editorTheme = EditorView.theme({
   ".cm-task-preview": { color: "var(--color-faint)", fontSize: "0.85em", marginLeft: "0.75em", userSelect: "none", pointerEvents: "none" },
   ".cm-table-row, .cm-table-delim": { fontVariantNumeric: "tabular-nums" },
   ".cm-table-head": { fontWeight: "600", borderBottom: "1px solid var(--color-line-strong)" },
-  ".cm-table-cell": { display: "inline-block", verticalAlign: "top", padding: "0 0.5em", overflow: "hidden", textOverflow: "ellipsis" },
+  // The inline width is the text's own; the padding goes around it (the page's base sizes borders in).
+  ".cm-table-cell": {
+    display: "inline-block",
+    boxSizing: "content-box",
+    verticalAlign: "top",
+    padding: "0 0.5em",
+    whiteSpace: "nowrap",
+    overflow: "hidden",
+    textOverflow: "ellipsis",
+  },
   ".cm-table-delim": { height: "0", lineHeight: "0", overflow: "hidden" },
   ".cm-placeholder": { color: "var(--color-faint)" },
   ".cm-tooltip.cm-tooltip-autocomplete > ul": { maxHeight: "16em" },
