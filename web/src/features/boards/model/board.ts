@@ -62,6 +62,20 @@ export interface BoardModel {
   /** The board's cards. */
   total: number;
   columnsByBoard: Map<string, Column[]>;
+  /** The slice entries ("All" aside) when the view is sliced, else null. */
+  slices: SliceEntry[] | null;
+  /** Cards that passed the filters before the slice choice narrowed them. */
+  sliceTotal: number;
+  /** The live subtasks of a task. */
+  subtasksOf: (taskId: string) => readonly Task[];
+  /** Task id → lane key, for every card that passes. */
+  laneOf: ReadonlyMap<string, string>;
+}
+
+export interface SliceEntry {
+  key: string;
+  title: string;
+  count: number;
 }
 
 export const cellKey = (lane: string, column: string) => `${lane}|${column}`;
@@ -73,6 +87,8 @@ export interface BoardOptions {
   /** Subtasks as cards of their own (the board's local switch). */
   subtaskCards: boolean;
   sprintsOf?: (boardId: string) => readonly BoardSprint[];
+  /** The chosen slice entry's key, or null for "All". */
+  slicePick?: string | null;
 }
 
 /** The Inbox, then the projects that are not archived, as [id, name]. */
@@ -187,15 +203,21 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
     sprintStart: (t) => sprintsOf(boardOf(engine, t)).find((s) => s.id === t.sprintId)?.start ?? null,
   });
 
-  const passing = cards.filter((c) => filterCard(c.task, c.boardId, filters, context));
+  const filtered = cards.filter((c) => filterCard(c.task, c.boardId, filters, context));
+  const slice = prefs.slice === "project" && boardId !== ALL ? "none" : prefs.slice;
+  const pick = slice === "none" ? null : (options.slicePick ?? null);
+  const sliceKey = (card: Card) => laneKeyOf(card, slice, tree, sprintsOf(card.boardId), today);
+  const passing = pick === null ? filtered : filtered.filter((c) => sliceKey(c) === pick);
   const laneMap = new Map<string, Lane>();
   const cells = new Map<string, Card[]>();
   const sprintsSeen: BoardSprint[] = [];
   for (const b of boards) for (const s of sprintsOf(b)) if (!sprintsSeen.some((x) => x.id === s.id)) sprintsSeen.push(s);
+  const laneOfCard = new Map<string, string>();
   for (const card of passing) {
+    const lane = laneKeyOf(card, prefs.group, tree, sprintsOf(card.boardId), today);
+    laneOfCard.set(card.task.id, lane);
     const column = displayKey(card);
     if (column === undefined || !columns.some((c) => c.key === column)) continue;
-    const lane = laneKeyOf(card, prefs.group, tree, sprintsOf(card.boardId), today);
     const key = cellKey(lane, column);
     const list = cells.get(key);
     if (list) list.push(card);
@@ -204,11 +226,25 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
   }
   for (const list of cells.values()) list.sort((a, b) => compare(a.task, b.task));
 
+  let slices: SliceEntry[] | null = null;
+  if (slice !== "none") {
+    const counts = new Map<string, number>();
+    for (const c of filtered) counts.set(sliceKey(c), (counts.get(sliceKey(c)) ?? 0) + 1);
+    const titled = lanesFor({ ...prefs, group: slice, showEmpty: true }, new Map(), names, tree, sprintsSeen);
+    slices = titled
+      .map((l) => ({ key: l.key, title: l.title, count: counts.get(l.key) ?? 0 }))
+      .filter((e) => e.count > 0 || e.key === pick);
+  }
+
   return {
     cards,
     columns,
     allColumns,
     lanes: lanesFor(prefs, laneMap, names, tree, sprintsSeen),
+    slices,
+    sliceTotal: filtered.length,
+    subtasksOf: (id) => tree.children(id),
+    laneOf: laneOfCard,
     cells,
     rows: [...passing].sort((a, b) => compare(a.task, b.task)),
     shown: passing.length,
