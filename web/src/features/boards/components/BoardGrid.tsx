@@ -7,13 +7,20 @@ import { matchesShortcut } from "../../../lib/keymap";
 import { Button } from "../../../ui/Button";
 import { Menu } from "../../../ui/Menu";
 import type { MenuItem } from "../../../ui/menuItems";
-import { COLUMN_KINDS, KIND_LABELS, openTask, overWipLimit, settleAction, toggleDone, type Column, type ColumnKind } from "../../tasks";
-import { cellKey, type BoardModel, type Card, type DisplayColumn, type Lane } from "../model/board";
+import { dueLabel } from "../../../lib/dates/labels";
+import { Icon } from "../../../ui/Icon";
+import { COLUMN_KINDS, EFFORT_LABELS, KIND_LABELS, openTask, overWipLimit, settleAction, toggleDone, type Column, type ColumnKind } from "../../tasks";
+import { ALL, cellKey, type BoardModel, type Card, type DisplayColumn, type Lane } from "../model/board";
+import type { BoardSum, CardField } from "../model/prefs";
+import { fieldSum } from "../model/sums";
+import { parseWipLimit } from "../model/wipLimit";
 import { addCardInCell } from "../model/addCard";
 import { dropCard } from "../model/drops";
 import { splitOlderDone } from "../model/filters";
 
 const SCOPE = "card";
+const COLUMN_SCOPE = "column";
+const HEADS = "columns";
 
 export interface ColumnActions {
   rename: (column: DisplayColumn, name: string) => void;
@@ -21,6 +28,8 @@ export interface ColumnActions {
   remove: (column: DisplayColumn) => void;
   hide: (column: DisplayColumn) => void;
   add: (name: string, kind: ColumnKind) => void;
+  setWipLimit: (column: DisplayColumn, limit: number | null) => void;
+  move: (column: DisplayColumn, index: number) => void;
 }
 
 export interface BoardGridProps {
@@ -30,18 +39,29 @@ export interface BoardGridProps {
   now: number;
   filtered: boolean;
   columnActions: ColumnActions;
+  sum: BoardSum;
+  fields: readonly CardField[];
+  /** Board id → name, for the board badge on All boards. */
+  boardNames?: ReadonlyMap<string, string>;
+  today: string;
 }
 
 interface CardViewProps {
   engine: RecordEngine;
   card: Card;
+  fields: readonly CardField[];
+  subtasks: readonly { done: boolean }[];
+  boardName: string | null;
+  today: string;
   onKey: (e: KeyboardEvent, card: Card) => void;
   onPointerDown: (e: PointerEvent) => void;
 }
 
-function CardView({ engine, card, onKey, onPointerDown }: CardViewProps) {
+function CardView({ engine, card, fields, subtasks, boardName, today, onKey, onPointerDown }: CardViewProps) {
   const { task } = card;
   const title = task.title.trim() || "Untitled";
+  const show = (f: CardField) => fields.includes(f);
+  const doneSubtasks = subtasks.filter((t) => t.done).length;
   return (
     <li
       className={`board-card${task.done ? " board-card--done" : ""}`}
@@ -53,61 +73,142 @@ function CardView({ engine, card, onKey, onPointerDown }: CardViewProps) {
     >
       <button
         type="button"
-        className={`board-card__check board-card__check--p${task.priority}`}
+        className={`board-card__check${show("priority") ? ` board-card__check--p${task.priority}` : ""}`}
         aria-label={task.done ? "Reopen" : "Complete"}
         aria-pressed={task.done}
         onPointerDown={(e) => e.stopPropagation()}
         onClick={() => settleAction(toggleDone(engine, task.id, !task.done), "complete the ticket")}
       />
       <span className="board-card__title">{title}</span>
-      {task.priority <= 3 && <span className={`board-card__badge board-card__badge--p${task.priority}`}>P{task.priority}</span>}
-      {task.due !== null && <span className="board-card__badge">{task.due}</span>}
+      <span className="board-card__badges">
+        {show("priority") && task.priority <= 3 && <span className={`board-card__badge board-card__badge--p${task.priority}`}>P{task.priority}</span>}
+        {show("effort") && task.effort !== null && <span className="board-card__badge">{EFFORT_LABELS[task.effort]}</span>}
+        {show("effort") && task.frog && (
+          <span className="board-card__badge" title="Frog: the one you’re dreading">
+            Frog
+          </span>
+        )}
+        {show("due") && task.due !== null && <span className="board-card__badge">{dueLabel(task.due, today)}</span>}
+        {show("repeat") && (task.repeat !== null || task.routineId !== null) && (
+          <span className="board-card__badge" title={task.routineId !== null ? "Part of a routine" : "Repeats"}>
+            <Icon name="repeat" size={12} />
+          </span>
+        )}
+        {show("note") && (task.noteId !== null || task.description.trim() !== "") && (
+          <span className="board-card__badge" title="Has a note">
+            <Icon name="note" size={12} />
+          </span>
+        )}
+        {show("project") && boardName !== null && <span className="board-card__badge board-card__badge--board">{boardName}</span>}
+      </span>
+      {show("subtasks") && subtasks.length > 0 && (
+        <span className="board-card__subtasks" title={`${doneSubtasks} of ${subtasks.length} subtasks done`}>
+          {doneSubtasks}/{subtasks.length}
+          <span className="board-card__progress" aria-hidden="true">
+            <span style={{ width: `${(doneSubtasks / subtasks.length) * 100}%` }} />
+          </span>
+        </span>
+      )}
     </li>
   );
 }
 
-function ColumnHeader({ column, count, boardId, actions, canDelete }: { column: DisplayColumn; count: number; boardId: string; actions: ColumnActions; canDelete: boolean }) {
-  const [renaming, setRenaming] = useState(false);
+interface ColumnHeaderProps {
+  column: DisplayColumn;
+  count: number;
+  sum: string | null;
+  boardId: string;
+  actions: ColumnActions;
+  canDelete: boolean;
+  editing: "name" | "wip" | null;
+  onEdit: (what: "name" | "wip" | null) => void;
+  onNamePointerDown: (e: PointerEvent) => void;
+}
+
+function ColumnHeader({ column, count, sum, boardId, actions, canDelete, editing, onEdit, onNamePointerDown }: ColumnHeaderProps) {
   const limit = column.column?.wipLimit ?? null;
   const over = column.column ? overWipLimit(column.column, count) : false;
   const items: MenuItem[] =
-    boardId === "all"
+    boardId === ALL
       ? [{ label: "Hide in this view", onSelect: () => actions.hide(column) }]
       : [
-          { label: "Rename", onSelect: () => setRenaming(true) },
+          { label: "Rename", onSelect: () => onEdit("name") },
           { heading: "Kind" },
           ...COLUMN_KINDS.map((k) => ({ label: KIND_LABELS[k].label, detail: KIND_LABELS[k].description, checked: column.kind === k, onSelect: () => actions.setKind(column, k) })),
+          {
+            heading:
+              "Tickets in a Done column are completed. On All boards, columns with the same name and kind show as one, and each board's first column of a kind joins the others' even when renamed.",
+          },
           "separator",
+          { label: "WIP limit", hint: limit !== null ? String(limit) : "None", onSelect: () => onEdit("wip") },
           { label: "Hide in this view", onSelect: () => actions.hide(column) },
           ...(canDelete ? [{ label: "Delete column", danger: true, onSelect: () => actions.remove(column) }] : []),
         ];
   return (
     <div className={`board-column__head${over ? " board-column__head--over" : ""}`}>
       <span className={`board-column__dot board-column__dot--${column.kind}`} aria-hidden="true" />
-      {renaming ? (
+      {editing === "name" ? (
         <input
           className="board-column__rename"
           aria-label="Column name"
           defaultValue={column.name}
+          maxLength={60}
           autoFocus
           onKeyDown={(e) => {
             if (e.key === "Enter") {
               if (e.currentTarget.value.trim() !== "") actions.rename(column, e.currentTarget.value.trim());
-              setRenaming(false);
-            } else if (e.key === "Escape") setRenaming(false);
+              onEdit(null);
+            } else if (e.key === "Escape") onEdit(null);
           }}
-          onBlur={() => setRenaming(false)}
+          onBlur={() => onEdit(null)}
         />
       ) : (
-        <h3 className="board-column__name" onClick={() => boardId !== "all" && setRenaming(true)} title={boardId !== "all" ? "Click to rename · drag to reorder" : undefined}>
+        <h3
+          className={`board-column__name${boardId !== ALL ? " board-column__name--handle" : ""}`}
+          onPointerDown={boardId !== ALL ? onNamePointerDown : undefined}
+          title={boardId !== ALL ? "Click to rename · drag to reorder" : undefined}
+        >
           {column.name}
         </h3>
       )}
+      {editing === "wip" && (
+        <input
+          className="board-column__wip"
+          type="number"
+          min={1}
+          step={1}
+          aria-label="WIP limit"
+          placeholder="None"
+          defaultValue={limit ?? ""}
+          autoFocus
+          onKeyDown={(e) => {
+            if (e.key === "Enter") {
+              const next = parseWipLimit(e.currentTarget.value);
+              if (next !== undefined && next !== limit) actions.setWipLimit(column, next);
+              onEdit(null);
+            } else if (e.key === "Escape") onEdit(null);
+          }}
+          onBlur={() => onEdit(null)}
+        />
+      )}
       <span className="board-column__count" title={limit !== null ? `${count} of a ${limit}-ticket limit${over ? " (over)" : ""}` : undefined}>
+        {over && <Icon name="warning" size={12} />}
         {limit !== null ? `${count}/${limit}` : count}
       </span>
+      {sum !== null && <span className="board-column__sum">{sum}</span>}
       <Menu label={`${column.name} column options`} items={items} size="sm" />
     </div>
+  );
+}
+
+function LaneTitle({ lane, cards, sumOf }: { lane: Lane; cards: readonly Card[]; sumOf: (cards: readonly Card[]) => string | null }) {
+  const sum = sumOf(cards);
+  return (
+    <h3 className={`board-lane__title${lane.muted ? " board-lane__title--muted" : ""}`}>
+      {lane.title}
+      <span className="board-lane__count">{cards.length}</span>
+      {sum !== null && <span className="board-column__sum">{sum}</span>}
+    </h3>
   );
 }
 
@@ -189,8 +290,11 @@ function AddTicket({ onAdd }: { onAdd: (text: string) => void }) {
   );
 }
 
-export function BoardGrid({ engine, boardId, model, now, filtered, columnActions }: BoardGridProps) {
+export function BoardGrid({ engine, boardId, model, now, filtered, columnActions, sum, fields, boardNames, today }: BoardGridProps) {
   const root = useRef<HTMLDivElement>(null);
+  const heads = useRef<HTMLDivElement>(null);
+  const [editing, setEditing] = useState<{ key: string; what: "name" | "wip" } | null>(null);
+  const sumOf = (cards: readonly Card[]) => fieldSum(cards.map((c) => c.task), sum, (id) => model.subtasksOf(id).length);
   const [openOlder, setOpenOlder] = useState<ReadonlySet<string>>(new Set());
   const cellCards = (lane: string, column: string) => model.cells.get(cellKey(lane, column)) ?? [];
   const cardById = new Map(model.cards.map((c) => [c.task.id, c]));
@@ -221,6 +325,17 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
   };
 
   const { drag, start } = useListDrag({ root, scope: SCOPE, axis: "y", onDrop: drop, onClick: (id) => openTask(id) });
+  // A click on a column's name renames it; a drag moves the column.
+  const columnDrag = useListDrag({
+    root: heads,
+    scope: COLUMN_SCOPE,
+    axis: "x",
+    onDrop: (key, _list, index) => {
+      const column = model.allColumns.find((c) => c.key === key);
+      if (column) columnActions.move(column, index);
+    },
+    onClick: (key) => setEditing({ key, what: "name" }),
+  });
 
   const focusCard = (id: string) => root.current?.querySelector<HTMLElement>(`[data-card="${CSS.escape(id)}"]`)?.focus();
 
@@ -262,23 +377,37 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
 
   return (
     <div className="board-grid" ref={root} style={{ ["--board-columns" as string]: model.columns.length }}>
-      <div className="board-grid__heads">
-        {model.columns.map((column) => (
-          <section key={column.key} className="board-column" aria-label={column.name}>
-            <ColumnHeader
-              column={column}
-              boardId={boardId}
-              actions={columnActions}
-              canDelete={model.allColumns.length > 1}
-              count={lanes.reduce((n, l) => n + cellCards(l.key, column.key).length, 0)}
-            />
-          </section>
-        ))}
+      <div className="board-grid__heads" ref={heads} data-column-list={HEADS}>
+        {model.columns.map((column, i) => {
+          const inColumn = lanes.flatMap((l) => cellCards(l.key, column.key));
+          return (
+            <section
+              key={column.key}
+              className={`board-column${columnDrag.drag?.id === column.key ? " board-column--dragging" : ""}`}
+              aria-label={column.name}
+              data-column={column.key}
+            >
+              <ColumnHeader
+                column={column}
+                boardId={boardId}
+                actions={columnActions}
+                canDelete={model.allColumns.length > 1}
+                count={inColumn.length}
+                sum={sumOf(inColumn)}
+                editing={editing?.key === column.key ? editing.what : null}
+                onEdit={(what) => setEditing(what === null ? null : { key: column.key, what })}
+                onNamePointerDown={(e) => columnDrag.start(e, column.key, HEADS, i)}
+              />
+            </section>
+          );
+        })}
         {boardId !== "all" && <AddColumnForm onAdd={columnActions.add} />}
       </div>
       {lanes.map((lane) => (
         <div key={lane.key} className="board-lane">
-          {grouped && <h3 className={`board-lane__title${lane.muted ? " board-lane__title--muted" : ""}`}>{lane.title}</h3>}
+          {grouped && (
+            <LaneTitle lane={lane} cards={model.columns.flatMap((c) => cellCards(lane.key, c.key))} sumOf={sumOf} />
+          )}
           <div className="board-lane__cells">
             {model.columns.map((column) => {
               const list = cellKey(lane.key, column.key);
@@ -296,7 +425,17 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
                     isPlaceholder(row) ? (
                       <li key="placeholder" className="board-card board-card--placeholder" aria-hidden="true" />
                     ) : (
-                      <CardView key={row.id} engine={engine} card={row} onKey={onKey} onPointerDown={(e) => start(e, row.id, list, i)} />
+                      <CardView
+                        key={row.id}
+                        engine={engine}
+                        card={row}
+                        fields={fields}
+                        subtasks={model.subtasksOf(row.id)}
+                        boardName={boardId === ALL && model.lanes[0]?.key.startsWith("b:") !== true ? (boardNames?.get(row.boardId) ?? null) : null}
+                        today={today}
+                        onKey={onKey}
+                        onPointerDown={(e) => start(e, row.id, list, i)}
+                      />
                     ),
                   )}
                   {all.length === 0 && !grouped && (
@@ -338,6 +477,11 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
           </div>
         </div>
       ))}
+      {columnDrag.drag && (
+        <div className="board-column board-column--floating" style={{ left: columnDrag.drag.x - columnDrag.drag.dx, top: columnDrag.drag.y - columnDrag.drag.dy, width: columnDrag.drag.w }} aria-hidden="true">
+          {model.allColumns.find((c) => c.key === columnDrag.drag?.id)?.name}
+        </div>
+      )}
       {drag && (
         <div className="board-card board-card--floating" style={{ left: drag.x - drag.dx, top: drag.y - drag.dy, width: drag.w }} aria-hidden="true">
           {cardById.get(drag.id)?.task.title || "Untitled"}
