@@ -10,10 +10,13 @@ import { BoardGrid, type ColumnActions } from "../components/BoardGrid";
 import { BoardTable } from "../components/BoardTable";
 import { BoardTimeline } from "../components/BoardTimeline";
 import { FilterBox } from "../components/FilterBox";
+import { FilterPopover } from "../components/FilterPopover";
 import { readLegacyPrefs, readSelectedView, readSubtaskCards, useLocalKeys, writeSelectedView, writeSubtaskCards } from "../components/localKeys";
-import { ViewTabs } from "../components/ViewTabs";
+import { SliceList } from "../components/SliceList";
+import { ViewButton, ViewTabs, type ViewTabsProps } from "../components/ViewTabs";
+import { boardSettings } from "../model/settings";
 import { ALL, boardNames, buildBoard, type DisplayColumn } from "../model/board";
-import { addColumn, boardIds, deleteColumn, tasksInColumn, updateColumn } from "../model/columnEdits";
+import { addColumn, boardIds, deleteColumn, moveColumn, tasksInColumn, updateColumn } from "../model/columnEdits";
 import { clearFilters, countLine, filterChips, type FilterContext, type Filters } from "../model/filters";
 import type { ViewPrefs } from "../model/prefs";
 import { boardViews, createView, deleteView, duplicateView, selectedView, updateView, type BoardView, type Layout } from "../model/views";
@@ -50,6 +53,9 @@ function Board({ boardId }: { boardId: string }) {
   const view = selectedView(views, readSelectedView(boardId)) as BoardView;
   const subtaskCards = readSubtaskCards(boardId);
   const [search, setSearch] = useState("");
+  // The slice choice is the page's own, per view.
+  const [slicePicks, setSlicePicks] = useState<ReadonlyMap<string, string>>(new Map());
+  const slicePick = slicePicks.get(view.id) ?? null;
   // Filter changes apply at once; the view record follows a moment later.
   const [pending, setPending] = useState<{ viewId: string; prefs: ViewPrefs } | null>(null);
   const prefs = pending?.viewId === view.id ? pending.prefs : view.prefs;
@@ -87,7 +93,8 @@ function Board({ boardId }: { boardId: string }) {
   const names = boardNames(engine);
   const context: FilterContext = { today, sprintsOf: () => [], hasSubtasks: () => false, boardNames: names };
   const filters = toFilters(prefs, search);
-  const model = buildBoard(engine, boardId, { today, filters, prefs, subtaskCards });
+  const model = buildBoard(engine, boardId, { today, filters, prefs, subtaskCards, slicePick });
+  const fields = prefs.fields ?? boardSettings(engine).cardFields;
   const chips = filterChips(filters, context);
 
   const applyFilters = (next: Filters) => {
@@ -123,6 +130,8 @@ function Board({ boardId }: { boardId: string }) {
         "delete the column",
       );
     },
+    setWipLimit: (column, limit) => column.column && settleAction(updateColumn(engine, column.column, { wipLimit: limit }), "set the WIP limit"),
+    move: (column, index) => column.column && settleAction(moveColumn(engine, column.column, index), "move the column"),
     hide: (column: DisplayColumn) => setPrefsNow({ ...prefs, hidden: [...prefs.hidden.filter((k) => k !== column.key), column.key] }),
     add: (name, kind) => {
       const columns = boardColumns(engine, boardId);
@@ -131,6 +140,38 @@ function Board({ boardId }: { boardId: string }) {
       settleAction(addColumn(engine, boardId, name, kind, after), "add the column");
     },
   };
+
+  const tabProps: ViewTabsProps = {
+    boardId,
+    views,
+    selected: view,
+    prefs,
+    subtaskCards,
+    defaultFields: boardSettings(engine).cardFields,
+    columnNames: new Map(model.allColumns.map((c) => [c.key, c.name])),
+    onSelect: (v) => {
+      flush();
+      writeSelectedView(boardId, v.id);
+    },
+    onRename: (v, name) => settleAction(updateView(engine, v, { name }), "rename the view"),
+    onCreate: (l) =>
+      settleAction(
+        createView(engine, boardId, views, { layout: l }).then((newId) => writeSelectedView(boardId, newId)),
+        "add the view",
+      ),
+    onDuplicate: (v) => settleAction(duplicateView(engine, v, views).then((newId) => writeSelectedView(boardId, newId)), "copy the view"),
+    onDelete: (v) => settleAction(runUndoable(engine, "View deleted", (e) => deleteView(e, v), { description: v.name }), "delete the view"),
+    onLayout: (l) => settleAction(updateView(engine, view, { layout: l }), "change the layout"),
+    onPrefs: setPrefsNow,
+    onSubtaskCards: (on) => writeSubtaskCards(boardId, on),
+  };
+  const pickSlice = (key: string | null) =>
+    setSlicePicks((m) => {
+      const next = new Map(m);
+      if (key === null || m.get(view.id) === key) next.delete(view.id);
+      else next.set(view.id, key);
+      return next;
+    });
 
   const title = boardId === ALL ? "All boards" : boardId === "inbox" ? "Inbox" : (project?.name ?? "Board");
   const layout: Layout = view.layout;
@@ -153,31 +194,15 @@ function Board({ boardId }: { boardId: string }) {
           <strong>Boards come from projects</strong> · each project has its own, and All boards shows them together. For now it shows your Inbox.
         </p>
       )}
-      <ViewTabs
-        boardId={boardId}
-        views={views}
-        selected={view}
-        subtaskCards={subtaskCards}
-        columnNames={new Map(model.allColumns.map((c) => [c.key, c.name]))}
-        onSelect={(v) => {
-          flush();
-          writeSelectedView(boardId, v.id);
-        }}
-        onRename={(v, name) => settleAction(updateView(engine, v, { name }), "rename the view")}
-        onCreate={(l) =>
-          settleAction(
-            createView(engine, boardId, views, { layout: l }).then((newId) => writeSelectedView(boardId, newId)),
-            "add the view",
-          )
-        }
-        onDuplicate={(v) => settleAction(duplicateView(engine, v, views).then((newId) => writeSelectedView(boardId, newId)), "copy the view")}
-        onDelete={(v) => settleAction(runUndoable(engine, "View deleted", (e) => deleteView(e, v), { description: v.name }), "delete the view")}
-        onLayout={(l) => settleAction(updateView(engine, view, { layout: l }), "change the layout")}
-        onPrefs={setPrefsNow}
-        onSubtaskCards={(on) => writeSubtaskCards(boardId, on)}
-      />
+      <ViewTabs {...tabProps} />
       <div className="board-page__filters">
         <FilterBox filters={filters} context={context} boardId={boardId} onChange={applyFilters} onBlur={flush} />
+        <FilterPopover
+          prefs={prefs}
+          boardNames={boardId === ALL ? names : null}
+          activeCount={chips.filter((c) => c.key !== "search").length}
+          onChange={setPrefsSoon}
+        />
         {chips.length > 0 && (
           <ul className="board-page__chips" aria-label="Filters">
             {chips.map((chip) => (
@@ -194,15 +219,19 @@ function Board({ boardId }: { boardId: string }) {
             </li>
           </ul>
         )}
+        <ViewButton {...tabProps} />
         <span className="board-page__count">{countLine(model.shown, model.total)}</span>
       </div>
+      <div className={model.slices ? "board-page__sliced" : undefined}>
+      {model.slices && <SliceList slice={prefs.slice} entries={model.slices} total={model.sliceTotal} pick={slicePick} onPick={pickSlice} />}
       {layout === "table" ? (
-        <BoardTable engine={engine} model={model} prefs={prefs} onPrefs={setPrefsNow} />
+        <BoardTable engine={engine} boardId={boardId} model={model} prefs={prefs} fields={fields} boardNames={names} today={today} onPrefs={setPrefsNow} />
       ) : layout === "timeline" ? (
         <BoardTimeline engine={engine} model={model} prefs={prefs} today={today} onPrefs={setPrefsNow} />
       ) : (
-        <BoardGrid engine={engine} boardId={boardId} model={model} now={now} filtered={model.shown < model.total} columnActions={columnActions} />
+        <BoardGrid engine={engine} boardId={boardId} model={model} now={now} filtered={model.shown < model.total} columnActions={columnActions} sum={prefs.sum} fields={fields} boardNames={names} today={today} />
       )}
+      </div>
     </div>
   );
 }
