@@ -1,15 +1,17 @@
 // The timeline layout: bars from each task's start to its due date on a day
-// axis, grouped by column (or the backlog). Dragging a bar or its ends
-// writes whole days, as one undoable change.
-import { useRef, useState, type PointerEvent } from "react";
+// axis, grouped by sprint (the backlog) or by column. Dragging a bar or its
+// ends writes whole days, as one undoable change.
+import { useLayoutEffect, useRef, useState, type PointerEvent } from "react";
 import type { RecordEngine } from "../../../core/data/engine";
 import { runUndoable } from "../../../core/data/undo";
 import { dueLabel } from "../../../lib/dates/labels";
 import { weekStartOf } from "../../../lib/dates/format";
 import { openTask, settleAction, type Task } from "../../tasks";
 import type { BoardModel } from "../model/board";
-import { ZOOMS, type ViewPrefs } from "../model/prefs";
-import { DAY_WIDTH, ZOOM_LABELS, dayX, dragDays, dragFields, taskSpan, timelineRange, type DragPart } from "../model/timeline";
+import { TIMELINE_GROUPS, ZOOMS, type TimelineGroup, type ViewPrefs } from "../model/prefs";
+import { DAY_WIDTH, ZOOM_LABELS, dayX, dragDays, dragFields, taskSpan, timelineAxis, timelineRange, todayScroll, type DragPart } from "../model/timeline";
+
+const GROUP_LABELS: Record<TimelineGroup, string> = { sprint: "By sprint", status: "By status" };
 
 const LABEL = 160;
 const ROW = 32;
@@ -25,8 +27,27 @@ export function BoardTimeline({ engine, model, prefs, today, onPrefs }: { engine
   const [drag, setDrag] = useState<Dragging | null>(null);
   const dragRef = useRef<Dragging | null>(null);
   const width = DAY_WIDTH[prefs.zoom];
+  const scroller = useRef<HTMLDivElement>(null);
+  const [visible, setVisible] = useState(0);
   const dates = model.rows.flatMap(({ task }) => [task.start, task.due].filter((d): d is string => d !== null));
-  const range = timelineRange(today, prefs.zoom, dates, weekStartOf());
+  const weekStart = weekStartOf();
+  const range = timelineRange(today, prefs.zoom, dates, weekStart, Math.ceil(Math.max(0, visible - LABEL) / width));
+  const axis = timelineAxis(range, prefs.zoom, weekStart);
+  const goToday = () => {
+    const el = scroller.current;
+    if (el) el.scrollLeft = todayScroll(range, today, width, Math.max(0, el.clientWidth - LABEL));
+  };
+  // The visible width sets the least number of days; today comes into view when the board, zoom or size changes.
+  useLayoutEffect(() => {
+    const el = scroller.current;
+    if (!el) return;
+    const measure = () => setVisible(el.clientWidth);
+    measure();
+    const observer = typeof ResizeObserver === "function" ? new ResizeObserver(measure) : null;
+    observer?.observe(el);
+    return () => observer?.disconnect();
+  }, []);
+  useLayoutEffect(goToday, [width, visible]); // eslint-disable-line react-hooks/exhaustive-deps
 
   const write = (task: Task, part: DragPart, dx: number) => {
     const fields = dragFields(task, part, dragDays(dx, width));
@@ -54,7 +75,10 @@ export function BoardTimeline({ engine, model, prefs, today, onPrefs }: { engine
     if (d && d.id === task.id) write(task, d.part, d.dx);
   };
 
-  const groups = model.allColumns.map((c) => ({ key: c.key, title: c.name, rows: model.rows.filter((r) => r.column?.id === c.key) }));
+  const groups =
+    prefs.timelineGroup === "status"
+      ? model.allColumns.map((c) => ({ key: c.key, title: c.name, rows: model.rows.filter((r) => r.column?.id === c.key) }))
+      : [{ key: "s:", title: "Backlog", rows: model.rows }];
   const todayX = dayX(range, today, width) + width / 2;
 
   return (
@@ -70,10 +94,45 @@ export function BoardTimeline({ engine, model, prefs, today, onPrefs }: { engine
             ))}
           </select>
         </label>
+        <label>
+          Group{" "}
+          <select value={prefs.timelineGroup} onChange={(e) => onPrefs({ ...prefs, timelineGroup: e.target.value as TimelineGroup })}>
+            {TIMELINE_GROUPS.map((g) => (
+              <option key={g} value={g}>
+                {GROUP_LABELS[g]}
+              </option>
+            ))}
+          </select>
+        </label>
+        <button type="button" className="board-timeline__today-button" onClick={goToday}>
+          Today
+        </button>
         <span className="board-timeline__hint">Drag a bar’s ends to change its dates.</span>
+        <span className="board-timeline__legend">
+          <b>!!</b> urgent · <b>!</b> high · dashed: no start date
+        </span>
       </div>
-      <div className="board-timeline__scroll">
+      <div className="board-timeline__scroll" ref={scroller}>
         <div style={{ width: LABEL + range.days * width, position: "relative" }}>
+          <div className="board-timeline__axis" aria-hidden="true">
+            <div className="board-timeline__axis-row">
+              {axis.months.map((m) => (
+                <span key={m.day} style={{ left: LABEL + m.day * width }}>
+                  {m.label}
+                </span>
+              ))}
+            </div>
+            <div className="board-timeline__axis-row">
+              {axis.weeks.map((w) => (
+                <span key={w.day} style={{ left: LABEL + w.day * width }}>
+                  {w.label}
+                </span>
+              ))}
+            </div>
+          </div>
+          {axis.weeks.map((w) => (
+            <div key={w.day} className="board-timeline__week" style={{ left: LABEL + w.day * width }} aria-hidden="true" />
+          ))}
           <div className="board-timeline__today" style={{ left: LABEL + todayX }} aria-hidden="true" />
           {groups.map((g) => (
             <section key={g.key} aria-label={g.title}>

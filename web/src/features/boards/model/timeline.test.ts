@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { dragDays, dragFields, taskSpan, timelineRange } from "./timeline";
+import { dragDays, dragFields, taskSpan, timelineAxis, timelineRange, todayScroll } from "./timeline";
 
 const DAY = 86_400_000;
 const local = (date: string) => new Date(`${date}T12:00:00`).getTime();
@@ -44,4 +44,20 @@ describe("spans and drags", () => {
     ["an implied bar gains a start", implied, "bar", 1, { start: "2026-05-11", due: "2026-05-14" }],
     ["no dates, no writes", { start: null, due: null, createdAt: 5 * DAY }, "bar", 3, {}],
   ])("%s", (_, task, part, days, expected) => expect(dragFields(task, part, days)).toEqual(expected));
+});
+
+describe("timeline axis", () => {
+  it("marks month starts and week starts; quarter zoom shows day numbers", () => {
+    const range = { start: "2026-04-27", days: 14 };
+    const { months, weeks } = timelineAxis(range, "month", 1);
+    expect(months.map((m) => m.day)).toEqual([4]);
+    expect(months[0]?.label).toMatch(/May.*2026/);
+    expect(weeks.map((w) => w.day)).toEqual([0, 7]);
+    expect(timelineAxis(range, "quarter", 1).weeks.map((w) => w.label)).toEqual(["27", "4"]);
+  });
+
+  it("scrolls today a third into the visible days, never before the start", () => {
+    expect(todayScroll({ start: "2026-05-01", days: 60 }, "2026-05-11", 24, 300)).toBe(240 - 100);
+    expect(todayScroll({ start: "2026-05-01", days: 60 }, "2026-05-02", 24, 300)).toBe(0);
+  });
 });

@@ -79,3 +79,30 @@ export function dragFields(task: Pick<Task, "start" | "due" | "createdAt">, part
 export function dayX(range: DayRange, date: string, dayWidth: number): number {
   return daysBetween(range.start, date) * dayWidth;
 }
+
+export interface AxisMark {
+  /** Day offset from the range start. */
+  day: number;
+  label: string;
+}
+
+const monthYear = new Intl.DateTimeFormat(undefined, { month: "long", year: "numeric", timeZone: "UTC" });
+const monthDay = new Intl.DateTimeFormat(undefined, { month: "short", day: "numeric", timeZone: "UTC" });
+const utc = (date: string) => new Date(`${date}T00:00:00Z`);
+
+/** The header's month names (at each month's first day) and week starts. */
+export function timelineAxis(range: DayRange, zoom: Zoom, weekStart: number): { months: AxisMark[]; weeks: AxisMark[] } {
+  const months: AxisMark[] = [];
+  const weeks: AxisMark[] = [];
+  for (let day = 0; day < range.days; day++) {
+    const date = addDays(range.start, day);
+    if (date.endsWith("-01")) months.push({ day, label: monthYear.format(utc(date)) });
+    if (weekdayOf(date) === weekStart) weeks.push({ day, label: zoom === "quarter" ? String(Number(date.slice(8))) : monthDay.format(utc(date)) });
+  }
+  return { months, weeks };
+}
+
+/** The scroll offset that puts today a third into the visible days. */
+export function todayScroll(range: DayRange, today: string, dayWidth: number, visibleWidth: number): number {
+  return Math.max(0, daysBetween(range.start, today) * dayWidth - visibleWidth / 3);
+}
