@@ -145,6 +145,55 @@ describe("boards", () => {
     }
   });
 
+  it("the filter popover, a WIP limit, a column dragged to a new place, and a grouped table", async () => {
+    const account = await newAccount();
+    const ctx = await context(account);
+    try {
+      const { page, errors } = await open(ctx, "/inbox");
+      await seed(
+        page,
+        [project("p1", "Garden"), task("t1", { title: "Weed beds", priority: 1 }), task("t2", { title: "Sow seeds", priority: 2 }), task("t3", { title: "Old job", done: true, done_at: Date.now() })],
+        "/board/p1",
+      );
+      await card(page, "Weed beds").waitFor();
+      await page.getByRole("button", { name: /Filter & sort/ }).click();
+      const filters = page.getByRole("dialog", { name: "Filter and sort" });
+      await filters.getByRole("button", { name: "Open", exact: true }).click();
+      await filters.getByRole("button", { name: "P1" }).click();
+      await page.getByRole("button", { name: "Remove filter Hide completed" }).waitFor();
+      await page.getByRole("button", { name: "Remove filter P1" }).waitFor();
+      await expect.poll(() => card(page, "Sow seeds").count()).toBe(0);
+      await page.keyboard.press("Escape");
+      await page.getByRole("button", { name: "Clear filters" }).click();
+      await card(page, "Sow seeds").waitFor();
+
+      await page.getByRole("button", { name: "To do column options" }).click();
+      await page.getByRole("menuitem", { name: /WIP limit/ }).click();
+      const limit = page.getByRole("spinbutton", { name: "WIP limit" });
+      await limit.fill("1");
+      await limit.press("Enter");
+      const count = page.locator(".board-column__head--over .board-column__count");
+      await expect.poll(() => count.getAttribute("title")).toBe("2 of a 1-ticket limit (over)");
+
+      const names = () => page.locator(".board-grid__heads .board-column__name").allInnerTexts();
+      await dragTo(page, column(page, "Done"), column(page, "To do"));
+      await expect.poll(names).toEqual(["Done", "To do", "In progress"]);
+      await column(page, "In progress").click();
+      await page.getByRole("textbox", { name: "Column name" }).waitFor();
+      await page.keyboard.press("Escape");
+
+      await page.getByRole("button", { name: "New view" }).click();
+      await page.getByRole("menuitem", { name: "Table view" }).click();
+      await page.getByRole("button", { name: "Table view options" }).click();
+      await page.getByRole("menuitemcheckbox", { name: "Priority" }).first().click();
+      await expect.poll(() => page.locator(".board-table__group th").allInnerTexts()).toEqual([expect.stringMatching(/^Priority 1/), expect.stringMatching(/^Priority 2/), expect.stringMatching(/^No priority/)]);
+      await page.screenshot({ path: join(SHOTS, "board-table-grouped.png") });
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+
   it("a timeline bar drag moves both dates by whole days, and Undo puts them back", async () => {
     const account = await newAccount();
     const ctx = await context(account);
