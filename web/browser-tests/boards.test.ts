@@ -194,6 +194,36 @@ describe("boards", () => {
     }
   });
 
+  it("All boards offers a new project; an archived board has its banner; phones page through column tabs", async () => {
+    const account = await newAccount();
+    const ctx = await context(account);
+    try {
+      const { page, errors } = await open(ctx, "/board/all");
+      await page.getByText("Boards come from projects").waitFor();
+      await page.locator(".board-page__note").getByRole("button", { name: "New project" }).click();
+      await page.getByRole("textbox", { name: "Project name" }).fill("Patio");
+      await page.getByRole("button", { name: "Create project" }).click();
+      await expect.poll(() => page.getByText("Boards come from projects").count()).toBe(0);
+
+      await seed(page, [{ t: "project", id: "p2", fields: { name: "Old shed", color: "#27649f", order: "b", archived_at: Date.now() } }], "/board/p2");
+      const banner = page.locator(".board-page__banner", { hasText: "Archived" });
+      await banner.waitFor();
+      await banner.getByRole("button", { name: "Unarchive" }).click();
+      await expect.poll(() => banner.count()).toBe(0);
+
+      await page.setViewportSize({ width: 390, height: 800 });
+      const tabs = page.getByRole("navigation", { name: "Columns" });
+      await tabs.waitFor();
+      expect(await tabs.getByRole("button").count()).toBe(3);
+      await tabs.getByRole("button", { name: /^Done/ }).click();
+      await expect.poll(() => tabs.getByRole("button", { name: /^Done/ }).getAttribute("aria-current")).toBe("true");
+      await page.screenshot({ path: join(SHOTS, "board-phone.png") });
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+
   it("a timeline bar drag moves both dates by whole days, and Undo puts them back", async () => {
     const account = await newAccount();
     const ctx = await context(account);

@@ -9,6 +9,7 @@ import { Menu } from "../../../ui/Menu";
 import type { MenuItem } from "../../../ui/menuItems";
 import { dueLabel } from "../../../lib/dates/labels";
 import { Icon } from "../../../ui/Icon";
+import { useIsPhone } from "../../../ui/useMediaQuery";
 import { COLUMN_KINDS, EFFORT_LABELS, KIND_LABELS, openTask, overWipLimit, settleAction, toggleDone, type Column, type ColumnKind } from "../../tasks";
 import { ALL, cellKey, type BoardModel, type Card, type DisplayColumn, type Lane } from "../model/board";
 import type { BoardSum, CardField } from "../model/prefs";
@@ -294,6 +295,19 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
   const root = useRef<HTMLDivElement>(null);
   const heads = useRef<HTMLDivElement>(null);
   const [editing, setEditing] = useState<{ key: string; what: "name" | "wip" } | null>(null);
+  const phone = useIsPhone();
+  const [inView, setInView] = useState(0);
+  // On phones each column is a page of the horizontal scroll.
+  const pageWidth = () => {
+    const el = root.current;
+    return el ? (el.scrollWidth - el.clientWidth) / Math.max(1, model.columns.length - 1) : 0;
+  };
+  const onScroll = () => {
+    const el = root.current;
+    const w = pageWidth();
+    if (phone && el && w > 0) setInView(Math.round(el.scrollLeft / w));
+  };
+  const scrollToColumn = (i: number) => root.current?.scrollTo({ left: i * pageWidth(), behavior: "smooth" });
   const sumOf = (cards: readonly Card[]) => fieldSum(cards.map((c) => c.task), sum, (id) => model.subtasksOf(id).length);
   const [openOlder, setOpenOlder] = useState<ReadonlySet<string>>(new Set());
   const cellCards = (lane: string, column: string) => model.cells.get(cellKey(lane, column)) ?? [];
@@ -376,7 +390,17 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
   const boardHasCards = model.total > 0;
 
   return (
-    <div className="board-grid" ref={root} style={{ ["--board-columns" as string]: model.columns.length }}>
+    <>
+    {phone && model.columns.length >= 2 && (
+      <nav className="board-column-tabs" aria-label="Columns">
+        {model.columns.map((column, i) => (
+          <button key={column.key} type="button" aria-current={i === inView ? "true" : undefined} onClick={() => scrollToColumn(i)}>
+            {column.name} <span className="board-lane__count">{lanes.reduce((n, l) => n + cellCards(l.key, column.key).length, 0)}</span>
+          </button>
+        ))}
+      </nav>
+    )}
+    <div className={`board-grid${phone ? " board-grid--paged" : ""}`} ref={root} onScroll={onScroll} style={{ ["--board-columns" as string]: model.columns.length }}>
       <div className="board-grid__heads" ref={heads} data-column-list={HEADS}>
         {model.columns.map((column, i) => {
           const inColumn = lanes.flatMap((l) => cellCards(l.key, column.key));
@@ -488,5 +512,6 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
         </div>
       )}
     </div>
+    </>
   );
 }

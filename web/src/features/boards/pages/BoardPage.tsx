@@ -5,7 +5,7 @@ import { useEngineRecords } from "../../../bindings/engineContext";
 import { runUndoable } from "../../../core/data/undo";
 import { Button } from "../../../ui/Button";
 import { PageHeader } from "../../../ui/PageHeader";
-import { KIND_LABELS, engineToday, projectTables, settleAction, useAddContext, type ColumnKind } from "../../tasks";
+import { KIND_LABELS, NewProjectDialog, engineToday, projectTables, settleAction, unarchiveProjectUndoable, useAddContext, type ColumnKind } from "../../tasks";
 import { BoardGrid, type ColumnActions } from "../components/BoardGrid";
 import { BoardTable } from "../components/BoardTable";
 import { BoardTimeline } from "../components/BoardTimeline";
@@ -53,6 +53,7 @@ function Board({ boardId }: { boardId: string }) {
   const view = selectedView(views, readSelectedView(boardId)) as BoardView;
   const subtaskCards = readSubtaskCards(boardId);
   const [search, setSearch] = useState("");
+  const [addingProject, setAddingProject] = useState(false);
   // The slice choice is the page's own, per view.
   const [slicePicks, setSlicePicks] = useState<ReadonlyMap<string, string>>(new Map());
   const slicePick = slicePicks.get(view.id) ?? null;
@@ -189,10 +190,27 @@ function Board({ boardId }: { boardId: string }) {
           </nav>
         }
       />
+      {project && project.archivedAt !== null && (
+        <div className="board-page__banner" role="status">
+          <span>
+            <strong>Archived</strong>
+            <span className="board-page__muted"> · hidden from your lists, pickers and the calendar</span>
+          </span>
+          <Button size="sm" onClick={() => settleAction(unarchiveProjectUndoable(engine, project), "unarchive the project")}>
+            Unarchive
+          </Button>
+        </div>
+      )}
       {boardId === ALL && boardIds(engine).length === 1 && (
-        <p className="board-page__note">
-          <strong>Boards come from projects</strong> · each project has its own, and All boards shows them together. For now it shows your Inbox.
-        </p>
+        <div className="board-page__note">
+          <span>
+            <strong>Boards come from projects</strong> · each project has its own, and All boards shows them together. For now it shows your Inbox.
+          </span>
+          <Button size="sm" icon="plus" onClick={() => setAddingProject(true)}>
+            New project
+          </Button>
+          {addingProject && <NewProjectDialog name="" onClose={() => setAddingProject(false)} />}
+        </div>
       )}
       <ViewTabs {...tabProps} />
       <div className="board-page__filters">
