@@ -3,3 +3,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/../../web"
 node --import tsx --import ./bench/noCss.mjs bench/boards.ts
+node --import tsx bench/boardsBrowser.ts
