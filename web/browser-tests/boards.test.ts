@@ -188,6 +188,12 @@ describe("boards", () => {
       await page.getByRole("menuitemcheckbox", { name: "Priority" }).first().click();
       await expect.poll(() => page.locator(".board-table__group th").allInnerTexts()).toEqual([expect.stringMatching(/^Priority 1/), expect.stringMatching(/^Priority 2/), expect.stringMatching(/^No priority/)]);
       await page.screenshot({ path: join(SHOTS, "board-table-grouped.png") });
+      await page.getByRole("button", { name: "Collapse this group" }).first().click();
+      await expect.poll(() => page.locator(".board-table tbody tr", { hasText: "Weed beds" }).count()).toBe(0);
+      await page.reload();
+      await page.getByRole("button", { name: "Show this group" }).waitFor();
+      expect(await page.locator(".board-table tbody tr", { hasText: "Sow seeds" }).count()).toBe(1);
+      expect(await page.locator(".board-table tbody tr", { hasText: "Weed beds" }).count()).toBe(0);
       expect(errors).toEqual([]);
     } finally {
       await ctx.close();

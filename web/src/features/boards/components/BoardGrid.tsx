@@ -45,6 +45,8 @@ export interface BoardGridProps {
   /** Board id → name, for the board badge on All boards. */
   boardNames?: ReadonlyMap<string, string>;
   today: string;
+  collapsed: readonly string[];
+  onToggleLane: (lane: string) => void;
 }
 
 interface CardViewProps {
@@ -202,10 +204,27 @@ function ColumnHeader({ column, count, sum, boardId, actions, canDelete, editing
   );
 }
 
-function LaneTitle({ lane, cards, sumOf }: { lane: Lane; cards: readonly Card[]; sumOf: (cards: readonly Card[]) => string | null }) {
+interface LaneTitleProps {
+  lane: Lane;
+  cards: readonly Card[];
+  sumOf: (cards: readonly Card[]) => string | null;
+  collapsed: boolean;
+  onToggle: () => void;
+}
+
+export function LaneToggle({ collapsed, onToggle }: { collapsed: boolean; onToggle: () => void }) {
+  return (
+    <button type="button" className="board-lane__toggle" aria-expanded={!collapsed} aria-label={collapsed ? "Show this group" : "Collapse this group"} onClick={onToggle}>
+      <Icon name={collapsed ? "chevron-right" : "chevron-down"} size={14} />
+    </button>
+  );
+}
+
+function LaneTitle({ lane, cards, sumOf, collapsed, onToggle }: LaneTitleProps) {
   const sum = sumOf(cards);
   return (
     <h3 className={`board-lane__title${lane.muted ? " board-lane__title--muted" : ""}`}>
+      <LaneToggle collapsed={collapsed} onToggle={onToggle} />
       {lane.title}
       <span className="board-lane__count">{cards.length}</span>
       {sum !== null && <span className="board-column__sum">{sum}</span>}
@@ -291,7 +310,7 @@ function AddTicket({ onAdd }: { onAdd: (text: string) => void }) {
   );
 }
 
-export function BoardGrid({ engine, boardId, model, now, filtered, columnActions, sum, fields, boardNames, today }: BoardGridProps) {
+export function BoardGrid({ engine, boardId, model, now, filtered, columnActions, sum, fields, boardNames, today, collapsed, onToggleLane }: BoardGridProps) {
   const root = useRef<HTMLDivElement>(null);
   const heads = useRef<HTMLDivElement>(null);
   const [editing, setEditing] = useState<{ key: string; what: "name" | "wip" } | null>(null);
@@ -430,8 +449,15 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
       {lanes.map((lane) => (
         <div key={lane.key} className="board-lane">
           {grouped && (
-            <LaneTitle lane={lane} cards={model.columns.flatMap((c) => cellCards(lane.key, c.key))} sumOf={sumOf} />
+            <LaneTitle
+              lane={lane}
+              cards={model.columns.flatMap((c) => cellCards(lane.key, c.key))}
+              sumOf={sumOf}
+              collapsed={collapsed.includes(lane.key)}
+              onToggle={() => onToggleLane(lane.key)}
+            />
           )}
+          {!(grouped && collapsed.includes(lane.key)) && (
           <div className="board-lane__cells">
             {model.columns.map((column) => {
               const list = cellKey(lane.key, column.key);
@@ -499,6 +525,7 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
               );
             })}
           </div>
+          )}
         </div>
       ))}
       {columnDrag.drag && (

@@ -22,6 +22,7 @@ import {
 } from "../../tasks";
 import { ALL, type BoardModel, type Card } from "../model/board";
 import { moveToColumn } from "../model/columnEdits";
+import { LaneToggle } from "./BoardGrid";
 import { dropCard } from "../model/drops";
 import type { BoardSort, CardField, ViewPrefs } from "../model/prefs";
 
@@ -60,10 +61,12 @@ export interface BoardTableProps {
   fields: readonly CardField[];
   boardNames: ReadonlyMap<string, string>;
   today: string;
+  collapsed: readonly string[];
+  onToggleLane: (lane: string) => void;
   onPrefs: (prefs: ViewPrefs) => void;
 }
 
-export function BoardTable({ engine, boardId, model, prefs, fields, boardNames, today, onPrefs }: BoardTableProps) {
+export function BoardTable({ engine, boardId, model, prefs, fields, boardNames, today, collapsed, onToggleLane, onPrefs }: BoardTableProps) {
   const shown = tableColumns(fields, boardId === ALL);
   const headers = HEADERS.filter((h) => shown.includes(h.key));
   const grouped = model.lanes.length !== 1 || model.lanes[0]?.key !== "*";
@@ -228,10 +231,13 @@ export function BoardTable({ engine, boardId, model, prefs, fields, boardNames, 
             {lane && (
               <tr className={`board-table__group${lane.muted ? " board-table__group--muted" : ""}`}>
                 <th colSpan={shown.length} scope="rowgroup">
+                  <LaneToggle collapsed={collapsed.includes(lane.key)} onToggle={() => onToggleLane(lane.key)} />
                   {lane.title} <span className="board-lane__count">{rows.length}</span>
                 </th>
               </tr>
             )}
+            {!(lane && collapsed.includes(lane.key)) && (
+              <>
             {lane && rows.length === 0 && (
               <tr>
                 <td colSpan={shown.length} className="board-table__empty">
@@ -240,6 +246,8 @@ export function BoardTable({ engine, boardId, model, prefs, fields, boardNames, 
               </tr>
             )}
             {rows.map(row)}
+              </>
+            )}
           </Fragment>
         ))}
       </tbody>

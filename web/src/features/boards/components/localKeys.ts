@@ -36,3 +36,29 @@ export function writeSubtaskCards(boardId: string, on: boolean): void {
 export function readLegacyPrefs(boardId: string): string | null {
   return readKey(legacyKey(boardId));
 }
+
+const collapsedKey = (viewId: string) => scopedKey(`view.${viewId}.collapsed`);
+
+/** The collapsed group keys stored for a view; anything unreadable counts as none. */
+export function parseCollapsed(stored: string | null): string[] {
+  if (stored === null) return [];
+  try {
+    const value: unknown = JSON.parse(stored);
+    return Array.isArray(value) ? [...new Set(value.filter((v): v is string => typeof v === "string"))] : [];
+  } catch {
+    return [];
+  }
+}
+
+export function readCollapsed(viewId: string): string[] {
+  return parseCollapsed(readKey(collapsedKey(viewId)));
+}
+
+/** Switches one group; the key goes away when nothing is collapsed. */
+export function toggleCollapsed(viewId: string, lane: string): void {
+  const current = readCollapsed(viewId);
+  const next = current.includes(lane) ? current.filter((k) => k !== lane) : [...current, lane];
+  if (next.length === 0) removeKey(collapsedKey(viewId));
+  else writeKey(collapsedKey(viewId), JSON.stringify(next));
+  bump();
+}

@@ -5,13 +5,15 @@ import { useEngineRecords } from "../../../bindings/engineContext";
 import { runUndoable } from "../../../core/data/undo";
 import { Button } from "../../../ui/Button";
 import { PageHeader } from "../../../ui/PageHeader";
+import { useMediaQuery } from "../../../ui/useMediaQuery";
+import { PageHint } from "../../onboarding";
 import { KIND_LABELS, NewProjectDialog, engineToday, projectTables, settleAction, unarchiveProjectUndoable, useAddContext, type ColumnKind } from "../../tasks";
 import { BoardGrid, type ColumnActions } from "../components/BoardGrid";
 import { BoardTable } from "../components/BoardTable";
 import { BoardTimeline } from "../components/BoardTimeline";
 import { FilterBox } from "../components/FilterBox";
 import { FilterPopover } from "../components/FilterPopover";
-import { readLegacyPrefs, readSelectedView, readSubtaskCards, useLocalKeys, writeSelectedView, writeSubtaskCards } from "../components/localKeys";
+import { readCollapsed, readLegacyPrefs, readSelectedView, readSubtaskCards, toggleCollapsed, useLocalKeys, writeSelectedView, writeSubtaskCards } from "../components/localKeys";
 import { SliceList } from "../components/SliceList";
 import { ViewButton, ViewTabs, type ViewTabsProps } from "../components/ViewTabs";
 import { boardSettings } from "../model/settings";
@@ -52,8 +54,11 @@ function Board({ boardId }: { boardId: string }) {
   const views = boardViews(engine, boardId, readLegacyPrefs(boardId));
   const view = selectedView(views, readSelectedView(boardId)) as BoardView;
   const subtaskCards = readSubtaskCards(boardId);
+  const collapsed = readCollapsed(view.id);
+  const onToggleLane = (lane: string) => toggleCollapsed(view.id, lane);
   const [search, setSearch] = useState("");
   const [addingProject, setAddingProject] = useState(false);
+  const coarse = useMediaQuery("(pointer: coarse)");
   // The slice choice is the page's own, per view.
   const [slicePicks, setSlicePicks] = useState<ReadonlyMap<string, string>>(new Map());
   const slicePick = slicePicks.get(view.id) ?? null;
@@ -240,14 +245,24 @@ function Board({ boardId }: { boardId: string }) {
         <ViewButton {...tabProps} />
         <span className="board-page__count">{countLine(model.shown, model.total)}</span>
       </div>
+      {layout === "board" && boardId !== ALL && (
+        <PageHint
+          id="board"
+          text={
+            coarse
+              ? "Press and hold a card to drag it to another column — into Done completes it — or onto a sprint above. Swipe sideways for the next column."
+              : "Drag cards between columns to move them along — into Done completes them. Drop one on a sprint above to plan it; click a column’s name to rename it."
+          }
+        />
+      )}
       <div className={model.slices ? "board-page__sliced" : undefined}>
       {model.slices && <SliceList slice={prefs.slice} entries={model.slices} total={model.sliceTotal} pick={slicePick} onPick={pickSlice} />}
       {layout === "table" ? (
-        <BoardTable engine={engine} boardId={boardId} model={model} prefs={prefs} fields={fields} boardNames={names} today={today} onPrefs={setPrefsNow} />
+        <BoardTable engine={engine} boardId={boardId} model={model} prefs={prefs} fields={fields} boardNames={names} today={today} collapsed={collapsed} onToggleLane={onToggleLane} onPrefs={setPrefsNow} />
       ) : layout === "timeline" ? (
         <BoardTimeline engine={engine} model={model} prefs={prefs} today={today} onPrefs={setPrefsNow} />
       ) : (
-        <BoardGrid engine={engine} boardId={boardId} model={model} now={now} filtered={model.shown < model.total} columnActions={columnActions} sum={prefs.sum} fields={fields} boardNames={names} today={today} />
+        <BoardGrid engine={engine} boardId={boardId} model={model} now={now} filtered={model.shown < model.total} columnActions={columnActions} sum={prefs.sum} fields={fields} boardNames={names} today={today} collapsed={collapsed} onToggleLane={onToggleLane} />
       )}
       </div>
     </div>
