@@ -78,6 +78,7 @@ function CardView({ engine, card, fields, subtasks, boardName, today, onKey, onP
         type="button"
         className={`board-card__check${show("priority") ? ` board-card__check--p${task.priority}` : ""}`}
         aria-label={task.done ? "Reopen" : "Complete"}
+        {...(!task.done && (task.repeat !== null || task.routineId !== null) ? { title: "Complete (moves to the next date)" } : {})}
         aria-pressed={task.done}
         onPointerDown={(e) => e.stopPropagation()}
         onClick={() => settleAction(toggleDone(engine, task.id, !task.done), "complete the ticket")}
