@@ -1,6 +1,6 @@
 // The board layout: columns of cards, split into lanes when grouped. Cards
 // drag between cells; "[" and "]" move the focused card a column over.
-import { useRef, useState, type KeyboardEvent, type PointerEvent } from "react";
+import { memo, useCallback, useLayoutEffect, useRef, useState, type KeyboardEvent, type PointerEvent } from "react";
 import type { RecordEngine } from "../../../core/data/engine";
 import { isPlaceholder, useListDrag, withPlaceholder } from "../../../lib/drag";
 import { matchesShortcut } from "../../../lib/keymap";
@@ -57,8 +57,21 @@ interface CardViewProps {
   boardName: string | null;
   today: string;
   onKey: (e: KeyboardEvent, card: Card) => void;
-  onPointerDown: (e: PointerEvent) => void;
+  onPointerDown: (e: PointerEvent, id: string) => void;
 }
+
+const SHOWN_FIELDS = ["id", "title", "done", "priority", "effort", "frog", "due", "repeat", "routineId", "noteId", "description"] as const;
+
+/** A card draws again only when what it shows changed; its handlers are stable. */
+export function sameCard(a: CardViewProps, b: CardViewProps): boolean {
+  if (a.engine !== b.engine || a.today !== b.today || a.boardName !== b.boardName || a.onKey !== b.onKey || a.onPointerDown !== b.onPointerDown) return false;
+  if (a.fields.join() !== b.fields.join()) return false;
+  if (a.subtasks.length !== b.subtasks.length || a.subtasks.some((t, i) => t.done !== b.subtasks[i]?.done)) return false;
+  const [x, y] = [a.card.task, b.card.task];
+  return x === y || SHOWN_FIELDS.every((k) => x[k] === y[k]);
+}
+
+const MemoCard = memo(CardView, sameCard);
 
 function CardView({ engine, card, fields, subtasks, boardName, today, onKey, onPointerDown }: CardViewProps) {
   const { task } = card;
@@ -71,7 +84,7 @@ function CardView({ engine, card, fields, subtasks, boardName, today, onKey, onP
       data-card={task.id}
       tabIndex={0}
       aria-label={`${title}${task.done ? " (done)" : ""}. Open; arrows move between cards, [ and ] move it between columns.`}
-      onPointerDown={onPointerDown}
+      onPointerDown={(e) => onPointerDown(e, task.id)}
       onKeyDown={(e) => onKey(e, card)}
     >
       <button
@@ -405,6 +418,19 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
     requestAnimationFrame(() => focusCard(card.task.id));
   };
 
+  // Cards keep the same handlers across renders, which read the latest board.
+  const latest = useRef({ onKey, start });
+  useLayoutEffect(() => {
+    latest.current = { onKey, start };
+  });
+  const stableKey = useCallback((e: KeyboardEvent, card: Card) => latest.current.onKey(e, card), []);
+  const stablePress = useCallback((e: PointerEvent, id: string) => {
+    const item = e.currentTarget as HTMLElement;
+    const list = item.closest(`[data-${SCOPE}-list]`);
+    if (!list) return;
+    const index = [...list.querySelectorAll(`:scope > [data-${SCOPE}]`)].indexOf(item);
+    latest.current.start(e, id, list.getAttribute(`data-${SCOPE}-list`) ?? "", index);
+  }, []);
   const lanes: Lane[] = model.lanes;
   const grouped = lanes.length !== 1 || lanes[0]?.key !== "*";
   const boardHasCards = model.total > 0;
@@ -472,11 +498,11 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
               const rows = withPlaceholder(cards.map((c) => ({ ...c, id: c.task.id })), list, drag);
               return (
                 <ul key={column.key} className="board-cell" data-card-list={list} aria-label={`${lane.title ? `${lane.title}, ` : ""}${column.name}`}>
-                  {rows.map((row, i) =>
+                  {rows.map((row) =>
                     isPlaceholder(row) ? (
                       <li key="placeholder" className="board-card board-card--placeholder" aria-hidden="true" />
                     ) : (
-                      <CardView
+                      <MemoCard
                         key={row.id}
                         engine={engine}
                         card={row}
@@ -484,8 +510,8 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
                         subtasks={model.subtasksOf(row.id)}
                         boardName={boardId === ALL && model.lanes[0]?.key.startsWith("b:") !== true ? (boardNames?.get(row.boardId) ?? null) : null}
                         today={today}
-                        onKey={onKey}
-                        onPointerDown={(e) => start(e, row.id, list, i)}
+                        onKey={stableKey}
+                        onPointerDown={stablePress}
                       />
                     ),
                   )}
