@@ -1,0 +1,116 @@
+// What one completion earns: XP in labelled parts, coins, and now and then a
+// drop chosen by the hash of its key, so every device finds the same one.
+import type { Task } from "../../tasks";
+import type { GameData } from "./gameData";
+import { fnv1a32 } from "./hash";
+import { roundHalfUp } from "./levels";
+import type { CompletionOccurrence } from "./occurrences";
+import { unionMinutes, type Interval } from "./intervals";
+import type { AdhdSettings } from "./settings";
+
+export const WEEK_MS = 604800000;
+
+export type Drop = null | { kind: "voucher" } | { kind: "coins"; coins: number };
+
+export interface AwardPart {
+  label: string;
+  xp: number;
+}
+
+export interface Award {
+  key: string;
+  xp: number;
+  coins: number;
+  parts: AwardPart[];
+  drop: Drop;
+  at: number;
+  day: string;
+  occurrence: CompletionOccurrence;
+}
+
+type XpSubject = Pick<CompletionOccurrence, "noXp" | "inbox">;
+
+/** Whether a task or occurrence earns: `no_xp` decides when set, else Inbox tasks follow the Inbox setting. */
+export function countsForXp(subject: XpSubject, settings: Pick<AdhdSettings, "inboxXp">): boolean {
+  if (subject.noXp === true) return false;
+  if (subject.noXp === false) return true;
+  return !subject.inbox || settings.inboxXp;
+}
+
+/** The same test for a task view; a project that is not live makes it an Inbox task. */
+export function taskCountsForXp(task: Task, data: Pick<GameData, "projects">, settings: Pick<AdhdSettings, "inboxXp">): boolean {
+  const inbox = task.projectId === null || !data.projects.has(task.projectId);
+  return countsForXp({ noXp: task.noXp, inbox }, settings);
+}
+
+/** Nothing, a voucher (1 in 100) or 2–5 coins (8 in 100), from the key's hash. */
+export function dropFor(key: string): Drop {
+  const h = fnv1a32(key);
+  const u = h / 4294967296;
+  if (u < 0.01) return { kind: "voucher" };
+  if (u < 0.09) return { kind: "coins", coins: 2 + (h % 4) };
+  return null;
+}
+
+export interface WorkedMinutes {
+  calendar: number;
+  session: number;
+  /** What the Length part counts. */
+  length: number;
+}
+
+const sessionSpan = (s: { start: number; end: number | null }, now: number): Interval => [s.start, s.end ?? now];
+
+/**
+ * Worked minutes of each occurrence, by key: the task's time between its
+ * previous occurrence and this one (never past now). Sessions stand in for
+ * blocks only for completions from before the first block was ever made.
+ */
+export function workedMinutes(occurrences: readonly CompletionOccurrence[], data: GameData, now: number): Map<string, WorkedMinutes> {
+  const out = new Map<string, WorkedMinutes>();
+  const previous = new Map<string, number>();
+  for (const o of occurrences) {
+    const from = previous.get(o.taskId) ?? -Infinity;
+    previous.set(o.taskId, o.doneAt);
+    const to = Math.min(o.doneAt, now);
+    const blocks = data.blocksByTask.get(o.taskId) ?? [];
+    let calendar = blocks.length ? unionMinutes(blocks.map((b) => [b.start, b.end] as Interval), from, to) : 0;
+    const slot = o.kind === "rep" && o.task !== null ? data.slots.get(o.taskId) : undefined;
+    if (slot) calendar += (slot.end - slot.start) / 60000;
+    const sessions = data.sessionsByTask.get(o.taskId) ?? [];
+    const worked = sessions.filter((s) => s.kind !== "break").map((s) => sessionSpan(s, now));
+    const session = worked.length ? unionMinutes(worked, from, to) : 0;
+    const length = o.doneAt < data.blocksSince && session > 0 ? session : calendar;
+    out.set(o.key, { calendar, session, length });
+  }
+  return out;
+}
+
+export interface AwardContext {
+  worked: WorkedMinutes;
+  firstToday: boolean;
+  liveSubtasks: number;
+  drops: boolean;
+  day: string;
+}
+
+export function awardFor(o: CompletionOccurrence, ctx: AwardContext): Award {
+  const parts: AwardPart[] = [];
+  const open = o.effort === "open";
+  const base = open ? 10 : 10 * o.points;
+  parts.push({ label: "Base", xp: base });
+  const length = Math.min(open ? 70 : 40, 5 * Math.floor(ctx.worked.length / 30));
+  if (length > 0) parts.push({ label: "Length", xp: length });
+  if (o.frog) {
+    const frog = roundHalfUp(1.5 * (base + length)) - (base + length);
+    if (frog !== 0) parts.push({ label: "Frog", xp: frog });
+  }
+  if (o.started || ctx.worked.calendar > 0 || ctx.worked.session > 0) parts.push({ label: "Started", xp: 10 });
+  if (o.kind === "task" && o.createdAt !== null && o.doneAt - o.createdAt > WEEK_MS) parts.push({ label: "Dusty", xp: 15 });
+  if (ctx.firstToday) parts.push({ label: "First today", xp: 5 });
+  if (ctx.liveSubtasks >= 3) parts.push({ label: "Split", xp: 5 });
+  const xp = parts.reduce((sum, p) => sum + p.xp, 0);
+  const drop = ctx.drops ? dropFor(o.key) : null;
+  const coins = Math.floor(xp / 10) + (drop?.kind === "coins" ? drop.coins : 0);
+  return { key: o.key, xp, coins, parts, drop, at: o.doneAt, day: ctx.day, occurrence: o };
+}
