@@ -71,14 +71,15 @@ describe("reward records", () => {
 
   it("moves a reward to an index of the list without it", async () => {
     const engine = await open();
-    const [a, b, c] = [await reward(engine, { name: "a" }), await reward(engine, { name: "b" }), await reward(engine, { name: "c" })];
-    await moveReward(engine, c!.id, 0);
+    const a = await reward(engine, { name: "a" });
+    await reward(engine, { name: "b" });
+    const c = await reward(engine, { name: "c" });
+    await moveReward(engine, c.id, 0);
     expect(rewardsList(engine).map((r) => r.name)).toEqual(["c", "a", "b"]);
-    await moveReward(engine, c!.id, 99);
+    await moveReward(engine, c.id, 99);
     expect(rewardsList(engine).map((r) => r.name)).toEqual(["a", "b", "c"]);
-    await moveReward(engine, a!.id, 1);
+    await moveReward(engine, a.id, 1);
     expect(rewardsList(engine).map((r) => r.name)).toEqual(["b", "a", "c"]);
-    void b;
   });
 });
 
