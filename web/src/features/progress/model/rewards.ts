@@ -12,6 +12,12 @@ import { dayOf } from "./zoneDays";
 export type Tier = "small" | "medium" | "big";
 const TIERS: readonly Tier[] = ["small", "medium", "big"];
 
+export const TIER_HINTS: Record<Tier, string> = {
+  small: "Usually 20–50 🪙. A voucher buys any of these.",
+  medium: "Usually 100–300 🪙: worth a good day or two.",
+  big: "Usually 500 🪙 or more: worth a good week or more.",
+};
+
 export interface RewardView {
   id: string;
   name: string;

@@ -1,0 +1,163 @@
+// The Progress overview: level, today, quests and boss, streak, and how XP
+// and coins work.
+import { Link } from "react-router";
+import { addDays } from "../../../lib/dates/calendar";
+import { weekdayName } from "../../../lib/dates/labels";
+import { CoinCount, ProgressBar, ProgressRing, SectionCard } from "../../../ui/charts";
+import { Icon } from "../../../ui/Icon";
+import type { Ledger } from "../model/ledger";
+import { plural, streakText, vouchersText } from "../model/texts";
+import { StoneStack } from "./StoneStack";
+
+const grouped = (n: number): string => n.toLocaleString();
+
+function LevelCard({ ledger }: { ledger: Ledger }) {
+  const { level } = ledger;
+  return (
+    <SectionCard title="Level" icon="trophy">
+      <div className="progress-level">
+        <StoneStack level={level.level} size={112} label={`Your stone stack: ${level.rankName}, level ${level.level}`} />
+        <div className="progress-level__text">
+          <div className="progress-level__rank">{level.rankName}</div>
+          <div className="progress-level__number">Level {level.level}</div>
+          <ProgressBar value={level.intoLevel} max={level.levelSize} label={`Progress to level ${level.level + 1}`} />
+          <div className="progress-muted">
+            {grouped(level.toNext)} XP to level {level.level + 1} · {grouped(level.intoLevel)} / {grouped(level.levelSize)} XP
+          </div>
+          <Link to="/progress?tab=shop" replace className="progress-balance" aria-label={`${grouped(ledger.balance)} coins: open the shop`}>
+            <CoinCount n={ledger.balance} />
+          </Link>
+          {ledger.vouchers > 0 && (
+            <div className="progress-muted">
+              <Icon name="voucher" size={14} /> {vouchersText(ledger.vouchers)}
+            </div>
+          )}
+        </div>
+      </div>
+    </SectionCard>
+  );
+}
+
+function TodayCard({ ledger }: { ledger: Ledger }) {
+  const { today } = ledger;
+  const missing = today.goal - today.xp;
+  return (
+    <SectionCard title="Today" icon="today">
+      <div className="progress-today">
+        <ProgressRing value={today.xp} max={today.goal} size={104} thickness={9} label="Daily goal" caption="XP today" />
+        <div>
+          <div className="progress-strong">{missing <= 0 ? "Goal reached" : `${grouped(missing)} XP to today’s goal`}</div>
+          <div className="progress-muted">
+            {plural(today.count, "task")} done · {grouped(today.coins)} {today.coins === 1 ? "coin" : "coins"} today
+          </div>
+          <div className="progress-muted">
+            Goal {grouped(today.goal)} XP{today.auto ? " (auto)" : ""}
+          </div>
+        </div>
+      </div>
+    </SectionCard>
+  );
+}
+
+function QuestsCard({ ledger, questsOn }: { ledger: Ledger; questsOn: boolean }) {
+  const done = ledger.quests.filter((q) => q.done).length;
+  return (
+    <SectionCard title="Today’s quests" icon="star" action={questsOn && ledger.quests.length > 0 ? <span className="progress-muted">{done} of {ledger.quests.length} done</span> : undefined}>
+      {!questsOn ? (
+        <p className="progress-muted">
+          Quests are off. <Link to="/settings#adhd">Turn them on in Settings</Link>
+        </p>
+      ) : ledger.quests.length === 0 ? (
+        <p className="progress-muted">No quests today.</p>
+      ) : (
+        <ul className="progress-quests">
+          {ledger.quests.map((q) => (
+            <li key={q.id} className={q.done ? "progress-quest is-done" : "progress-quest"} data-quest={q.id}>
+              <span className="progress-quest__check" aria-hidden="true">
+                {q.done && <Icon name="check" size={12} />}
+              </span>
+              <span className="progress-quest__text">{q.text}</span>
+              {q.need > 1 && !q.done && (
+                <span className="progress-muted">
+                  {q.have}/{q.need}
+                </span>
+              )}
+              <span className="progress-quest__coins">+{q.coins} 🪙</span>
+            </li>
+          ))}
+        </ul>
+      )}
+      {ledger.boss && (
+        <p className="progress-boss">
+          <Icon name="flag" size={14} /> Boss: {ledger.boss.task.title || "Untitled"} ·{" "}
+          {ledger.boss.beaten ? "Defeated" : `${ledger.boss.hp.done}/${ledger.boss.hp.total} hits`}
+        </p>
+      )}
+    </SectionCard>
+  );
+}
+
+function StreakCard({ ledger }: { ledger: Ledger }) {
+  const streak = ledger.streak;
+  if (!streak) return null;
+  const week = streak.thisWeek;
+  const active = new Set(
+    [...ledger.xpByDay.entries()].filter(([, xp]) => xp > 0).map(([date]) => date),
+  );
+  const days = Array.from({ length: 7 }, (_, i) => addDays(week.start, i));
+  const met = week.activeDays >= streak.need;
+  return (
+    <SectionCard title="Streak" icon="flag">
+      <div className="progress-strong">{streakText(streak.weeks)}</div>
+      <div className="progress-muted">
+        {met
+          ? `This week counts: ${plural(week.activeDays, "active day")} (${streak.need} needed)`
+          : `This week: ${week.activeDays} of ${streak.need} active days so far`}
+        {streak.best > streak.weeks ? ` · best ${plural(streak.best, "week")}` : ""}
+      </div>
+      <ol className="progress-week" aria-label="This week">
+        {days.map((date) => (
+          <li
+            key={date}
+            className={["progress-day", active.has(date) && "is-active", date === ledger.today.date && "is-today"].filter(Boolean).join(" ")}
+            title={date}
+          >
+            {weekdayName(date, "narrow")}
+          </li>
+        ))}
+      </ol>
+      <p className="progress-muted">
+        A week with {plural(streak.need, "active day")} keeps the streak and pays 20 coins. One missed week a month is forgiven.
+      </p>
+    </SectionCard>
+  );
+}
+
+function HowCard() {
+  return (
+    <SectionCard title="How XP and coins work" icon="info">
+      <p>
+        <strong>Finish a task:</strong> 10 XP per size point — S 1 · M 2 · L 3 · XL 5 (unsized counts as S).
+      </p>
+      <p>
+        <strong>Bonuses:</strong> +5 per 30 min worked on it · frog ×1.5 · started it (Just 5 minutes, a timer) +10 · open over a week +15 · first of the day +5 · 3+ subtasks +5.
+      </p>
+      <p>
+        <strong>Coins:</strong> 1 for every 10 XP, plus quests, good weeks and the odd surprise drop. Spend them in the Shop.
+      </p>
+      <p className="progress-muted">Nothing is ever taken away: no penalties, no lost streaks for a bad day.</p>
+    </SectionCard>
+  );
+}
+
+export function Overview({ ledger, questsOn }: { ledger: Ledger; questsOn: boolean }) {
+  return (
+    <div className="progress-grid">
+      <LevelCard ledger={ledger} />
+      <TodayCard ledger={ledger} />
+      <QuestsCard ledger={ledger} questsOn={questsOn} />
+      <StreakCard ledger={ledger} />
+      <HowCard />
+    </div>
+  );
+}
