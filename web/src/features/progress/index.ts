@@ -21,4 +21,7 @@ export { lockQuests, setBoss } from "./model/writes";
 export { confettiBurst, coinBurst } from "./components/bursts";
 export { finishChime, levelChime } from "./components/chimes";
 export { register as registerProgress } from "./register";
+export { GameOverlay } from "./components/GameOverlay";
+export { LevelBadge } from "./components/LevelBadge";
+export { switchAdhd } from "./components/adhdSwitch";
 export const loadProgressPage = () => import("./pages/ProgressPage");
