@@ -59,7 +59,9 @@ export interface WorkedMinutes {
   length: number;
 }
 
-const sessionSpan = (s: { start: number; end: number | null }, now: number): Interval => [s.start, s.end ?? now];
+// Worked minutes of a settled occurrence (done before now, no session still
+// running on its task) change only with its window and the work records.
+const workedCache = new WeakMap<CompletionOccurrence, { from: number; stamp: string; worked: WorkedMinutes }>();
 
 /**
  * Worked minutes of each occurrence, by key: the task's time between its
@@ -69,19 +71,34 @@ const sessionSpan = (s: { start: number; end: number | null }, now: number): Int
 export function workedMinutes(occurrences: readonly CompletionOccurrence[], data: GameData, now: number): Map<string, WorkedMinutes> {
   const out = new Map<string, WorkedMinutes>();
   const previous = new Map<string, number>();
+  const openByTask = new Map<string, Interval[]>();
+  for (const s of data.openSessions) if (s.taskId !== null) openByTask.set(s.taskId, [...(openByTask.get(s.taskId) ?? []), [s.start, now]]);
   for (const o of occurrences) {
     const from = previous.get(o.taskId) ?? -Infinity;
     previous.set(o.taskId, o.doneAt);
+    const settled = o.doneAt <= now && !openByTask.has(o.taskId);
+    const hit = settled ? workedCache.get(o) : undefined;
+    if (hit && hit.from === from && hit.stamp === data.workStamp) {
+      out.set(o.key, hit.worked);
+      continue;
+    }
     const to = Math.min(o.doneAt, now);
-    const blocks = data.blocksByTask.get(o.taskId) ?? [];
-    let calendar = blocks.length ? unionMinutes(blocks.map((b) => [b.start, b.end] as Interval), from, to) : 0;
+    const blocks = data.live.has(o.taskId) ? data.blocksByTask.get(o.taskId) : undefined;
+    let calendar = blocks ? blocks.minutes(from, to) : 0;
     const slot = o.kind === "rep" && o.task !== null ? data.slots.get(o.taskId) : undefined;
     if (slot) calendar += (slot.end - slot.start) / 60000;
-    const sessions = data.sessionsByTask.get(o.taskId) ?? [];
-    const worked = sessions.filter((s) => s.kind !== "break").map((s) => sessionSpan(s, now));
-    const session = worked.length ? unionMinutes(worked, from, to) : 0;
+    const open = openByTask.get(o.taskId);
+    const closed = data.workedSessions.get(o.taskId);
+    let session = 0;
+    if (open) {
+      const all: Interval[] = [...open];
+      for (const s of data.sessionsByTask.get(o.taskId) ?? []) if (s.kind !== "break" && s.end !== null) all.push([s.start, s.end]);
+      session = unionMinutes(all, from, to);
+    } else if (closed) session = closed.minutes(from, to);
     const length = o.doneAt < data.blocksSince && session > 0 ? session : calendar;
-    out.set(o.key, { calendar, session, length });
+    const worked = { calendar, session, length };
+    if (settled) workedCache.set(o, { from, stamp: data.workStamp, worked });
+    out.set(o.key, worked);
   }
   return out;
 }
@@ -92,6 +109,19 @@ export interface AwardContext {
   liveSubtasks: number;
   drops: boolean;
   day: string;
+}
+
+const awardCache = new WeakMap<CompletionOccurrence, { ctx: AwardContext; award: Award }>();
+
+/** `awardFor`, reused while the occurrence and everything it is given stay the same. */
+export function cachedAward(o: CompletionOccurrence, ctx: AwardContext): Award {
+  const hit = awardCache.get(o);
+  if (hit && hit.ctx.worked === ctx.worked && hit.ctx.firstToday === ctx.firstToday && hit.ctx.liveSubtasks === ctx.liveSubtasks && hit.ctx.drops === ctx.drops && hit.ctx.day === ctx.day) {
+    return hit.award;
+  }
+  const award = awardFor(o, ctx);
+  awardCache.set(o, { ctx, award });
+  return award;
 }
 
 export function awardFor(o: CompletionOccurrence, ctx: AwardContext): Award {

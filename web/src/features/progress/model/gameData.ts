@@ -5,8 +5,10 @@ import type { RecordEngine } from "../../../core/data/engine";
 import { isLive, type EngineRecord } from "../../../core/data/record";
 import { zonedInstant } from "../../../lib/dates/zones";
 import {
-  allBlocks,
   blockStart,
+  syntheticBlock,
+  syntheticBlockId,
+  toBlock,
   cached,
   isOccurrence,
   projectTables,
@@ -17,6 +19,7 @@ import {
   type Routine,
   type Task,
 } from "../../tasks";
+import { mergeIntervals, type Interval } from "./intervals";
 import { readSessions, type SessionView } from "./records";
 
 export interface WorkInterval {
@@ -24,6 +27,34 @@ export interface WorkInterval {
   taskId: string;
   start: number;
   end: number;
+}
+
+/** Work intervals of one task, merged and sorted once, with the sums the rules ask of them. */
+export class IntervalSet {
+  private merged: [number, number][] | null = null;
+  constructor(private readonly list: Interval[]) {}
+
+  add(interval: Interval): void {
+    this.list.push(interval);
+    this.merged = null;
+  }
+
+  /** Minutes covered within [from, to). */
+  minutes(from: number, to: number): number {
+    this.merged ??= mergeIntervals(this.list);
+    let total = 0;
+    for (const [s, e] of this.merged) {
+      if (s >= to) break;
+      const a = s > from ? s : from;
+      const b = e < to ? e : to;
+      if (b > a) total += b - a;
+    }
+    return total / 60000;
+  }
+
+  get size(): number {
+    return this.list.length;
+  }
 }
 
 export interface GameData {
@@ -34,20 +65,90 @@ export interface GameData {
   archived: Set<string>;
   sessions: SessionView[];
   sessionsByTask: Map<string, SessionView[]>;
-  blocks: WorkInterval[];
-  blocksByTask: Map<string, WorkInterval[]>;
+  /** Closed non-break sessions by task; open ones are in `openSessions`. */
+  workedSessions: Map<string, IntervalSet>;
+  openSessions: SessionView[];
+  /** Blocks of each task (without routine slots), live tasks only when read through `blocksOf`. */
+  blocksByTask: Map<string, IntervalSet>;
   slots: Map<string, WorkInterval>;
   blocksSince: number;
   completions: EngineRecord[];
   routines: Map<string, Routine>;
+  /** Changes with projects and routines: what a task's occurrence reads besides the task. */
+  contextStamp: string;
+  /** Changes with blocks and sessions: what worked minutes read besides the occurrences. */
+  workStamp: string;
 }
-
-const byText = (a: string, b: string): number => (a < b ? -1 : a > b ? 1 : 0);
 
 function push<K, V>(map: Map<K, V[]>, key: K, value: V): void {
   const list = map.get(key);
   if (list) list.push(value);
   else map.set(key, [value]);
+}
+
+const blockIntervals = new WeakMap<EngineRecord, Interval | null>();
+
+function intervalOf(record: EngineRecord): Interval | null {
+  let hit = blockIntervals.get(record);
+  if (hit === undefined) {
+    const b = toBlock(record);
+    hit = b ? [blockStart(b, null), blockStart(b, null) + b.duration * 60000] : null;
+    blockIntervals.set(record, hit);
+  }
+  return hit;
+}
+
+interface BlockRecords {
+  byTask: Map<string, Interval[]>;
+  liveIds: Set<string>;
+  since: number;
+}
+
+// Block records change far less often than tasks: read them once per block version.
+function blockRecords(engine: RecordEngine): BlockRecords {
+  return cached(engine, "game:blocks", versionsOf(engine, "block"), () => {
+    const byTask = new Map<string, Interval[]>();
+    const liveIds = new Set<string>();
+    let since = Infinity;
+    for (const r of engine.all("block")) {
+      const c = r.fields.created_at;
+      if (typeof c === "number" && c > 0 && c < since) since = c;
+      if (!isLive(r)) continue;
+      liveIds.add(r.id);
+      const iv = intervalOf(r);
+      const taskId = r.fields.task_id;
+      if (iv && typeof taskId === "string") push(byTask, taskId, iv);
+    }
+    return { byTask, liveIds, since };
+  });
+}
+
+interface SessionRecords {
+  sessions: SessionView[];
+  byTask: Map<string, SessionView[]>;
+  worked: Map<string, IntervalSet>;
+  open: SessionView[];
+}
+
+function sessionRecords(engine: RecordEngine): SessionRecords {
+  return cached(engine, "game:sessions", versionsOf(engine, "session"), () => {
+    const sessions = readSessions(engine);
+    const byTask = new Map<string, SessionView[]>();
+    const worked = new Map<string, IntervalSet>();
+    const open: SessionView[] = [];
+    for (const s of sessions) {
+      if (s.taskId === null) continue;
+      push(byTask, s.taskId, s);
+      if (s.kind === "break") continue;
+      if (s.end === null) open.push(s);
+      else {
+        let set = worked.get(s.taskId);
+        if (!set) worked.set(s.taskId, (set = new IntervalSet([])));
+        set.add([s.start, s.end]);
+      }
+    }
+    return { sessions, byTask, worked, open };
+  });
 }
 
 export function buildGameData(engine: RecordEngine): GameData {
@@ -61,19 +162,20 @@ export function buildGameData(engine: RecordEngine): GameData {
   const projects = new Set(projectViews.live.map((p) => p.id));
   const archived = new Set(projectViews.archivedIds);
 
-  const sessions = readSessions(engine);
-  const sessionsByTask = new Map<string, SessionView[]>();
-  for (const s of sessions) if (s.taskId !== null) push(sessionsByTask, s.taskId, s);
-
+  const sessionViews = sessionRecords(engine);
   const routines = routineTables(engine).byId;
-  const blocks: WorkInterval[] = [];
-  const blocksByTask = new Map<string, WorkInterval[]>();
-  for (const b of allBlocks(engine, null)) {
-    if (!live.has(b.taskId)) continue;
-    const start = blockStart(b, null);
-    const interval = { id: b.id, taskId: b.taskId, start, end: start + b.duration * 60000 };
-    blocks.push(interval);
-    push(blocksByTask, b.taskId, interval);
+  const records = blockRecords(engine);
+  const blocksByTask = new Map<string, IntervalSet>();
+  const setOf = (taskId: string): IntervalSet => {
+    let set = blocksByTask.get(taskId);
+    if (!set) blocksByTask.set(taskId, (set = new IntervalSet([...(records.byTask.get(taskId) ?? [])])));
+    return set;
+  };
+  for (const taskId of records.byTask.keys()) if (live.has(taskId)) setOf(taskId);
+  for (const t of live.values()) {
+    if (t.dueTime === null || records.liveIds.has(syntheticBlockId(t.id))) continue;
+    const b = syntheticBlock(t);
+    if (b) setOf(t.id).add([blockStart(b, null), blockStart(b, null) + b.duration * 60000]);
   }
   const slots = new Map<string, WorkInterval>();
   for (const t of live.values()) {
@@ -82,19 +184,27 @@ export function buildGameData(engine: RecordEngine): GameData {
     const slot = routine ? slotOf(t, routine) : null;
     if (!slot) continue;
     const start = zonedInstant(t.due, slot.time, slot.zone);
-    const interval = { id: `slot-${t.id}`, taskId: t.id, start, end: start + slot.duration * 60000 };
-    slots.set(t.id, interval);
-    blocks.push(interval);
-  }
-  blocks.sort((a, b) => a.start - b.start || byText(a.id, b.id));
-
-  let blocksSince = Infinity;
-  for (const r of engine.all("block")) {
-    const c = r.fields.created_at;
-    if (typeof c === "number" && c > 0 && c < blocksSince) blocksSince = c;
+    slots.set(t.id, { id: `slot-${t.id}`, taskId: t.id, start, end: start + slot.duration * 60000 });
   }
   const completions = engine.all("completion").filter(isLive);
-  return { tasks, live, children, projects, archived, sessions, sessionsByTask, blocks, blocksByTask, slots, blocksSince, completions, routines };
+  return {
+    tasks,
+    live,
+    children,
+    projects,
+    archived,
+    sessions: sessionViews.sessions,
+    sessionsByTask: sessionViews.byTask,
+    workedSessions: sessionViews.worked,
+    openSessions: sessionViews.open,
+    blocksByTask,
+    slots,
+    blocksSince: records.since,
+    completions,
+    routines,
+    contextStamp: versionsOf(engine, "project", "routine"),
+    workStamp: versionsOf(engine, "block", "session"),
+  };
 }
 
 /** The engine's game data, rebuilt when a record type it reads changed. */
@@ -102,3 +212,4 @@ export function gameData(engine: RecordEngine): GameData {
   const key = versionsOf(engine, "task", "project", "session", "block", "completion", "routine");
   return cached(engine, "game:data", key, () => buildGameData(engine));
 }
+

@@ -4,7 +4,7 @@
 import type { RecordEngine } from "../../../core/data/engine";
 import { plainEngine } from "../../../core/data/undo";
 import { median } from "../../../lib/median";
-import { awardFor, countsForXp, workedMinutes, type Award, type Drop } from "./awards";
+import { cachedAward, countsForXp, workedMinutes, type Award, type Drop } from "./awards";
 import { gameData, type GameData } from "./gameData";
 import { levelOf, type LevelInfo } from "./levels";
 import { completionOccurrences } from "./occurrences";
@@ -115,7 +115,7 @@ export function buildLedger(engine: RecordEngine, now: number, options: LedgerOp
       if (o.doneAt < epoch || !countsForXp(o, settings)) continue;
       const day = dayOf(o.doneAt, tz);
       const active = activeByDate.get(day);
-      const award = awardFor(o, {
+      const award = cachedAward(o, {
         worked: worked.get(o.key)!,
         firstToday: !active,
         liveSubtasks: data.children.get(o.taskId)?.length ?? 0,

@@ -122,6 +122,20 @@ function fromLegacy(fields: Fields, fallbackDue: string | null, data: GameData, 
   };
 }
 
+// A task's occurrence reads only the task, its ancestors, its project and its
+// routine: kept per task view (views are made once per record) while projects
+// and routines stay the same, so one completion rebuilds one occurrence.
+const fromTaskCache = new WeakMap<Task, { stamp: string; occurrence: CompletionOccurrence | null }>();
+
+function cachedFromTask(task: Task, data: GameData): CompletionOccurrence | null {
+  if (task.parentId !== null) return fromTask(task, data);
+  const hit = fromTaskCache.get(task);
+  if (hit && hit.stamp === data.contextStamp) return hit.occurrence;
+  const occurrence = fromTask(task, data);
+  fromTaskCache.set(task, { stamp: data.contextStamp, occurrence });
+  return occurrence;
+}
+
 /** Every completion occurrence, one per key at its earliest `doneAt`, by `doneAt`, then key. */
 export function completionOccurrences(data: GameData): CompletionOccurrence[] {
   const byKey = new Map<string, CompletionOccurrence>();
@@ -130,7 +144,7 @@ export function completionOccurrences(data: GameData): CompletionOccurrence[] {
     const known = byKey.get(o.key);
     if (!known || o.doneAt < known.doneAt) byKey.set(o.key, o);
   };
-  for (const task of data.live.values()) add(fromTask(task, data));
+  for (const task of data.live.values()) if (task.done) add(cachedFromTask(task, data));
   for (const record of data.completions) {
     const main = fromLegacy(record.fields, null, data, false, null);
     add(main);
