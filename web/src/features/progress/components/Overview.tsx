@@ -5,7 +5,12 @@ import { addDays } from "../../../lib/dates/calendar";
 import { weekdayName } from "../../../lib/dates/labels";
 import { CoinCount, ProgressBar, ProgressRing, SectionCard } from "../../../ui/charts";
 import { Icon } from "../../../ui/Icon";
+import type { GameData } from "../model/gameData";
 import type { Ledger } from "../model/ledger";
+import { weeklyRecap } from "../model/recap";
+import { weekStartDate } from "../model/streak";
+import { formatWeekdayDate } from "../../../lib/dates/format";
+import { formatLength } from "../../../lib/dates/time";
 import { plural, streakText, vouchersText } from "../model/texts";
 import { StoneStack } from "./StoneStack";
 
@@ -150,13 +155,45 @@ function HowCard() {
   );
 }
 
-export function Overview({ ledger, questsOn }: { ledger: Ledger; questsOn: boolean }) {
+function WeekCard({ ledger, data }: { ledger: Ledger; data: GameData }) {
+  const recap = weeklyRecap(ledger, data, weekStartDate(ledger.today.date, ledger.weekStart));
+  const rows: [string, string][] = [
+    ["Tasks", grouped(recap.tasks)],
+    ["Points", grouped(recap.points)],
+    ["XP", grouped(recap.xp)],
+    ["Coins earned", grouped(recap.coins)],
+    ["Worked", recap.workedMinutes < 1 ? "–" : formatLength(Math.round(recap.workedMinutes))],
+    ["Frogs eaten", grouped(recap.frogs)],
+    ["Quests done", grouped(recap.quests)],
+    ["Coins spent", grouped(recap.spent)],
+  ];
+  return (
+    <SectionCard title="This week" icon="chart">
+      <dl className="progress-recap">
+        {rows.map(([label, value]) => (
+          <div key={label}>
+            <dt>{label}</dt>
+            <dd>{value}</dd>
+          </div>
+        ))}
+      </dl>
+      {recap.bestDay && (
+        <p className="progress-muted">
+          Best day: {formatWeekdayDate(recap.bestDay.date, { longWeekday: true })} with {grouped(recap.bestDay.xp)} XP.
+        </p>
+      )}
+    </SectionCard>
+  );
+}
+
+export function Overview({ ledger, data, questsOn }: { ledger: Ledger; data: GameData; questsOn: boolean }) {
   return (
     <div className="progress-grid">
       <LevelCard ledger={ledger} />
       <TodayCard ledger={ledger} />
       <QuestsCard ledger={ledger} questsOn={questsOn} />
       <StreakCard ledger={ledger} />
+      <WeekCard ledger={ledger} data={data} />
       <HowCard />
     </div>
   );

@@ -20,6 +20,7 @@ import {
   type Task,
 } from "../../tasks";
 import { mergeIntervals, type Interval } from "./intervals";
+import { addMinutesByDay } from "./zoneDays";
 import { readSessions, type SessionView } from "./records";
 
 export interface WorkInterval {
@@ -54,6 +55,19 @@ export class IntervalSet {
 
   get size(): number {
     return this.list.length;
+  }
+
+  /** Minutes falling on the dates from `from` up to (not including) `to`, in the zone. */
+  minutesByDay(zone: string | null, from: string, to: string): number {
+    this.merged ??= mergeIntervals(this.list);
+    const days = new Map<string, number>();
+    // Zones sit within 14 hours of UTC: anything two days outside can't touch the dates.
+    const low = Date.parse(from + "T00:00:00Z") - 2 * 86400000;
+    const high = Date.parse(to + "T00:00:00Z") + 2 * 86400000;
+    for (const [s, e] of this.merged) if (e > low && s < high) addMinutesByDay(days, s, e, zone);
+    let total = 0;
+    for (const [date, minutes] of days) if (date >= from && date < to) total += minutes;
+    return total;
   }
 }
 

@@ -303,3 +303,23 @@ describe("two devices", () => {
     expect(summary(b)).toEqual(summary(a));
   });
 });
+
+describe("weekly recap", () => {
+  it("totals the week, scoped to a project or the Inbox, with its best day and worked minutes", async () => {
+    const { weeklyRecap } = await import("./recap");
+    const { gameData } = await import("./gameData");
+    const { engine } = await setup();
+    await task(engine, "a", { effort: "m", frog: true, done: true, done_at: Date.UTC(2026, 2, 9, 10) });
+    await task(engine, "b", { project_id: null, done: true, done_at: Date.UTC(2026, 2, 10, 8) });
+    await task(engine, "c", { done: true, done_at: Date.UTC(2026, 2, 2, 8) });
+    await engine.set("block", "blk1", { task_id: "a", date: "2026-03-09", time: "08:00", duration: 60, tz: "UTC", created_at: 1, deleted_at: null });
+    const ledger = buildLedger(engine, T0, opts);
+    const all = weeklyRecap(ledger, gameData(engine), "2026-03-09", { tz: "UTC" });
+    expect(all).toMatchObject({ tasks: 2, points: 3, frogs: 1, activeDays: 2, workedMinutes: 60 });
+    expect(all.bestDay?.date).toBe("2026-03-09");
+    const work = weeklyRecap(ledger, gameData(engine), "2026-03-09", { tz: "UTC", projectId: "p1" });
+    expect(work).toMatchObject({ tasks: 1, points: 2, workedMinutes: 60 });
+    const inbox = weeklyRecap(ledger, gameData(engine), "2026-03-09", { tz: "UTC", projectId: null });
+    expect(inbox).toMatchObject({ tasks: 1, points: 1, workedMinutes: 0 });
+  });
+});

@@ -12,6 +12,7 @@ import { History } from "../components/History";
 import { Overview } from "../components/Overview";
 import { Shop } from "../components/Shop";
 import { useLedger } from "../components/useLedger";
+import { gameData } from "../model/gameData";
 import "./ProgressPage.css";
 
 type Tab = "overview" | "shop" | "history";
@@ -82,7 +83,7 @@ export default function ProgressPage() {
         ]}
       />
       <div className="progress-page__body">
-        {tab === "overview" && <Overview ledger={ledger} questsOn={settings.quests} />}
+        {tab === "overview" && <Overview ledger={ledger} data={gameData(engine)} questsOn={settings.quests} />}
         {tab === "shop" && <Shop engine={engine} ledger={ledger} />}
         {tab === "history" && <History engine={engine} ledger={ledger} />}
       </div>
