@@ -58,6 +58,7 @@ describe("progress", () => {
       await expect(toast(page, "ADHD mode is on").innerText()).resolves.toContain(
         "Finish a task to earn your first XP. The shop has 10 starter rewards to spend coins on.",
       );
+      await expect(toast(page, "ADHD mode is on").innerText()).resolves.toContain("Add Progress and Quests to Home?");
       await page.getByText("Level 1 · Pebble").waitFor();
       await page.screenshot({ path: join(SHOTS, "overview.png"), fullPage: true });
 
