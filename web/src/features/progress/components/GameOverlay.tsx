@@ -13,7 +13,9 @@ import { Icon } from "../../../ui/Icon";
 import { toast } from "../../../ui/toast";
 import { gameData } from "../model/gameData";
 import type { Ledger } from "../model/ledger";
-import { rankName } from "../model/levels";
+import { rankName, rankOfLevel } from "../model/levels";
+import { claimReward, rewardsList, type RewardView } from "../model/rewards";
+import { offerUndo, recordUndo } from "../../../core/data/undo";
 import { bossDefeat, levelNotice, readSeenLevel, type BossDefeat, type LevelNotice, type SeenLevel } from "../model/notices";
 import { defeatField, defeatShown, GAME_ID, type AdhdSettings } from "../model/settings";
 import { confettiBurst } from "./bursts";
@@ -68,7 +70,41 @@ function useNotices(engine: RecordEngine, ledger: Ledger, settings: AdhdSettings
   }, [engine, ledger, settings.sound, settings.celebrate, push]);
 }
 
-function LevelDialog({ notice, ledger, onClose, onProgress }: { notice: LevelNotice; ledger: Ledger; onClose: () => void; onProgress: () => void }) {
+function RankRewards({ engine, ledger, from, to }: { engine: RecordEngine; ledger: Ledger; from: number; to: number }) {
+  const unlocked = rewardsList(engine).filter((r) => r.unlockRank !== null && r.unlockRank > from && r.unlockRank <= to);
+  if (unlocked.length === 0) return null;
+  return (
+    <ul className="game-dialog__rewards">
+      {unlocked.map((r) => {
+        const claimed = ledger.redemptions.some((x) => x.rewardId === r.id);
+        return (
+          <li key={r.id}>
+            <span aria-hidden="true">{r.emoji}</span>
+            <span className="game-dialog__reward-name">
+              {r.name}
+              <span className="game-dialog__sub"> Rank reward · unlocked</span>
+            </span>
+            <Button size="sm" variant={claimed ? "secondary" : "primary"} disabled={claimed} onClick={() => void runClaim(engine, r, ledger)}>
+              {claimed ? "Claimed" : "Claim"}
+            </Button>
+          </li>
+        );
+      })}
+    </ul>
+  );
+}
+
+/** Claims a rank reward as one undoable action; a refusal says it may be claimed elsewhere. */
+async function runClaim(engine: RecordEngine, reward: RewardView, ledger: Ledger): Promise<void> {
+  let ok = false;
+  const recording = await recordUndo(engine, async (view) => {
+    ok = (await claimReward(view, reward, ledger, { now: engine.now(), tz: ledger.tz })).ok;
+  });
+  if (!ok) toast({ title: "Couldn’t claim it", description: "It may have been claimed on another device." });
+  else if (recording.changed) offerUndo(`Enjoy your ${reward.emoji} ${reward.name}!`, recording.undo, { description: "Rank reward claimed" });
+}
+
+function LevelDialog({ engine, notice, ledger, onClose, onProgress }: { engine: RecordEngine; notice: LevelNotice; ledger: Ledger; onClose: () => void; onProgress: () => void }) {
   const title = notice.rankUp ? `New rank: ${rankName(notice.rank)}` : `Level ${notice.to}`;
   const main = notice.rankUp ? rankName(notice.rank) : `Level ${notice.to}`;
   const other = notice.rankUp ? `Level ${notice.to}` : rankName(notice.rank);
@@ -85,6 +121,7 @@ function LevelDialog({ notice, ledger, onClose, onProgress }: { notice: LevelNot
           {other}
           {notice.to - notice.from > 1 && ` · up from level ${notice.from}`}
         </div>
+        {notice.rankUp && <RankRewards engine={engine} ledger={ledger} from={rankOfLevel(notice.from)} to={notice.rank} />}
         {still && (
           <div className="game-dialog__bar">
             <ProgressBar value={ledger.level.intoLevel} max={ledger.level.levelSize} label={`Progress to level ${notice.to + 1}`} thin />
@@ -140,7 +177,7 @@ function Overlay() {
     void navigate("/progress");
   };
   return current.kind === "level" ? (
-    <LevelDialog notice={current.notice} ledger={ledger} onClose={close} onProgress={progress} />
+    <LevelDialog engine={engine} notice={current.notice} ledger={ledger} onClose={close} onProgress={progress} />
   ) : (
     <BossDialog defeat={current.defeat} onClose={close} onProgress={progress} />
   );

@@ -3,6 +3,7 @@
 import { useEffect, useState } from "react";
 import { useEngineRecords } from "../../../bindings/engineContext";
 import type { RecordEngine } from "../../../core/data/engine";
+import { gameData, type GameData } from "../model/gameData";
 import { cachedLedger, type Ledger } from "../model/ledger";
 import { adhdSettings, type AdhdSettings } from "../model/settings";
 
@@ -20,4 +21,9 @@ export function useLedger(): { engine: RecordEngine; ledger: Ledger; settings: A
   const engine = useEngineRecords();
   useMinute();
   return { engine, ledger: cachedLedger(engine, engine.now()), settings: adhdSettings(engine) };
+}
+
+/** The engine's game data, following the engine. */
+export function useGameData(): GameData {
+  return gameData(useEngineRecords());
 }

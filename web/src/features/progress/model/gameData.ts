@@ -227,3 +227,9 @@ export function gameData(engine: RecordEngine): GameData {
   return cached(engine, "game:data", key, () => buildGameData(engine));
 }
 
+
+/** Time spent on a task: the union of its blocks (not routine slots) up to now, in minutes. */
+export function spentMinutes(task: { id: string } | string, data: GameData, now: number): number {
+  const id = typeof task === "string" ? task : task.id;
+  return data.blocksByTask.get(id)?.minutes(-Infinity, now) ?? 0;
+}
