@@ -98,7 +98,8 @@ describe("pages", () => {
   it.each(titled)("%s is titled %s", async (path, title) => {
     const engine = await openTestEngine();
     renderAt(engine, path, <AppRoutes />);
-    expect(await screen.findByRole("heading", { level: 1, name: title })).toBeTruthy();
+    // Each page loads its own chunk: a loaded machine can take over a second.
+    expect(await screen.findByRole("heading", { level: 1, name: title }, { timeout: 10_000 })).toBeTruthy();
     expect(where()).toBe(`POP ${path}`);
   });
 
