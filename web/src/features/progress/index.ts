@@ -10,6 +10,7 @@ export { fnv1a32 } from "./model/hash";
 export { countsForXp, taskCountsForXp, dropFor, type Award, type Drop } from "./model/awards";
 export { gameData, spentMinutes, type GameData } from "./model/gameData";
 export { weeklyRecap, type WeeklyRecap } from "./model/recap";
+export * from "./model/scope";
 export { buildLedger, cachedLedger, ledgerDiff, type Ledger, type LedgerDiff, type Bonus } from "./model/ledger";
 export { gameWeekStart, weekStartMessage } from "./model/weekStart";
 export * from "./model/sessions";

@@ -323,3 +323,27 @@ describe("weekly recap", () => {
     expect(inbox).toMatchObject({ tasks: 1, points: 1, workedMinutes: 0 });
   });
 });
+
+describe("project scope", () => {
+  it("reads unknown projects as everything and scopes awards with their boss bonus", async () => {
+    const { readScope, scopeValue, scopedLedger } = await import("./scope");
+    expect(readScope("inbox", new Set(["p1"]))).toBeNull();
+    expect(readScope("p1", new Set(["p1"]))).toBe("p1");
+    expect(readScope("gone", new Set(["p1"]))).toBeUndefined();
+    expect([scopeValue(undefined), scopeValue(null), scopeValue("p1")]).toEqual([undefined, "inbox", "p1"]);
+
+    const { engine } = await setup();
+    await task(engine, "boss", { boss_week: "2026-03-09", done: true, done_at: T0 - 1000 });
+    await task(engine, "in", { project_id: null, done: true, done_at: T0 - 500 });
+    const ledger = buildLedger(engine, T0, opts);
+    const work = scopedLedger(ledger, "p1");
+    expect(work.awards.map((a) => a.key)).toEqual(["task:boss"]);
+    expect(work.bossBonuses.map((b) => b.key)).toEqual(["boss:boss"]);
+    expect(work.coins).toBe(work.awards[0]!.coins + 50);
+    expect(work.today.count).toBe(1);
+    const inbox = scopedLedger(ledger, null);
+    expect(inbox.awards.map((a) => a.key)).toEqual(["task:in"]);
+    expect(inbox.bossBonuses).toEqual([]);
+    expect(scopedLedger(ledger, undefined).count).toBe(2);
+  });
+});
