@@ -1,5 +1,5 @@
 # The two commands the README names do everything: `make run` and `make test`.
-.PHONY: all install build run test bench fuzz format clean
+.PHONY: all install build run test bench bundle fuzz format clean
 
 all: build
 
@@ -17,6 +17,10 @@ test: build
 
 bench: build
 	@scripts/bench.sh
+
+# The release folder, its archive and feed; BUNDLE_KEY signs them.
+bundle: build
+	@scripts/bundle.sh $(if $(BUNDLE_KEY),--key "$(BUNDLE_KEY)") $(if $(BUNDLE_URL),--url-base "$(BUNDLE_URL)") $(if $(BUNDLE_OUT),--out "$(BUNDLE_OUT)")
 
 fuzz: install
 	@scripts/fuzz.sh full

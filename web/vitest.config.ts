@@ -7,5 +7,9 @@ export default defineConfig({
     environment: "node",
     passWithNoTests: true,
     setupFiles: ["src/test/setup.ts"],
+    // Several suites share this machine's cores at once; a test that needs a
+    // few seconds alone can need several times that then. Hangs still fail.
+    testTimeout: 30_000,
+    hookTimeout: 30_000,
   },
 });

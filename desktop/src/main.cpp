@@ -3,16 +3,20 @@
 // ready.
 #include <gtk/gtk.h>
 #include <pthread.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app.hpp"
 #include "app/context.hpp"
+#include "update/update_context.hpp"
 
 using hollyvane::desktop::App;
 using hollyvane::desktop::AppContext;
@@ -57,7 +61,14 @@ std::optional<AppContext> build_context_on_big_stack(std::string& error) {
   return std::move(job.context);
 }
 
-LaunchOptions parse_options(int argc, char** argv) {
+// The release feed and its key in place of the built-in ones: honoured only
+// with --automation, so that only a test can point the updater elsewhere.
+struct UpdaterOverride {
+  std::optional<std::string> endpoint;
+  std::optional<std::string> pubkey;
+};
+
+LaunchOptions parse_options(int argc, char** argv, UpdaterOverride& updater) {
   LaunchOptions options;
   const char* dev = std::getenv("HOLLYVANE_DEV");
   options.dev = dev && *dev && std::strcmp(dev, "0") != 0;
@@ -66,12 +77,30 @@ LaunchOptions parse_options(int argc, char** argv) {
       options.automation = true;
     } else if (std::strcmp(argv[i], "--dev") == 0) {
       options.dev = true;
+    } else if (std::strcmp(argv[i], "--updater-endpoint") == 0 && i + 1 < argc) {
+      updater.endpoint = argv[++i];
+    } else if (std::strcmp(argv[i], "--updater-pubkey") == 0 && i + 1 < argc) {
+      updater.pubkey = argv[++i];
     } else {
       std::fprintf(stderr, "hollyvane: ignoring unknown argument %s\n", argv[i]);
     }
   }
+  if (!options.automation && (updater.endpoint || updater.pubkey)) {
+    std::fprintf(
+        stderr,
+        "hollyvane: ignoring the updater's feed and key: they are for tests (--automation)\n");
+    updater = {};
+  }
   return options;
 }
+
+void apply(const UpdaterOverride& updater, AppContext& context) {
+  if (!context.updater.is_object()) context.updater = nlohmann::json::object();
+  if (updater.endpoint) context.updater["endpoints"] = nlohmann::json::array({*updater.endpoint});
+  if (updater.pubkey) context.updater["pubkey"] = *updater.pubkey;
+}
+
+bool restart_requested = false;
 
 gboolean run_setup(gpointer data) {
   auto* app = static_cast<App*>(data);
@@ -86,6 +115,9 @@ gboolean run_setup(gpointer data) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything can move the bundle: the path the restart runs again.
+  const std::optional<std::string> exe_path = hollyvane::desktop::current_exe_path();
+  std::vector<std::string> arguments(argv, argv + argc);
   std::string error;
   std::optional<AppContext> context = build_context_on_big_stack(error);
   if (!context) {
@@ -100,10 +132,32 @@ int main(int argc, char** argv) {
                  context->product_name.c_str());
     return 1;
   }
-  LaunchOptions options = parse_options(argc, argv);
+  UpdaterOverride updater;
+  LaunchOptions options = parse_options(argc, argv, updater);
+  apply(updater, *context);
+  options.exe_path = exe_path;
+  options.restart = [] {
+    restart_requested = true;
+    gtk_main_quit();
+  };
 
-  App app(*context, options);
-  g_idle_add(run_setup, &app);
-  gtk_main();
+  {
+    App app(*context, options);
+    g_idle_add(run_setup, &app);
+    gtk_main();
+  }  // the stores close and the pool finishes here, before the new process starts
+
+  if (restart_requested && exe_path) {
+    // The path recorded at start, not /proc/self/exe: after an update that
+    // names the old, removed program.
+    std::vector<char*> args;
+    for (std::string& a : arguments)
+      args.push_back(a.data());
+    args.push_back(nullptr);
+    ::execv(exe_path->c_str(), args.data());
+    std::fprintf(stderr, "hollyvane: could not start %s again: %s\n", exe_path->c_str(),
+                 std::strerror(errno));
+    return 1;
+  }
   return 0;
 }

@@ -56,15 +56,17 @@ const char* const kTable[] = {
 TEST(CommandNames, EveryTableNameIsHandledAndNothingElse) {
   for (const char* name : kTable)
     EXPECT_TRUE(Commands::is_command(name)) << name;
-  for (const char* name : {"Store_all_cells", "store_all_cells ", "store_all_cell", "",
-                           "update_contexts", "plugin:updater|check", "plugin:updater|download",
-                           "plugin:process|restart", "plugin:resources|close", "STORE_ALL_CELLS"}) {
+  for (const char* name :
+       {"Store_all_cells", "store_all_cells ", "store_all_cell", "", "update_contexts",
+        "plugin:process|exit", "plugin:updater|checks", "STORE_ALL_CELLS"}) {
     EXPECT_FALSE(Commands::is_command(name)) << name;
   }
   CommandHarness h;
   EXPECT_EQ(error_of(h.call("Store_all_cells")), "command Store_all_cells not found");
   EXPECT_EQ(code_of(h.call("Store_all_cells")), "unknown_command");
-  EXPECT_EQ(error_of(h.call("plugin:updater|check")), "command plugin:updater|check not found");
+  EXPECT_EQ(error_of(h.call("plugin:process|exit")), "command plugin:process|exit not found");
+  // A shell-module command needs its permission.
+  EXPECT_EQ(error_of(h.call("plugin:updater|check")), "plugin:updater|check not allowed");
 }
 
 TEST(CommandNames, UpdateContextIsAnsweredBeforeTheHandlerReturns) {

@@ -267,6 +267,9 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
   });
   server.headersTimeout = 30_000;
   server.requestTimeout = 120_000;
+  // Idle connections stay open longer than any client keeps them, so a client
+  // never sends a request on one the service is just closing (a reset).
+  server.keepAliveTimeout = 65_000;
   hub.attach(server);
 
   await new Promise<void>((resolve, reject) => {

@@ -45,25 +45,30 @@ export class Computer {
     return join(this.home, "data", APP_ID);
   }
 
-  /** Starts the app; the caller may close the session, else `stop` does. */
-  async launch(): Promise<Session> {
-    const session = await Session.start(this.driver, BINARY);
+  /** Starts the app (this build's, unless another program is named); the caller may close the session, else `stop` does. */
+  async launch(binary: string = BINARY, args?: string[]): Promise<Session> {
+    const session = await Session.start(this.driver, binary, args);
     this.sessions.add(session);
     return session;
   }
 
-  /** Whether a process started for this computer (it carries its HOME) still runs. */
-  private running(): boolean {
+  /** The processes started for this computer: they carry its HOME. */
+  processes(): number[] {
     const marker = `\0HOME=${this.home}\0`;
+    const found: number[] = [];
     for (const entry of readdirSync("/proc")) {
       if (!/^\d+$/.test(entry)) continue;
       try {
-        if (`\0${readFileSync(`/proc/${entry}/environ`, "latin1")}`.includes(marker)) return true;
+        if (`\0${readFileSync(`/proc/${entry}/environ`, "latin1")}`.includes(marker)) found.push(Number(entry));
       } catch {
         // Gone meanwhile, or not ours to read.
       }
     }
-    return false;
+    return found;
+  }
+
+  private running(): boolean {
+    return this.processes().length > 0;
   }
 
   async stop(): Promise<void> {

@@ -288,6 +288,11 @@ int main(int argc, char** argv) {
   const Json build = config.value("build", Json::object());
   const Json windows = app.value("windows", Json::array());
 
+  // A build may name another version (the updater's end-to-end test builds a
+  // second, newer bundle of the same code).
+  const std::string version = args.count("--version") && !args["--version"].empty()
+                                  ? args["--version"]
+                                  : str(config, "version");
   std::ostringstream c;
   c << "// Generated from " << config_path.filename().string() << " and " << dist.string()
     << ". Do not edit.\n"
@@ -308,7 +313,7 @@ int main(int argc, char** argv) {
     << "  AppContext c;\n"
     << "  c.product_name = " << literal(str(config, "productName")) << ";\n"
     << "  c.binary_name = " << literal(str(config, "mainBinaryName")) << ";\n"
-    << "  c.version = " << literal(str(config, "version")) << ";\n"
+    << "  c.version = " << literal(version) << ";\n"
     << "  c.identifier = " << literal(str(config, "identifier")) << ";\n"
     << "  c.legacy_identifier = " << literal(str(config, "legacyIdentifier")) << ";\n"
     << "  c.package_name = " << literal(str(package, "name")) << ";\n"

@@ -9,11 +9,18 @@
 #include "nav/policy.hpp"
 #include "shell/asset_scheme.hpp"
 #include "shell/bridge_script.hpp"
+#include "shell/main_thread.hpp"
 #include "update/update_context.hpp"
 
 namespace hollyvane::desktop {
 
 namespace {
+// The restart command runs on the pool; the toolkit is left on its own thread.
+std::function<void()> restart_on_main(std::function<void()> restart) {
+  if (!restart) return {};
+  return [restart = std::move(restart)] { run_on_main(restart); };
+}
+
 std::size_t pool_size() {
   return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 4, 16);
 }
@@ -88,7 +95,10 @@ Result<void, std::string> App::setup() {
                                                      .spawner = spawn_detached,
                                                      .updater = context_.updater,
                                                      .version = context_.version,
-                                                     .exe_path = current_exe_path()});
+                                                     .exe_path = options_.exe_path,
+                                                     .binary_name = context_.binary_name,
+                                                     .permissions = context_.permissions,
+                                                     .restart = restart_on_main(options_.restart)});
   bridge_.attach(commands_.get(), window_->web_view());
 
   window_->show_and_load(start_uri(*config));

@@ -3,6 +3,7 @@
 // loop runs.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,11 @@ namespace hollyvane::desktop {
 struct LaunchOptions {
   bool automation = false;  // let a WebDriver session drive the app (tests)
   bool dev = false;         // load the development server instead of the embedded app
+  // The executable's path when the program started: an update swaps the
+  // folder it lies in, and the restart runs it again from there.
+  std::optional<std::string> exe_path;
+  // Called on the main thread to end the program and start it again.
+  std::function<void()> restart;
 };
 
 class App {

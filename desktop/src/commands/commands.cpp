@@ -61,6 +61,16 @@ constexpr std::array<Command, 27> kCommands = {{
     {"update_context", detail::update_context, true},
 }};
 
+// The shell-module commands; each also needs its permission.
+constexpr std::array<Command, 6> kPluginCommands = {{
+    {"plugin:updater|check", detail::updater_check},
+    {"plugin:updater|download", detail::updater_download},
+    {"plugin:updater|install", detail::updater_install},
+    {"plugin:updater|download_and_install", detail::updater_download_and_install},
+    {"plugin:process|restart", detail::process_restart},
+    {"plugin:resources|close", detail::resources_close},
+}};
+
 constexpr bool names_are_unique() {
   for (std::size_t i = 0; i < kCommands.size(); ++i) {
     for (std::size_t j = i + 1; j < kCommands.size(); ++j) {
@@ -79,11 +89,23 @@ constexpr std::size_t kLongest =
     std::ranges::max(kCommands, {}, [](const Command& c) { return c.name.size(); }).name.size();
 
 const Command* find_command(std::string_view name) {
+  if (name.starts_with("plugin:")) {
+    for (const Command& c : kPluginCommands) {
+      if (c.name == name) return &c;
+    }
+    return nullptr;
+  }
   if (name.size() < kShortest || name.size() > kLongest) return nullptr;
   for (const Command& c : kCommands) {
     if (c.name.size() == name.size() && c.name == name) return &c;
   }
   return nullptr;
+}
+
+bool permitted(const CommandDeps& deps, std::string_view name) {
+  if (!name.starts_with("plugin:")) return true;  // the program's own commands
+  return std::find(deps.permissions.begin(), deps.permissions.end(), name) !=
+         deps.permissions.end();
 }
 
 Reply to_reply(detail::Answer answer) {
@@ -107,6 +129,10 @@ std::vector<std::string_view> Commands::names() {
 bool Commands::handle(std::string_view name, Body body, Respond respond) {
   const Command* command = find_command(name);
   if (!command) return false;
+  if (!permitted(deps_, name)) {
+    respond(Reply::error(failed(std::string(name) + " not allowed")));
+    return true;
+  }
 
   // The respond callback is shared so that a task dropped by a stopping pool
   // can still be answered here.

@@ -1,12 +1,16 @@
 // The command handler: the 27 named commands through which the page reaches
-// its local store, the configuration, the window background and the browser.
+// its local store, the configuration, the window background and the browser,
+// and the shell-module commands ("plugin:updater|check", …) that the
+// application context permits.
 //
 // handle() runs on the main thread and never blocks: it matches the name and
 // starts the command's task on the blocking pool, except `update_context`,
 // which is answered at once.
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +20,7 @@
 
 #include "background/background.hpp"
 #include "commands/bridge.hpp"
+#include "commands/resources.hpp"
 #include "commands/state.hpp"
 #include "nav/browser.hpp"
 #include "runtime/thread_pool.hpp"
@@ -30,6 +35,9 @@ class WindowSurface {
   // gets the toolkit's error text, or none; it may be called on any thread.
   virtual void set_background(Rgb colour,
                               std::function<void(std::optional<std::string> error)> done) = 0;
+  // Sends one JSON message to the page's channel `channel` (download
+  // progress). Any thread; delivered on the main thread, in order.
+  virtual void deliver(std::uint64_t channel, std::string message) = 0;
 };
 
 struct CommandDeps {
@@ -39,7 +47,17 @@ struct CommandDeps {
   Spawner spawner = spawn_detached;  // starts the URL opener
   nlohmann::json updater = nlohmann::json::object();
   std::string version;
+  // The executable's path, recorded at start-up: the bundle an update replaces.
   std::optional<std::string> exe_path;
+  std::string binary_name = "hollyvane";
+  // Shell-module commands the page may call, such as "plugin:updater|check".
+  std::vector<std::string> permissions;
+  // Ends the program and starts it again from `exe_path`; none where the
+  // shell cannot (tests).
+  std::function<void()> restart;
+  std::shared_ptr<Resources> resources = std::make_shared<Resources>();
+  // The updater's check limit and stall limit in place of 30 s (tests).
+  std::optional<std::chrono::milliseconds> updater_timeout;
 };
 
 class Commands {

@@ -115,5 +115,12 @@ Outcome store_put_cells(Call& call);
 Outcome store_all_cells(Call& call);
 // commands.cpp, answered at once on the main thread
 Outcome update_context(Call& call);
+// plugin_commands.cpp: the shell-module commands
+Outcome updater_check(Call& call);
+Outcome updater_download(Call& call);
+Outcome updater_install(Call& call);
+Outcome updater_download_and_install(Call& call);
+Outcome process_restart(Call& call);
+Outcome resources_close(Call& call);
 
 }  // namespace hollyvane::desktop::detail

@@ -97,8 +97,21 @@ constexpr std::string_view kScript = R"js((function (token) {
     }
     return JSON.parse(text);
   }
+  // Channels carry messages from the shell to the page (download progress):
+  // the page passes a channel's id as an argument; the shell calls deliver.
+  var channels = new Map();
+  var nextChannel = 1;
+  function channel(onMessage) {
+    var id = nextChannel++;
+    channels.set(id, onMessage);
+    return Object.freeze({ id: id, close: function () { channels.delete(id); } });
+  }
+  function deliver(id, message) {
+    var onMessage = channels.get(id);
+    if (onMessage) onMessage(message);
+  }
   Object.defineProperty(window, "__HOLLYVANE__", {
-    value: Object.freeze({ invoke: invoke }),
+    value: Object.freeze({ invoke: invoke, channel: channel, deliver: deliver }),
     enumerable: false,
     configurable: false,
     writable: false,

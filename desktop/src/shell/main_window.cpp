@@ -109,6 +109,17 @@ void MainWindow::set_background(Rgb colour, std::function<void(std::optional<std
   });
 }
 
+void MainWindow::deliver(std::uint64_t channel, std::string message) {
+  // The bridge script's channel table takes it; `message` is JSON text and
+  // so a JavaScript expression as it is.
+  std::string script = "window.__HOLLYVANE__&&window.__HOLLYVANE__.deliver(" +
+                       std::to_string(channel) + "," + message + ")";
+  run_on_main([this, script = std::move(script)] {
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()),
+                                        nullptr, nullptr, nullptr, nullptr, nullptr);
+  });
+}
+
 void MainWindow::show_and_load(const std::string& uri) {
   gtk_widget_show_all(window_);
   webkit_web_view_load_uri(view_, uri.c_str());

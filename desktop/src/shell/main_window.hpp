@@ -49,6 +49,8 @@ class MainWindow : public WindowSurface {
   void paint(Rgb colour);
   // WindowSurface: paints on the main thread, then reports.
   void set_background(Rgb colour, std::function<void(std::optional<std::string>)> done) override;
+  // WindowSurface: hands the message to the page's channel on the main thread.
+  void deliver(std::uint64_t channel, std::string message) override;
 
   void show_and_load(const std::string& uri);
 

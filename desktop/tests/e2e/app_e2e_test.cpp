@@ -104,8 +104,9 @@ TEST_F(DesktopApp, ThePageHostsTheBridge) {
   EXPECT_EQ(context["install"], "other");
   EXPECT_EQ(context["version"], "0.6.0");
   EXPECT_TRUE(context["endpoint"].is_string());
-  EXPECT_EQ(app->await("return await invoke('plugin:updater|check');")["err"],
-            "command plugin:updater|check not found");
+  // Shell-module commands answer only when permitted; exiting never is.
+  EXPECT_EQ(app->await("return await invoke('plugin:process|exit');")["err"],
+            "command plugin:process|exit not found");
   EXPECT_EQ(app->await("return await invoke('Store_all_cells');")["err"],
             "command Store_all_cells not found");
   // A failure carries its code, through script messages and requests alike.

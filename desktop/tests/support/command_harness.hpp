@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -31,9 +32,14 @@ class RecordingWindow : public WindowSurface {
     }
     done(fail_with);
   }
+  void deliver(std::uint64_t channel, std::string message) override {
+    std::lock_guard lock(mutex);
+    delivered.emplace_back(channel, std::move(message));
+  }
 
   std::mutex mutex;
   std::vector<Rgb> colours;
+  std::vector<std::pair<std::uint64_t, std::string>> delivered;
   std::optional<std::string> fail_with;
 };
 
@@ -45,7 +51,11 @@ struct Spawned {
 class CommandHarness {
  public:
   CommandHarness() : CommandHarness(std::make_unique<testkit::TempDir>()) {}
-  explicit CommandHarness(std::unique_ptr<testkit::TempDir> dir)
+  // `tune` changes the dependencies before the handler is made.
+  explicit CommandHarness(const std::function<void(CommandDeps&)>& tune)
+      : CommandHarness(std::make_unique<testkit::TempDir>(), tune) {}
+  explicit CommandHarness(std::unique_ptr<testkit::TempDir> dir,
+                          const std::function<void(CommandDeps&)>& tune = {})
       : dir_(std::move(dir)), state_(AppState::open(dir_->path() / "data")), pool_(4) {
     CommandDeps deps{*state_, pool_, window};
     deps.spawner = [this](const std::vector<std::string>& argv,
@@ -59,6 +69,7 @@ class CommandHarness {
         nlohmann::json{{"endpoints", {"https://example.test/latest.json"}}, {"pubkey", "a2V5"}};
     deps.version = "0.6.0";
     deps.exe_path = "/usr/bin/hollyvane";
+    if (tune) tune(deps);
     commands_ = std::make_unique<Commands>(std::move(deps));
   }
 

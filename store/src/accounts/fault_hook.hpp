@@ -1,7 +1,7 @@
 // A test-only seam in the data directory's file operations: a test installs a
-// hook that makes a chosen step fail (to show that adoption leaves the root as
-// it was) or stops the process before it (to show that the next start
-// finishes the move). Unset, it costs one branch.
+// hook that makes a chosen step fail (to show that adoption and the one-time
+// copy leave whole folders only) or stops the process before it (to show that
+// the next start finishes the move). Unset, it costs one branch.
 #pragma once
 
 #include <filesystem>
@@ -16,6 +16,11 @@ enum class FsStep {
   SyncDir,       // a directory flush after the moves
   VerifyOpen,    // opening the moved database to verify it
   RemoveMarker,  // removing the marker once the adoption is done or undone
+  // The one-time copy of an older folder, in the order they happen:
+  CopyEntry,   // before copying one entry of the source (from: the entry)
+  CopyMarker,  // before writing the marker into the temporary folder
+  CopyRename,  // before renaming the temporary folder to the target
+  CopySync,    // before flushing the target's parent
 };
 
 // Returns an errno value to fail the step with, or 0 to let it run.

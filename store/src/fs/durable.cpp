@@ -79,6 +79,28 @@ StoreResult<void> write_synced(const std::filesystem::path& path) {
   return fd.close();
 }
 
+StoreResult<void> write_file_synced(const std::filesystem::path& path,
+                                    std::span<const std::uint8_t> bytes, unsigned mode,
+                                    bool exclusive) {
+  const int flags = O_WRONLY | O_CREAT | (exclusive ? O_EXCL : O_TRUNC);
+  HOLLYVANE_TRY_ASSIGN(Fd fd, open_file(path, flags, mode));
+  HOLLYVANE_TRY(write_all(fd.get(), bytes));
+  HOLLYVANE_TRY(sync_data(fd.get()));
+  return fd.close();
+}
+
+StoreResult<void> write_file_synced(const std::filesystem::path& path, std::string_view text,
+                                    unsigned mode, bool exclusive) {
+  return write_file_synced(
+      path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), mode,
+      exclusive);
+}
+
+StoreError with_path(const std::filesystem::path& path, StoreError error) {
+  if (error.kind() != StoreError::Kind::Io) return error;
+  return StoreError::io(path.string() + ": " + error.detail());
+}
+
 StoreResult<void> remove_if_exists(const std::filesystem::path& path) {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Err(StoreError::io_errno(errno));
   return {};

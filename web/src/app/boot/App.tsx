@@ -12,6 +12,8 @@ import { pageBootDeps } from "./pageDeps";
 import { startReady } from "./ready";
 import type { AppState } from "./states";
 import { errorText } from "../../lib/errorText";
+import { startUpdater } from "../../features/updates";
+import { toast } from "../../ui";
 
 const PairScreen = lazy(() => import("../pairing/PairScreen").then((m) => ({ default: m.PairScreen })));
 
@@ -24,6 +26,22 @@ function loadReadyApp(): Promise<typeof import("../ReadyApp")> {
 const ReadyApp = lazy(() => loadReadyApp().then((m) => ({ default: m.ReadyApp })));
 
 
+let updaterStarted = false;
+
+// The desktop's updater, started once per page; a start right after an
+// update says so.
+function startDesktopUpdater(): void {
+  if (updaterStarted) return;
+  updaterStarted = true;
+  startUpdater().then(
+    (updater) => {
+      const updated = updater.get().updatedTo;
+      if (updated) toast({ title: `Updated to Hollyvane ${updated}`, tone: "success" });
+    },
+    (error: unknown) => console.error("Hollyvane: the updater did not start", error),
+  );
+}
+
 export interface AppProps {
   /** Boot's dependencies; the page's own unless a test gives others. */
   deps?: () => BootDeps;
@@ -35,6 +53,10 @@ export function App({ deps = pageBootDeps }: AppProps) {
   const [attempt, setAttempt] = useState(0);
   const [state, setState] = useState<AppState>({ state: "loading" });
   const [moved, setMoved] = useState<string | null>(null);
+
+  useEffect(() => {
+    if (shell) startDesktopUpdater();
+  }, [shell]);
 
   const retry = useCallback(() => {
     setState({ state: "loading" });

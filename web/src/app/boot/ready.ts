@@ -4,6 +4,8 @@ import { arrivedByMove } from "../moved/arrival";
 import { moveWatcher } from "../moved/watcher";
 import type { Invoke } from "../../core/platform";
 import { liveSync } from "../../core/sync/live";
+import { desktopFlusher } from "../../core/sync/flush";
+import { setUpdateGuard } from "../../features/updates";
 import { watchRoutineMigration } from "../../features/tasks";
 import { watchGeneral } from "../theme/apply";
 import { toast } from "../../ui";
@@ -34,6 +36,8 @@ export function startReady(ready: ReadyState, shell: Invoke | null, hooks: Ready
   ];
   // Only a WebDriver session reaches these (the desktop's end-to-end tests).
   if (shell) stops.push(exposeForAutomation(ready));
+  // Before an update restarts the desktop, pending changes are pushed first.
+  if (shell) stops.push(desktopFlusher(engine, bodies, attachments, setUpdateGuard));
   if (!shell) {
     stops.push(watchOtherTabs(engine));
     stops.push(moveWatcher(apiConfig.base, hooks.onMoved));

@@ -98,10 +98,10 @@ describe("pages", () => {
   it.each(titled)("%s is titled %s", async (path, title) => {
     const engine = await openTestEngine();
     renderAt(engine, path, <AppRoutes />);
-    // Each page loads its own chunk: a loaded machine can take over a second.
-    expect(await screen.findByRole("heading", { level: 1, name: title }, { timeout: 10_000 })).toBeTruthy();
+    // A real page's chunk is compiled on its first load here, which takes longer than a placeholder's.
+    expect(await screen.findByRole("heading", { level: 1, name: title }, { timeout: 15_000 })).toBeTruthy();
     expect(where()).toBe(`POP ${path}`);
-  });
+  }, 20_000);
 
   it("names a project's list and board, and says when the project is not here", async () => {
     const engine = await openTestEngine();

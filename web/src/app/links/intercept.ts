@@ -2,29 +2,10 @@
 // instead of replacing the application. The shell's navigation hook catches
 // whatever gets through, but only after the fact; the page stops such links
 // before the web view acts on them.
-import { desktopInvoke, isDesktop } from "../../core/platform";
+import { openExternal } from "../../core/platform";
 import { outsideAddress, outsideLinkOf } from "./outside";
 
-const WEB_OR_MAIL = /^(https?|mailto):/i;
-
-/** Opens an outside address: the system browser on the desktop, a new tab in a browser. */
-export function openExternal(address: string, useBridge: boolean = isDesktop()): void {
-  const url = address.trim();
-  if (!WEB_OR_MAIL.test(url)) return;
-  if (useBridge) {
-    const invoke = desktopInvoke();
-    if (!invoke) return;
-    invoke("open_url", { url }).catch((error: unknown) => {
-      console.warn("hollyvane: could not open the link in the browser", error);
-    });
-    return;
-  }
-  const link = document.createElement("a");
-  link.href = url;
-  link.target = "_blank";
-  link.rel = "noreferrer";
-  link.click();
-}
+export { openExternal };
 
 type Opener = (address: string) => void;
 

@@ -11,6 +11,7 @@ import { DEFAULT_SERVER_URL, normalizeCode, normalizeServerUrl } from "./normali
 import { PairError, pair as pairWithServer, type Paired } from "./pair";
 import "./PairScreen.css";
 import { errorText } from "../../lib/errorText";
+import { UpdateNotice } from "../../features/updates";
 
 export type PairReason = "new" | "revoked" | "deleted";
 
@@ -197,6 +198,7 @@ export function PairScreen({ serverUrl, deviceName, reason, hasLocalData, onPair
           onCancel={() => setConfirming(false)}
         />
       )}
+      <UpdateNotice />
     </ScreenCard>
   );
 }

@@ -1,4 +1,17 @@
-// Notes: the notes list and a note with its body.
+// Notes: the notes model (views, tree, titles, links, search, tags, task
+// embeds, the writes that create, rename, move, trash and restore) and the
+// note editor. The notes page and the editor load on first use.
 // This index is the feature's only public door: the app and other features
-// import from here, never from its folders. The page loads on first use.
+// import from here, never from its folders.
+import { lazy } from "react";
+
+export * from "./model";
+export type { EditorMode, NoteEditorHandle, NoteEditorProps, RevealRequest } from "./editor/NoteEditor";
+export type { ChipTask, EditorContext, EditorProject } from "./editor/context";
+export type { LineFormat } from "./editor/lineFormat";
+
+/** The editor's module; CodeMirror stays in its own chunk until a note is edited. */
+export const loadNoteEditor = () => import("./editor/NoteEditor");
+/** The note editor, loaded on first use: render it inside a Suspense boundary. */
+export const NoteEditor = lazy(() => loadNoteEditor().then((m) => ({ default: m.NoteEditor })));
 export const loadNotesPage = () => import("./pages/NotesPage");

@@ -12,6 +12,7 @@ import { DISMISS_KEYS, decideBanners, type Banner } from "./banners";
 import { useDismissals } from "./dismissals";
 import { installUnsavableToasts } from "./unsavable";
 import { useOfflineLong, useSyncSnapshot } from "./useSyncSnapshot";
+import { UpdateBanner } from "./UpdateBanner";
 import "./BannerStack.css";
 
 const KEYS = Object.values(DISMISS_KEYS);
@@ -73,6 +74,7 @@ export function BannerStack() {
           )}
         </div>
       ))}
+      {desktop !== null && <UpdateBanner />}
     </div>
   );
 }

@@ -5,7 +5,7 @@ import { useSettings } from "../../../bindings/settings";
 import { useStore } from "../../../lib/store";
 import { useColors } from "../../../ui/colors";
 import { calendarListCache, paintCalendars, type PaintedCalendar } from "../model/calendarList";
-import { GoogleEventsFeed, defaultFeedDeps, type EventsSnapshot } from "../model/googleEvents";
+import { GoogleEventsFeed, defaultFeedDeps, type EventsSnapshot, type FeedDeps } from "../model/googleEvents";
 import { calendarSettingsSection, type CalendarSettings } from "../model/settings";
 import type { GooglePatch } from "../model/api";
 import type { GoogleEvent } from "../model/google";
@@ -32,8 +32,8 @@ export interface GoogleEventsView extends EventsSnapshot {
 }
 
 /** The Google events from `from` to `to` (both included), kept fresh while mounted. */
-export function useGoogleEvents(from: string, to: string): GoogleEventsView {
-  const [deps] = useState(defaultFeedDeps);
+export function useGoogleEvents(from: string, to: string, given?: FeedDeps): GoogleEventsView {
+  const [deps] = useState(() => given ?? defaultFeedDeps());
   const feed = useMemo(() => new GoogleEventsFeed(from, to, deps), [from, to, deps]);
   useEffect(() => {
     feed.start();

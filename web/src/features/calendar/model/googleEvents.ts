@@ -190,7 +190,7 @@ export class GoogleEventsFeed {
     try {
       const reply = await this.deps.api.events(this.from, this.to);
       if (seq !== this.seq || this.stopped) return;
-      const entry: CachedRange = { events: reply.events, syncedAt: reply.synced_at, fetchedAt: this.deps.now() };
+      const entry: CachedRange = { events: this.sameObjects(reply.events), syncedAt: reply.synced_at, fetchedAt: this.deps.now() };
       writeCachedRange(this.deps.storage, this.key, entry);
       this.shown = entry;
       this.state = "ok";
@@ -207,6 +207,15 @@ export class GoogleEventsFeed {
       }
     }
     this.publish();
+  }
+
+  /** The fetched events, reusing the shown objects of events that did not change, so views redraw only what did. */
+  private sameObjects(events: GoogleEvent[]): GoogleEvent[] {
+    const shown = new Map((this.shown?.events ?? []).map((e) => [googleKey(e), e]));
+    return events.map((e) => {
+      const old = shown.get(googleKey(e));
+      return old && JSON.stringify(old) === JSON.stringify(e) ? old : e;
+    });
   }
 
   private rewrite(change: (events: GoogleEvent[]) => GoogleEvent[] | null): void {

@@ -8,7 +8,8 @@ import type { LocalEvent } from "./events";
 import { googleKey, type GoogleCalendar, type GoogleEvent } from "./google";
 import type { CalendarSettings } from "./settings";
 import { resolveCalendar, taskCalendarValue, type ProjectCalendarLookup } from "./target";
-import { localMidnight, localMinute } from "./dayTime";
+import { localInstantAt, localMidnight, localMinute } from "./dayTime";
+import { minutesOfDay } from "../../../lib/dates/time";
 
 export type ItemKind = "block" | "event" | "google";
 
@@ -48,13 +49,23 @@ export interface BuildInput {
   to: string;
 }
 
-function timed(start: number, end: number): Pick<CalendarItem, "allDay" | "start" | "end" | "startDate" | "endDate"> {
-  const startDate = localDateOf(start);
-  return { allDay: false, start, end, startDate, endDate: addDays(startDate, 1) };
+type Span = Pick<CalendarItem, "allDay" | "start" | "end" | "startDate" | "endDate">;
+
+/** Local dates of instants, and the day after each, kept per build: a week's items share a handful of days. */
+class DayNames {
+  private readonly next = new Map<string, string>();
+
+  /** Fills in the span of a timed item. */
+  timed<T extends Omit<CalendarItem, keyof Span>>(item: T, start: number, end: number): T & Span {
+    const startDate = localDateOf(start);
+    let endDate = this.next.get(startDate);
+    if (endDate === undefined) this.next.set(startDate, (endDate = addDays(startDate, 1)));
+    return Object.assign(item, { allDay: false, start, end, startDate, endDate });
+  }
 }
 
-function allDay(startDate: string, endDate: string): Pick<CalendarItem, "allDay" | "start" | "end" | "startDate" | "endDate"> {
-  return { allDay: true, start: localMidnight(startDate), end: localMidnight(endDate), startDate, endDate };
+function allDay<T extends Omit<CalendarItem, keyof Span>>(item: T, startDate: string, endDate: string): T & Span {
+  return Object.assign(item, { allDay: true, start: localMidnight(startDate), end: localMidnight(endDate), startDate, endDate });
 }
 
 /** Whether an item meets [fromMs, toMs): it overlaps, or it has no length and starts inside. */
@@ -63,7 +74,7 @@ export function meetsRange(item: Pick<CalendarItem, "start" | "end">, fromMs: nu
   return item.end > fromMs || (item.end === item.start && item.start >= fromMs);
 }
 
-function googleItem(event: GoogleEvent): CalendarItem | null {
+function googleItem(event: GoogleEvent, days: DayNames): CalendarItem | null {
   const base = {
     key: googleKey(event),
     kind: "google" as const,
@@ -77,34 +88,36 @@ function googleItem(event: GoogleEvent): CalendarItem | null {
     if (!isCalendarDate(startDate)) return null;
     const endText = event.end.slice(0, 10);
     const endDate = isCalendarDate(endText) && endText > startDate ? endText : addDays(startDate, 1);
-    return { ...base, ...allDay(startDate, endDate) };
+    return allDay(base, startDate, endDate);
   }
   const start = Date.parse(event.start);
   if (!Number.isFinite(start)) return null;
   const parsedEnd = Date.parse(event.end);
   const end = Number.isFinite(parsedEnd) && parsedEnd >= start ? parsedEnd : start;
-  return { ...base, ...timed(start, end) };
+  return days.timed(base, start, end);
 }
 
 export function buildCalendarItems(input: BuildInput): CalendarItem[] {
   const { settings, calendars, localTz } = input;
   const out: CalendarItem[] = [];
   const tasks = new Map(input.tasks.map((t) => [t.id, t]));
+  const days = new DayNames();
 
   for (const block of input.blocks) {
     const task = tasks.get(block.taskId);
     if (!task) continue;
-    const start = blockStart(block, localTz);
-    out.push({
+    // A block in the viewer's own zone is plain local time.
+    const start = block.tz === null || block.tz === localTz ? localInstantAt(block.date, minutesOfDay(block.time)) : blockStart(block, localTz);
+    const item = {
       key: `block:${block.id}`,
-      kind: "block",
+      kind: "block" as const,
       title: task.title,
       calendarId: resolveCalendar(taskCalendarValue(task, input.projectCalendar, block), settings.defaultCalendarId, calendars),
       done: task.done,
       task,
       block,
-      ...timed(start, start + block.duration * 60000),
-    });
+    };
+    out.push(days.timed(item, start, start + block.duration * 60000));
   }
 
   for (const event of input.events) {
@@ -118,12 +131,12 @@ export function buildCalendarItems(input: BuildInput): CalendarItem[] {
       event,
     };
     if (event.time === null) {
-      out.push({ ...base, ...allDay(event.date, addDays(event.date, 1)) });
+      out.push(allDay(base, event.date, addDays(event.date, 1)));
       continue;
     }
-    const zone = event.tz === null || event.tz === localTz ? null : event.tz;
-    const start = zonedInstant(event.date, event.time, zone);
-    out.push({ ...base, ...timed(start, start + (event.duration ?? 60) * 60000) });
+    const start =
+      event.tz === null || event.tz === localTz ? localInstantAt(event.date, minutesOfDay(event.time)) : zonedInstant(event.date, event.time, event.tz);
+    out.push(days.timed(base, start, start + (event.duration ?? 60) * 60000));
   }
 
   const seen = new Set<string>();
@@ -133,7 +146,7 @@ export function buildCalendarItems(input: BuildInput): CalendarItem[] {
     seen.add(key);
     // The replica already shows the record the service mirrored into this event.
     if (event.own && input.isLocal(event.own.type, event.own.id)) continue;
-    const item = googleItem(event);
+    const item = googleItem(event, days);
     if (item) out.push(item);
   }
 
@@ -214,4 +227,38 @@ export function reminderSourceOf(item: CalendarItem): Reminder[] | null {
 export function agendaDayCount(value: unknown): number {
   if (typeof value !== "number" || !Number.isFinite(value)) return 3;
   return Math.min(14, Math.max(1, Math.round(value)));
+}
+
+function sameItem(a: CalendarItem, b: CalendarItem): boolean {
+  return (
+    a.kind === b.kind &&
+    a.title === b.title &&
+    a.calendarId === b.calendarId &&
+    a.done === b.done &&
+    a.task === b.task &&
+    a.block === b.block &&
+    a.event === b.event &&
+    a.google === b.google &&
+    a.allDay === b.allDay &&
+    a.start === b.start &&
+    a.end === b.end
+  );
+}
+
+/** Hands out each build's items with every unchanged one replaced by its earlier object, so views redraw only what changed. */
+export class ItemReuse {
+  private last = new Map<string, CalendarItem>();
+  private lastList: CalendarItem[] = [];
+
+  /** The earlier list itself when nothing in it changed, so the grid skips laying the days out again. */
+  take(next: CalendarItem[]): CalendarItem[] {
+    const out = next.map((item) => {
+      const old = this.last.get(item.key);
+      return old && sameItem(old, item) ? old : item;
+    });
+    if (out.length === this.lastList.length && out.every((item, i) => item === this.lastList[i])) return this.lastList;
+    this.last = new Map(out.map((i) => [i.key, i]));
+    this.lastList = out;
+    return out;
+  }
 }

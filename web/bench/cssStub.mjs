@@ -1,0 +1,12 @@
+// Lets Node load modules that import style sheets (pages reached through a
+// feature's door): a .css import becomes an empty module.
+import { register } from "node:module";
+
+register(
+  "data:text/javascript," +
+    encodeURIComponent(`
+      export async function load(url, context, next) {
+        if (url.endsWith(".css")) return { format: "module", source: "", shortCircuit: true };
+        return next(url, context);
+      }`),
+);

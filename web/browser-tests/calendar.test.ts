@@ -1,0 +1,214 @@
+// The calendar page in Chromium against the stand-in and its fake Google,
+// at a fixed time in Berlin: Google events in their calendar's colour, a
+// mirrored event shown once, new events by dragging, moves with undo, a
+// refused move that snaps back, live news, the offline copy, and a task
+// dropped from the panel. Screenshots of the week grid in light and dark.
+import { existsSync, mkdirSync } from "node:fs";
+import { join, resolve } from "node:path";
+import type { BrowserContext, Page } from "playwright-core";
+import { beforeAll, describe, expect, it } from "vitest";
+import { APPEARANCE_DEFAULTS } from "../src/lib/theme/appearance";
+import { colorsFor } from "../src/lib/theme/paint";
+import { tintFor } from "../src/lib/theme/projectColours";
+import { startService } from "../src/test/standIn";
+import { WEB_DIST } from "./chromium";
+import { useBrowserWith } from "./fixture";
+import { signIn } from "./signIn";
+
+const SHOTS = resolve(import.meta.dirname, "../test-results/calendar-shots");
+const NOW = "2025-06-11T09:20:00+02:00";
+const TODAY = "2025-06-11";
+const WORK = "work@group.calendar.google.com";
+const RO = "holidays#team@group.v.calendar.google.com";
+
+const fixture = useBrowserWith(async () => {
+  if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
+  return startService({ web: WEB_DIST });
+});
+
+beforeAll(() => {
+  mkdirSync(SHOTS, { recursive: true });
+});
+
+let accounts = 0;
+const control = <T = unknown>(path: string, body?: unknown) => fixture.server.control<T>(body === undefined ? "GET" : "POST", path, body);
+
+async function account(): Promise<string> {
+  const { id } = await control<{ id: string }>("account", { email: `cal-${process.pid}-${++accounts}@test.localhost` });
+  await control("calendar/connect", { account: id, connected: true });
+  await control("calendar/calendars", {
+    account: id,
+    calendars: [
+      { id: WORK, summary: "Work", primary: true, color: "#039be5" },
+      { id: RO, summary: "Team holidays", writable: false, color: "#33b679" },
+    ],
+  });
+  return id;
+}
+
+const event = (id: string, summary: string, start: string, end: string, extra: Record<string, unknown> = {}) => ({
+  id,
+  calendar_id: WORK,
+  summary,
+  start: `${TODAY}T${start}:00+02:00`,
+  end: `${TODAY}T${end}:00+02:00`,
+  ...extra,
+});
+
+let stamps = 0;
+/** Records written by the service itself, as if another device had synced them. */
+async function records(accountId: string, list: { t: string; id: string; fields: Record<string, unknown> }[]): Promise<void> {
+  const cells = list.flatMap((r) => Object.entries({ created_at: Date.now() + ++stamps, deleted_at: null, ...r.fields }).map(([f, v]) => ({ t: r.t, id: r.id, f, v })));
+  await control("write", { account: accountId, cells });
+}
+
+interface Opened {
+  context: BrowserContext;
+  page: Page;
+  errors: string[];
+}
+
+async function open(accountId: string, options: { dark?: boolean } = {}): Promise<Opened> {
+  const context = await fixture.browser.newContext({
+    viewport: { width: 1400, height: 900 },
+    timezoneId: "Europe/Berlin",
+    locale: "en-US",
+    colorScheme: options.dark ? "dark" : "light",
+  });
+  await signIn(context, fixture.server, accountId);
+  const page = await context.newPage();
+  const errors: string[] = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  page.on("console", (m) => {
+    if (m.type() === "error" && !/Failed to load resource/.test(m.text())) errors.push(m.text());
+  });
+  await page.clock.setFixedTime(new Date(NOW));
+  await page.goto(`${fixture.server.origin}/calendar`);
+  await page.waitForSelector(".cal-scroll", { timeout: 20_000 });
+  // The Google events of the week have arrived.
+  await page.waitForFunction(() => !document.querySelector(".cal-skeleton"), undefined, { timeout: 15_000 });
+  return { context, page, errors };
+}
+
+const item = (page: Page, title: string) => page.locator(".cal-item, .cal-allday-item").filter({ hasText: title });
+
+/** The page position of a minute of a day on the grid, scrolled into view. */
+async function spot(page: Page, date: string, minute: number): Promise<{ x: number; y: number }> {
+  const hourPx = await page.$eval(".cal-scroll", (el) => parseFloat(getComputedStyle(el).getPropertyValue("--hour-px")));
+  await page.$eval(".cal-scroll", (el, top) => (el.scrollTop = top), Math.max(0, (minute / 60) * hourPx - 200));
+  const box = (await page.locator(`[data-day="${date}"]`).boundingBox())!;
+  return { x: box.x + box.width / 2, y: box.y + (minute / 60) * hourPx };
+}
+
+async function drag(page: Page, from: { x: number; y: number }, to: { x: number; y: number }): Promise<void> {
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await page.mouse.move(from.x, from.y + 8, { steps: 2 });
+  await page.mouse.move(to.x, to.y, { steps: 8 });
+  await page.mouse.up();
+}
+
+const toast = (page: Page, text: string | RegExp) => page.locator(".ui-toast, [role=status], [role=alert]").filter({ hasText: text }).first();
+
+describe("the calendar page", () => {
+  it("shows Google events in their calendar's colour and a mirrored event only once; screenshots", async () => {
+    const id = await account();
+    await records(id, [
+      { t: "task", id: "t-mirror", fields: { title: "Write the report", due: TODAY, order: "a0", priority: 4, done: false } },
+      { t: "block", id: "b-mirror", fields: { task_id: "t-mirror", date: TODAY, time: "14:00", duration: 60, tz: "Europe/Berlin" } },
+    ]);
+    await control("calendar/events", {
+      account: id,
+      events: [
+        event("g1", "Planning", "10:00", "11:30"),
+        event("g2", "1:1", "10:30", "11:00"),
+        event("g3", "Write the report", "14:00", "15:00", { own: { type: "task", id: "t-mirror" } }),
+        { id: "g4", calendar_id: RO, summary: "Offsite", all_day: true, start: "2025-06-12", end: "2025-06-14" },
+      ],
+    });
+    for (const dark of [false, true]) {
+      const { context, page, errors } = await open(id, { dark });
+      await item(page, "Planning").waitFor();
+      await item(page, "Write the report").waitFor();
+      expect(await item(page, "Write the report").count()).toBe(1);
+      expect(await item(page, "Write the report").getAttribute("data-item")).toBe("block:b-mirror");
+      const bg = await item(page, "Planning").evaluate((el) => getComputedStyle(el).getPropertyValue("--item-bg").trim());
+      expect(bg).toBe(tintFor("#039be5", colorsFor(APPEARANCE_DEFAULTS, dark)).background);
+      await page.$eval(".cal-scroll", (el) => (el.scrollTop = 7.5 * 48));
+      await page.screenshot({ path: join(SHOTS, `week-${dark ? "dark" : "light"}.png`) });
+      expect(errors).toEqual([]);
+      await context.close();
+    }
+  });
+
+  it("makes a new event by dragging across empty time and typing its title", async () => {
+    const id = await account();
+    const { context, page, errors } = await open(id);
+    await drag(page, await spot(page, TODAY, 14 * 60 + 5), await spot(page, TODAY, 15 * 60));
+    const input = page.getByPlaceholder("New event");
+    await input.waitFor();
+    await input.fill("Dentist");
+    await input.press("Enter");
+    await item(page, "Dentist").waitFor();
+    expect(await item(page, "Dentist").getAttribute("data-item")).toMatch(/^event:/);
+    expect(await item(page, "Dentist").innerText()).toContain("2:00 PM – 3:00 PM");
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("moves a Google event with undo, and snaps a refused move back with the reason", async () => {
+    const id = await account();
+    await control("calendar/events", { account: id, events: [event("g1", "Standup", "10:00", "10:30"), { ...event("g2", "Board meeting", "13:00", "14:00"), calendar_id: RO }] });
+    // The second calendar leaves the list, so this device no longer knows it is read-only; the service still says so.
+    await control("calendar/calendars", { account: id, calendars: [{ id: WORK, summary: "Work", primary: true, color: "#039be5" }] });
+    const { context, page, errors } = await open(id);
+    const standup = item(page, "Standup");
+    await standup.waitFor();
+    const target = await spot(page, TODAY, 11 * 60 + 10);
+    const grab = (await standup.boundingBox())!;
+    await drag(page, { x: grab.x + grab.width / 2, y: grab.y + 6 }, { x: target.x, y: target.y });
+    await toast(page, "Moved to today 11:00 AM").waitFor();
+    await page.waitForFunction(() => document.querySelector('[data-item="google:work@group.calendar.google.com/g1"]')?.textContent?.includes("11:00 AM"));
+    expect((await control<{ events: { id: string; start: string }[] }>(`calendar?account=${id}`)).events.find((e) => e.id === "g1")!.start).toMatch(/T11:00:00\+02:00$/);
+    await page.getByRole("button", { name: "Undo" }).click();
+    await expect.poll(async () => (await control<{ events: { id: string; start: string }[] }>(`calendar?account=${id}`)).events.find((e) => e.id === "g1")!.start).toMatch(/T10:00:00\+02:00$/);
+
+    const board = item(page, "Board meeting");
+    const down = await spot(page, TODAY, 15 * 60);
+    const start = (await board.boundingBox())!;
+    await drag(page, { x: start.x + start.width / 2, y: start.y + 6 }, down);
+    await toast(page, "Couldn’t move “Board meeting”: the calendar is read-only.").waitFor();
+    await page.waitForFunction(() => document.querySelector('[data-item="google:holidays#team@group.v.calendar.google.com/g2"]')?.textContent?.includes("1:00 PM"));
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("shows an event added at the service without a reload, and the offline copy when the service is gone", async () => {
+    const id = await account();
+    const { context, page, errors } = await open(id);
+    await control("calendar/events", { account: id, events: [event("late", "Surprise", "16:00", "17:00")] });
+    await item(page, "Surprise").waitFor({ timeout: 10_000 });
+    await context.setOffline(true);
+    await page.evaluate(() => window.dispatchEvent(new Event("focus")));
+    await page.getByText(/^Offline · Google events as of /).waitFor();
+    expect(await item(page, "Surprise").count()).toBe(1);
+    expect(errors.filter((e) => !/ERR_INTERNET_DISCONNECTED|WebSocket/.test(e))).toEqual([]);
+    await context.close();
+  });
+
+  it("books a block when a panel task is dropped at 10:00", async () => {
+    const id = await account();
+    await records(id, [{ t: "task", id: "t-drop", fields: { title: "Tidy the garage", due: TODAY, order: "a1", priority: 2, done: false } }]);
+    const { context, page, errors } = await open(id);
+    const task = page.locator('[data-panel-task="t-drop"]');
+    await task.waitFor({ timeout: 15_000 });
+    const from = (await task.boundingBox())!;
+    const to = await spot(page, TODAY, 10 * 60 + 7);
+    await drag(page, { x: from.x + 20, y: from.y + from.height / 2 }, to);
+    await toast(page, "Block added · today 10:00 AM").waitFor();
+    await item(page, "Tidy the garage").waitFor();
+    expect(await item(page, "Tidy the garage").getAttribute("data-item")).toMatch(/^block:/);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+});

@@ -1,0 +1,26 @@
+// Shapes shared by the grid, the page and the panel.
+import type { Task } from "../../tasks";
+
+/** A new event being typed: minutes of `date`, or an all-day one (`start` null). */
+export interface Draft {
+  date: string;
+  start: number | null;
+  end: number;
+}
+
+/** Where a pointer is over the calendar. */
+export type GridSpot = { zone: "grid"; day: string; minute: number } | { zone: "allday"; day: string };
+
+/** A task dragged from the panel, with where it would land. */
+export interface PanelDrag {
+  task: Task;
+  x: number;
+  y: number;
+  /** Over the grid: the start minute of the preview block on `day`. */
+  start: number | null;
+  day: string | null;
+}
+
+export interface GridLocator {
+  locate(x: number, y: number): GridSpot | null;
+}

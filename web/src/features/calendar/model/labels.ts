@@ -1,0 +1,144 @@
+// The texts of the calendar view: times and days of items, their accessible
+// labels, the heading, the messages of moves, and the status line.
+import { addDays, daysBetween, localDateOf } from "../../../lib/dates/calendar";
+import { datePreferences, formatDate, formatTime, formatWeekdayDate } from "../../../lib/dates/format";
+import { weekdayName } from "../../../lib/dates/labels";
+import { formatLength } from "../../../lib/dates/time";
+import type { EventsState } from "./googleEvents";
+import type { CalendarItem } from "./items";
+
+// A week on the grid formats the same few hundred times and days thousands
+// of times; each text is made once per set of date preferences.
+const texts = new Map<string, string>();
+
+function remembered(key: string, make: () => string): string {
+  const prefs = datePreferences();
+  const full = `${prefs.timeFormat}|${prefs.dateFormat}|${prefs.locale ?? ""}|${key}`;
+  let text = texts.get(full);
+  if (text === undefined) {
+    if (texts.size > 5000) texts.clear();
+    texts.set(full, (text = make()));
+  }
+  return text;
+}
+
+/** A time of day given in minutes. */
+export function minuteText(minute: number): string {
+  const m = ((Math.floor(minute) % 1440) + 1440) % 1440;
+  return remembered(`t${m}`, () => formatTime(Math.floor(m / 60), m % 60));
+}
+
+/** An instant's local time in the user's time format. */
+export function timeText(instant: number): string {
+  const d = new Date(instant);
+  return minuteText(d.getHours() * 60 + d.getMinutes());
+}
+
+function weekdayDate(date: string): string {
+  return remembered(`w${date}`, () => formatWeekdayDate(date));
+}
+
+/** "today", "tomorrow", "yesterday", a short weekday within a week, else the date. */
+export function dayLabel(date: string, today: string): string {
+  const ahead = daysBetween(today, date);
+  if (ahead === 0) return "today";
+  if (ahead === 1) return "tomorrow";
+  if (ahead === -1) return "yesterday";
+  if (Math.abs(ahead) < 7) return weekdayName(date, "short");
+  return formatDate(date, { year: date.slice(0, 4) !== today.slice(0, 4) });
+}
+
+/** A day label and a time: "tomorrow 10:00". */
+export function dayTimeLabel(instant: number, today: string): string {
+  return `${dayLabel(localDateOf(instant), today)} ${timeText(instant)}`;
+}
+
+/** The message of a committed move: "Now ends …" when only the end changed, else "Moved to …". */
+export function moveMessage(item: Pick<CalendarItem, "start" | "end">, start: number, end: number, today: string): string {
+  if (start === item.start) return `Now ends ${timeText(end)}`;
+  return `Moved to ${dayTimeLabel(start, today)}`;
+}
+
+export const untitled = (title: string): string => (title.trim() === "" ? "(No title)" : title);
+
+export interface ItemLabelContext {
+  /** The task's project name, when it has one. */
+  projectName?: string | null;
+}
+
+function kindWords(item: CalendarItem, ctx: ItemLabelContext): string {
+  if (item.kind !== "block") return "event";
+  const kind = item.block?.slot ? "routine" : "block of a task";
+  return ctx.projectName ? `${kind} in ${ctx.projectName}` : kind;
+}
+
+/** What a screen reader hears for an item. */
+export function itemAccessibleLabel(item: CalendarItem, ctx: ItemLabelContext = {}): string {
+  const parts = [untitled(item.title), kindWords(item, ctx)];
+  if (item.allDay) {
+    const last = addDays(item.endDate, -1);
+    parts.push("all day", last > item.startDate ? `${weekdayDate(item.startDate)} to ${weekdayDate(last)}` : weekdayDate(item.startDate));
+  } else {
+    parts.push(`${weekdayDate(item.startDate)}, ${timeText(item.start)} to ${timeText(item.end)}`);
+  }
+  return parts.join(", ") + (item.done ? ", done" : "");
+}
+
+/** The time line of an item box in one day: "…" for a start in the day before or an end in the day after. */
+export function itemTimeRange(fromPrev: boolean, toNext: boolean, start: number, end: number, dragging: boolean): string {
+  const a = fromPrev && !dragging ? "…" : timeText(start);
+  const b = toNext && !dragging ? "…" : timeText(end);
+  return `${a} – ${b}`;
+}
+
+export function durationText(item: Pick<CalendarItem, "start" | "end">): string {
+  return formatLength(Math.round((item.end - item.start) / 60000));
+}
+
+export interface StatusInput {
+  google: { connected: boolean; needs_reauth: boolean } | null;
+  state: EventsState;
+  fetchedAt: number | null;
+  error: string | null;
+  /** Nothing was ever shown for the range yet. */
+  firstLoad: boolean;
+}
+
+export type StatusLine =
+  | { kind: "none" }
+  | { kind: "info"; text: string; connect?: boolean }
+  | { kind: "error"; text: string }
+  | { kind: "loading"; text: string };
+
+/** The status beside the heading: the first that applies. */
+export function statusLine(s: StatusInput): StatusLine {
+  if (s.google && !s.google.connected) {
+    return s.google.needs_reauth
+      ? { kind: "info", text: "Google Calendar needs you to sign in again", connect: true }
+      : { kind: "info", text: "Google Calendar isn’t connected", connect: true };
+  }
+  if (s.state === "cached") return { kind: "info", text: `Offline · Google events as of ${s.fetchedAt === null ? "?" : timeText(s.fetchedAt)}` };
+  if (s.state === "offline") return { kind: "info", text: "Offline · Google events show once you’re back" };
+  if (s.state === "unavailable") return { kind: "info", text: "Google Calendar isn’t connected", connect: true };
+  if (s.state === "error") return { kind: "error", text: `Couldn’t load Google events: ${s.error ?? ""}` };
+  if (s.state === "loading" && s.firstLoad) return { kind: "loading", text: "Loading Google events…" };
+  return { kind: "none" };
+}
+
+/** The heading: the day in day view, the range in week view. */
+export function headingText(days: readonly string[], phone: boolean, today: string): string {
+  const first = days[0]!;
+  const last = days[days.length - 1]!;
+  const d = (date: string) => {
+    const [y, m, day] = date.split("-").map(Number);
+    return new Date(y!, m! - 1, day!);
+  };
+  if (phone) {
+    const year = first.slice(0, 4) !== today.slice(0, 4);
+    return new Intl.DateTimeFormat(datePreferences().locale, { month: "short", ...(year ? { year: "numeric" } : {}) }).format(d(first));
+  }
+  if (days.length === 1) return new Intl.DateTimeFormat(datePreferences().locale, { weekday: "long", month: "long", day: "numeric", year: "numeric" }).format(d(first));
+  const range = new Intl.DateTimeFormat(datePreferences().locale, { month: "short", day: "numeric", year: "numeric" });
+  const withRange = range as Intl.DateTimeFormat & { formatRange?: (a: Date, b: Date) => string };
+  return typeof withRange.formatRange === "function" ? withRange.formatRange(d(first), d(last)) : `${range.format(d(first))} – ${range.format(d(last))}`;
+}
