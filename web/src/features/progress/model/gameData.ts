@@ -14,7 +14,7 @@ import {
   projectTables,
   routineTables,
   slotOf,
-  taskTables,
+  toTask,
   versionsOf,
   type Routine,
   type Task,
@@ -38,6 +38,11 @@ export class IntervalSet {
   add(interval: Interval): void {
     this.list.push(interval);
     this.merged = null;
+  }
+
+  /** A new set holding these intervals and one more; this one stays as it is. */
+  with(interval: Interval): IntervalSet {
+    return new IntervalSet([...this.list, interval]);
   }
 
   /** Minutes covered within [from, to). */
@@ -113,15 +118,16 @@ function intervalOf(record: EngineRecord): Interval | null {
 }
 
 interface BlockRecords {
-  byTask: Map<string, Interval[]>;
+  byTask: Map<string, IntervalSet>;
   liveIds: Set<string>;
   since: number;
 }
 
-// Block records change far less often than tasks: read them once per block version.
+// Block records change far less often than tasks: read them once per block
+// version, and keep each task's set (with its merged intervals) until then.
 function blockRecords(engine: RecordEngine): BlockRecords {
   return cached(engine, "game:blocks", versionsOf(engine, "block"), () => {
-    const byTask = new Map<string, Interval[]>();
+    const byTask = new Map<string, IntervalSet>();
     const liveIds = new Set<string>();
     let since = Infinity;
     for (const r of engine.all("block")) {
@@ -131,9 +137,45 @@ function blockRecords(engine: RecordEngine): BlockRecords {
       liveIds.add(r.id);
       const iv = intervalOf(r);
       const taskId = r.fields.task_id;
-      if (iv && typeof taskId === "string") push(byTask, taskId, iv);
+      if (!iv || typeof taskId !== "string") continue;
+      const set = byTask.get(taskId);
+      if (set) set.add(iv);
+      else byTask.set(taskId, new IntervalSet([iv]));
     }
     return { byTask, liveIds, since };
+  });
+}
+
+// A timed task without a stored block works in its own slot: its set is the
+// stored blocks' plus that slot, kept per task view while those blocks stay.
+const withSlot = new WeakMap<Task, { base: IntervalSet | undefined; set: IntervalSet | undefined }>();
+
+function blocksWithSlot(task: Task, base: IntervalSet | undefined): IntervalSet | undefined {
+  const hit = withSlot.get(task);
+  if (hit && hit.base === base) return hit.set;
+  const b = syntheticBlock(task);
+  const slot: Interval | null = b ? [blockStart(b, null), blockStart(b, null) + b.duration * 60000] : null;
+  const set = slot ? (base ? base.with(slot) : new IntervalSet([slot])) : base;
+  withSlot.set(task, { base, set });
+  return set;
+}
+
+interface TaskRecords {
+  tasks: Map<string, Task>;
+  live: Map<string, Task>;
+}
+
+// The ledger needs no list order, so it reads the views without sorting them.
+function taskRecords(engine: RecordEngine): TaskRecords {
+  return cached(engine, "game:tasks", versionsOf(engine, "task"), () => {
+    const tasks = new Map<string, Task>();
+    const live = new Map<string, Task>();
+    for (const record of engine.all("task")) {
+      const view = toTask(record);
+      tasks.set(view.id, view);
+      if (isLive(record)) live.set(view.id, view);
+    }
+    return { tasks, live };
   });
 }
 
@@ -166,9 +208,7 @@ function sessionRecords(engine: RecordEngine): SessionRecords {
 }
 
 export function buildGameData(engine: RecordEngine): GameData {
-  const tables = taskTables(engine);
-  const tasks = new Map(tables.all.map((t) => [t.id, t]));
-  const live = tables.liveById;
+  const { tasks, live } = taskRecords(engine);
   const children = new Map<string, Task[]>();
   for (const t of live.values()) if (t.parentId !== null && live.has(t.parentId)) push(children, t.parentId, t);
 
@@ -180,16 +220,11 @@ export function buildGameData(engine: RecordEngine): GameData {
   const routines = routineTables(engine).byId;
   const records = blockRecords(engine);
   const blocksByTask = new Map<string, IntervalSet>();
-  const setOf = (taskId: string): IntervalSet => {
-    let set = blocksByTask.get(taskId);
-    if (!set) blocksByTask.set(taskId, (set = new IntervalSet([...(records.byTask.get(taskId) ?? [])])));
-    return set;
-  };
-  for (const taskId of records.byTask.keys()) if (live.has(taskId)) setOf(taskId);
+  for (const [taskId, set] of records.byTask) if (live.has(taskId)) blocksByTask.set(taskId, set);
   for (const t of live.values()) {
     if (t.dueTime === null || records.liveIds.has(syntheticBlockId(t.id))) continue;
-    const b = syntheticBlock(t);
-    if (b) setOf(t.id).add([blockStart(b, null), blockStart(b, null) + b.duration * 60000]);
+    const set = blocksWithSlot(t, records.byTask.get(t.id));
+    if (set) blocksByTask.set(t.id, set);
   }
   const slots = new Map<string, WorkInterval>();
   for (const t of live.values()) {

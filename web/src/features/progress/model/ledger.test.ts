@@ -304,6 +304,84 @@ describe("two devices", () => {
   });
 });
 
+describe("a ledger kept up to date", () => {
+  it("works a past day's quests out again when its awards or lock change", async () => {
+    const { engine } = await setup();
+    const yesterday = "2026-03-09";
+    await engine.set("setting", "game", { [questLockField(yesterday)]: ["three", "frog"] });
+    for (const id of ["a", "b", "c"]) await task(engine, id, { done: true, done_at: T0 - DAY + 1000 });
+    const questKeys = () => buildLedger(engine, T0, opts).bonuses.filter((b) => b.kind === "quest").map((b) => b.key);
+    expect(questKeys()).toEqual([`quest:${yesterday}:three`]);
+    await engine.set("task", "c", { done: false, done_at: null });
+    expect(questKeys()).toEqual([]);
+    await engine.set("task", "c", { done: true, done_at: T0 - DAY + 2000, frog: true });
+    expect(questKeys()).toEqual([`quest:${yesterday}:frog`, `quest:${yesterday}:three`]);
+    await engine.set("setting", "game", { [questLockField(yesterday)]: ["frog"] });
+    expect(questKeys()).toEqual([`quest:${yesterday}:frog`]);
+  });
+
+  it("re-keys a finished subtask when its parent starts repeating", async () => {
+    const { engine } = await setup();
+    await task(engine, "p");
+    await task(engine, "s", { parent_id: "p", done: true, done_at: T0 - 1000 });
+    expect(buildLedger(engine, T0, opts).awards.map((a) => a.key)).toEqual(["task:s"]);
+    await engine.set("task", "p", { repeat: { every: 1, unit: "day" }, due: "2026-03-10" });
+    expect(buildLedger(engine, T0, opts).awards.map((a) => a.key)).toEqual(["rep:s:2026-03-10"]);
+  });
+
+  it("equals one worked out from scratch after each kind of change, past days included", async () => {
+    const seed = testSeed("game ledger reuse");
+    const rnd = seededRandom(seed);
+    const clock = manualClock(T0);
+    const a = await openTestEngine({ now: clock.now });
+    await adhdSection.set(a, { enabled: true, epoch: T0 - 20 * DAY });
+    await a.set("project", "p1", { name: "Work", created_at: 1, deleted_at: null });
+    await a.set("routine", "r1", { title: "R", rule: { freq: "daily" }, start_date: "2026-01-01", created_at: 1, deleted_at: null });
+    const ids = Array.from({ length: 14 }, (_, i) => `t${i}`);
+    for (const [i, id] of ids.entries()) {
+      await a.set("task", id, {
+        title: id,
+        project_id: rnd.pick(["p1", null]),
+        parent_id: i > 0 && rnd.random() < 0.3 ? `t${i - 1}` : null,
+        repeat: i === 0 ? { every: 1, unit: "day" } : null,
+        due: i === 0 ? "2026-03-01" : null,
+        effort: rnd.pick([null, "s", "m", "l", "xl", "open"]),
+        frog: rnd.random() < 0.2,
+        created_at: T0 - 25 * DAY,
+        deleted_at: null,
+      });
+    }
+    const past = () => clock.now() - rnd.int(0, 4) * DAY - rnd.int(0, 23) * 3600000;
+    const summary = (e: RecordEngine, zone: string) => {
+      const l = buildLedger(e, clock.now(), { tz: zone, weekStart: 1 });
+      return { awards: l.awards.map((x) => [x.key, x.xp, x.coins, x.day]), bonuses: l.bonuses.map((x) => [x.key, x.coins, x.at]), xp: l.xp, balance: l.balance, quests: l.questDays, today: l.today, streak: l.streak };
+    };
+    for (let step = 0; step < 150; step++) {
+      clock.advance(rnd.int(0, 3) * 3600000);
+      const id = rnd.pick(ids);
+      const roll = rnd.random();
+      if (roll < 0.35) await a.set("task", id, { done: true, done_at: rnd.random() < 0.5 ? clock.now() : past() });
+      else if (roll < 0.5) await a.set("task", id, { done: false, done_at: null });
+      else if (roll < 0.54) await a.set("task", id, { project_id: rnd.pick(["p1", null]), no_xp: rnd.pick([null, true, false]) });
+      else if (roll < 0.58) await a.set("task", rnd.pick(ids.slice(1)), { parent_id: rnd.pick(["t0", null, id]) });
+      else if (roll < 0.66) await a.set("task", `o${step}`, { title: "Occ", routine_id: "r1", occurrence: "2026-03-0" + rnd.int(1, 9), done: true, done_at: past(), created_at: 1, deleted_at: null });
+      else if (roll < 0.74) await a.set("setting", "game", { [questLockField(new Date(past()).toISOString().slice(0, 10))]: [rnd.pick(QUESTS).id, rnd.pick(QUESTS).id, rnd.pick(QUESTS).id] });
+      else if (roll < 0.84) {
+        const start = past();
+        await a.set("session", `s${rnd.int(0, 8)}`, { task_id: rnd.pick([id, null]), start, end: rnd.random() < 0.2 ? null : start + rnd.int(5, 90) * 60000, kind: rnd.pick(["five", "focus", "break"]), created_at: 1, deleted_at: null });
+      } else if (roll < 0.92) {
+        const d = new Date(past()).toISOString();
+        await a.set("block", `b${rnd.int(0, 8)}`, { task_id: id, date: d.slice(0, 10), time: d.slice(11, 16), duration: rnd.pick([30, 60, 90]), created_at: 1, deleted_at: rnd.random() < 0.2 ? 5 : null });
+      } else await a.set("task", rnd.random() < 0.5 ? "t0" : id, { due: new Date(past()).toISOString().slice(0, 10), due_time: rnd.pick([null, "09:00"]), duration: 60 });
+      const zone = rnd.pick(["UTC", "Pacific/Auckland", "Asia/Kathmandu"]);
+      const kept = summary(a, zone);
+      const fresh = await openTestEngine({ now: clock.now });
+      exchange(a, fresh);
+      expect(summary(fresh, zone), `step ${step}, seed ${seed}`).toEqual(kept);
+    }
+  });
+});
+
 describe("weekly recap", () => {
   it("totals the week, scoped to a project or the Inbox, with its best day and worked minutes", async () => {
     const { weeklyRecap } = await import("./recap");

@@ -8,9 +8,10 @@ import { cachedAward, countsForXp, workedMinutes, type Award, type Drop } from "
 import { gameData, type GameData } from "./gameData";
 import { levelOf, type LevelInfo } from "./levels";
 import { completionOccurrences } from "./occurrences";
-import { drawQuests, focusByDay, focusIntervals, openSupply, questStates, type QuestBonus, type QuestDay, type QuestState } from "./quests";
+import { questHistory } from "./questDays";
+import type { QuestBonus, QuestState } from "./quests";
 import { readRedemptions, type RedemptionView } from "./records";
-import { adhdSettings, gameSettingsFields, questLock, type AdhdSettings } from "./settings";
+import { adhdSettings, gameSettingsFields, type AdhdSettings } from "./settings";
 import { comebackBonuses, streakOf, weekStartDate, type ActiveDay, type StreakInfo } from "./streak";
 import { gameWeekStart } from "./weekStart";
 import { dayOf } from "./zoneDays";
@@ -134,32 +135,10 @@ export function buildLedger(engine: RecordEngine, now: number, options: LedgerOp
   let quests: QuestState[] = [];
   const questDays: { date: string; quests: QuestState[] }[] = [];
   if (epoch !== null && settings.quests) {
-    const focus = focusByDay(focusIntervals(data, settings, epoch, now), tz);
-    const fives = new Map<string, number[]>();
-    for (const s of data.sessions) {
-      if (s.kind !== "five" || s.start < epoch || s.start > now) continue;
-      const d = dayOf(s.start, tz);
-      const list = fives.get(d);
-      if (list) list.push(s.start);
-      else fives.set(d, [s.start]);
-    }
-    const awardsByDay = new Map<string, Award[]>();
-    for (const a of awards) {
-      const list = awardsByDay.get(a.day);
-      if (list) list.push(a);
-      else awardsByDay.set(a.day, [a]);
-    }
-    const dates = new Set<string>([...awardsByDay.keys(), ...focus.keys(), ...fives.keys(), today]);
-    const fields = gameSettingsFields(plain);
-    const supply = openSupply(data, settings, now);
-    for (const date of [...dates].filter((d) => d <= today).sort()) {
-      const day: QuestDay = { date, awards: awardsByDay.get(date) ?? [], focus: focus.get(date) ?? [], fiveStarts: fives.get(date) ?? [] };
-      const drawn = drawQuests(day, date === today ? supply : null, questLock(fields, date));
-      const result = questStates(day, drawn, tz, now);
-      questDays.push({ date, quests: result.states });
-      if (date === today) quests = result.states;
-      for (const b of result.bonuses) bonuses.push(questBonus(b));
-    }
+    const history = questHistory(data, awards, settings, epoch, now, tz, gameSettingsFields(plain), today);
+    quests = history.today;
+    questDays.push(...history.days);
+    for (const b of history.bonuses) bonuses.push(questBonus(b));
   }
 
   const bossPaid = new Set<string>();

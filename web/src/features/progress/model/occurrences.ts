@@ -5,6 +5,7 @@
 import { isCalendarDate } from "../../../lib/dates/calendar";
 import { effortPoints, isOccurrence, toEffort, type Effort, type Task } from "../../tasks";
 import type { GameData } from "./gameData";
+import { sortedFrom } from "../../../lib/sortedFrom";
 
 export interface CompletionOccurrence {
   key: string;
@@ -52,7 +53,7 @@ function isInbox(projectId: string | null, data: GameData): boolean {
   return projectId === null || !data.projects.has(projectId);
 }
 
-function fromTask(task: Task, data: GameData): CompletionOccurrence | null {
+function fromTask(task: Task, data: GameData, ancestor: Task | null): CompletionOccurrence | null {
   if (!task.done || task.doneAt === null || task.repeat !== null) return null;
   let key: string;
   let kind: "task" | "rep" = "rep";
@@ -61,13 +62,10 @@ function fromTask(task: Task, data: GameData): CompletionOccurrence | null {
     const routine = data.routines.get(task.routineId as string);
     key = `rep:${routine?.migratedFrom ?? task.routineId}:${task.occurrence}`;
     due = task.occurrence;
-  } else {
-    const ancestor = repeatingAncestor(task, data);
-    if (ancestor) key = `rep:${task.id}:${ancestor.occurrence ?? ancestor.due ?? ""}`;
-    else {
-      key = `task:${task.id}`;
-      kind = "task";
-    }
+  } else if (ancestor) key = `rep:${task.id}:${ancestor.occurrence ?? ancestor.due ?? ""}`;
+  else {
+    key = `task:${task.id}`;
+    kind = "task";
   }
   return {
     key,
@@ -122,19 +120,27 @@ function fromLegacy(fields: Fields, fallbackDue: string | null, data: GameData, 
   };
 }
 
-// A task's occurrence reads only the task, its ancestors, its project and its
-// routine: kept per task view (views are made once per record) while projects
-// and routines stay the same, so one completion rebuilds one occurrence.
-const fromTaskCache = new WeakMap<Task, { stamp: string; occurrence: CompletionOccurrence | null }>();
+// A task's occurrence reads only the task, its repeating ancestor, its
+// project and its routine: kept per task view (views are made once per
+// record) while that ancestor, the projects and the routines stay the same,
+// so one completion rebuilds one occurrence.
+const fromTaskCache = new WeakMap<Task, { stamp: string; ancestor: Task | null; occurrence: CompletionOccurrence | null }>();
 
 function cachedFromTask(task: Task, data: GameData): CompletionOccurrence | null {
-  if (task.parentId !== null) return fromTask(task, data);
+  const ancestor = task.parentId !== null && !isOccurrence(task) ? repeatingAncestor(task, data) : null;
   const hit = fromTaskCache.get(task);
-  if (hit && hit.stamp === data.contextStamp) return hit.occurrence;
-  const occurrence = fromTask(task, data);
-  fromTaskCache.set(task, { stamp: data.contextStamp, occurrence });
+  if (hit && hit.stamp === data.contextStamp && hit.ancestor === ancestor) return hit.occurrence;
+  const occurrence = fromTask(task, data, ancestor);
+  fromTaskCache.set(task, { stamp: data.contextStamp, ancestor, occurrence });
   return occurrence;
 }
+
+const byDoneAtThenKey = (a: CompletionOccurrence, b: CompletionOccurrence): number =>
+  a.doneAt - b.doneAt || (a.key < b.key ? -1 : a.key > b.key ? 1 : 0);
+
+// The last sorted list: a write changes a few occurrences, so the next list
+// is that one with those few taken out and merged back in, not a new sort.
+let lastSorted: CompletionOccurrence[] = [];
 
 /** Every completion occurrence, one per key at its earliest `doneAt`, by `doneAt`, then key. */
 export function completionOccurrences(data: GameData): CompletionOccurrence[] {
@@ -155,5 +161,6 @@ export function completionOccurrences(data: GameData): CompletionOccurrence[] {
       add(fromLegacy(s as Fields, main?.due ?? dateOrNull(record.fields.due), data, true, main));
     }
   }
-  return [...byKey.values()].sort((a, b) => a.doneAt - b.doneAt || (a.key < b.key ? -1 : a.key > b.key ? 1 : 0));
+  lastSorted = sortedFrom(lastSorted, [...byKey.values()], byDoneAtThenKey);
+  return lastSorted;
 }

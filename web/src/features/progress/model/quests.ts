@@ -183,13 +183,16 @@ export function focusIntervals(data: GameData, settings: Pick<AdhdSettings, "inb
   const list: Interval[] = [];
   for (const s of data.sessions) {
     if (s.kind !== "focus" && s.kind !== "five") continue;
-    if (s.taskId !== null) {
-      const task = data.live.get(s.taskId) ?? data.tasks.get(s.taskId);
-      if (task && !taskCountsForXp(task, data, settings)) continue;
-    }
-    list.push([s.start, s.end ?? now]);
+    if (taskSessionCounts(s, data, settings)) list.push([s.start, s.end ?? now]);
   }
   return mergeIntervals(list, epoch, now);
+}
+
+/** Whether a session's time counts as focus: one of no task, or of a task that earns. */
+export function taskSessionCounts(s: { taskId: string | null }, data: GameData, settings: Pick<AdhdSettings, "inboxXp">): boolean {
+  if (s.taskId === null) return true;
+  const task = data.live.get(s.taskId) ?? data.tasks.get(s.taskId);
+  return !task || taskCountsForXp(task, data, settings);
 }
 
 /** Splits merged focus intervals by day: the parts that start or end on each date. */
