@@ -137,8 +137,9 @@ describe("quests", () => {
     expect(drawQuests(emptyDay("2026-03-10"), plenty, null)).toHaveLength(3);
   });
 
-  it("keeps a day's lock in its order, dropping unknown ids, and ignores a lock of nothing known", () => {
+  it("keeps a day's lock in its order, dropping unknown ids and repeats, and ignores a lock of nothing known", () => {
     expect(drawQuests(emptyDay("2026-03-10"), null, ["sub3", "nope", "frog"]).map((q) => q.id)).toEqual(["sub3", "frog"]);
+    expect(drawQuests(emptyDay("2026-03-10"), null, ["frog", "sub3", "frog"]).map((q) => q.id)).toEqual(["frog", "sub3"]);
     expect(drawQuests(emptyDay("2026-03-10"), null, ["nope"])).toEqual(drawQuests(emptyDay("2026-03-10"), null, null));
   });
 
@@ -308,7 +309,7 @@ describe("a ledger kept up to date", () => {
   it("works a past day's quests out again when its awards or lock change", async () => {
     const { engine } = await setup();
     const yesterday = "2026-03-09";
-    await engine.set("setting", "game", { [questLockField(yesterday)]: ["three", "frog"] });
+    await engine.set("setting", "game", { [questLockField(yesterday)]: ["three", "three", "frog"] });
     for (const id of ["a", "b", "c"]) await task(engine, id, { done: true, done_at: T0 - DAY + 1000 });
     const questKeys = () => buildLedger(engine, T0, opts).bonuses.filter((b) => b.kind === "quest").map((b) => b.key);
     expect(questKeys()).toEqual([`quest:${yesterday}:three`]);

@@ -147,7 +147,8 @@ function eligible(q: QuestDef, day: QuestDay, supply: OpenSupply | null): boolea
 /** The day's three: the locked ones when a known lock exists, else the first three eligible by hash. */
 export function drawQuests(day: QuestDay, supply: OpenSupply | null, lock: readonly string[] | null): QuestDef[] {
   if (lock) {
-    const locked = lock.map(questById).filter((q): q is QuestDef => q !== undefined);
+    // A quest named twice in a lock is still one quest, paid once.
+    const locked = [...new Set(lock)].map(questById).filter((q): q is QuestDef => q !== undefined);
     if (locked.length > 0) return locked;
   }
   return QUESTS.filter((q) => eligible(q, day, supply))
