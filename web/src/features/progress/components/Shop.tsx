@@ -49,7 +49,10 @@ function RewardCard({ engine, reward, ledger, section, index }: { engine: Record
   const rank = reward.unlockRank !== null;
   const claimed = rank && ledger.redemptions.some((r) => r.rewardId === reward.id);
   const locked = rank && ledger.level.rank < reward.unlockRank!;
-  const canBuy = !rank && ledger.balance >= reward.cost && rewardCooldownLeft(reward, ledger, now, ledger.tz) === 0;
+  const cooling = !rank && rewardCooldownLeft(reward, ledger, now, ledger.tz) > 0;
+  const canBuy = !rank && ledger.balance >= reward.cost && !cooling;
+  // While a cooldown runs its reason stands under the reward, not only after a refused try.
+  const shown = reason ?? (cooling ? refusalText("cooldown", reward, ledger, now, ledger.tz) : null);
   const all = rewardsList(engine).filter((r) => r.id !== reward.id);
   const run = (way: RedeemWay) => {
     void redeemAction(engine, way, reward, ledger).then((r) => setReason(r.ok ? null : refusalText(r.reason, reward, ledger, engine.now(), ledger.tz)));
@@ -94,7 +97,7 @@ function RewardCard({ engine, reward, ledger, section, index }: { engine: Record
             </span>
           </div>
         )}
-        {reason && <div className="reward-card__reason">{reason}</div>}
+        {shown && <div className="reward-card__reason">{shown}</div>}
       </div>
       <div className="reward-card__actions">
         {rank ? (
