@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 // The overlay: no dialog for the first ledger it sees, one dialog when
-// several levels arrive at once, and a rank reward claimed from it.
+// several levels arrive at once, a rank reward claimed from it, and a
+// defeated boss whose title opens the task.
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { MemoryRouter } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
@@ -11,6 +12,7 @@ import { dismissToast, toastsShown } from "../../../ui/toast";
 import { adhdSection } from "../model/settings";
 import { createReward } from "../model/rewards";
 import { readRedemptions } from "../model/records";
+import { setTaskFramePort } from "../../tasks";
 import { GameOverlay } from "./GameOverlay";
 
 const T0 = new Date(2026, 2, 10, 12).getTime();
@@ -74,5 +76,27 @@ describe("game overlay", () => {
       await new Promise((r) => setTimeout(r, 50));
     });
     expect(readRedemptions(engine).map((r) => [r.name, r.cost])).toEqual([["Spa day", 0]]);
+  });
+  it("celebrates a boss beaten now and opens its task from the title", async () => {
+    const opened: string[] = [];
+    const remove = setTaskFramePort({ openTask: (id) => opened.push(id) });
+    const { engine } = await setup();
+    await engine.set("task", "boss", { title: "Taxes", project_id: "p", boss_week: "2026-03-09", created_at: T0 - 2000, deleted_at: null, done: false });
+    await engine.set("task", "s1", { title: "Forms", parent_id: "boss", project_id: "p", done: true, done_at: T0 - 500, created_at: T0 - 2000, deleted_at: null });
+    await act(async () => new Promise((r) => setTimeout(r, 50)));
+    await act(async () => {
+      await engine.set("task", "boss", { done: true, done_at: T0 });
+      await new Promise((r) => setTimeout(r, 300));
+    });
+    const dialog = screen.getByRole("dialog", { name: "Boss defeated" });
+    expect(dialog.textContent).toMatch(/1 hits · 0 HP left/);
+    expect(dialog.textContent).toMatch(/\+50 🪙/);
+    await act(async () => {
+      fireEvent.click(screen.getByRole("button", { name: "Taxes" }));
+      await new Promise((r) => setTimeout(r, 50));
+    });
+    expect(opened).toEqual(["boss"]);
+    expect(screen.queryByRole("dialog", { name: "Boss defeated" })).toBeNull();
+    remove();
   });
 });

@@ -11,6 +11,7 @@ import { ProgressBar } from "../../../ui/charts";
 import { Dialog, DialogBody, DialogFooter } from "../../../ui/Dialog";
 import { Icon } from "../../../ui/Icon";
 import { toast } from "../../../ui/toast";
+import { openTask } from "../../tasks";
 import { gameData } from "../model/gameData";
 import type { Ledger } from "../model/ledger";
 import { rankName, rankOfLevel } from "../model/levels";
@@ -139,14 +140,16 @@ function LevelDialog({ engine, notice, ledger, onClose, onProgress }: { engine: 
   );
 }
 
-function BossDialog({ defeat, onClose, onProgress }: { defeat: BossDefeat; onClose: () => void; onProgress: () => void }) {
+function BossDialog({ defeat, onClose, onProgress, onOpenTask }: { defeat: BossDefeat; onClose: () => void; onProgress: () => void; onOpenTask: () => void }) {
   return (
     <Dialog onClose={onClose} label="Boss defeated" size="sm" className="game-dialog">
       <DialogBody className="game-dialog__body">
         <Icon name="flag" size={32} />
         <div className="game-dialog__kicker">Weekly boss</div>
         <h2 className="game-dialog__title">Defeated!</h2>
-        <div className="game-dialog__sub">{defeat.title || "Untitled"}</div>
+        <Button variant="link" className="game-dialog__sub" onClick={onOpenTask}>
+          {defeat.title || "Untitled"}
+        </Button>
         <div className="game-dialog__bar">
           <ProgressBar value={1} max={1} label="Boss damage" thin />
           {defeat.hits > 0 && <span>{defeat.hits} hits · 0 HP left</span>}
@@ -179,7 +182,15 @@ function Overlay() {
   return current.kind === "level" ? (
     <LevelDialog engine={engine} notice={current.notice} ledger={ledger} onClose={close} onProgress={progress} />
   ) : (
-    <BossDialog defeat={current.defeat} onClose={close} onProgress={progress} />
+    <BossDialog
+      defeat={current.defeat}
+      onClose={close}
+      onProgress={progress}
+      onOpenTask={() => {
+        close();
+        openTask(current.defeat.taskId);
+      }}
+    />
   );
 }
 
