@@ -27,4 +27,7 @@ export { GameOverlay } from "./components/GameOverlay";
 export { useLedger, useGameData } from "./components/useLedger";
 export { LevelBadge } from "./components/LevelBadge";
 export { switchAdhd } from "./components/adhdSwitch";
+export { ProjectPicker } from "./components/ProjectPicker";
+export { AccountWide } from "./components/AccountWide";
+export { useMetricsProject, type ScopeChoice } from "./components/useMetricsProject";
 export const loadProgressPage = () => import("./pages/ProgressPage");

@@ -12,7 +12,9 @@ import type { Award } from "../model/awards";
 import type { Bonus, Ledger } from "../model/ledger";
 import type { RedemptionView } from "../model/records";
 import { COIN, gainsText } from "../model/texts";
+import { scopedLedger, type MetricsProject } from "../model/scope";
 import { dayOf } from "../model/zoneDays";
+import type { ScopeChoice } from "./useMetricsProject";
 import { UNDO_PURCHASE_MS, undoPurchase } from "./redeem";
 
 type Show = "all" | "tasks" | "bonuses" | "purchases";
@@ -21,11 +23,15 @@ type Entry = { kind: "task"; at: number; key: string; award: Award } | { kind: "
 const RANK_OF_KIND = { purchase: 0, bonus: 1, task: 2 } as const;
 const PAGE = 60;
 
-export function historyEntries(ledger: Ledger, show: Show): Entry[] {
+/** The entries to show; a project scope keeps its tasks and their boss bonuses, and no purchases. */
+export function historyEntries(ledger: Ledger, show: Show, scope: MetricsProject = undefined): Entry[] {
   const out: Entry[] = [];
-  if (show === "all" || show === "tasks") for (const a of ledger.awards) out.push({ kind: "task", at: a.at, key: a.key, award: a });
-  if (show === "all" || show === "bonuses") for (const b of ledger.bonuses) out.push({ kind: "bonus", at: b.at, key: b.key, bonus: b });
-  if (show === "all" || show === "purchases") for (const r of ledger.redemptions) out.push({ kind: "purchase", at: r.at, key: r.id, redemption: r });
+  const scoped = scope === undefined ? null : scopedLedger(ledger, scope);
+  const awards = scoped ? scoped.awards : ledger.awards;
+  const bonuses = scoped ? scoped.bossBonuses : ledger.bonuses;
+  if (show === "all" || show === "tasks") for (const a of awards) out.push({ kind: "task", at: a.at, key: a.key, award: a });
+  if (show === "all" || show === "bonuses") for (const b of bonuses) out.push({ kind: "bonus", at: b.at, key: b.key, bonus: b });
+  if (!scoped && (show === "all" || show === "purchases")) for (const r of ledger.redemptions) out.push({ kind: "purchase", at: r.at, key: r.id, redemption: r });
   return out.sort((a, b) => b.at - a.at || RANK_OF_KIND[a.kind] - RANK_OF_KIND[b.kind] || (a.key < b.key ? -1 : a.key > b.key ? 1 : 0));
 }
 
@@ -118,10 +124,21 @@ const EMPTY: Record<Show, [string, string]> = {
   all: ["Nothing here yet", "Finish a task and it shows up here with what it earned."],
 };
 
-export function History({ engine, ledger }: { engine: RecordEngine; ledger: Ledger }) {
-  const [show, setShow] = useState<Show>("all");
+const SCOPED_EMPTY: Record<Show, [string, string]> = {
+  ...EMPTY,
+  bonuses: ["No bonuses yet", "Only a weekly boss is one project’s bonus; the others are account-wide."],
+  tasks: ["Nothing earned here yet", "Finish one of its tasks and it shows up here with what it earned."],
+  all: ["Nothing earned here yet", "Finish one of its tasks and it shows up here with what it earned."],
+};
+
+export function History({ engine, ledger, scope }: { engine: RecordEngine; ledger: Ledger; scope: ScopeChoice }) {
+  const [chosen, setShow] = useState<Show>("all");
   const [limit, setLimit] = useState(PAGE);
-  const entries = historyEntries(ledger, show);
+  const scoped = scope.scope !== undefined;
+  // A scope has no purchases to show: a choice of them falls back to everything.
+  const show: Show = scoped && chosen === "purchases" ? "all" : chosen;
+  const entries = historyEntries(ledger, show, scope.scope);
+  const empty = (scoped ? SCOPED_EMPTY : EMPTY)[show];
   const now = engine.now();
   const groups: { date: string; entries: Entry[] }[] = [];
   for (const e of entries.slice(0, limit)) {
@@ -143,11 +160,12 @@ export function History({ engine, ledger }: { engine: RecordEngine; ledger: Ledg
           { value: "all", label: "All" },
           { value: "tasks", label: "Tasks" },
           { value: "bonuses", label: "Bonuses" },
-          { value: "purchases", label: "Purchases" },
+          ...(scoped ? [] : [{ value: "purchases" as const, label: "Purchases" }]),
         ]}
       />
+      {scoped && <p className="progress-muted">Quests, good weeks, comebacks and purchases aren’t any one project’s: clear the filter to see them.</p>}
       {entries.length === 0 ? (
-        <EmptyState icon="list" title={EMPTY[show][0]} hint={EMPTY[show][1]} compact />
+        <EmptyState icon="list" title={empty[0]} hint={empty[1]} compact />
       ) : (
         groups.map((g) => (
           <section key={g.date} className="history-day">

@@ -8,18 +8,23 @@ import { Icon } from "../../../ui/Icon";
 import type { GameData } from "../model/gameData";
 import type { Ledger } from "../model/ledger";
 import { weeklyRecap } from "../model/recap";
+import { scopedLedger, type ScopedLedger } from "../model/scope";
 import { weekStartDate } from "../model/streak";
 import { formatWeekdayDate } from "../../../lib/dates/format";
 import { formatLength } from "../../../lib/dates/time";
 import { plural, streakText, vouchersText } from "../model/texts";
+import { AccountWide } from "./AccountWide";
 import { StoneStack } from "./StoneStack";
+import type { ScopeChoice } from "./useMetricsProject";
 
 const grouped = (n: number): string => n.toLocaleString();
 
-function LevelCard({ ledger }: { ledger: Ledger }) {
+const coinsText = (n: number): string => `${grouped(n)} ${n === 1 ? "coin" : "coins"}`;
+
+function LevelCard({ ledger, scoped, name }: { ledger: Ledger; scoped: ScopedLedger | null; name: string }) {
   const { level } = ledger;
   return (
-    <SectionCard title="Level" icon="trophy">
+    <SectionCard title="Level" icon="trophy" action={scoped ? <AccountWide /> : undefined}>
       <div className="progress-level">
         <StoneStack level={level.level} size={112} label={`Your stone stack: ${level.rankName}, level ${level.level}`} />
         <div className="progress-level__text">
@@ -37,26 +42,35 @@ function LevelCard({ ledger }: { ledger: Ledger }) {
               <Icon name="voucher" size={14} /> {vouchersText(ledger.vouchers)}
             </div>
           )}
+          {scoped && (
+            <div className="progress-muted" data-testid="progress-scoped">
+              From {name}: {grouped(scoped.xp)} XP · {coinsText(scoped.coins)} earned · {plural(scoped.count, "task")} done
+            </div>
+          )}
         </div>
       </div>
     </SectionCard>
   );
 }
 
-function TodayCard({ ledger }: { ledger: Ledger }) {
+function TodayCard({ ledger, scoped, name }: { ledger: Ledger; scoped: ScopedLedger | null; name: string }) {
   const { today } = ledger;
+  const shown = scoped ? scoped.today : today;
   const missing = today.goal - today.xp;
   return (
     <SectionCard title="Today" icon="today">
       <div className="progress-today">
-        <ProgressRing value={today.xp} max={today.goal} size={104} thickness={9} label="Daily goal" caption="XP today" />
+        <ProgressRing value={shown.xp} max={today.goal} size={104} thickness={9} label="Daily goal" caption="XP today" />
         <div>
-          <div className="progress-strong">{missing <= 0 ? "Goal reached" : `${grouped(missing)} XP to today’s goal`}</div>
+          <div className="progress-strong">
+            {scoped ? `${grouped(scoped.today.xp)} XP from ${name}` : missing <= 0 ? "Goal reached" : `${grouped(missing)} XP to today’s goal`}
+          </div>
           <div className="progress-muted">
-            {plural(today.count, "task")} done · {grouped(today.coins)} {today.coins === 1 ? "coin" : "coins"} today
+            {plural(shown.count, "task")} done · {coinsText(shown.coins)} today
           </div>
           <div className="progress-muted">
             Goal {grouped(today.goal)} XP{today.auto ? " (auto)" : ""}
+            {scoped ? ` · ${grouped(today.xp)} XP in all` : ""}
           </div>
         </div>
       </div>
@@ -64,10 +78,22 @@ function TodayCard({ ledger }: { ledger: Ledger }) {
   );
 }
 
-function QuestsCard({ ledger, questsOn }: { ledger: Ledger; questsOn: boolean }) {
+function QuestsCard({ ledger, questsOn, scoped }: { ledger: Ledger; questsOn: boolean; scoped: boolean }) {
   const done = ledger.quests.filter((q) => q.done).length;
+  const count = questsOn && ledger.quests.length > 0 ? <span className="progress-muted">{done} of {ledger.quests.length} done</span> : null;
   return (
-    <SectionCard title="Today’s quests" icon="star" action={questsOn && ledger.quests.length > 0 ? <span className="progress-muted">{done} of {ledger.quests.length} done</span> : undefined}>
+    <SectionCard
+      title="Today’s quests"
+      icon="star"
+      action={
+        count || scoped ? (
+          <span className="progress-card-actions">
+            {scoped && <AccountWide />}
+            {count}
+          </span>
+        ) : undefined
+      }
+    >
       {!questsOn ? (
         <p className="progress-muted">
           Quests are off. <Link to="/settings#adhd">Turn them on in Settings</Link>
@@ -102,7 +128,7 @@ function QuestsCard({ ledger, questsOn }: { ledger: Ledger; questsOn: boolean })
   );
 }
 
-function StreakCard({ ledger }: { ledger: Ledger }) {
+function StreakCard({ ledger, scoped }: { ledger: Ledger; scoped: boolean }) {
   const streak = ledger.streak;
   if (!streak) return null;
   const week = streak.thisWeek;
@@ -112,7 +138,7 @@ function StreakCard({ ledger }: { ledger: Ledger }) {
   const days = Array.from({ length: 7 }, (_, i) => addDays(week.start, i));
   const met = week.activeDays >= streak.need;
   return (
-    <SectionCard title="Streak" icon="flag">
+    <SectionCard title="Streak" icon="flag" action={scoped ? <AccountWide /> : undefined}>
       <div className="progress-strong">{streakText(streak.weeks)}</div>
       <div className="progress-muted">
         {met
@@ -155,8 +181,8 @@ function HowCard() {
   );
 }
 
-function WeekCard({ ledger, data }: { ledger: Ledger; data: GameData }) {
-  const recap = weeklyRecap(ledger, data, weekStartDate(ledger.today.date, ledger.weekStart));
+function WeekCard({ ledger, data, scope }: { ledger: Ledger; data: GameData; scope: ScopeChoice }) {
+  const recap = weeklyRecap(ledger, data, weekStartDate(ledger.today.date, ledger.weekStart), scope.scope === undefined ? {} : { projectId: scope.scope });
   const rows: [string, string][] = [
     ["Tasks", grouped(recap.tasks)],
     ["Points", grouped(recap.points)],
@@ -168,7 +194,7 @@ function WeekCard({ ledger, data }: { ledger: Ledger; data: GameData }) {
     ["Coins spent", grouped(recap.spent)],
   ];
   return (
-    <SectionCard title="This week" icon="chart">
+    <SectionCard title={scope.scope === undefined ? "This week" : `This week in ${scope.name}`} icon="chart">
       <dl className="progress-recap">
         {rows.map(([label, value]) => (
           <div key={label}>
@@ -186,14 +212,15 @@ function WeekCard({ ledger, data }: { ledger: Ledger; data: GameData }) {
   );
 }
 
-export function Overview({ ledger, data, questsOn }: { ledger: Ledger; data: GameData; questsOn: boolean }) {
+export function Overview({ ledger, data, questsOn, scope }: { ledger: Ledger; data: GameData; questsOn: boolean; scope: ScopeChoice }) {
+  const scoped = scope.scope === undefined ? null : scopedLedger(ledger, scope.scope);
   return (
     <div className="progress-grid">
-      <LevelCard ledger={ledger} />
-      <TodayCard ledger={ledger} />
-      <QuestsCard ledger={ledger} questsOn={questsOn} />
-      <StreakCard ledger={ledger} />
-      <WeekCard ledger={ledger} data={data} />
+      <LevelCard ledger={ledger} scoped={scoped} name={scope.name} />
+      <TodayCard ledger={ledger} scoped={scoped} name={scope.name} />
+      <QuestsCard ledger={ledger} questsOn={questsOn} scoped={scoped !== null} />
+      <StreakCard ledger={ledger} scoped={scoped !== null} />
+      <WeekCard ledger={ledger} data={data} scope={scope} />
       <HowCard />
     </div>
   );

@@ -132,7 +132,7 @@ function RewardCard({ engine, reward, ledger, section, index }: { engine: Record
   );
 }
 
-export function Shop({ engine, ledger }: { engine: RecordEngine; ledger: Ledger }) {
+export function Shop({ engine, ledger, scoped = false }: { engine: RecordEngine; ledger: Ledger; scoped?: boolean }) {
   const [adding, setAdding] = useState(false);
   const rewards = rewardsList(engine);
   const cheapest = Math.min(...rewards.filter((r) => r.unlockRank === null).map((r) => r.cost));
@@ -150,6 +150,7 @@ export function Shop({ engine, ledger }: { engine: RecordEngine; ledger: Ledger 
         </div>
         {addButton}
       </div>
+      {scoped && <p className="progress-muted">The shop spends your coins from every project.</p>}
       {rewards.length > 0 && ledger.balance < cheapest && (
         <p className="progress-muted">
           Coins come from finishing tasks: about 1 for a small one, 2–3 for a medium one, more for big ones and frogs, plus quests and good weeks.

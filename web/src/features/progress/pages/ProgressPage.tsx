@@ -11,7 +11,10 @@ import { switchAdhd } from "../components/adhdSwitch";
 import { History } from "../components/History";
 import { Overview } from "../components/Overview";
 import { Shop } from "../components/Shop";
+import { ProjectPicker } from "../components/ProjectPicker";
 import { useLedger } from "../components/useLedger";
+import { useMetricsProject } from "../components/useMetricsProject";
+import { AccountWide } from "../components/AccountWide";
 import { gameData } from "../model/gameData";
 import "./ProgressPage.css";
 
@@ -20,6 +23,7 @@ const TABS: readonly Tab[] = ["overview", "shop", "history"];
 
 export default function ProgressPage() {
   const { engine, ledger, settings } = useLedger();
+  const scoped = useMetricsProject(engine);
   const [params, setParams] = useSearchParams();
   const given = params.get("tab");
   const tab: Tab = TABS.includes(given as Tab) ? (given as Tab) : "overview";
@@ -69,9 +73,11 @@ export default function ProgressPage() {
             <span data-testid="progress-balance">
               <CoinCount n={ledger.balance} />
             </span>
+            {scoped.scope !== undefined && <AccountWide />}
           </span>
         }
       />
+      <ProjectPicker engine={engine} scope={scoped.scope} onChange={scoped.setScope} />
       <Tabs
         label="Progress"
         value={tab}
@@ -83,9 +89,9 @@ export default function ProgressPage() {
         ]}
       />
       <div className="progress-page__body">
-        {tab === "overview" && <Overview ledger={ledger} data={gameData(engine)} questsOn={settings.quests} />}
-        {tab === "shop" && <Shop engine={engine} ledger={ledger} />}
-        {tab === "history" && <History engine={engine} ledger={ledger} />}
+        {tab === "overview" && <Overview ledger={ledger} data={gameData(engine)} questsOn={settings.quests} scope={scoped} />}
+        {tab === "shop" && <Shop engine={engine} ledger={ledger} scoped={scoped.scope !== undefined} />}
+        {tab === "history" && <History engine={engine} ledger={ledger} scope={scoped} />}
       </div>
     </div>
   );
