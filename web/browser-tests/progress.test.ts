@@ -1,7 +1,8 @@
 // ADHD mode in Chromium against the stand-in: turning it on at /progress,
 // the gains toast with its coin burst, reopening, a level-up dialog, a
-// purchase undone from the history, and a second browser agreeing on the
-// balance. Screenshots of the page land in test-results/progress-shots.
+// purchase undone from the history, a second browser agreeing on the
+// balance, and the project picker's scope. Screenshots of the page land in
+// test-results/progress-shots.
 import { existsSync, mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
@@ -136,6 +137,33 @@ describe("progress", () => {
     } finally {
       await ctx.close();
       await other.close();
+    }
+  });
+  it("narrows the overview to one project from the picker, kept in the address and the stored choice", async () => {
+    const ctx = await context(await newAccount());
+    try {
+      const { page, errors } = await open(ctx, "/progress");
+      await turnOn(page);
+      await pushRecords(page, [
+        { t: "project", id: "garden", fields: { name: "Garden", order: "a", colour: "green", archived_at: null } },
+        task(quietId("dig"), { title: "Dig", project_id: "garden", effort: "m", done: true, done_at: FIXED + 60_000 }),
+      ]);
+      await page.getByTitle("Show progress for one project, or all of them").click();
+      await page.getByRole("menuitemcheckbox", { name: "Garden" }).click();
+      const scoped = page.getByTestId("progress-scoped");
+      await expect.poll(() => scoped.innerText()).toBe("From Garden: 25 XP · 2 coins earned · 1 task done");
+      expect(new URL(page.url()).searchParams.get("project")).toBe("garden");
+      await page.getByText("account-wide").first().waitFor();
+      await page.screenshot({ path: join(SHOTS, "scoped.png"), fullPage: true });
+
+      await page.goto(`${fixture.server.origin}/progress`);
+      await expect.poll(() => scoped.innerText()).toContain("From Garden");
+      await page.getByRole("button", { name: "Clear: show all projects" }).click();
+      await expect.poll(() => scoped.count()).toBe(0);
+      expect(new URL(page.url()).searchParams.has("project")).toBe(false);
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
     }
   });
 });
