@@ -6,20 +6,22 @@
 const MERGE_LIMIT = 64;
 
 /**
- * `items` in `compare` order, given `previous` (the same kind of items, sorted
- * by the same `compare`; items are told apart by identity). Returns
- * `previous` itself when it holds exactly the given items; never changes it.
+ * `items` (distinct) in `compare` order, given `previous` (the same kind of
+ * items, sorted by the same `compare`; items are told apart by identity).
+ * Returns `previous` itself when it holds exactly the given items; never
+ * changes it.
  */
 export function sortedFrom<T>(previous: readonly T[], items: readonly T[], compare: (a: T, b: T) => number): T[] {
   const before = new Set(previous);
   const fresh: T[] = [];
   for (const item of items) if (!before.has(item)) fresh.push(item);
   if (fresh.length > MERGE_LIMIT || fresh.length * 2 > items.length) return [...items].sort(compare);
+  // Every item was there before and as many as before: the same list.
+  if (fresh.length === 0 && items.length === previous.length) return previous as T[];
   const now = new Set(items);
   const kept = previous.filter((item) => now.has(item));
   // Duplicates in `items` would be lost by the set test: keep such lists whole.
   if (kept.length + fresh.length !== items.length) return [...items].sort(compare);
-  if (fresh.length === 0 && kept.length === previous.length) return previous as T[];
   fresh.sort(compare);
   const out: T[] = new Array<T>(items.length);
   let i = 0;

@@ -142,8 +142,16 @@ const byDoneAtThenKey = (a: CompletionOccurrence, b: CompletionOccurrence): numb
 // is that one with those few taken out and merged back in, not a new sort.
 let lastSorted: CompletionOccurrence[] = [];
 
+const byData = new WeakMap<GameData, CompletionOccurrence[]>();
+
 /** Every completion occurrence, one per key at its earliest `doneAt`, by `doneAt`, then key. */
 export function completionOccurrences(data: GameData): CompletionOccurrence[] {
+  let list = byData.get(data);
+  if (!list) byData.set(data, (list = collectOccurrences(data)));
+  return list;
+}
+
+function collectOccurrences(data: GameData): CompletionOccurrence[] {
   const byKey = new Map<string, CompletionOccurrence>();
   const add = (o: CompletionOccurrence | null): void => {
     if (!o) return;
