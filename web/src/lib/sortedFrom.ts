@@ -11,8 +11,11 @@ const MERGE_LIMIT = 64;
  * Returns `previous` itself when it holds exactly the given items; never
  * changes it.
  */
+// The members of each list this returned, so the next call needn't gather them again.
+const members = new WeakMap<readonly unknown[], ReadonlySet<unknown>>();
+
 export function sortedFrom<T>(previous: readonly T[], items: readonly T[], compare: (a: T, b: T) => number): T[] {
-  const before = new Set(previous);
+  const before = (members.get(previous) as ReadonlySet<T> | undefined) ?? new Set(previous);
   const fresh: T[] = [];
   for (const item of items) if (!before.has(item)) fresh.push(item);
   if (fresh.length > MERGE_LIMIT || fresh.length * 2 > items.length) return [...items].sort(compare);
@@ -30,5 +33,6 @@ export function sortedFrom<T>(previous: readonly T[], items: readonly T[], compa
   while (i < kept.length && j < fresh.length) out[k++] = compare(fresh[j]!, kept[i]!) < 0 ? fresh[j++]! : kept[i++]!;
   while (i < kept.length) out[k++] = kept[i++]!;
   while (j < fresh.length) out[k++] = fresh[j++]!;
+  members.set(out, now);
   return out;
 }

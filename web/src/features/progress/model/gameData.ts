@@ -219,12 +219,20 @@ export function buildGameData(engine: RecordEngine): GameData {
   const sessionViews = sessionRecords(engine);
   const routines = routineTables(engine).byId;
   const records = blockRecords(engine);
-  const blocksByTask = new Map<string, IntervalSet>();
-  for (const [taskId, set] of records.byTask) if (live.has(taskId)) blocksByTask.set(taskId, set);
+  const withSlots = new Map<string, IntervalSet>();
   for (const t of live.values()) {
     if (t.dueTime === null || records.liveIds.has(syntheticBlockId(t.id))) continue;
     const set = blocksWithSlot(t, records.byTask.get(t.id));
-    if (set) blocksByTask.set(t.id, set);
+    if (set) withSlots.set(t.id, set);
+  }
+  let allLive = true;
+  for (const taskId of records.byTask.keys()) if (!live.has(taskId)) allLive = false;
+  // Usually every block's task is live and none works in its own slot: the block sets serve as they are.
+  let blocksByTask = records.byTask;
+  if (!allLive || withSlots.size > 0) {
+    blocksByTask = new Map();
+    for (const [taskId, set] of records.byTask) if (live.has(taskId)) blocksByTask.set(taskId, set);
+    for (const [taskId, set] of withSlots) blocksByTask.set(taskId, set);
   }
   const slots = new Map<string, WorkInterval>();
   for (const t of live.values()) {

@@ -152,9 +152,15 @@ export function completionOccurrences(data: GameData): CompletionOccurrence[] {
 }
 
 function collectOccurrences(data: GameData): CompletionOccurrence[] {
+  // A plain task's key holds its own id, so only repeating keys can meet twice.
+  const plain: CompletionOccurrence[] = [];
   const byKey = new Map<string, CompletionOccurrence>();
   const add = (o: CompletionOccurrence | null): void => {
     if (!o) return;
+    if (o.kind === "task") {
+      plain.push(o);
+      return;
+    }
     const known = byKey.get(o.key);
     if (!known || o.doneAt < known.doneAt) byKey.set(o.key, o);
   };
@@ -169,6 +175,7 @@ function collectOccurrences(data: GameData): CompletionOccurrence[] {
       add(fromLegacy(s as Fields, main?.due ?? dateOrNull(record.fields.due), data, true, main));
     }
   }
-  lastSorted = sortedFrom(lastSorted, [...byKey.values()], byDoneAtThenKey);
+  for (const o of byKey.values()) plain.push(o);
+  lastSorted = sortedFrom(lastSorted, plain, byDoneAtThenKey);
   return lastSorted;
 }
