@@ -63,13 +63,28 @@ export interface WorkedMinutes {
 // running on its task) change only with its window and the work records.
 const workedCache = new WeakMap<CompletionOccurrence, { from: number; stamp: string; worked: WorkedMinutes }>();
 
+// A list whose occurrences are all done by now, with no session running,
+// has the same worked minutes at every later instant: kept per list.
+const settledLists = new WeakMap<readonly CompletionOccurrence[], { data: GameData; worked: WorkedMinutes[] }>();
+
 /**
- * Worked minutes of each occurrence, by key: the task's time between its
- * previous occurrence and this one (never past now). Sessions stand in for
- * blocks only for completions from before the first block was ever made.
+ * Worked minutes of each occurrence, in the list's order: the task's time
+ * between its previous occurrence and this one (never past now). Sessions
+ * stand in for blocks only for completions from before the first block was
+ * ever made.
  */
-export function workedMinutes(occurrences: readonly CompletionOccurrence[], data: GameData, now: number): Map<string, WorkedMinutes> {
-  const out = new Map<string, WorkedMinutes>();
+export function workedMinutes(occurrences: readonly CompletionOccurrence[], data: GameData, now: number): WorkedMinutes[] {
+  const last = occurrences[occurrences.length - 1];
+  const settledList = data.openSessions.length === 0 && (!last || last.doneAt <= now);
+  const kept = settledList ? settledLists.get(occurrences) : undefined;
+  if (kept && kept.data === data) return kept.worked;
+  const worked = computeWorked(occurrences, data, now);
+  if (settledList) settledLists.set(occurrences, { data, worked });
+  return worked;
+}
+
+function computeWorked(occurrences: readonly CompletionOccurrence[], data: GameData, now: number): WorkedMinutes[] {
+  const out: WorkedMinutes[] = [];
   const previous = new Map<string, number>();
   const openByTask = new Map<string, Interval[]>();
   for (const s of data.openSessions) if (s.taskId !== null) openByTask.set(s.taskId, [...(openByTask.get(s.taskId) ?? []), [s.start, now]]);
@@ -79,7 +94,7 @@ export function workedMinutes(occurrences: readonly CompletionOccurrence[], data
     const settled = o.doneAt <= now && !openByTask.has(o.taskId);
     const hit = settled ? workedCache.get(o) : undefined;
     if (hit && hit.from === from && hit.stamp === data.workStamp) {
-      out.set(o.key, hit.worked);
+      out.push(hit.worked);
       continue;
     }
     const to = Math.min(o.doneAt, now);
@@ -98,7 +113,7 @@ export function workedMinutes(occurrences: readonly CompletionOccurrence[], data
     const length = o.doneAt < data.blocksSince && session > 0 ? session : calendar;
     const worked = { calendar, session, length };
     if (settled) workedCache.set(o, { from, stamp: data.workStamp, worked });
-    out.set(o.key, worked);
+    out.push(worked);
   }
   return out;
 }

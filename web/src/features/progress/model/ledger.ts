@@ -112,12 +112,13 @@ export function buildLedger(engine: RecordEngine, now: number, options: LedgerOp
   const xpByDay = new Map<string, number>();
   const activeByDate = new Map<string, ActiveDay>();
   if (epoch !== null) {
-    for (const o of all) {
+    for (let i = 0; i < all.length; i++) {
+      const o = all[i]!;
       if (o.doneAt < epoch || !countsForXp(o, settings)) continue;
       const day = dayOf(o.doneAt, tz);
       const active = activeByDate.get(day);
       const award = cachedAward(o, {
-        worked: worked.get(o.key)!,
+        worked: worked[i]!,
         firstToday: !active,
         liveSubtasks: data.children.get(o.taskId)?.length ?? 0,
         drops: settings.drops,
