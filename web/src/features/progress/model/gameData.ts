@@ -77,7 +77,7 @@ export class IntervalSet {
 }
 
 export interface GameData {
-  tasks: Map<string, Task>;
+  tasks: TaskLookup;
   live: Map<string, Task>;
   children: Map<string, Task[]>;
   projects: Set<string>;
@@ -160,22 +160,27 @@ function blocksWithSlot(task: Task, base: IntervalSet | undefined): IntervalSet 
   return set;
 }
 
+/** Tasks by id, live or in the trash. */
+export interface TaskLookup {
+  get(id: string): Task | undefined;
+}
+
 interface TaskRecords {
-  tasks: Map<string, Task>;
+  tasks: TaskLookup;
   live: Map<string, Task>;
 }
 
-// The ledger needs no list order, so it reads the views without sorting them.
+// The ledger needs no list order, so it reads the views without sorting
+// them; trashed tasks sit in their own small map behind the live one.
 function taskRecords(engine: RecordEngine): TaskRecords {
   return cached(engine, "game:tasks", versionsOf(engine, "task"), () => {
-    const tasks = new Map<string, Task>();
     const live = new Map<string, Task>();
+    const trashed = new Map<string, Task>();
     for (const record of engine.all("task")) {
       const view = toTask(record);
-      tasks.set(view.id, view);
-      if (isLive(record)) live.set(view.id, view);
+      (isLive(record) ? live : trashed).set(view.id, view);
     }
-    return { tasks, live };
+    return { tasks: { get: (id) => live.get(id) ?? trashed.get(id) }, live };
   });
 }
 
