@@ -4,11 +4,11 @@
 import type { RecordEngine } from "../../../core/data/engine";
 import { dueLabel } from "../../../lib/dates/labels";
 import { PALETTES, paletteModes, paletteOf, type PaletteKey } from "../../../lib/theme/palettes";
-import { liveNoteViews, liveFolderViews, displayTitles, NoteRanking, PALETTE_LIMIT, LinkResolver, type NoteView } from "../../notes";
+import { NoteRanking, notesData, PALETTE_LIMIT, type NoteView } from "../../notes";
 import { SETTINGS_ROWS, SETTINGS_SECTIONS, excludedRows, sectionKeywords, settingsLink } from "../../settings";
 import { engineToday, isArchived, liveProjects, liveTasks, resolveTask, titleOf, type Project, type Task } from "../../tasks";
 import { navigationEntries, navigationKeys } from "./navigation";
-import type { PaletteItem } from "./ranking";
+import { LIMITS_QUERY, type PaletteItem } from "./ranking";
 import { scoreText, scoreTypos } from "./scoring";
 
 export type PaletteStep = "move" | "priority" | "size" | "colour" | "new-project";
@@ -49,6 +49,7 @@ export interface PaletteEnv {
 }
 
 const GO_KEYWORDS = "go to open page view";
+const DONE_BOOST = -200;
 
 function taskSection(env: PaletteEnv, task: Task): PaletteItem[] {
   const id = task.id;
@@ -207,17 +208,29 @@ function noteItems(env: PaletteEnv, query: string, notes: readonly NoteView[], t
   return items;
 }
 
+/**
+ * Only the best few tasks can be shown (the section's limit), so only they
+ * become items: ranking keeps the same ones, by score and then input order.
+ */
 function taskItems(env: PaletteEnv, query: string, tasks: readonly Task[], projects: ReadonlyMap<string, Project>, today: string): PaletteItem[] {
   if (query === "") return [];
-  const items: PaletteItem[] = [];
-  for (const task of tasks) {
+  const limit = LIMITS_QUERY.Tasks ?? Infinity;
+  const best: { task: Task; label: string; score: number; total: number; at: number }[] = [];
+  tasks.forEach((task, at) => {
     const label = titleOf(task);
     const score = scoreText(query, label);
-    if (score === null) continue;
+    if (score === null) return;
+    const total = score + (task.done ? DONE_BOOST : 0);
+    if (best.length >= limit && total <= best[best.length - 1]!.total) return;
+    best.push({ task, label, score, total, at });
+    best.sort((a, b) => b.total - a.total || a.at - b.at);
+    if (best.length > limit) best.pop();
+  });
+  return best.map(({ task, label, score }) => {
     const project = task.projectId !== null ? projects.get(task.projectId) : undefined;
     const hint = project ? (isArchived(project) ? `${project.name} · Archived` : project.name) : "Inbox";
     const detail = [task.done ? "Done" : null, task.due !== null ? dueLabel(task.due, today) : null].filter((s): s is string => s !== null).join(" · ");
-    items.push({
+    return {
       key: `task:${task.id}`,
       section: "Tasks",
       label,
@@ -225,11 +238,10 @@ function taskItems(env: PaletteEnv, query: string, tasks: readonly Task[], proje
       score,
       hint,
       ...(detail !== "" ? { detail } : {}),
-      ...(task.done ? { boost: -200 } : {}),
+      ...(task.done ? { boost: DONE_BOOST } : {}),
       run: () => env.openTask(task.id),
-    });
-  }
-  return items;
+    };
+  });
 }
 
 function projectItems(env: PaletteEnv, projects: readonly Project[]): PaletteItem[] {
@@ -273,8 +285,8 @@ export interface MainItems {
 export function mainItems(env: PaletteEnv, query: string, command: boolean): MainItems {
   const { engine } = env;
   const projects = liveProjects(engine);
-  const notes = liveNoteViews(engine);
-  const titles = displayTitles(notes, liveFolderViews(engine));
+  // The notes snapshot is shared and cached per engine change.
+  const { notes, titles, resolve } = notesData(engine);
   const subject = env.subjectTaskId !== null ? resolveTask(engine, env.subjectTaskId) : undefined;
   const items: PaletteItem[] = [];
   if (subject) items.push(...taskSection(env, subject));
@@ -286,7 +298,6 @@ export function mainItems(env: PaletteEnv, query: string, command: boolean): Mai
     items.push(...taskItems(env, query, liveTasks(engine), new Map(projects.map((p) => [p.id, p])), engineToday(engine)));
     items.push(...projectItems(env, projects));
   }
-  const resolve = LinkResolver(notes);
   return {
     items,
     taskHeading: subject ? `“${subject.title.trim() === "" ? "Untitled" : subject.title}”` : null,

@@ -1,14 +1,25 @@
 // The palette's scorers: fixed point values so that rankings stay
 // predictable, and no fuzzy-search library.
 
-const WORD_BREAK = new Set([" ", "\t", "\n", "\r", "\f", "\v", "-", "_", "/", ".", ":", "(", "[", "“", '"', "'", "#"]);
+const WORD_BREAK = new Set(["-", "_", "/", ".", ":", "(", "[", "“", '"', "'", "#"]);
+const SPACE = /\s/;
 
 function isWordStart(text: string, i: number): boolean {
-  return i === 0 || WORD_BREAK.has(text[i - 1]!) || /\s/.test(text[i - 1]!);
+  if (i === 0) return true;
+  const before = text[i - 1]!;
+  return before === " " || WORD_BREAK.has(before) || SPACE.test(before);
 }
 
+// The palette scores one query against thousands of texts in a row.
+let lastQuery = "";
+let lastNormal = "";
+
 export function normalizeQuery(query: string): string {
-  return query.trim().toLowerCase().replace(/\s+/g, " ");
+  if (query !== lastQuery) {
+    lastQuery = query;
+    lastNormal = query.trim().toLowerCase().replace(/\s+/g, " ");
+  }
+  return lastNormal;
 }
 
 /** Scores a query against a text: 1000 equal … 1 a weak subsequence; null when it doesn't match. */
@@ -85,21 +96,26 @@ export function scoreTypos(query: string, text: string): number | null {
 /** Damerau–Levenshtein (optimal string alignment), answering at most k + 1. */
 export function editDistance(a: string, b: string, k: number): number {
   if (Math.abs(a.length - b.length) > k) return k + 1;
-  let before: number[] = [];
-  let previous: number[] = Array.from({ length: b.length + 1 }, (_, j) => j);
+  const width = b.length + 1;
+  let before = new Int32Array(width);
+  let previous = new Int32Array(width);
+  let row = new Int32Array(width);
+  for (let j = 0; j < width; j++) previous[j] = j;
   for (let i = 1; i <= a.length; i++) {
-    const row: number[] = [i];
+    row[0] = i;
     let rowMin = i;
     for (let j = 1; j <= b.length; j++) {
-      const sub = a[i - 1] === b[j - 1] ? 0 : 1;
+      const sub = a.charCodeAt(i - 1) === b.charCodeAt(j - 1) ? 0 : 1;
       let d = Math.min(previous[j]! + 1, row[j - 1]! + 1, previous[j - 1]! + sub);
-      if (i > 1 && j > 1 && a[i - 1] === b[j - 2] && a[i - 2] === b[j - 1]) d = Math.min(d, before[j - 2]! + 1);
-      row.push(d);
+      if (i > 1 && j > 1 && a.charCodeAt(i - 1) === b.charCodeAt(j - 2) && a.charCodeAt(i - 2) === b.charCodeAt(j - 1)) d = Math.min(d, before[j - 2]! + 1);
+      row[j] = d;
       if (d < rowMin) rowMin = d;
     }
     if (rowMin > k) return k + 1;
+    const spare = before;
     before = previous;
     previous = row;
+    row = spare;
   }
   return Math.min(previous[b.length]!, k + 1);
 }
