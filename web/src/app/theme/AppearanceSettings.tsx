@@ -5,7 +5,7 @@ import { Select } from "../../ui/Input";
 import { Segmented } from "../../ui/Segmented";
 import { Switch } from "../../ui/Switch";
 import { Icon } from "../../ui/Icon";
-import { SettingRow, SettingsGroup } from "../../features/settings";
+import { rowFields, SettingRow, SettingsGroup } from "../../features/settings";
 import { ACCENTS, PALETTES, paletteModes, paletteModesLabel, paletteOf, type AccentKey, type PaletteKey } from "../../lib/theme/palettes";
 import type { ColourVision } from "../../lib/theme/colour";
 import type { DateFormat, TimeFormat, WeekStart } from "../../lib/dates/format";
@@ -35,7 +35,7 @@ export default function AppearanceSettings() {
   return (
     <>
       <SettingsGroup title="Theme">
-        <SettingRow id="palette" values={[values.palette]}>
+        <SettingRow id="palette" {...rowFields(general, values, set, "palette")}>
           <div className="appearance-palettes" role="radiogroup" aria-label="Theme">
             {PALETTES.map((p) => (
               <button
@@ -55,7 +55,7 @@ export default function AppearanceSettings() {
             ))}
           </div>
         </SettingRow>
-        <SettingRow id="theme" values={[values.theme]} {...(oneMode ? { hint: `${palette.name} is dark only.` } : {})}>
+        <SettingRow id="theme" {...rowFields(general, values, set, "theme")} {...(oneMode ? { hint: `${palette.name} is dark only.` } : {})}>
           <Segmented<ThemeSetting>
             label="Mode"
             value={values.theme}
@@ -69,13 +69,13 @@ export default function AppearanceSettings() {
         </SettingRow>
       </SettingsGroup>
       <SettingsGroup title="Comfort">
-        <SettingRow id="reduce-glare" values={[values.reduceGlare]}>
+        <SettingRow id="reduce-glare" {...rowFields(general, values, set, "reduce-glare")}>
           <Switch checked={values.reduceGlare} onChange={(reduceGlare) => set({ reduceGlare })} label="Soften bright whites, deep blacks and strong colours" />
         </SettingRow>
-        <SettingRow id="text-size" values={[values.fontScale]}>
+        <SettingRow id="text-size" {...rowFields(general, values, set, "text-size")}>
           <Segmented<number> label="Text size" value={values.fontScale} onChange={(fontScale) => set({ fontScale })} options={SIZES.map(([value, label]) => ({ value, label, title: `${Math.round(value * 100)}%` }))} />
         </SettingRow>
-        <SettingRow id="line-spacing" values={[values.lineSpacing]}>
+        <SettingRow id="line-spacing" {...rowFields(general, values, set, "line-spacing")}>
           <Segmented<LineSpacing>
             label="Line spacing"
             value={values.lineSpacing}
@@ -88,7 +88,7 @@ export default function AppearanceSettings() {
         </SettingRow>
       </SettingsGroup>
       <SettingsGroup title="Colour">
-        <SettingRow id="accent" values={[values.accent]}>
+        <SettingRow id="accent" {...rowFields(general, values, set, "accent")}>
           <div className="appearance-accents" role="radiogroup" aria-label="Accent colour">
             {ACCENTS.map((a) => (
               <button
@@ -105,7 +105,7 @@ export default function AppearanceSettings() {
             ))}
           </div>
         </SettingRow>
-        <SettingRow id="colour-vision" values={[values.cvd]}>
+        <SettingRow id="colour-vision" {...rowFields(general, values, set, "colour-vision")}>
           <Segmented<ColourVision>
             label="Colour vision"
             value={values.cvd}
@@ -119,7 +119,7 @@ export default function AppearanceSettings() {
         </SettingRow>
       </SettingsGroup>
       <SettingsGroup title="Dates and times">
-        <SettingRow id="week-start" values={[values.weekStart]}>
+        <SettingRow id="week-start" {...rowFields(general, values, set, "week-start")}>
           <Select aria-label="Week starts on" value={String(values.weekStart)} onChange={(e) => set({ weekStart: (e.target.value === "locale" ? "locale" : Number(e.target.value)) as WeekStart })}>
             <option value="locale">Language default</option>
             {DAYS.map((d, i) => (
@@ -129,14 +129,14 @@ export default function AppearanceSettings() {
             ))}
           </Select>
         </SettingRow>
-        <SettingRow id="time-format" values={[values.timeFormat]}>
+        <SettingRow id="time-format" {...rowFields(general, values, set, "time-format")}>
           <Select aria-label="Time format" value={values.timeFormat} onChange={(e) => set({ timeFormat: e.target.value as TimeFormat })}>
             <option value="locale">Default</option>
             <option value="12h">3:30 PM</option>
             <option value="24h">15:30</option>
           </Select>
         </SettingRow>
-        <SettingRow id="date-format" values={[values.dateFormat]}>
+        <SettingRow id="date-format" {...rowFields(general, values, set, "date-format")}>
           <Select aria-label="Date format" value={values.dateFormat} onChange={(e) => set({ dateFormat: e.target.value as DateFormat })}>
             <option value="locale">Language default</option>
             <option value="dmy">Day month year</option>
@@ -146,7 +146,7 @@ export default function AppearanceSettings() {
         </SettingRow>
       </SettingsGroup>
       <SettingsGroup title="Opening Hollyvane">
-        <SettingRow id="start-page" values={[values.startPage]}>
+        <SettingRow id="start-page" {...rowFields(general, values, set, "start-page")}>
           <Select aria-label="Start page" value={values.startPage} onChange={(e) => set({ startPage: e.target.value as StartPage })}>
             {START_PAGES.map(([value, label]) => (
               <option key={value} value={value}>

@@ -10,3 +10,4 @@ export { searchSettings, excludedRows, sectionKeywords } from "./model/search";
 export { registerSettingsPage, type SettingsPageContext, type SettingsPageComponent } from "./components/registry";
 export { SettingRow, SettingsGroup, MoreOptions } from "./components/SettingRow";
 export { webLink } from "./model/safeLink";
+export { rowFields, type RowFields } from "./components/rowFields";

@@ -7,14 +7,16 @@ import { EngineContext } from "../../../bindings/engineContext";
 import { useSettings } from "../../../bindings/settings";
 import { taskSettingsSection } from "../../tasks";
 import { RowTargetContext } from "./rowContext";
+import { rowFields } from "./rowFields";
 import { MoreOptions, SAVED_MS, RING_MS, SettingRow } from "./SettingRow";
+import { fireEvent } from "@testing-library/react";
 
 afterEach(() => vi.useRealTimers());
 
 function SubtasksRow() {
-  const [values] = useSettings(taskSettingsSection);
+  const [values, set] = useSettings(taskSettingsSection);
   return (
-    <SettingRow id="subtasks" values={[values.completeChildren]}>
+    <SettingRow id="subtasks" {...rowFields(taskSettingsSection, values, set, "subtasks")}>
       <input type="checkbox" aria-label="subtasks" readOnly checked={values.completeChildren} />
     </SettingRow>
   );
@@ -40,6 +42,27 @@ describe("SettingRow", () => {
       await vi.advanceTimersByTimeAsync(SAVED_MS);
     });
     expect(screen.queryByText("Saved")).toBeNull();
+  });
+
+  it("offers Reset to default only while the values differ from the defaults, and resets them", async () => {
+    const engine = await RecordEngine.open(new MemoryStore(), offlineTransport, DEVICE);
+    render(
+      <EngineContext.Provider value={engine}>
+        <SubtasksRow />
+      </EngineContext.Provider>,
+    );
+    expect(screen.queryByRole("button", { name: "Subtasks options" })).toBeNull();
+    await act(async () => {
+      await taskSettingsSection.set(engine, { completeChildren: false });
+      await new Promise((r) => setTimeout(r, 300));
+    });
+    fireEvent.click(screen.getByRole("button", { name: "Subtasks options" }));
+    await act(async () => {
+      fireEvent.click(await screen.findByRole("menuitem", { name: /Reset to default/ }));
+      await new Promise((r) => setTimeout(r, 300));
+    });
+    expect(taskSettingsSection.get(engine).completeChildren).toBe(true);
+    expect(screen.queryByRole("button", { name: "Subtasks options" })).toBeNull();
   });
 
   it("refuses a row that isn't in the index", () => {

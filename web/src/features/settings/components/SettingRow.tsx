@@ -2,6 +2,7 @@
 // stored change, and the ring when a link points at it.
 import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
 import { Icon } from "../../../ui/Icon";
+import { Menu } from "../../../ui/Menu";
 import { Popover } from "../../../ui/Popover";
 import { cx } from "../../../ui/cx";
 import { rowInfo } from "../model/rows";
@@ -17,10 +18,13 @@ export interface SettingRowProps {
   /** The stored values the row edits: "Saved" shows when they change. */
   values?: unknown;
   hint?: ReactNode;
+  /** The group's defaults for the row's values; with `onReset`, a differing row offers "Reset to default". */
+  defaults?: unknown;
+  onReset?: () => void;
   children: ReactNode;
 }
 
-export function SettingRow({ id, values, hint, children }: SettingRowProps) {
+export function SettingRow({ id, values, hint, defaults, onReset, children }: SettingRowProps) {
   const row = rowInfo(id);
   if (!row) throw new Error(`Settings row "${id}" isn't in sections`);
   const target = useRowTarget();
@@ -61,6 +65,22 @@ export function SettingRow({ id, values, hint, children }: SettingRowProps) {
     };
   }, [targeted, target.serial, openMore]);
 
+  // Reset remounts the control, then focuses what the user would reach first.
+  const [generation, setGeneration] = useState(0);
+  const controlRef = useRef<HTMLDivElement | null>(null);
+  const resettable = onReset !== undefined && row.fields !== undefined && !row.noReset && json !== JSON.stringify(defaults);
+  const reset = () => {
+    onReset?.();
+    setGeneration((g) => g + 1);
+    setTimeout(() => {
+      const control = controlRef.current;
+      const first =
+        control?.querySelector<HTMLElement>('[aria-checked="true"], input:checked') ??
+        control?.querySelector<HTMLElement>(`input, select, button, ${FOCUSABLE}`);
+      first?.focus();
+    }, 0);
+  };
+
   const shownHint = hint ?? row.hint;
   return (
     <div ref={rowRef} id={`settings-${id}`} data-settings-row={id} className={cx("settings-row", ringing && "is-ringing")}>
@@ -90,8 +110,21 @@ export function SettingRow({ id, values, hint, children }: SettingRowProps) {
         </span>
         {shownHint && <span className="settings-row__hint">{shownHint}</span>}
       </div>
-      <div className="settings-row__control" data-row-control>
-        {children}
+      <div className="settings-row__control" data-row-control ref={controlRef}>
+        <div key={generation} className="settings-row__control-body">
+          {children}
+        </div>
+        {resettable && (
+          <Menu
+            label={`${row.label} options`}
+            items={[{ label: "Reset to default", icon: "undo", onSelect: reset }]}
+            trigger={(props) => (
+              <button type="button" className="settings-row__menu" aria-label={`${row.label} options`} {...props}>
+                <Icon name="more" size={14} />
+              </button>
+            )}
+          />
+        )}
       </div>
     </div>
   );

@@ -6,6 +6,7 @@ import { Icon } from "../../../../ui/Icon";
 import { KeyHintFor } from "../../../../ui/KeyHint";
 import { Switch } from "../../../../ui/Switch";
 import { SettingRow, SettingsGroup } from "../../components/SettingRow";
+import { rowFields } from "../../components/rowFields";
 import { privacySettings } from "../../model/groups";
 import type { SettingsPageContext } from "../../components/registry";
 
@@ -52,7 +53,7 @@ export default function AboutSettings({ desktop, openSheet, sendFeedback, versio
           </a>
         )}
       </SettingRow>
-      <SettingRow id="error-reports" values={[privacy.errorReports]}>
+      <SettingRow id="error-reports" {...rowFields(privacySettings, privacy, setPrivacy, "error-reports")}>
         <Switch checked={privacy.errorReports} onChange={(on) => setPrivacy({ errorReports: on })} label="Send error reports" />
       </SettingRow>
     </SettingsGroup>

@@ -6,6 +6,7 @@ import { Select } from "../../../../ui/Input";
 import { Switch } from "../../../../ui/Switch";
 import { buildFolderTree, liveFolderViews, liveNoteViews, notesSettings, type LineWidth } from "../../../notes";
 import { MoreOptions, SettingRow, SettingsGroup } from "../../components/SettingRow";
+import { rowFields } from "../../components/rowFields";
 import type { SettingsPageContext } from "../../components/registry";
 import { DriveStatusView } from "./DriveStatusView";
 
@@ -45,7 +46,7 @@ export default function NotesSettings({ desktop, online }: SettingsPageContext) 
   return (
     <>
       <SettingsGroup title="Editor">
-        <SettingRow id="default-folder" values={[values.defaultFolder]}>
+        <SettingRow id="default-folder" {...rowFields(notesSettings, values, set, "default-folder")}>
           <Select aria-label="New notes go in" value={folder ?? ""} onChange={(e) => set({ defaultFolder: e.target.value === "" ? null : e.target.value })}>
             <option value="">(no folder)</option>
             {folders.map(([id, name]) => (
@@ -55,7 +56,7 @@ export default function NotesSettings({ desktop, online }: SettingsPageContext) 
             ))}
           </Select>
         </SettingRow>
-        <SettingRow id="line-width" values={[values.lineWidth]}>
+        <SettingRow id="line-width" {...rowFields(notesSettings, values, set, "line-width")}>
           <Select aria-label="Line width" value={values.lineWidth} onChange={(e) => set({ lineWidth: e.target.value as LineWidth })}>
             {WIDTHS.map(([w, label]) => (
               <option key={w} value={w}>
@@ -64,15 +65,15 @@ export default function NotesSettings({ desktop, online }: SettingsPageContext) 
             ))}
           </Select>
         </SettingRow>
-        <SettingRow id="live-preview" values={[values.livePreview]}>
+        <SettingRow id="live-preview" {...rowFields(notesSettings, values, set, "live-preview")}>
           <Switch checked={values.livePreview} onChange={(on) => set({ livePreview: on })} label="Hide Markdown marks except on the line you’re editing" />
         </SettingRow>
-        <SettingRow id="spellcheck" values={[values.spellcheck]}>
+        <SettingRow id="spellcheck" {...rowFields(notesSettings, values, set, "spellcheck")}>
           <Switch checked={values.spellcheck} onChange={(on) => set({ spellcheck: on })} label="Underline misspelled words" />
         </SettingRow>
       </SettingsGroup>
       <SettingsGroup title="Google Drive">
-        <SettingRow id="drive-export" values={[values.driveExport]}>
+        <SettingRow id="drive-export" {...rowFields(notesSettings, values, set, "drive-export")}>
           <Switch checked={values.driveExport} onChange={(on) => set({ driveExport: on })} label="Keep a Markdown copy of every note" />
         </SettingRow>
         <SettingRow id="drive-status">
@@ -80,13 +81,13 @@ export default function NotesSettings({ desktop, online }: SettingsPageContext) 
         </SettingRow>
       </SettingsGroup>
       <SettingsGroup title="Trash">
-        <SettingRow id="trash-auto-empty" values={[values.trashAutoEmpty]}>
+        <SettingRow id="trash-auto-empty" {...rowFields(notesSettings, values, set, "trash-auto-empty")}>
           <Switch checked={values.trashAutoEmpty} onChange={(on) => set({ trashAutoEmpty: on })} label="Empty trash automatically after 30 days" />
         </SettingRow>
       </SettingsGroup>
       <MoreOptions>
         <SettingsGroup title="Backups and attachments">
-          <SettingRow id="backup-interval" values={[values.backupIntervalHours]}>
+          <SettingRow id="backup-interval" {...rowFields(notesSettings, values, set, "backup-interval")}>
             <Select aria-label="Back up every" value={values.backupIntervalHours} onChange={(e) => set({ backupIntervalHours: Number(e.target.value) as 1 | 6 | 12 | 24 })}>
               {INTERVALS.map(([h, label]) => (
                 <option key={h} value={h}>
@@ -95,7 +96,7 @@ export default function NotesSettings({ desktop, online }: SettingsPageContext) 
               ))}
             </Select>
           </SettingRow>
-          <SettingRow id="attachment-limit" values={[values.attachmentMaxMb]}>
+          <SettingRow id="attachment-limit" {...rowFields(notesSettings, values, set, "attachment-limit")}>
             <Select aria-label="Largest attachment" value={values.attachmentMaxMb} onChange={(e) => set({ attachmentMaxMb: Number(e.target.value) })}>
               {limits.map((mb) => (
                 <option key={mb} value={mb}>

@@ -6,6 +6,7 @@ import { Select } from "../../../../ui/Input";
 import { Switch } from "../../../../ui/Switch";
 import { activeProjects, isArchived, liveProjects, taskSettingsSection } from "../../../tasks";
 import { SettingRow, SettingsGroup } from "../../components/SettingRow";
+import { rowFields } from "../../components/rowFields";
 
 const PRIORITIES: readonly [number, string][] = [
   [1, "P1 !!"],
@@ -36,8 +37,7 @@ export default function TasksSettings() {
     <>
       <SettingsGroup title="New tasks">
         <SettingRow
-          id="default-project"
-          values={[values.defaultProject]}
+          id="default-project" {...rowFields(taskSettingsSection, values, set, "default-project")}
           {...(archivedDefault ? { hint: `${archivedDefault.name} is archived, so new tasks go to the Inbox until you unarchive it or pick another.` } : {})}
         >
           <Select aria-label="Default project" value={chosen ? chosen.id : ""} onChange={(e) => set({ defaultProject: e.target.value === "" ? null : e.target.value })}>
@@ -50,7 +50,7 @@ export default function TasksSettings() {
             {archivedDefault && <option value={archivedDefault.id}>{`${archivedDefault.name} (archived: Inbox for now)`}</option>}
           </Select>
         </SettingRow>
-        <SettingRow id="default-priority" values={[values.defaultPriority]}>
+        <SettingRow id="default-priority" {...rowFields(taskSettingsSection, values, set, "default-priority")}>
           <Select aria-label="Default priority" value={values.defaultPriority} onChange={(e) => set({ defaultPriority: Number(e.target.value) })}>
             {PRIORITIES.map(([p, label]) => (
               <option key={p} value={p}>
@@ -59,7 +59,7 @@ export default function TasksSettings() {
             ))}
           </Select>
         </SettingRow>
-        <SettingRow id="default-duration" values={[values.defaultDuration]}>
+        <SettingRow id="default-duration" {...rowFields(taskSettingsSection, values, set, "default-duration")}>
           <Select aria-label="Default duration" value={values.defaultDuration} onChange={(e) => set({ defaultDuration: Number(e.target.value) })}>
             {durations.map((m) => (
               <option key={m} value={m}>
@@ -70,10 +70,10 @@ export default function TasksSettings() {
         </SettingRow>
       </SettingsGroup>
       <SettingsGroup title="Lists">
-        <SettingRow id="today-overdue" values={[values.todayIncludesOverdue]}>
+        <SettingRow id="today-overdue" {...rowFields(taskSettingsSection, values, set, "today-overdue")}>
           <Switch checked={values.todayIncludesOverdue} onChange={(on) => set({ todayIncludesOverdue: on })} label="Show overdue tasks in Today" />
         </SettingRow>
-        <SettingRow id="completed" values={[values.showCompletedDays]}>
+        <SettingRow id="completed" {...rowFields(taskSettingsSection, values, set, "completed")}>
           <Select aria-label="Completed tasks" value={values.showCompletedDays} onChange={(e) => set({ showCompletedDays: Number(e.target.value) })}>
             {completed.map(([d, label]) => (
               <option key={d} value={d}>
@@ -82,7 +82,7 @@ export default function TasksSettings() {
             ))}
           </Select>
         </SettingRow>
-        <SettingRow id="subtasks" values={[values.completeChildren]}>
+        <SettingRow id="subtasks" {...rowFields(taskSettingsSection, values, set, "subtasks")}>
           <Switch checked={values.completeChildren} onChange={(on) => set({ completeChildren: on })} label="Completing a task completes its subtasks" />
         </SettingRow>
       </SettingsGroup>
