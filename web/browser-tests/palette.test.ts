@@ -2,11 +2,13 @@
 // keyboard and finding it again under Recent, command mode, a task created
 // from the typed text, and a step on the focused task.
 import { describe, expect, it } from "vitest";
+import { mkdirSync } from "node:fs";
 import { resolve } from "node:path";
 import type { Page } from "playwright-core";
 import { serveTestPage, useBrowserWith } from "./fixture";
 
 const WEB = resolve(import.meta.dirname, "..");
+const SHOTS = resolve(WEB, "test-results/palette-shots");
 const fixture = useBrowserWith(() => serveTestPage(resolve(WEB, "src/app/frame/harness"), "frame"));
 
 async function open(path: string): Promise<{ page: Page; errors: string[]; close: () => Promise<void> }> {
@@ -32,6 +34,8 @@ describe("command palette", () => {
     await palette(page).waitFor();
     await page.keyboard.type("tod");
     expect((await labels(page))[0]).toBe("Today");
+    mkdirSync(SHOTS, { recursive: true });
+    await page.screenshot({ path: resolve(SHOTS, "tod.png") });
     await page.keyboard.press("Enter");
     await palette(page).waitFor({ state: "detached" });
     await page.waitForFunction(() => location.pathname === "/today");
