@@ -5,6 +5,7 @@ import { Button } from "../../../../ui/Button";
 import { Icon } from "../../../../ui/Icon";
 import { KeyHintFor } from "../../../../ui/KeyHint";
 import { Switch } from "../../../../ui/Switch";
+import { UpdatesPanel, useUpdater } from "../../../updates";
 import { SettingRow, SettingsGroup } from "../../components/SettingRow";
 import { rowFields } from "../../components/rowFields";
 import { privacySettings } from "../../model/groups";
@@ -15,11 +16,18 @@ export const PRIVACY_URL = "https://hollyvane.app/privacy";
 
 export default function AboutSettings({ desktop, openSheet, sendFeedback, version }: SettingsPageContext) {
   const [privacy, setPrivacy] = useSettings(privacySettings);
+  // On the desktop the version is the running bundle's, as the updater knows it.
+  const desktopVersion = useUpdater().ctx?.version ?? null;
   return (
     <SettingsGroup>
       <SettingRow id="version">
-        <span>{`Hollyvane ${version ?? CLIENT_VERSION}${desktop ? " · desktop app" : " · web"}`}</span>
+        <span>{`Hollyvane ${(desktop ? desktopVersion : null) ?? version ?? CLIENT_VERSION}${desktop ? " · desktop app" : " · web"}`}</span>
       </SettingRow>
+      {desktop && (
+        <SettingRow id="updates">
+          <UpdatesPanel />
+        </SettingRow>
+      )}
       <SettingRow id="help">
         <div className="settings-stack">
           <p className="settings-note">
