@@ -113,4 +113,26 @@ describe("command palette", () => {
     });
     await close();
   });
+
+  it("changes the page's project colour through the colour step, starting on the current colour", async () => {
+    const { page, close } = await open("/inbox");
+    const id = await call<string>(page, `return await h.createProject("Garden");`);
+    await page.goto(`${fixture.server.origin}/project/${id}`);
+    await page.waitForSelector("main h1");
+    await page.keyboard.press("Control+k");
+    await palette(page).waitFor();
+    await page.keyboard.type("project colour");
+    await page.keyboard.press("Enter");
+    await palette(page).getByRole("button", { name: "Colour" }).waitFor();
+    const active = palette(page).locator('[role="option"][aria-selected="true"]');
+    expect(await active.locator(".command-palette__hint").innerText()).toBe("Current");
+    const before = await active.getAttribute("data-palette-item");
+    await page.keyboard.press("ArrowDown");
+    const chosen = await active.getAttribute("data-palette-item");
+    expect(chosen).not.toBe(before);
+    await page.keyboard.press("Enter");
+    await palette(page).waitFor({ state: "detached" });
+    await page.getByText("Colour changed").waitFor();
+    await close();
+  });
 });

@@ -26,8 +26,8 @@ function OpenPalette({ adhd, desktop, page, taskId }: { adhd: boolean; desktop: 
   const [look, setLook] = useSettings(general);
   const { dark } = useColors();
   const appearance: AppearanceState = useMemo(
-    () => ({ dark, palette: look.palette, reduceGlare: look.reduceGlare, set: (values) => setLook(values) }),
-    [dark, look.palette, look.reduceGlare, setLook],
+    () => ({ dark, palette: look.palette, reduceGlare: look.reduceGlare, cvd: look.cvd, set: (values) => setLook(values) }),
+    [dark, look.palette, look.reduceGlare, look.cvd, setLook],
   );
   const ports: PalettePorts = {
     adhd,

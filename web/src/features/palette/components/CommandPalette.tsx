@@ -21,6 +21,8 @@ import {
   openTask,
   resolveTask,
   setPriorityAction,
+  setProjectColourAction,
+  liveProjects,
   setSizeAction,
   settleAction,
   titleOf,
@@ -66,7 +68,7 @@ function recentStore(): KeyValueStore {
   return localStore() ?? NO_STORE;
 }
 
-const SUPPORTED_STEPS: ReadonlySet<PaletteStep> = new Set(["move", "priority", "size", "new-project"]);
+const SUPPORTED_STEPS: ReadonlySet<PaletteStep> = new Set(["move", "priority", "size", "colour", "new-project"]);
 
 export function CommandPalette({ page, taskId: requestedTask, ports, onClose }: CommandPaletteProps) {
   const engine = useEngineRecords();
@@ -84,10 +86,13 @@ export function CommandPalette({ page, taskId: requestedTask, ports, onClose }: 
   const listRef = useRef<HTMLDivElement | null>(null);
   const recents = useMemo(() => readRecents(recentStore(), scopedKey(RECENT_NAME)), []);
 
+  // The colour step starts on the project's current colour.
+  const [startOnCurrent, setStartOnCurrent] = useState(() => openedOn === "colour");
   const enterStep = useCallback((next: PaletteStep) => {
     setStep(next);
     setQuery("");
     setHighlight(0);
+    setStartOnCurrent(next === "colour");
   }, []);
 
   const env: PaletteEnv = {
@@ -151,19 +156,24 @@ export function CommandPalette({ page, taskId: requestedTask, ports, onClose }: 
         move: (id, projectId) => settleAction(moveToProjectAction(engine, id, projectId), "move the task"),
         priority: (id, p) => settleAction(setPriorityAction(engine, id, p), "set the priority"),
         size: (id, effort) => settleAction(setSizeAction(engine, id, effort), "set the size"),
+        colour: (projectId, colour) => {
+          const project = liveProjects(engine).find((p) => p.id === projectId);
+          if (project) settleAction(setProjectColourAction(engine, project, colour), "change the colour");
+        },
         createProject: (name, colour) => {
           createProject(engine, name, colour as ProjectColourKey)
             .then((id) => void navigate(`/project/${encodeURIComponent(id)}`))
             .catch((error: unknown) => console.error("Hollyvane: couldn't create the project", error));
         },
-      }),
+      }, { pathname, cvd: ports.appearance?.cvd ?? "standard" }),
       raw: query,
       mainPage: false,
       recents: [],
     });
   }
   const flat = flatten(sections);
-  const active = flat.length === 0 ? -1 : Math.min(highlight, flat.length - 1);
+  const currentAt = startOnCurrent ? flat.findIndex((item) => item.hint === "Current") : -1;
+  const active = flat.length === 0 ? -1 : currentAt >= 0 ? currentAt : Math.min(highlight, flat.length - 1);
   const activeItem = active >= 0 ? flat[active] : undefined;
 
   useEffect(() => {
@@ -199,6 +209,7 @@ export function CommandPalette({ page, taskId: requestedTask, ports, onClose }: 
     const up = e.key === "ArrowUp" || (e.key === "p" && e.ctrlKey && !e.metaKey && !e.altKey);
     if (down || up) {
       e.preventDefault();
+      setStartOnCurrent(false);
       if (n > 0) setHighlight(((active < 0 ? 0 : active) + (down ? 1 : -1) + n) % n);
       return;
     }
@@ -214,7 +225,7 @@ export function CommandPalette({ page, taskId: requestedTask, ports, onClose }: 
     }
   };
 
-  const info = step ? stepInfo(step, engine, taskId) : null;
+  const info = step ? stepInfo(step, engine, taskId, pathname) : null;
   const showHeadings = mainPage || sections.length > 1;
   const empty =
     step === "new-project"
@@ -252,6 +263,7 @@ export function CommandPalette({ page, taskId: requestedTask, ports, onClose }: 
           onChange={(e) => {
             setQuery(e.target.value);
             setHighlight(0);
+            setStartOnCurrent(false);
           }}
           onKeyDown={onKeyDown}
         />
@@ -272,7 +284,10 @@ export function CommandPalette({ page, taskId: requestedTask, ports, onClose }: 
                   data-palette-item={item.key}
                   className={cx("command-palette__item", at === active && "is-active", item.tone && `is-${item.tone}`)}
                   onMouseMove={() => {
-                    if (highlight !== at) setHighlight(at);
+                    if (at !== active) {
+                      setStartOnCurrent(false);
+                      setHighlight(at);
+                    }
                   }}
                   onMouseDown={(e: MouseEvent) => e.preventDefault()}
                   onClick={(e) => choose(item, e)}

@@ -55,3 +55,24 @@ describe("mainItems", () => {
     expect(pages({ ...env, desktop: true }).length).toBe(13);
   });
 });
+
+describe("the colour step", () => {
+  it("lists the ten project colours for the page's project, marking the current one and same-colour projects", async () => {
+    const { stepItems } = await import("./steps");
+    const env = await setup();
+    const { createProject } = await import("../../tasks");
+    const a = await createProject(env.engine, "Garden", "blue");
+    await createProject(env.engine, "Taxes", "teal");
+    const set: string[] = [];
+    const actions = { move: () => undefined, priority: () => undefined, size: () => undefined, createProject: () => undefined, colour: (id: string, c: string) => void set.push(`${id}:${c}`) };
+    const items = stepItems("colour", env.engine, null, "", actions, { pathname: `/board/${a}`, cvd: "standard" });
+    expect(items).toHaveLength(10);
+    expect(items.find((i) => i.hint === "Current")?.key).toBe("color:blue");
+    expect(items.find((i) => i.key === "color:teal")?.detail).toBe("Same colour as Taxes");
+    items.find((i) => i.key === "color:teal")!.run();
+    expect(set).toEqual([`${a}:teal`]);
+    expect(stepItems("colour", env.engine, null, "", actions, { pathname: "/inbox", cvd: "standard" })).toEqual([]);
+    const main = mainItems({ ...env, pathname: `/project/${a}` }, "colour", true).items.map((i) => i.label);
+    expect(main).toContain("Set project colour…");
+  });
+});

@@ -3,6 +3,7 @@
 // dialog, change the theme) comes in through `PaletteEnv`.
 import type { RecordEngine } from "../../../core/data/engine";
 import { dueLabel } from "../../../lib/dates/labels";
+import type { ColourVision } from "../../../lib/theme/colour";
 import { PALETTES, paletteModes, paletteOf, type PaletteKey } from "../../../lib/theme/palettes";
 import { NoteRanking, notesData, PALETTE_LIMIT, type NoteView } from "../../notes";
 import { SETTINGS_ROWS, SETTINGS_SECTIONS, excludedRows, sectionKeywords, settingsLink } from "../../settings";
@@ -18,6 +19,8 @@ export interface AppearanceState {
   readonly dark: boolean;
   readonly palette: PaletteKey;
   readonly reduceGlare: boolean;
+  /** The colour-vision setting, for the project colours' similarity notes. */
+  readonly cvd?: ColourVision;
   set(values: { theme?: "light" | "dark"; palette?: PaletteKey; reduceGlare?: boolean }): void;
 }
 
@@ -73,8 +76,9 @@ function taskSection(env: PaletteEnv, task: Task): PaletteItem[] {
   return items;
 }
 
-function routeProject(env: PaletteEnv, projects: readonly Project[]): Project | null {
-  const m = /^\/(?:project|board)\/([^/]+)/.exec(env.pathname);
+/** The project of the current `/project/:id` or `/board/:id` page. */
+export function routeProject(pathname: string, projects: readonly Project[]): Project | null {
+  const m = /^\/(?:project|board)\/([^/]+)/.exec(pathname);
   if (!m) return null;
   const id = decodeURIComponent(m[1]!);
   return projects.find((p) => p.id === id) ?? null;
@@ -89,8 +93,9 @@ function actionItems(env: PaletteEnv, query: string, projects: readonly Project[
     items.push({ key: "action:new-note", section: "Actions", label: "New note", icon: "note", keywords: "add create page", keys: "Mod+Alt+N", run: () => newNote() });
   }
   items.push({ key: "action:new-project", section: "Actions", label: "New project", icon: "folder-plus", keywords: "add create list board", stay: true, run: () => env.enterStep("new-project") });
-  const project = routeProject(env, projects);
+  const project = routeProject(env.pathname, projects);
   if (project) {
+    items.push({ key: `action:colour:${project.id}`, section: "Actions", label: "Set project colour…", icon: "color", keywords: "color colour change swatch", detail: project.name, stay: true, run: () => env.enterStep("colour") });
     items.push(
       isArchived(project)
         ? { key: `action:unarchive:${project.id}`, section: "Actions", label: "Unarchive project", icon: "undo", keywords: "restore show bring back", detail: project.name, run: () => env.archiveProject(project, false) }

@@ -5,6 +5,7 @@ import { nowTime } from "../../../lib/dates/time";
 import { nextProjectColour } from "../../../lib/theme/projectColours";
 import {
   activeProjects,
+  colourConflict,
   currentAddContext,
   EFFORTS,
   EFFORT_LABELS,
@@ -18,7 +19,9 @@ import {
   type CreateTaskInput,
   type Effort,
 } from "../../tasks";
-import type { PaletteStep } from "./items";
+import { routeProject, type PaletteStep } from "./items";
+import { PROJECT_COLOURS, type ProjectColourKey } from "../../../lib/theme/palettes";
+import type { ColourVision } from "../../../lib/theme/colour";
 import type { PaletteItem } from "./ranking";
 
 export interface StepInfo {
@@ -28,7 +31,7 @@ export interface StepInfo {
 
 const quoted = (title: string) => `“${title.trim() === "" ? "Untitled" : title}”`;
 
-export function stepInfo(step: PaletteStep, engine: RecordEngine, taskId: string | null): StepInfo {
+export function stepInfo(step: PaletteStep, engine: RecordEngine, taskId: string | null, pathname = ""): StepInfo {
   const title = taskId !== null ? (resolveTask(engine, taskId)?.title ?? "") : "";
   switch (step) {
     case "move":
@@ -38,7 +41,7 @@ export function stepInfo(step: PaletteStep, engine: RecordEngine, taskId: string
     case "size":
       return { placeholder: `Size of ${quoted(title)}…`, badge: "Size" };
     case "colour":
-      return { placeholder: "Colour…", badge: "Colour" };
+      return { placeholder: `Colour of ${quoted(routeProject(pathname, liveProjects(engine))?.name ?? "")}…`, badge: "Colour" };
     case "new-project":
       return { placeholder: "Name the new project", badge: "New project" };
   }
@@ -49,6 +52,12 @@ export interface StepActions {
   priority(taskId: string, priority: number): void;
   size(taskId: string, effort: Effort | null): void;
   createProject(name: string, colour: string): void;
+  colour(projectId: string, colour: ProjectColourKey): void;
+}
+
+export interface StepPlace {
+  readonly pathname: string;
+  readonly cvd: ColourVision;
 }
 
 const PRIORITIES: readonly [number, string, string][] = [
@@ -58,8 +67,26 @@ const PRIORITIES: readonly [number, string, string][] = [
   [4, "No priority", "Priority 4"],
 ];
 
-export function stepItems(step: PaletteStep, engine: RecordEngine, taskId: string | null, query: string, actions: StepActions): PaletteItem[] {
+export function stepItems(step: PaletteStep, engine: RecordEngine, taskId: string | null, query: string, actions: StepActions, place: StepPlace = { pathname: "", cvd: "standard" }): PaletteItem[] {
   const task = taskId !== null ? resolveTask(engine, taskId) : undefined;
+  if (step === "colour") {
+    const projects = liveProjects(engine);
+    const project = routeProject(place.pathname, projects);
+    if (!project) return [];
+    const others = projects.filter((p) => p.id !== project.id);
+    return PROJECT_COLOURS.map((c) => {
+      const note = colourConflict(c.key, others, place.cvd);
+      return {
+        key: `color:${c.key}`,
+        section: "Colour",
+        label: c.name,
+        dot: c.light,
+        ...(note ? { detail: note } : {}),
+        ...(project.colour.key === c.key ? { hint: "Current" } : {}),
+        run: () => actions.colour(project.id, c.key),
+      };
+    });
+  }
   if (step === "new-project") {
     const name = query.trim();
     if (name === "") return [];
