@@ -215,7 +215,7 @@ describe("keyboard", () => {
     expect(pathOf(page)).toBe("/today");
 
     await page.keyboard.press("Control+k");
-    const palette = page.getByRole("dialog", { name: "Search or jump" });
+    const palette = page.getByRole("dialog", { name: "Command palette" });
     await palette.waitFor();
     await page.keyboard.press("Control+k");
     await palette.waitFor({ state: "detached" });

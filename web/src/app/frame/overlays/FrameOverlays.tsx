@@ -1,4 +1,4 @@
-// The overlays every page has: the global shortcuts with the palette, the
+// The overlays every page has: the global shortcuts, the command palette, the
 // shortcut sheet, the new-task dialog and the list keys' Schedule dialog; in-
 // app links on the desktop; the project dialogs; and the feedback dialog,
 // loaded on first use. Here the task lists meet the frame: how a task opens,
@@ -34,7 +34,7 @@ import {
   renderProjectDialog,
   useProjectDialogRequest,
 } from "../projectDialogs";
-import { PalettePlaceholder } from "./PalettePlaceholder";
+import { PaletteHost } from "./PaletteHost";
 
 const Feedback = lazy(() => import("./FeedbackPlaceholder"));
 
@@ -104,7 +104,7 @@ export function FrameOverlays({ desktop }: { desktop: boolean }) {
     <>
       <GlobalShortcuts adhd={adhd} tasks={tasks} picks={PICKS} />
       <GameOverlay enabled={adhd} epoch={adhdSection.get(engine).epoch} />
-      <PalettePlaceholder />
+      <PaletteHost adhd={adhd} desktop={desktop} />
       <NewTaskHost />
       {scheduling !== null && <ScheduleHost taskId={scheduling} onClose={() => setScheduling(null)} />}
       {desktop && <InAppLinks />}

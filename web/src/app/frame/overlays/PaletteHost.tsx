@@ -1,0 +1,49 @@
+// The command palette as the frame mounts it: what the palette may do outside
+// the records (theme, dialogs, sync, feedback) is handed in from here.
+import { useMemo } from "react";
+import { useEngine } from "../../../bindings/engineContext";
+import { isOwnerInBrowser, useFrameEnv, useOnline } from "../../../bindings/env";
+import { useSettings } from "../../../bindings/settings";
+import { showToast } from "../../../core/data/undo";
+import { CommandPalette, type AppearanceState, type PalettePageName, type PalettePorts } from "../../../features/palette";
+import { closePalette, openNewTask, openSheet, useOverlays } from "../../overlays/overlays";
+import { ticketId } from "../../overlays/ticket";
+import { general, useColors } from "../../theme";
+import { openFeedback } from "../feedback";
+import { useSyncSources } from "../status/sources";
+
+export function PaletteHost({ adhd, desktop }: { adhd: boolean; desktop: boolean }) {
+  const { palette } = useOverlays();
+  if (!palette) return null;
+  return <OpenPalette adhd={adhd} desktop={desktop} page={palette.page} taskId={palette.taskId} />;
+}
+
+function OpenPalette({ adhd, desktop, page, taskId }: { adhd: boolean; desktop: boolean; page: PalettePageName; taskId: string | null }) {
+  const engine = useEngine();
+  const { me } = useFrameEnv();
+  const online = useOnline();
+  const sources = useSyncSources();
+  const [look, setLook] = useSettings(general);
+  const { dark } = useColors();
+  const appearance: AppearanceState = useMemo(
+    () => ({ dark, palette: look.palette, reduceGlare: look.reduceGlare, cvd: look.cvd, set: (values) => setLook(values) }),
+    [dark, look.palette, look.reduceGlare, look.cvd, setLook],
+  );
+  const ports: PalettePorts = {
+    adhd,
+    ownerOnWeb: isOwnerInBrowser(me),
+    desktop,
+    deviceKind: me?.device?.kind ?? null,
+    sheetTaskId: ticketId(),
+    appearance,
+    newTask: (text) => openNewTask(text),
+    openSheet,
+    sendFeedback: openFeedback,
+    syncNow: () => {
+      engine.requestSync();
+      sources.kickUploads();
+      if (!online) showToast({ title: "Offline", description: "Changes sync when you’re back online." });
+    },
+  };
+  return <CommandPalette page={page} taskId={taskId} ports={ports} onClose={closePalette} />;
+}

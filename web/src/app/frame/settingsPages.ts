@@ -1,0 +1,6 @@
+// Settings pages whose controls live outside the settings feature, plugged
+// into its registry once, when the frame's routes load.
+import { registerSettingsPage } from "../../features/settings";
+import AppearanceSettings from "../theme/AppearanceSettings";
+
+registerSettingsPage("appearance", AppearanceSettings);

@@ -1,0 +1,161 @@
+// The Appearance settings page: the `general` group lives with the app's
+// theme, so its page is plugged into the settings registry from here.
+import { useSettings } from "../../bindings/settings";
+import { Select } from "../../ui/Input";
+import { Segmented } from "../../ui/Segmented";
+import { Switch } from "../../ui/Switch";
+import { Icon } from "../../ui/Icon";
+import { rowFields, SettingRow, SettingsGroup } from "../../features/settings";
+import { ACCENTS, PALETTES, paletteModes, paletteModesLabel, paletteOf, type AccentKey, type PaletteKey } from "../../lib/theme/palettes";
+import type { ColourVision } from "../../lib/theme/colour";
+import type { DateFormat, TimeFormat, WeekStart } from "../../lib/dates/format";
+import { general, type LineSpacing, type StartPage, type ThemeSetting } from "./general";
+import "./AppearanceSettings.css";
+
+const SIZES: readonly [number, string][] = [
+  [0.9, "Small"],
+  [1, "Default"],
+  [1.1, "Large"],
+  [1.25, "Larger"],
+];
+const DAYS = ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"];
+const START_PAGES: readonly [StartPage, string][] = [
+  ["home", "Home"],
+  ["today", "Today"],
+  ["inbox", "Inbox"],
+  ["calendar", "Calendar"],
+  ["notes", "Notes"],
+  ["board:all", "All boards"],
+];
+
+export default function AppearanceSettings() {
+  const [values, set] = useSettings(general);
+  const palette = paletteOf(values.palette);
+  const oneMode = paletteModes(palette).length === 1;
+  return (
+    <>
+      <SettingsGroup title="Theme">
+        <SettingRow id="palette" {...rowFields(general, values, set, "palette")}>
+          <div className="appearance-palettes" role="radiogroup" aria-label="Theme">
+            {PALETTES.map((p) => (
+              <button
+                key={p.key}
+                type="button"
+                role="radio"
+                aria-checked={p.key === palette.key}
+                className="appearance-palette"
+                onClick={() => set({ palette: p.key as PaletteKey })}
+              >
+                <span className="appearance-palette__name">
+                  {p.name} {p.key === palette.key && <Icon name="check" size={12} />}
+                </span>
+                <span className="appearance-palette__blurb">{p.blurb}</span>
+                {paletteModesLabel(p) === "Dark only" && <span className="appearance-palette__blurb">Dark only</span>}
+              </button>
+            ))}
+          </div>
+        </SettingRow>
+        <SettingRow id="theme" {...rowFields(general, values, set, "theme")} {...(oneMode ? { hint: `${palette.name} is dark only.` } : {})}>
+          <Segmented<ThemeSetting>
+            label="Mode"
+            value={values.theme}
+            onChange={(theme) => set({ theme })}
+            options={[
+              { value: "system", label: "System", title: "Follows your device" },
+              { value: "light", label: "Light" },
+              { value: "dark", label: "Dark" },
+            ]}
+          />
+        </SettingRow>
+      </SettingsGroup>
+      <SettingsGroup title="Comfort">
+        <SettingRow id="reduce-glare" {...rowFields(general, values, set, "reduce-glare")}>
+          <Switch checked={values.reduceGlare} onChange={(reduceGlare) => set({ reduceGlare })} label="Soften bright whites, deep blacks and strong colours" />
+        </SettingRow>
+        <SettingRow id="text-size" {...rowFields(general, values, set, "text-size")}>
+          <Segmented<number> label="Text size" value={values.fontScale} onChange={(fontScale) => set({ fontScale })} options={SIZES.map(([value, label]) => ({ value, label, title: `${Math.round(value * 100)}%` }))} />
+        </SettingRow>
+        <SettingRow id="line-spacing" {...rowFields(general, values, set, "line-spacing")}>
+          <Segmented<LineSpacing>
+            label="Line spacing"
+            value={values.lineSpacing}
+            onChange={(lineSpacing) => set({ lineSpacing })}
+            options={[
+              { value: "normal", label: "Normal" },
+              { value: "relaxed", label: "Relaxed" },
+            ]}
+          />
+        </SettingRow>
+      </SettingsGroup>
+      <SettingsGroup title="Colour">
+        <SettingRow id="accent" {...rowFields(general, values, set, "accent")}>
+          <div className="appearance-accents" role="radiogroup" aria-label="Accent colour">
+            {ACCENTS.map((a) => (
+              <button
+                key={a.key}
+                type="button"
+                role="radio"
+                aria-checked={a.key === values.accent}
+                aria-label={a.name}
+                title={a.name}
+                className="appearance-accent"
+                style={{ background: `linear-gradient(135deg, ${a.light} 50%, ${a.dark} 50%)` }}
+                onClick={() => set({ accent: a.key as AccentKey })}
+              />
+            ))}
+          </div>
+        </SettingRow>
+        <SettingRow id="colour-vision" {...rowFields(general, values, set, "colour-vision")}>
+          <Segmented<ColourVision>
+            label="Colour vision"
+            value={values.cvd}
+            onChange={(cvd) => set({ cvd })}
+            options={[
+              { value: "standard", label: "Standard", title: "Standard" },
+              { value: "red-green", label: "Red-green", title: "Red-green friendly" },
+              { value: "blue-yellow", label: "Blue-yellow", title: "Blue-yellow friendly" },
+            ]}
+          />
+        </SettingRow>
+      </SettingsGroup>
+      <SettingsGroup title="Dates and times">
+        <SettingRow id="week-start" {...rowFields(general, values, set, "week-start")}>
+          <Select aria-label="Week starts on" value={String(values.weekStart)} onChange={(e) => set({ weekStart: (e.target.value === "locale" ? "locale" : Number(e.target.value)) as WeekStart })}>
+            <option value="locale">Language default</option>
+            {DAYS.map((d, i) => (
+              <option key={d} value={i}>
+                {d}
+              </option>
+            ))}
+          </Select>
+        </SettingRow>
+        <SettingRow id="time-format" {...rowFields(general, values, set, "time-format")}>
+          <Select aria-label="Time format" value={values.timeFormat} onChange={(e) => set({ timeFormat: e.target.value as TimeFormat })}>
+            <option value="locale">Default</option>
+            <option value="12h">3:30 PM</option>
+            <option value="24h">15:30</option>
+          </Select>
+        </SettingRow>
+        <SettingRow id="date-format" {...rowFields(general, values, set, "date-format")}>
+          <Select aria-label="Date format" value={values.dateFormat} onChange={(e) => set({ dateFormat: e.target.value as DateFormat })}>
+            <option value="locale">Language default</option>
+            <option value="dmy">Day month year</option>
+            <option value="mdy">Month day, year</option>
+            <option value="iso">ISO</option>
+          </Select>
+        </SettingRow>
+      </SettingsGroup>
+      <SettingsGroup title="Opening Hollyvane">
+        <SettingRow id="start-page" {...rowFields(general, values, set, "start-page")}>
+          <Select aria-label="Start page" value={values.startPage} onChange={(e) => set({ startPage: e.target.value as StartPage })}>
+            {START_PAGES.map(([value, label]) => (
+              <option key={value} value={value}>
+                {label}
+              </option>
+            ))}
+          </Select>
+        </SettingRow>
+      </SettingsGroup>
+    </>
+  );
+}

@@ -1,0 +1,6 @@
+// Palette: the command palette and its ranking.
+// This index is the feature's only public door: the app and other features
+// import from here, never from its folders.
+export { CommandPalette, type CommandPaletteProps, type PalettePorts, type PalettePageName } from "./components/CommandPalette";
+export type { AppearanceState } from "./model/items";
+export { scoreText, scoreSubsequence, scoreTypos, editDistance } from "./model/scoring";

@@ -1,0 +1,311 @@
+// The palette's items for the main page, rebuilt from live data on every
+// render. What the palette can do outside the records (navigate, open a
+// dialog, change the theme) comes in through `PaletteEnv`.
+import type { RecordEngine } from "../../../core/data/engine";
+import { dueLabel } from "../../../lib/dates/labels";
+import type { ColourVision } from "../../../lib/theme/colour";
+import { PALETTES, paletteModes, paletteOf, type PaletteKey } from "../../../lib/theme/palettes";
+import { NoteRanking, notesData, PALETTE_LIMIT, type NoteView } from "../../notes";
+import { SETTINGS_ROWS, SETTINGS_SECTIONS, excludedRows, sectionKeywords, settingsLink } from "../../settings";
+import { engineToday, isArchived, liveProjects, liveTasks, resolveTask, titleOf, type Project, type Task } from "../../tasks";
+import { navigationEntries, navigationKeys } from "./navigation";
+import { LIMITS_QUERY, type PaletteItem } from "./ranking";
+import { scoreText, scoreTypos } from "./scoring";
+
+export type PaletteStep = "move" | "priority" | "size" | "colour" | "new-project";
+
+export interface AppearanceState {
+  /** The mode showing now. */
+  readonly dark: boolean;
+  readonly palette: PaletteKey;
+  readonly reduceGlare: boolean;
+  /** The colour-vision setting, for the project colours' similarity notes. */
+  readonly cvd?: ColourVision;
+  set(values: { theme?: "light" | "dark"; palette?: PaletteKey; reduceGlare?: boolean }): void;
+}
+
+export interface PaletteEnv {
+  readonly engine: RecordEngine;
+  readonly pathname: string;
+  readonly adhd: boolean;
+  readonly ownerOnWeb: boolean;
+  readonly desktop: boolean;
+  readonly deviceKind: string | null;
+  readonly subjectTaskId: string | null;
+  /** The task open in the task sheet, if any. */
+  readonly sheetTaskId: string | null;
+  readonly appearance: AppearanceState | null;
+  bodyOf(id: string): string | undefined;
+  navigate(path: string): void;
+  openTask(id: string): void;
+  newTask(text: string): void;
+  newNote?: () => void;
+  openSheet(): void;
+  sendFeedback?: () => void;
+  syncNow?: () => void;
+  completeTask(id: string, done: boolean): void;
+  dueToday(id: string): void;
+  deleteTask(id: string): void;
+  archiveProject(project: Project, archived: boolean): void;
+  /** Enters a step; the palette keeps open. */
+  enterStep(step: PaletteStep): void;
+}
+
+const GO_KEYWORDS = "go to open page view";
+const DONE_BOOST = -200;
+
+function taskSection(env: PaletteEnv, task: Task): PaletteItem[] {
+  const id = task.id;
+  const inSheet = env.sheetTaskId === id;
+  const items: PaletteItem[] = [];
+  if (!inSheet) items.push({ key: "sel:open", section: "Task", label: "Open task", icon: "expand", keys: "Enter", run: () => env.openTask(id) });
+  items.push({
+    key: task.done ? "sel:reopen" : "sel:complete",
+    section: "Task",
+    label: task.done ? "Reopen task" : "Complete task",
+    icon: "check",
+    keywords: "done finish tick check",
+    keys: "x",
+    run: () => env.completeTask(id, !task.done),
+  });
+  items.push({ key: "sel:move", section: "Task", label: "Move task to…", icon: "arrow-right", keywords: "project inbox", keys: "m", stay: true, run: () => env.enterStep("move") });
+  items.push({ key: "sel:priority", section: "Task", label: "Set priority…", icon: "flag", keywords: "p1 p2 p3 p4 urgent", stay: true, run: () => env.enterStep("priority") });
+  items.push({ key: "sel:size", section: "Task", label: "Set size…", icon: "size", keywords: "effort points estimate s m l xl t-shirt", keys: "s", stay: true, run: () => env.enterStep("size") });
+  items.push({ key: "sel:today", section: "Task", label: "Due today", icon: "today", keywords: "date schedule", keys: "t", run: () => env.dueToday(id) });
+  items.push({ key: "sel:delete", section: "Task", label: "Delete task", icon: "trash", tone: "danger", keywords: "remove trash", keys: "Delete", run: () => env.deleteTask(id) });
+  return items;
+}
+
+/** The project of the current `/project/:id` or `/board/:id` page. */
+export function routeProject(pathname: string, projects: readonly Project[]): Project | null {
+  const m = /^\/(?:project|board)\/([^/]+)/.exec(pathname);
+  if (!m) return null;
+  const id = decodeURIComponent(m[1]!);
+  return projects.find((p) => p.id === id) ?? null;
+}
+
+function actionItems(env: PaletteEnv, query: string, projects: readonly Project[], noteTitle: (id: string) => string | undefined): PaletteItem[] {
+  const items: PaletteItem[] = [
+    { key: "action:new-task", section: "Actions", label: "New task", icon: "plus", keywords: "add create todo", keys: "c", run: () => env.newTask(query) },
+  ];
+  if (env.newNote) {
+    const newNote = env.newNote;
+    items.push({ key: "action:new-note", section: "Actions", label: "New note", icon: "note", keywords: "add create page", keys: "Mod+Alt+N", run: () => newNote() });
+  }
+  items.push({ key: "action:new-project", section: "Actions", label: "New project", icon: "folder-plus", keywords: "add create list board", stay: true, run: () => env.enterStep("new-project") });
+  const project = routeProject(env.pathname, projects);
+  if (project) {
+    items.push({ key: `action:colour:${project.id}`, section: "Actions", label: "Set project colour…", icon: "color", keywords: "color colour change swatch", detail: project.name, stay: true, run: () => env.enterStep("colour") });
+    items.push(
+      isArchived(project)
+        ? { key: `action:unarchive:${project.id}`, section: "Actions", label: "Unarchive project", icon: "undo", keywords: "restore show bring back", detail: project.name, run: () => env.archiveProject(project, false) }
+        : { key: `action:archive:${project.id}`, section: "Actions", label: "Archive project", icon: "archive", keywords: "hide shelve put away", detail: project.name, run: () => env.archiveProject(project, true) },
+    );
+  }
+  const note = /^\/notes\/([^/?#]+)/.exec(env.pathname);
+  if (note) {
+    const id = decodeURIComponent(note[1]!);
+    const title = noteTitle(id);
+    if (title !== undefined) {
+      const q = encodeURIComponent(id);
+      items.push(
+        { key: "action:note-graph", section: "Actions", label: "Show this note in graph", icon: "graph", detail: title, keywords: "graph local links connections network map neighbours", run: () => env.navigate(`/graph?root=${q}&scope=local`) },
+        { key: "action:note-backlinks", section: "Actions", label: "Show backlinks as a tree", icon: "graph", detail: title, keywords: "graph tree backlinks linked from incoming references mentions", run: () => env.navigate(`/graph?root=${q}&view=tree-up&dir=in`) },
+      );
+    }
+  }
+  const look = env.appearance;
+  if (look) {
+    const current = paletteOf(look.palette);
+    items.push({
+      key: "action:toggle-mode",
+      section: "Actions",
+      label: "Toggle light and dark",
+      icon: "theme",
+      keywords: "theme dark light mode appearance night day",
+      detail: look.dark ? "Switch to light" : "Switch to dark",
+      run: () => {
+        if (look.dark && paletteModes(current).length === 1) look.set({ theme: "light", palette: "calm" });
+        else look.set({ theme: look.dark ? "light" : "dark" });
+      },
+    });
+    for (const p of PALETTES) {
+      items.push({
+        key: `action:palette:${p.key}`,
+        section: "Actions",
+        label: `Theme: ${p.name}`,
+        icon: "theme",
+        keywords: `theme palette colours appearance eyes ${p.blurb}`,
+        ...(p.key === current.key ? { hint: "Current" } : {}),
+        run: () => look.set({ palette: p.key }),
+      });
+    }
+    items.push({
+      key: "action:reduce-glare",
+      section: "Actions",
+      label: look.reduceGlare ? "Turn off reduce glare" : "Reduce glare",
+      icon: "theme",
+      keywords: "glare eyes comfort soft contrast bright saturation theme",
+      run: () => look.set({ reduceGlare: !look.reduceGlare }),
+    });
+  }
+  items.push({ key: "action:shortcuts", section: "Actions", label: "Keyboard shortcuts", icon: "keyboard", keywords: "keys help cheat sheet hotkeys", keys: "?", run: () => env.openSheet() });
+  if (env.sendFeedback) {
+    const send = env.sendFeedback;
+    items.push({ key: "action:feedback", section: "Actions", label: "Send feedback…", icon: "message", keywords: "bug report idea suggestion problem contact help screenshot", run: () => send() });
+  }
+  if (env.syncNow) {
+    const sync = env.syncNow;
+    items.push({ key: "action:sync", section: "Actions", label: "Sync now", icon: "sync", keywords: "refresh upload server", run: () => sync() });
+  }
+  return items;
+}
+
+function goToItems(env: PaletteEnv): PaletteItem[] {
+  return navigationEntries(env.adhd, env.ownerOnWeb).map((entry) => {
+    const keys = navigationKeys(entry);
+    return { key: `page:${entry.path}`, section: "Go to", label: entry.label, icon: entry.icon, keywords: GO_KEYWORDS, ...(keys ? { keys } : {}), run: () => env.navigate(entry.path) };
+  });
+}
+
+function settingsItems(env: PaletteEnv): PaletteItem[] {
+  const excluded = excludedRows(env.desktop, env.deviceKind);
+  const items: PaletteItem[] = SETTINGS_SECTIONS.map((s) => ({
+    key: `settings:${s.id}`,
+    section: "Settings",
+    label: `Settings: ${s.title}`,
+    icon: s.icon,
+    keywords: sectionKeywords(s.id),
+    run: () => env.navigate(settingsLink(s.id)),
+  }));
+  for (const row of SETTINGS_ROWS) {
+    if (excluded.has(row.id)) continue;
+    const section = SETTINGS_SECTIONS.find((s) => s.id === row.page)!;
+    items.push({ key: `settings-row:${row.id}`, section: "Settings", label: `Settings: ${row.label}`, icon: section.icon, keywords: row.keywords, hint: section.title, run: () => env.navigate(settingsLink(row.id)) });
+  }
+  return items;
+}
+
+const NOTE_RANK_SCORES = [1000, 900, 700, 600, 400];
+
+function noteItems(env: PaletteEnv, query: string, notes: readonly NoteView[], titles: Map<string, string>): PaletteItem[] {
+  const ranked = NoteRanking(notes, query, (id) => env.bodyOf(id), PALETTE_LIMIT);
+  const open = (id: string) => () => env.navigate(`/notes/${encodeURIComponent(id)}`);
+  const items: PaletteItem[] = ranked.map(({ note, rank, detail }) => ({
+    key: `note:${note.id}`,
+    section: "Notes",
+    label: titles.get(note.id) ?? note.title,
+    icon: "note",
+    score: query === "" ? 0 : (NOTE_RANK_SCORES[rank] ?? 400),
+    ...(detail !== null ? { detail } : {}),
+    run: open(note.id),
+  }));
+  if (query !== "") {
+    const seen = new Set(ranked.map((r) => r.note.id));
+    for (const note of notes) {
+      if (seen.has(note.id)) continue;
+      const label = titles.get(note.id) ?? note.title;
+      const score = scoreText(query, label) ?? scoreTypos(query, label);
+      if (score === null) continue;
+      items.push({ key: `note:${note.id}`, section: "Notes", label, icon: "note", score, run: open(note.id) });
+    }
+  }
+  return items;
+}
+
+/**
+ * Only the best few tasks can be shown (the section's limit), so only they
+ * become items: ranking keeps the same ones, by score and then input order.
+ */
+function taskItems(env: PaletteEnv, query: string, tasks: readonly Task[], projects: ReadonlyMap<string, Project>, today: string): PaletteItem[] {
+  if (query === "") return [];
+  const limit = LIMITS_QUERY.Tasks ?? Infinity;
+  const best: { task: Task; label: string; score: number; total: number; at: number }[] = [];
+  tasks.forEach((task, at) => {
+    const label = titleOf(task);
+    const score = scoreText(query, label);
+    if (score === null) return;
+    const total = score + (task.done ? DONE_BOOST : 0);
+    if (best.length >= limit && total <= best[best.length - 1]!.total) return;
+    best.push({ task, label, score, total, at });
+    best.sort((a, b) => b.total - a.total || a.at - b.at);
+    if (best.length > limit) best.pop();
+  });
+  return best.map(({ task, label, score }) => {
+    const project = task.projectId !== null ? projects.get(task.projectId) : undefined;
+    const hint = project ? (isArchived(project) ? `${project.name} · Archived` : project.name) : "Inbox";
+    const detail = [task.done ? "Done" : null, task.due !== null ? dueLabel(task.due, today) : null].filter((s): s is string => s !== null).join(" · ");
+    return {
+      key: `task:${task.id}`,
+      section: "Tasks",
+      label,
+      icon: task.done ? "check" : "task",
+      score,
+      hint,
+      ...(detail !== "" ? { detail } : {}),
+      ...(task.done ? { boost: DONE_BOOST } : {}),
+      run: () => env.openTask(task.id),
+    };
+  });
+}
+
+function projectItems(env: PaletteEnv, projects: readonly Project[]): PaletteItem[] {
+  const items: PaletteItem[] = [{ key: "project:inbox-board", section: "Projects", label: "Inbox board", icon: "board", run: () => env.navigate("/board/inbox") }];
+  for (const p of projects) {
+    const archived = isArchived(p);
+    const id = encodeURIComponent(p.id);
+    items.push({
+      key: `project:${p.id}`,
+      section: "Projects",
+      label: p.name,
+      keywords: archived ? "project list archived" : "project list",
+      dot: p.colour.light,
+      hint: archived ? "Archived · List" : "List",
+      ...(archived ? { boost: -100 } : {}),
+      run: () => env.navigate(`/project/${id}`),
+    });
+    items.push({
+      key: `board:${p.id}`,
+      section: "Projects",
+      label: `${p.name} board`,
+      icon: "board",
+      keywords: archived ? "kanban archived" : "kanban",
+      hint: archived ? "Archived · Board" : "Board",
+      ...(archived ? { boost: -100 } : {}),
+      run: () => env.navigate(`/board/${id}`),
+    });
+  }
+  return items;
+}
+
+export interface MainItems {
+  readonly items: PaletteItem[];
+  /** The heading of the "Task" section: “<title>”. */
+  readonly taskHeading: string | null;
+  /** Whether the query names an existing note by title or alias. */
+  readonly namesNote: (query: string) => boolean;
+}
+
+/** Every main-page item for the query (the notes, tasks and projects only outside command mode). */
+export function mainItems(env: PaletteEnv, query: string, command: boolean): MainItems {
+  const { engine } = env;
+  const projects = liveProjects(engine);
+  // The notes snapshot is shared and cached per engine change.
+  const { notes, titles, resolve } = notesData(engine);
+  const subject = env.subjectTaskId !== null ? resolveTask(engine, env.subjectTaskId) : undefined;
+  const items: PaletteItem[] = [];
+  if (subject) items.push(...taskSection(env, subject));
+  items.push(...actionItems(env, command ? "" : query, projects, (id) => titles.get(id)));
+  items.push(...goToItems(env));
+  items.push(...settingsItems(env));
+  if (!command) {
+    items.push(...noteItems(env, query, notes, titles));
+    items.push(...taskItems(env, query, liveTasks(engine), new Map(projects.map((p) => [p.id, p])), engineToday(engine)));
+    items.push(...projectItems(env, projects));
+  }
+  return {
+    items,
+    taskHeading: subject ? `“${subject.title.trim() === "" ? "Untitled" : subject.title}”` : null,
+    namesNote: (q) => resolve(q) !== undefined,
+  };
+}
