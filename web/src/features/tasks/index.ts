@@ -19,6 +19,7 @@ export * from "./model/records/columns";
 export * from "./model/records/taskFields";
 export * from "./model/blocks/block";
 export * from "./model/blocks/blockWrites";
+export * from "./model/blocks/blockForm";
 export * from "./model/liveTree";
 export * from "./model/routines";
 export * from "./model/routineEdits";
