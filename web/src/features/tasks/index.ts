@@ -89,3 +89,6 @@ export { usePickUpkeep } from "./components/list/usePickUpkeep";
 export { useTaskKeys, schedulePick, type TaskKeys } from "./components/list/useTaskKeys";
 export const loadRoutinesPage = () => import("./pages/RoutinesPage");
 export const loadTaskPage = () => import("./pages/TaskPage");
+export { TaskDetail, type TaskDetailProps } from "./components/detail/TaskDetail";
+export { TaskSheet, type TaskSheetProps } from "./components/detail/TaskSheet";
+export { ScopeDialog } from "./components/detail/ScopeDialog";

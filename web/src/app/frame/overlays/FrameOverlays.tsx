@@ -12,6 +12,7 @@ import {
   picks,
   resolveTask,
   SchedulePanel,
+  ScopeDialog,
   schedulePick,
   setTaskFramePort,
   usePickUpkeep,
@@ -22,6 +23,8 @@ import { nowTime } from "../../../lib/dates/time";
 import { GlobalShortcuts, type PickAccess } from "../../shortcuts/GlobalShortcuts";
 import { ScheduleDialog } from "../../shortcuts/ScheduleDialog";
 import { closeNewTask, openNewTask, useOverlays } from "../../overlays/overlays";
+import { setTicketId } from "../../overlays/ticket";
+import { TaskSheetHost } from "./TaskSheetHost";
 import { useAdhdEnabled } from "../adhd";
 import { useFeedback } from "../feedback";
 import { InAppLinks } from "../InAppLinks";
@@ -83,11 +86,10 @@ export function FrameOverlays({ desktop }: { desktop: boolean }) {
   const [scheduling, setScheduling] = useState<string | null>(null);
   usePickUpkeep(engine, pathname);
 
-  // Until the task sheet arrives, a task opens on its own page.
   useEffect(
     () =>
       setTaskFramePort({
-        openTask: (id) => void navigate(`/task/${encodeURIComponent(id)}`),
+        openTask: setTicketId,
         openNewTask,
         openProjectDialog,
         hasProjectDialog,
@@ -104,6 +106,8 @@ export function FrameOverlays({ desktop }: { desktop: boolean }) {
       <GlobalShortcuts adhd={adhd} tasks={tasks} picks={PICKS} />
       <PalettePlaceholder />
       <NewTaskHost />
+      <TaskSheetHost />
+      <ScopeDialog />
       {scheduling !== null && <ScheduleHost taskId={scheduling} onClose={() => setScheduling(null)} />}
       {desktop && <InAppLinks />}
       <ProjectDialogHost />
