@@ -1,7 +1,7 @@
 // The task sheet: the detail over lists and boards. J and K (or Alt+Arrow)
 // step through the page's task rows and cards; closing puts the focus back on
 // the task's row.
-import { useEffect, useRef, type KeyboardEvent } from "react";
+import { useEffect, useRef } from "react";
 import { useEngineRecords } from "../../../../bindings/engineContext";
 import { Button, Dialog, IconButton } from "../../../../ui";
 import { projectTables } from "../../model/records/queries";
@@ -41,25 +41,37 @@ export function TaskSheet({ id, onOpen, onOpenPage, onClose }: TaskSheetProps) {
   );
 
   const step = (by: 1 | -1): void => {
-    const sheet = body.current?.closest("[role=dialog]") ?? body.current;
+    const sheet = body.current?.closest("dialog, [role=dialog]") ?? body.current;
     const next = stepFrom(visibleTaskIds(document, sheet ?? null), id, by);
     if (!next) return;
     onOpen(next);
     taskElement(document, next, sheet ?? null)?.scrollIntoView({ block: "nearest" });
   };
 
-  const onKeyDown = (e: KeyboardEvent<HTMLDivElement>): void => {
-    if (e.ctrlKey || e.metaKey || typing(e.target)) return;
-    const down = (e.altKey && e.key === "ArrowDown") || (!e.altKey && !e.shiftKey && e.key === "j");
-    const up = (e.altKey && e.key === "ArrowUp") || (!e.altKey && !e.shiftKey && e.key === "k");
-    if (!down && !up) return;
-    e.preventDefault();
-    step(down ? 1 : -1);
-  };
+  // On the document, capturing: focus may sit on the dialog's own panel,
+  // around this body, and the dialog keeps its keys from bubbling out.
+  const stepRef = useRef(step);
+  useEffect(() => {
+    stepRef.current = step;
+  });
+  useEffect(() => {
+    const onKeyDown = (e: globalThis.KeyboardEvent): void => {
+      if (e.defaultPrevented || e.ctrlKey || e.metaKey || typing(e.target)) return;
+      const dialog = body.current?.closest("dialog, [role=dialog]");
+      if (!dialog || !(e.target instanceof Node) || !dialog.contains(e.target)) return;
+      const down = (e.altKey && e.key === "ArrowDown") || (!e.altKey && !e.shiftKey && e.key === "j");
+      const up = (e.altKey && e.key === "ArrowUp") || (!e.altKey && !e.shiftKey && e.key === "k");
+      if (!down && !up) return;
+      e.preventDefault();
+      stepRef.current(down ? 1 : -1);
+    };
+    document.addEventListener("keydown", onKeyDown, true);
+    return () => document.removeEventListener("keydown", onKeyDown, true);
+  }, []);
 
   return (
     <Dialog label="Task" size="xl" sheet="full" onClose={onClose}>
-      <div ref={body} className="task-sheet" onKeyDown={onKeyDown}>
+      <div ref={body} className="task-sheet">
         <header className="task-sheet__head">
           <span className="task-sheet__project">
             {project && <span className="task-sheet__dot" style={{ background: `var(--color-cat-${project.colour.key})` }} aria-hidden="true" />}
