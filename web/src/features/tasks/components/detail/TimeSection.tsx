@@ -1,6 +1,6 @@
 // The Time section of the detail: the task's blocks, newest first, and the
 // form that adds or edits one.
-import { useState } from "react";
+import { useRef, useState } from "react";
 import { useEngineRecords } from "../../../../bindings/engineContext";
 import { runUndoable } from "../../../../core/data/undo";
 import { readKey, writeKey } from "../../../../core/storage/access";
@@ -9,6 +9,7 @@ import { deviceZone, localDateOf } from "../../../../lib/dates/calendar";
 import { formatLength } from "../../../../lib/dates/time";
 import { Button, DateInput, Icon, Input, Segmented } from "../../../../ui";
 import { titleOf } from "../../model/actions/texts";
+import { clockLabel } from "../../model/quickAdd/addBox";
 import { blockEnd, blockStart, blocksOfTask, type Block } from "../../model/blocks/block";
 import { blockDefaults, blockProblem, LENGTH_PROBLEM, validLength, type BlockDraft, type BlockKind } from "../../model/blocks/blockForm";
 import { createBlock, deleteBlock, moveBlock, resizeBlock, updateBlock } from "../../model/blocks/blockWrites";
@@ -30,6 +31,7 @@ export function TimeSection({ task }: { task: Task }) {
   const zone = deviceZone();
   const [open, setOpen] = useState(() => readKey(scopedKey(OPEN_KEY)) === "open");
   const [form, setForm] = useState<{ block: Block | null } | null>(null);
+  const addButton = useRef<HTMLButtonElement | null>(null);
   const blocks = blocksOfTask(engine, task.id, zone);
   const newestFirst = [...blocks].sort((a, b) => blockStart(b, zone) - blockStart(a, zone));
 
@@ -59,6 +61,7 @@ export function TimeSection({ task }: { task: Task }) {
         </Button>
         <span className="task-time__summary">{summary}</span>
         <Button
+          ref={addButton}
           variant="ghost"
           size="sm"
           icon="plus"
@@ -95,7 +98,11 @@ export function TimeSection({ task }: { task: Task }) {
           task={task}
           block={form?.block ?? null}
           now={clock.now}
-          onDone={() => setForm(null)}
+          onDone={() => {
+            // The form's buttons go away with it: keep the focus in the section.
+            setForm(null);
+            addButton.current?.focus();
+          }}
           canCancel={form !== null && (form.block !== null || blocks.length > 0)}
         />
       )}
@@ -124,7 +131,7 @@ function BlockForm({ task, block, now, canCancel, onDone }: BlockFormProps) {
 
   const save = () => {
     if (problem) return;
-    const description = `${dayLabel(draft.date, localDateOf(engine.now()))} ${draft.time} · ${formatLength(draft.duration)} · ${titleOf(task)}`;
+    const description = `${dayLabel(draft.date, localDateOf(engine.now()))} ${clockLabel(draft.time)} · ${formatLength(draft.duration)} · ${titleOf(task)}`;
     const title = block ? "Block changed" : draft.kind === "worked" ? "Time added" : "Block added";
     void runUndoable(
       engine,
