@@ -2,19 +2,16 @@
 // A virtual occurrence opens too; nothing is stored until an edit.
 import { useEngineRecords } from "../../../../bindings/engineContext";
 import { isLive } from "../../../../core/data/record";
-import { Button, EmptyState, Segmented, TaskCheck } from "../../../../ui";
+import { Button, EmptyState, TaskCheck } from "../../../../ui";
 import { deleteTaskAction, settleAction, skipOccurrenceAction, toggleDone } from "../../model/actions/taskActions";
-import { moveToProjectAction } from "../../model/actions/changeTask";
 import { asksScope, editTaskFields } from "../../model/detail/taskEdits";
 import { liveTaskTree } from "../../model/liveTree";
-import { EFFORT_LABELS, EFFORTS, type Effort } from "../../model/records/effort";
-import { liveProjects } from "../../model/records/queries";
 import { isOccurrence, type Task } from "../../model/records/task";
 import { resolveTask } from "../../model/routines/occurrence";
 import { restoreTask } from "../../model/writes/trash";
 import { setResumeNote } from "../../model/writes/properties";
-import { CommitSelect } from "./CommitSelect";
 import { EditableText } from "./EditableText";
+import { Properties } from "./Properties";
 import { Subtasks } from "./Subtasks";
 import { TimeSection } from "./TimeSection";
 import "./detail.css";
@@ -27,15 +24,6 @@ export interface TaskDetailProps {
   /** The task was deleted (or skipped) from here. */
   onDeleted?: () => void;
 }
-
-const PRIORITIES: ReadonlyArray<[number, string]> = [
-  [1, "P1 — urgent"],
-  [2, "P2 — high"],
-  [3, "P3 — medium"],
-  [4, "P4 — none"],
-];
-
-const UNSIZED = "none";
 
 export function TaskDetail({ id, variant, onOpen, onDeleted }: TaskDetailProps) {
   const engine = useEngineRecords();
@@ -69,7 +57,6 @@ function TaskDetailBody({ task, variant, onOpen, onDeleted }: { task: Task } & O
   const occurrence = isOccurrence(task);
   const scoped = asksScope(task);
   const draftKey = (field: string) => (scoped ? `${task.id}.${field}` : undefined);
-  const projects = liveProjects(engine);
 
   const edit = (fields: Record<string, unknown>, patch: Parameters<typeof editTaskFields>[3]) =>
     settleAction(editTaskFields(engine, task, fields, patch), "change the task");
@@ -138,52 +125,7 @@ function TaskDetailBody({ task, variant, onOpen, onDeleted }: { task: Task } & O
         <TimeSection task={task} />
       </div>
       <aside className="task-detail__aside" aria-label="Properties">
-        <label className="task-detail__prop">
-          <span>Priority</span>
-          <CommitSelect label="Priority" value={String(task.priority)} deferred={scoped} onCommit={(v) => edit({ priority: Number(v) }, { priority: Number(v) })}>
-            {PRIORITIES.map(([value, text]) => (
-              <option key={value} value={value}>
-                {text}
-              </option>
-            ))}
-          </CommitSelect>
-        </label>
-        <label className="task-detail__prop">
-          <span>Project</span>
-          <CommitSelect
-            label="Project"
-            value={task.projectId ?? ""}
-            deferred={scoped}
-            onCommit={(v) => {
-              const projectId = v === "" ? null : v;
-              if (scoped) edit({ project_id: projectId }, { projectId });
-              else settleAction(moveToProjectAction(engine, task.id, projectId), "move the task");
-            }}
-          >
-            <option value="">Inbox</option>
-            {projects.map((p) => (
-              <option key={p.id} value={p.id}>
-                {p.archivedAt !== null ? `${p.name} (archived)` : p.name}
-              </option>
-            ))}
-          </CommitSelect>
-        </label>
-        <div className="task-detail__prop">
-          <span>Size</span>
-          <Segmented<string>
-            label="Size"
-            size="sm"
-            value={task.effort ?? UNSIZED}
-            onChange={(v) => {
-              const effort = v === UNSIZED ? null : (v as Effort);
-              if (effort !== task.effort) edit({ effort }, { effort });
-            }}
-            options={[
-              ...EFFORTS.map((e) => ({ value: e as string, label: e === "open" ? "Open" : EFFORT_LABELS[e] })),
-              { value: UNSIZED, label: "–" },
-            ]}
-          />
-        </div>
+        <Properties task={task} scoped={scoped} edit={edit} onOpen={onOpen} />
         <div className="task-detail__foot">
           <Button variant="danger" size="sm" icon="trash" onClick={remove} disabled={task.virtual && !occurrence}>
             {footLabel}

@@ -1,0 +1,149 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { MemoryRouter } from "react-router";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { EngineContext } from "../../../../bindings/engineContext";
+import type { RecordEngine } from "../../../../core/data/engine";
+import { setUndoToaster } from "../../../../core/data/undo";
+import { manualClock, openTestEngine } from "../../testing/engine";
+import { clearScopeQueue } from "../../model/detail/scopeQueue";
+import { normalizeRule } from "../../model/recurrence";
+import { liveTask } from "../../model/records/queries";
+import { createRoutine, occurrenceId, resolveTask } from "../../model/routines";
+import { createSubtask, createTask } from "../../model/writes/create";
+import { ScopeDialog } from "./ScopeDialog";
+import { TaskDetail } from "./TaskDetail";
+
+const NOW = new Date(2025, 0, 10, 12, 0).getTime();
+let toasts: string[] = [];
+
+beforeEach(() => {
+  toasts = [];
+  clearScopeQueue();
+  localStorage.clear();
+  setUndoToaster((r) => {
+    toasts.push(r.title);
+    return { dismiss: () => undefined, isShown: () => true };
+  });
+});
+afterEach(() => {
+  cleanup();
+  setUndoToaster(null);
+});
+
+async function engineAt() {
+  return openTestEngine({ now: manualClock(NOW).now });
+}
+
+function show(engine: RecordEngine, id: string, onOpen: (id: string) => void = () => undefined) {
+  return render(
+    <EngineContext.Provider value={engine}>
+      <MemoryRouter>
+        <TaskDetail id={id} variant="page" onOpen={onOpen} />
+        <ScopeDialog />
+      </MemoryRouter>
+    </EngineContext.Provider>,
+  );
+}
+
+const select = (name: string) => screen.getByRole("combobox", { name }) as HTMLSelectElement;
+
+describe("the detail's properties", () => {
+  it("moves the task between its board's columns, completing it in the done column", async () => {
+    const engine = await engineAt();
+    const id = await createTask(engine, { title: "Draft", projectId: null });
+    show(engine, id);
+    expect([...select("Status").options].map((o) => o.text)).toEqual(["To do", "In progress", "Done"]);
+    await act(async () => {
+      fireEvent.change(select("Status"), { target: { value: "inbox-done" } });
+    });
+    expect(liveTask(engine, id)).toMatchObject({ done: true, status: "inbox-done" });
+    expect(toasts).toContain("Moved to Done");
+    expect(select("Status").value).toBe("inbox-done");
+  });
+
+  it("shows the estimate only with a duration, and takes a custom length within 1..1440", async () => {
+    const engine = await engineAt();
+    const id = await createTask(engine, { title: "Read", projectId: null });
+    show(engine, id);
+    expect(screen.queryByRole("combobox", { name: "Estimate" })).toBeNull();
+    await act(async () => {
+      await engine.set("task", id, { duration: 45 });
+    });
+    expect(select("Estimate").value).toBe("45");
+    fireEvent.change(select("Estimate"), { target: { value: "custom" } });
+    const minutes = screen.getByRole("spinbutton", { name: "Estimate in minutes" });
+    for (const [typed, stored] of [
+      ["2000", 45],
+      ["50", 50],
+    ] as const) {
+      fireEvent.change(minutes, { target: { value: typed } });
+      await act(async () => {
+        fireEvent.blur(minutes);
+      });
+      expect(liveTask(engine, id)!.duration).toBe(stored);
+    }
+  });
+
+  it("shows held optional properties, and all of them after the toggle, remembered per device", async () => {
+    const engine = await engineAt();
+    const id = await createTask(engine, { title: "Call", projectId: null });
+    await engine.set("task", id, { frog: true });
+    const view = show(engine, id);
+    expect(screen.getByRole("switch", { name: "🐸 the one you’re dreading" })).toBeTruthy();
+    expect(screen.queryByRole("textbox", { name: "Start date" })).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "4 more: parent, start date, calendar, reminder" }));
+    expect(screen.getByRole("button", { name: "Make subtask of…" })).toBeTruthy();
+    expect(screen.getByRole("button", { name: "Fewer fields" })).toBeTruthy();
+    view.unmount();
+    show(engine, id);
+    expect(screen.getByRole("button", { name: "Fewer fields" })).toBeTruthy();
+  });
+
+  it("picks a parent among matching open tasks, never a descendant, and moves it out again", async () => {
+    const engine = await engineAt();
+    const home = await createTask(engine, { title: "Home chores", projectId: null });
+    const me = await createTask(engine, { title: "Paint", projectId: null });
+    await createSubtask(engine, liveTask(engine, me)!, { title: "Home paint colours" });
+    localStorage.clear();
+    show(engine, me);
+    fireEvent.click(screen.getByRole("button", { name: /more:/ }));
+    fireEvent.click(screen.getByRole("button", { name: "Make subtask of…" }));
+    fireEvent.change(screen.getByRole("textbox", { name: "Find the parent task…" }), { target: { value: "home" } });
+    const options = [...screen.getByRole("listbox", { name: "Parent tasks to pick" }).querySelectorAll("li")].map((li) => li.textContent);
+    expect(options).toEqual(["Home choresInbox"]);
+    await act(async () => {
+      fireEvent.click(screen.getByRole("button", { name: /Home chores/ }));
+    });
+    expect(liveTask(engine, me)!.parentId).toBe(home);
+    await act(async () => {
+      fireEvent.click(screen.getByRole("button", { name: "Move out" }));
+    });
+    expect(liveTask(engine, me)!.parentId).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Make subtask of…" }));
+    fireEvent.change(screen.getByRole("textbox", { name: "Find the parent task…" }), { target: { value: "zzz" } });
+    expect(screen.getByText("No matching open tasks.")).toBeTruthy();
+  });
+
+  it("an occurrence shows its routine, its own date, skip, and the routine's record", async () => {
+    const engine = await engineAt();
+    const rid = await createRoutine(engine, { title: "Stretch", rule: normalizeRule({ freq: "daily" })!, start: "2025-01-01" }, "2025-01-10");
+    const yesterday = occurrenceId(rid, "2025-01-09");
+    const occ = occurrenceId(rid, "2025-01-10");
+    const opened: string[] = [];
+    show(engine, occ, (id) => opened.push(id));
+    expect(screen.getByText("Part of Stretch")).toBeTruthy();
+    expect(screen.getByText(/^This one: /)).toBeTruthy();
+    expect(screen.queryByText(/^Done \d+ time/)).toBeNull();
+    await act(async () => {
+      const past = resolveTask(engine, yesterday)!;
+      const { completeTask } = await import("../../model/writes/completion");
+      await completeTask(engine, past);
+    });
+    expect(screen.getByText("Done 1 time")).toBeTruthy();
+    await act(async () => {
+      fireEvent.click(screen.getByRole("button", { name: "Skip this one" }));
+    });
+    expect(resolveTask(engine, occ)!.skipped).toBe(true);
+  });
+});
