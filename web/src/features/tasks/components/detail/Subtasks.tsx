@@ -1,16 +1,24 @@
-// The subtasks of the detail: progress, rows that complete and reorder, and
-// an add field.
-import { useState } from "react";
+// The subtasks of the detail: progress, rows that complete and reorder (by
+// dragging or Alt+Arrow), and an add field that reads quick-add text.
+import { useState, type DragEvent } from "react";
 import { useEngineRecords } from "../../../../bindings/engineContext";
 import { Input, TaskCheck } from "../../../../ui";
 import { ProgressBar } from "../../../../ui/charts";
+import { nowTime } from "../../../../lib/dates/time";
 import { useClock } from "../list/useClock";
 import { toggleDone, settleAction } from "../../model/actions/taskActions";
 import { liveTaskTree } from "../../model/liveTree";
 import type { Task } from "../../model/records/task";
+import { engineToday } from "../../model/engineAccess";
+import { parseAddBox } from "../../model/quickAdd/addBox";
+import type { QuickAddFeature } from "../../model/quickAdd/parse";
+import { activeProjects } from "../../model/records/queries";
 import { createSubtask } from "../../model/writes/create";
 import { moveAmongSiblings } from "../../model/writes/structure";
 import { DueChip } from "../dates/DueChip";
+
+// A subtask is never a routine: "every day" stays in its title.
+const SUBTASK_IGNORES: ReadonlySet<QuickAddFeature> = new Set(["repeat"]);
 
 export function Subtasks({ task, onOpen }: { task: Task; onOpen: (id: string) => void }) {
   const engine = useEngineRecords();
@@ -18,13 +26,26 @@ export function Subtasks({ task, onOpen }: { task: Task; onOpen: (id: string) =>
   const children = tree.children(task.id);
   const { done, total } = tree.progress(task.id);
   const [text, setText] = useState("");
+  const [dragged, setDragged] = useState<string | null>(null);
   const clock = useClock(engine);
+  const parsed = parseAddBox(text, activeProjects(engine), engineToday(engine), {}, nowTime(engine.now()), SUBTASK_IGNORES);
+  const hints = parsed.chips.filter((c) => c.kind !== "project").map((c) => c.label);
 
   const add = () => {
-    const title = text.trim();
-    if (!title) return;
+    const input = parsed.input;
+    if (!input) return;
     setText("");
-    settleAction(createSubtask(engine, task, { title }), "add the subtask");
+    // A subtask always lands in its parent's project, whatever was typed.
+    const { projectId: _projectId, ...rest } = input;
+    settleAction(createSubtask(engine, task, rest), "add the subtask");
+  };
+
+  const dropOn = (e: DragEvent, index: number) => {
+    e.preventDefault();
+    const moving = children.find((c) => c.id === dragged);
+    setDragged(null);
+    if (!moving || children[index]?.id === moving.id) return;
+    settleAction(moveAmongSiblings(engine, moving, index), "move the subtask");
   };
 
   return (
@@ -49,6 +70,17 @@ export function Subtasks({ task, onOpen }: { task: Task; onOpen: (id: string) =>
               className="task-subtasks__row"
               data-task-row={child.id}
               tabIndex={-1}
+              draggable
+              onDragStart={(e) => {
+                e.dataTransfer.effectAllowed = "move";
+                e.dataTransfer.setData("text/plain", child.id);
+                setDragged(child.id);
+              }}
+              onDragEnd={() => setDragged(null)}
+              onDragOver={(e) => {
+                if (dragged !== null) e.preventDefault();
+              }}
+              onDrop={(e) => dropOn(e, index)}
               onKeyDown={(e) => {
                 if (!e.altKey || (e.key !== "ArrowUp" && e.key !== "ArrowDown")) return;
                 e.preventDefault();
@@ -89,6 +121,15 @@ export function Subtasks({ task, onOpen }: { task: Task; onOpen: (id: string) =>
           }
         }}
       />
+      {hints.length > 0 && (
+        <div className="task-subtasks__hints" aria-label="Understood">
+          {hints.map((h) => (
+            <span key={h} className="task-subtasks__hint">
+              {h}
+            </span>
+          ))}
+        </div>
+      )}
     </section>
   );
 }

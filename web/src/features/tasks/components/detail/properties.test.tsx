@@ -10,7 +10,10 @@ import { clearScopeQueue } from "../../model/detail/scopeQueue";
 import { normalizeRule } from "../../model/recurrence";
 import { liveTask } from "../../model/records/queries";
 import { createRoutine, occurrenceId, resolveTask } from "../../model/routines";
+import { liveTaskTree } from "../../model/liveTree";
+import { completeTask } from "../../model/writes/completion";
 import { createSubtask, createTask } from "../../model/writes/create";
+import { createProject } from "../../model/writes/projects";
 import { ScopeDialog } from "./ScopeDialog";
 import { TaskDetail } from "./TaskDetail";
 
@@ -137,7 +140,6 @@ describe("the detail's properties", () => {
     expect(screen.queryByText(/^Done \d+ time/)).toBeNull();
     await act(async () => {
       const past = resolveTask(engine, yesterday)!;
-      const { completeTask } = await import("../../model/writes/completion");
       await completeTask(engine, past);
     });
     expect(screen.getByText("Done 1 time")).toBeTruthy();
@@ -145,5 +147,44 @@ describe("the detail's properties", () => {
       fireEvent.click(screen.getByRole("button", { name: "Skip this one" }));
     });
     expect(resolveTask(engine, occ)!.skipped).toBe(true);
+  });
+});
+
+describe("the detail's subtasks", () => {
+  const rowTitles = () => [...document.querySelectorAll(".task-subtasks__row .task-subtasks__title")].map((b) => b.textContent);
+
+  it("adds a subtask from quick-add text in the parent's project, with its hints but no project hint", async () => {
+    const engine = await engineAt();
+    const home = await createProject(engine, "Home");
+    await createProject(engine, "Work");
+    const parent = await createTask(engine, { title: "Paint", projectId: home });
+    show(engine, parent);
+    const box = screen.getByRole("textbox", { name: "Add subtask" });
+    fireEvent.change(box, { target: { value: "Buy brushes tomorrow p1 #Work every day" } });
+    const hints = [...screen.getByLabelText("Understood").children].map((c) => c.textContent);
+    expect(hints).toEqual(["Tomorrow", "P1"]);
+    await act(async () => {
+      fireEvent.keyDown(box, { key: "Enter" });
+    });
+    const tree = liveTaskTree(engine);
+    const [child] = tree.children(parent);
+    expect(child).toMatchObject({ title: "Buy brushes every day", due: "2025-01-11", priority: 1, projectId: home, parentId: parent });
+    expect(child!.routineId).toBeNull();
+  });
+
+  it("reorders subtasks by dragging one onto another's place", async () => {
+    const engine = await engineAt();
+    const parent = await createTask(engine, { title: "Trip", projectId: null });
+    for (const title of ["A", "B", "C"]) await createSubtask(engine, liveTask(engine, parent)!, { title });
+    show(engine, parent);
+    expect(rowTitles()).toEqual(["A", "B", "C"]);
+    const rows = () => [...document.querySelectorAll<HTMLElement>(".task-subtasks__row")];
+    const dataTransfer = { setData: () => undefined, effectAllowed: "" };
+    fireEvent.dragStart(rows()[2]!, { dataTransfer });
+    fireEvent.dragOver(rows()[0]!, { dataTransfer });
+    await act(async () => {
+      fireEvent.drop(rows()[0]!, { dataTransfer });
+    });
+    expect(rowTitles()).toEqual(["C", "A", "B"]);
   });
 });
