@@ -11,6 +11,7 @@ import {
   NewTaskDialog,
   picks,
   resolveTask,
+  RoutineEditorHost,
   SchedulePanel,
   ScopeDialog,
   schedulePick,
@@ -107,6 +108,7 @@ export function FrameOverlays({ desktop }: { desktop: boolean }) {
       <PalettePlaceholder />
       <NewTaskHost />
       <TaskSheetHost />
+      <RoutineEditorHost />
       <ScopeDialog />
       {scheduling !== null && <ScheduleHost taskId={scheduling} onClose={() => setScheduling(null)} />}
       {desktop && <InAppLinks />}

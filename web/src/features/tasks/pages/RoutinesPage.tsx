@@ -4,7 +4,7 @@ import { useMemo, useState } from "react";
 import { useEngineRecords } from "../../../bindings/engineContext";
 import { readKey, writeKey } from "../../../core/storage/access";
 import { DEVICE_KEYS, deviceKey } from "../../../core/storage/keys";
-import { EmptyState, Icon, IconButton, PageHeader, Segmented } from "../../../ui";
+import { Button, EmptyState, Icon, IconButton, PageHeader, Segmented } from "../../../ui";
 import { deleteRoutineAction, setRoutinePausedAction } from "../model/actions/routineActions";
 import { settleAction } from "../model/actions/taskActions";
 import { activeProjects, projectTables } from "../model/records/queries";
@@ -15,6 +15,7 @@ import { liveRoutines, occurrenceIndex } from "../model/routines/occurrence";
 import type { Routine } from "../model/routines/routine";
 import { inlineDateLabel, routineCountText, routineGroups, type RoutineGrouping } from "../model/routinesPage/groups";
 import { openTask } from "../components/framePort";
+import { openRoutineEditor } from "../model/routineEditor/requests";
 import { useClock } from "../components/list/useClock";
 import "./RoutinesPage.css";
 
@@ -78,18 +79,23 @@ export default function RoutinesPage() {
         title="Routines"
         subtitle={routineCountText(routines.length)}
         actions={
-          routines.length > 0 && (
-            <Segmented<RoutineGrouping>
-              label="Group by"
-              size="sm"
-              value={grouping}
-              onChange={setGroup}
-              options={[
-                { value: "rule", label: "By repeat" },
-                { value: "project", label: "By project" },
-              ]}
-            />
-          )
+          <>
+            {routines.length > 0 && (
+              <Segmented<RoutineGrouping>
+                label="Group by"
+                size="sm"
+                value={grouping}
+                onChange={setGroup}
+                options={[
+                  { value: "rule", label: "By repeat" },
+                  { value: "project", label: "By project" },
+                ]}
+              />
+            )}
+            <Button variant="primary" size="sm" icon="plus" onClick={() => openRoutineEditor({ kind: "new" })}>
+              New routine
+            </Button>
+          </>
         }
       />
       {routines.length === 0 ? (
@@ -114,7 +120,7 @@ export default function RoutinesPage() {
                 const project = routine.projectId ? projects.get(routine.projectId) : undefined;
                 return (
                   <li key={routine.id} className="routine-row" data-routine={routine.id}>
-                    <button type="button" className="routine-row__main" onClick={() => row.openId && openTask(row.openId)}>
+                    <button type="button" className="routine-row__main" onClick={() => (row.openId ? openTask(row.openId) : openRoutineEditor({ kind: "edit", routineId: routine.id }))}>
                       <Icon name={routine.paused ? "pause" : "repeat"} />
                       <span className="routine-row__title">{title}</span>
                       <span className="routine-row__rule">{describeRoutine(routine)}</span>
@@ -141,6 +147,7 @@ export default function RoutinesPage() {
                       label={`${routine.paused ? "Resume" : "Pause"} ${title}`}
                       onClick={() => settleAction(setRoutinePausedAction(engine, routine, !routine.paused), "pause the routine")}
                     />
+                    <IconButton size="sm" variant="ghost" icon="edit" label={`Edit ${title}`} onClick={() => openRoutineEditor({ kind: "edit", routineId: routine.id })} />
                     <IconButton
                       size="sm"
                       variant="ghost"

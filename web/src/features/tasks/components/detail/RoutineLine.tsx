@@ -9,6 +9,7 @@ import { occurrenceLine } from "../../model/detail/properties";
 import { clockLabel } from "../../model/quickAdd/addBox";
 import { describeRepeat } from "../../model/recurrence";
 import { isOccurrence, type Task } from "../../model/records/task";
+import { openRoutineEditor } from "../../model/routineEditor/requests";
 import { describeRoutine, ensureTask, routineOf } from "../../model/routines";
 
 function span(start: string, minutes: number): string {
@@ -26,13 +27,28 @@ export function RoutineLine({ task }: { task: Task }) {
       </div>
     );
   }
-  const routine = isOccurrence(task) ? routineOf(engine, task) : undefined;
+  if (!isOccurrence(task)) {
+    if (task.parentId !== null || task.virtual) return null;
+    return (
+      <div className="task-detail__prop">
+        <Button variant="ghost" size="sm" icon="repeat" onClick={() => openRoutineEditor({ kind: "fromTask", taskId: task.id })}>
+          Make this a routine…
+        </Button>
+      </div>
+    );
+  }
+  const routine = routineOf(engine, task);
   if (!routine) return null;
   const line = occurrenceLine(task, (d) => formatWeekdayDate(d), span);
   const checklist = task.virtual ? routine.subtasks : [];
   return (
     <div className="task-detail__prop task-detail__routine">
-      <span>Part of {routine.title || "Untitled"}</span>
+      <div className="task-detail__prop-row">
+        <span>Part of {routine.title || "Untitled"}</span>
+        <Button variant="link" size="sm" onClick={() => openRoutineEditor({ kind: "edit", routineId: routine.id, occurrenceId: task.id })}>
+          Edit routine
+        </Button>
+      </div>
       <span className="task-detail__prop-hint">{describeRoutine(routine)}</span>
       {line && <span className="task-detail__prop-text">{line}</span>}
       {routine.paused && <span className="task-detail__prop-hint">Paused: no new occurrences until it’s resumed.</span>}
