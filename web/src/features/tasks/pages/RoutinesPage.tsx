@@ -1,6 +1,7 @@
 // The Routines page (`/recurring`): every routine with its state and its
 // last 30 days, grouped by repeat or by project.
 import { useMemo, useState } from "react";
+import { useRowLimit } from "../../../lib/rowLimit";
 import { useEngineRecords } from "../../../bindings/engineContext";
 import { readKey, writeKey } from "../../../core/storage/access";
 import { DEVICE_KEYS, deviceKey } from "../../../core/storage/keys";
@@ -68,6 +69,14 @@ export default function RoutinesPage() {
   }, [engine, version, clock.today]);
 
   const groups = routineGroups(routines, grouping, activeProjects(engine));
+  // A screenful of rows first, across the groups; the rest follow.
+  const limit = useRowLimit(routines.length);
+  const firstOf = new Map<string, number>();
+  let shown = 0;
+  for (const group of groups) {
+    firstOf.set(group.key, shown);
+    shown += group.routines.length;
+  }
   const setGroup = (next: RoutineGrouping) => {
     setGrouping(next);
     writeKey(GROUP_KEY, next);
@@ -106,14 +115,14 @@ export default function RoutinesPage() {
           className="page__empty"
         />
       ) : (
-        groups.map((group) => (
+        groups.map((group) => (firstOf.get(group.key)! >= limit ? null : (
           <section key={group.key} className="routines-page__group" aria-label={group.title}>
             <h2 className="routines-page__heading">
               {group.colour && <span className="routines-page__dot" style={{ background: `var(--color-cat-${group.colour})` }} aria-hidden="true" />}
               {group.title} <span className="routines-page__count">{group.routines.length}</span>
             </h2>
             <ul className="routines-page__list">
-              {group.routines.map((routine) => {
+              {group.routines.slice(0, limit - firstOf.get(group.key)!).map((routine) => {
                 const row = rows.get(routine.id);
                 if (!row) return null;
                 const title = routine.title.trim() || "Untitled";
@@ -160,7 +169,7 @@ export default function RoutinesPage() {
               })}
             </ul>
           </section>
-        ))
+        )))
       )}
     </div>
   );

@@ -5,6 +5,7 @@ import { useNavigate } from "react-router";
 import { useEngineRecords } from "../../../bindings/engineContext";
 import { useSettings } from "../../../bindings/settings";
 import { serviceApi, type PurgeItem } from "../../../core/api/service";
+import { useRowLimit } from "../../../lib/rowLimit";
 import { Button, ConfirmDialog, EmptyState, PageHeader, toast } from "../../../ui";
 import { notesSettings } from "../../notes";
 import { openTask } from "../../tasks";
@@ -31,6 +32,7 @@ export function TrashPage({ purge = serviceApi }: TrashPageProps) {
   const online = useTrashOnline();
   const [{ trashAutoEmpty }] = useSettings(notesSettings);
   const items = useMemo(() => trashItems(engine), [engine, engine.recordsVersion]); // eslint-disable-line react-hooks/exhaustive-deps
+  const limit = useRowLimit(items.length);
   const [now, setNow] = useState(() => Date.now());
   const [pending, setPending] = useState<Pending | null>(null);
   const [busy, setBusy] = useState(false);
@@ -106,7 +108,7 @@ export function TrashPage({ purge = serviceApi }: TrashPageProps) {
         />
       ) : (
         <ul className="trash-page__list" aria-label="Trash">
-          {items.map((item) => (
+          {(limit < items.length ? items.slice(0, limit) : items).map((item) => (
             <TrashRow
               key={`${item.type}:${item.id}`}
               item={item}
