@@ -1,6 +1,7 @@
-// The task sheet and the trash in Chromium against the stand-in: a row opens
-// the sheet, a rename saves on blur, J steps to the next row; a Plan ahead
-// block; a task with two subtasks deleted shows one trash row and comes back
+// The task sheet, routines and the trash in Chromium against the stand-in: a
+// row opens the sheet, a rename saves on blur, J steps to the next row; a Plan
+// ahead block; a new routine lands under Weekly and one occurrence is renamed
+// alone; a task with two subtasks deleted shows one trash row and comes back
 // whole; emptying the trash reaches another browser; offline the trash
 // only restores; restoring what another browser purged is refused.
 import { existsSync, mkdirSync } from "node:fs";
@@ -68,9 +69,46 @@ describe("task sheet", () => {
       await sheet(page).getByRole("button", { name: "Add", exact: true }).click();
       await toast(page, "Block added").waitFor();
       await sheet(page).getByText(/· 1 block$/).waitFor();
+      await row(page, "Feed the cat").locator(".row-meta__block").waitFor();
       await page.screenshot({ path: join(SHOTS, "task-sheet.png") });
       await page.keyboard.press("Escape");
       await sheet(page).waitFor({ state: "detached" });
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+});
+
+describe("routines", () => {
+  it("a new routine lands under Weekly, and renaming one occurrence asks and keeps the rest", async () => {
+    const ctx = await context(await newAccount());
+    try {
+      const { page, errors } = await open(ctx, "/recurring");
+      await page.getByText("No routines yet").waitFor();
+      await page.getByRole("button", { name: "New routine" }).click();
+      const editor = page.getByRole("dialog", { name: "New routine" });
+      await editor.getByRole("textbox", { name: "Name" }).fill("Yoga");
+      await page.screenshot({ path: join(SHOTS, "routine-editor.png") });
+      await editor.getByRole("button", { name: "Add routine" }).click();
+      await toast(page, "Routine added").waitFor();
+      const weekly = page.getByRole("region", { name: "Weekly" });
+      await weekly.locator("[data-routine]", { hasText: "Yoga" }).waitFor();
+      await page.screenshot({ path: join(SHOTS, "routines.png") });
+
+      await weekly.locator(".routine-row__main", { hasText: "Yoga" }).click();
+      const name = sheet(page).getByRole("textbox", { name: "Task name" });
+      await expect.poll(() => name.inputValue()).toBe("Yoga");
+      await name.fill("Yoga outside");
+      await name.press("Enter");
+      const scope = page.getByRole("dialog", { name: "Change which occurrences?" });
+      await scope.getByRole("button", { name: /^This occurrence/ }).click();
+      await scope.waitFor({ state: "detached" });
+      await expect.poll(() => name.inputValue()).toBe("Yoga outside");
+      // The routine itself keeps its name.
+      await sheet(page).getByRole("button", { name: "Close" }).click();
+      await sheet(page).waitFor({ state: "detached" });
+      await weekly.locator(".routine-row__title", { hasText: /^Yoga$/ }).waitFor();
       expect(errors).toEqual([]);
     } finally {
       await ctx.close();

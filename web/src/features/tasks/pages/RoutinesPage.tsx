@@ -149,6 +149,7 @@ export default function RoutinesPage() {
                         <span key={d.date} className={`routine-dot routine-dot--${d.state}`} title={`${d.date}: ${STATE_TEXT[d.state]}`} />
                       ))}
                     </span>
+                    <span className="routine-row__actions">
                     <IconButton
                       size="sm"
                       variant="ghost"
@@ -164,6 +165,7 @@ export default function RoutinesPage() {
                       label={`Delete ${title}`}
                       onClick={() => settleAction(deleteRoutineAction(engine, routine), "delete the routine")}
                     />
+                    </span>
                   </li>
                 );
               })}
