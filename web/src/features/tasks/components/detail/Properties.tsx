@@ -98,7 +98,7 @@ export function Properties({ task, scoped, edit, onOpen }: PropertiesProps) {
               settleAction(rescheduleTask(engine, task, pick.date, slot), "reschedule the task");
             }}
             trigger={(props) => (
-              <Button {...props} variant="secondary" size="sm" icon="calendar" aria-label="Date">
+              <Button {...props} variant="secondary" size="sm" icon="calendar" aria-label="Date" data-detail-date="">
                 {task.due ? dueLabel(task.due, clock.today) : "No date"}
               </Button>
             )}

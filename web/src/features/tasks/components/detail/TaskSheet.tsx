@@ -59,6 +59,13 @@ export function TaskSheet({ id, onOpen, onOpenPage, onClose }: TaskSheetProps) {
       if (e.defaultPrevented || e.ctrlKey || e.metaKey || typing(e.target)) return;
       const dialog = body.current?.closest("dialog, [role=dialog]");
       if (!dialog || !(e.target instanceof Node) || !dialog.contains(e.target)) return;
+      if (!e.altKey && !e.shiftKey && e.key === "d") {
+        const date = dialog.querySelector<HTMLButtonElement>("[data-detail-date]");
+        if (!date) return;
+        e.preventDefault();
+        date.click();
+        return;
+      }
       const down = (e.altKey && e.key === "ArrowDown") || (!e.altKey && !e.shiftKey && e.key === "j");
       const up = (e.altKey && e.key === "ArrowUp") || (!e.altKey && !e.shiftKey && e.key === "k");
       if (!down && !up) return;

@@ -199,4 +199,15 @@ describe("the task sheet", () => {
     });
     expect(document.activeElement?.getAttribute("data-task-row")).toBe(b);
   });
+
+  it("d in the sheet opens the date picker, but not while typing", async () => {
+    const engine = await engineAt();
+    const a = await createTask(engine, { title: "A", projectId: null });
+    show(engine, <TaskSheet id={a} onOpen={() => undefined} onOpenPage={() => undefined} onClose={() => undefined} />);
+    fireEvent.focus(nameBox());
+    fireEvent.keyDown(nameBox(), { key: "d" });
+    expect(screen.queryByRole("dialog", { name: "Schedule" })).toBeNull();
+    fireEvent.keyDown(screen.getByRole("dialog", { name: "Task" }).querySelector(".task-sheet")!, { key: "d" });
+    expect(screen.getByRole("dialog", { name: "Schedule" })).toBeTruthy();
+  });
 });
