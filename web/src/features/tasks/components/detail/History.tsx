@@ -1,13 +1,14 @@
-// The record of a routine in an occurrence's detail: its done occurrences,
-// newest first, each opening that occurrence.
+// The record in the detail: for an occurrence, its routine's done
+// occurrences, newest first, each opening that occurrence; for a task with
+// older completion records, when it was completed and what it was due.
 import { useEngineRecords } from "../../../../bindings/engineContext";
-import { deviceZone } from "../../../../lib/dates/calendar";
+import { deviceZone, localDateOf } from "../../../../lib/dates/calendar";
 import { formatWeekdayDate } from "../../../../lib/dates/format";
 import { formatLength } from "../../../../lib/dates/time";
 import { Button } from "../../../../ui";
 import { blocksByTask } from "../../model/blocks/block";
 import { spentMinutes } from "../../model/blocks/texts";
-import { doneOccurrences, timesText } from "../../model/detail/properties";
+import { doneOccurrences, pastCompletions, timesText } from "../../model/detail/properties";
 import { liveTasks } from "../../model/records/queries";
 import { isOccurrence, type Task } from "../../model/records/task";
 import { useClock } from "../list/useClock";
@@ -15,7 +16,7 @@ import { useClock } from "../list/useClock";
 export function History({ task, onOpen }: { task: Task; onOpen: (id: string) => void }) {
   const engine = useEngineRecords();
   const clock = useClock(engine);
-  if (!isOccurrence(task) || task.routineId === null) return null;
+  if (!isOccurrence(task) || task.routineId === null) return task.virtual ? null : <Completions task={task} />;
   const done = doneOccurrences(liveTasks(engine), task.routineId);
   if (done.length === 0) return null;
   const zone = deviceZone();
@@ -35,6 +36,25 @@ export function History({ task, onOpen }: { task: Task; onOpen: (id: string) => 
             </li>
           );
         })}
+      </ul>
+    </section>
+  );
+}
+
+function Completions({ task }: { task: Task }) {
+  const engine = useEngineRecords();
+  const past = pastCompletions(engine.all("completion"), task.id);
+  if (past.length === 0) return null;
+  return (
+    <section className="task-detail__history" aria-label="History">
+      <span className="task-detail__history-head">{timesText("Completed", past.length)}</span>
+      <ul>
+        {past.map((c) => (
+          <li key={c.id}>
+            <span>{formatWeekdayDate(localDateOf(c.doneAt))}</span>
+            {c.due && <span className="task-detail__prop-hint">due {formatWeekdayDate(c.due)}</span>}
+          </li>
+        ))}
       </ul>
     </section>
   );

@@ -150,6 +150,24 @@ describe("the detail's properties", () => {
   });
 });
 
+describe("the detail's history", () => {
+  it("a task with older completion records lists them with what they were due", async () => {
+    const engine = await engineAt();
+    const id = await createTask(engine, { title: "Water", projectId: null });
+    show(engine, id);
+    expect(screen.queryByText(/^Completed/)).toBeNull();
+    await act(async () => {
+      await engine.set("completion", "c1", { task_id: id, done_at: new Date(2025, 0, 3, 9).getTime(), due: "2025-01-02" });
+      await engine.set("completion", "c2", { task_id: id, done_at: new Date(2025, 0, 6, 9).getTime(), due: null });
+    });
+    expect(screen.getByText("Completed 2 times")).toBeTruthy();
+    const lines = [...screen.getByRole("region", { name: "History" }).querySelectorAll("li")].map((li) => li.textContent);
+    expect(lines).toHaveLength(2);
+    expect(lines[1]).toMatch(/due /);
+    expect(lines[0]).not.toMatch(/due /);
+  });
+});
+
 describe("the detail's subtasks", () => {
   const rowTitles = () => [...document.querySelectorAll(".task-subtasks__row .task-subtasks__title")].map((b) => b.textContent);
 

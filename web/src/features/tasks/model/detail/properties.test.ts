@@ -9,6 +9,7 @@ import { createSubtask, createTask } from "../writes/create";
 import { currentColumnId, moveToColumn } from "../writes/status";
 import {
   doneOccurrences,
+  pastCompletions,
   estimateChoice,
   heldProperties,
   moreFieldsText,
@@ -116,5 +117,24 @@ describe("the routine's record", () => {
     [{ due: "2025-01-10", occurrence: "2025-01-10", atDate: null, atTime: "09:30", slot: { time: "09:30", duration: 30, zone: null } }, "This one: 10 Jan · 09:30+30 (moved)"],
   ])("%j reads %j", (task, text) => {
     expect(occurrenceLine(task, (d) => (d.endsWith("10") ? "10 Jan" : "11 Jan"), (s, m) => `${s}+${m}`)).toBe(text);
+  });
+});
+
+describe("older completion records", () => {
+  const rec = (id: string, fields: Record<string, unknown>, deletedAt: number | null = null) =>
+    ({ type: "completion", id, fields: { task_id: "t", deleted_at: deletedAt, ...fields }, clocks: {} }) as never;
+
+  it("keeps the task's live records with a time, newest first, with a valid due", () => {
+    const records = [
+      rec("a", { done_at: 100, due: "2025-01-01" }),
+      rec("b", { done_at: 300, due: "nonsense" }),
+      rec("c", { done_at: 200 }, 5),
+      rec("d", { done_at: "soon" }),
+      rec("e", { done_at: 250, task_id: "other" }),
+    ];
+    expect(pastCompletions(records, "t")).toEqual([
+      { id: "b", doneAt: 300, due: null },
+      { id: "a", doneAt: 100, due: "2025-01-01" },
+    ]);
   });
 });

@@ -1,5 +1,7 @@
 // The pure parts of the detail's properties: which optional ones show, the
 // parent picker's candidates, the estimate choices and the routine's record.
+import { isLive, type EngineRecord } from "../../../../core/data/record";
+import { isCalendarDate } from "../../../../lib/dates/calendar";
 import type { Task } from "../records/task";
 
 export type OptionalProperty = "parent" | "start" | "calendar" | "reminder" | "frog";
@@ -106,4 +108,22 @@ export function occurrenceLine(
   if (task.slot) parts.push(span(task.slot.time, task.slot.duration));
   const moved = (task.atDate !== null && task.atDate !== task.occurrence) || task.atTime !== null;
   return `This one: ${parts.join(" · ")}${moved ? " (moved)" : ""}`;
+}
+
+export interface PastCompletion {
+  id: string;
+  doneAt: number;
+  due: string | null;
+}
+
+/** A task's older completion records, newest first; a record without a time is skipped. */
+export function pastCompletions(records: readonly EngineRecord[], taskId: string): PastCompletion[] {
+  const out: PastCompletion[] = [];
+  for (const r of records) {
+    if (!isLive(r) || r.fields.task_id !== taskId) continue;
+    const doneAt = r.fields.done_at;
+    if (typeof doneAt !== "number" || !Number.isFinite(doneAt)) continue;
+    out.push({ id: r.id, doneAt, due: isCalendarDate(r.fields.due) ? r.fields.due : null });
+  }
+  return out.sort((a, b) => b.doneAt - a.doneAt || a.id.localeCompare(b.id));
 }
