@@ -5,6 +5,7 @@ import { useEngineRecords } from "../../../../bindings/engineContext";
 import { splitDate } from "../../../../lib/dates/calendar";
 import { ordinal } from "../../../../lib/text/ordinal";
 import { Button, DateInput, Field, IconButton, Input, Segmented, Select, Switch } from "../../../../ui";
+import { calendarLabel, NO_CALENDAR, useCalendars, useCalendarSettings } from "../../../calendar";
 import { activeProjects, projectTables } from "../../model/records/queries";
 import { EFFORT_LABELS, EFFORTS, effortDescription, type Effort } from "../../model/records/effort";
 import { describeRule, LONG_DAYS } from "../../model/recurrence/describe";
@@ -62,6 +63,10 @@ export function RoutineForm({ draft, onChange, hideName = false }: RoutineFormPr
   const projects = activeProjects(engine);
   const current = draft.projectId !== null && !projects.some((p) => p.id === draft.projectId) ? projectTables(engine).liveById.get(draft.projectId) : undefined;
   const days = shownDays(draft);
+  const calendars = useCalendars();
+  const [calendarSettings] = useCalendarSettings();
+  const writable = calendars.filter((c) => c.writable);
+  const otherCalendar = draft.calendarId !== null && draft.calendarId !== NO_CALENDAR && !writable.some((c) => c.id === draft.calendarId);
   const ends = endKind(rule);
   const set = (patch: Partial<RoutineDraft>) => onChange({ ...draft, ...patch });
   const addItem = () => {
@@ -238,6 +243,18 @@ export function RoutineForm({ draft, onChange, hideName = false }: RoutineFormPr
           </Select>
         </Field>
       </div>
+      <Field label="Calendar">
+        <Select aria-label="Calendar" value={draft.calendarId ?? ""} onChange={(e) => set({ calendarId: e.currentTarget.value === "" ? null : e.currentTarget.value })}>
+          <option value="">The project’s (or default)</option>
+          {writable.map((c) => (
+            <option key={c.id} value={c.id}>
+              {c.summary || c.id}
+            </option>
+          ))}
+          {otherCalendar && <option value={draft.calendarId!}>{calendarLabel(draft.calendarId!, calendarSettings.defaultCalendarId, calendars)}</option>}
+          <option value={NO_CALENDAR}>Don’t add to calendar</option>
+        </Select>
+      </Field>
       <Field label="Size">
         <Segmented<string>
           label="Size"

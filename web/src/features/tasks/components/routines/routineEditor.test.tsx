@@ -11,6 +11,7 @@ import { normalizeRule } from "../../model/recurrence";
 import { closeRoutineEditor, openRoutineEditor, type RoutineEditorRequest } from "../../model/routineEditor/requests";
 import { createRoutine, liveRoutine, liveRoutines, occurrenceId } from "../../model/routines";
 import { createTask } from "../../model/writes/create";
+import { NO_CALENDAR } from "../../../calendar";
 import { ScopeDialog } from "../detail/ScopeDialog";
 import { RoutineEditorHost } from "./RoutineEditor";
 
@@ -60,6 +61,8 @@ describe("the routine editor", () => {
     expect(button("Wednesday").getAttribute("aria-pressed")).toBe("true");
     fireEvent.change(screen.getByRole("textbox", { name: "Name" }), { target: { value: "Run" } });
     fireEvent.click(button("Friday"));
+    expect([...combo("Calendar").options].map((o) => o.text)).toEqual(["The project’s (or default)", "Don’t add to calendar"]);
+    fireEvent.change(combo("Calendar"), { target: { value: combo("Calendar").options[1]!.value } });
     fireEvent.change(combo("Ends"), { target: { value: "count" } });
     expect((screen.getByRole("spinbutton", { name: "How many times" }) as HTMLInputElement).value).toBe("10");
     await act(async () => {
@@ -68,6 +71,7 @@ describe("the routine editor", () => {
     const [routine] = liveRoutines(engine);
     expect(routine).toMatchObject({ title: "Run", startDate: "2025-01-08", time: "09:00", duration: 30, anchor: "due" });
     expect(routine!.rule).toEqual({ freq: "weekly", interval: 1, byday: ["WE", "FR"], count: 10 });
+    expect(routine!.calendarId).toBe(NO_CALENDAR);
     expect(toasts).toEqual(["Routine added"]);
     expect(screen.queryByRole("heading", { name: "New routine" })).toBeNull();
   });
