@@ -82,10 +82,12 @@ describe("status columns", () => {
     expect(currentColumnId(engine, liveTask(engine, id)!)).toBe("inbox-todo");
     expect(await moveToColumn(engine, liveTask(engine, id)!, "inbox-doing")).toBe(true);
     expect(liveTask(engine, id)!).toMatchObject({ status: "inbox-doing", done: false });
+    const started = liveTask(engine, id)!.startedAt;
+    expect(started).not.toBeNull();
     await moveToColumn(engine, liveTask(engine, id)!, "inbox-done");
     expect(liveTask(engine, id)!).toMatchObject({ status: "inbox-done", done: true });
     await moveToColumn(engine, liveTask(engine, id)!, "inbox-doing");
-    expect(liveTask(engine, id)!).toMatchObject({ status: "inbox-doing", done: false });
+    expect(liveTask(engine, id)!).toMatchObject({ status: "inbox-doing", done: false, startedAt: started });
     expect(await moveToColumn(engine, liveTask(engine, id)!, "inbox-doing")).toBe(false);
     expect(await moveToColumn(engine, liveTask(engine, id)!, "no-such-column")).toBe(false);
   });

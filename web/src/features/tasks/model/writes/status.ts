@@ -1,5 +1,6 @@
-// Moving a task to a column of its board: a done column completes it, an
-// open column reopens a done task, so the check and the column agree.
+// Moving a task to a column of its board from the detail: a done column
+// completes it, an open column reopens a done task, so the check and the
+// column agree; a doing column marks when work started, as a card drop does.
 import type { RecordEngine } from "../../../../core/data/engine";
 import { boardColumns } from "../records/columns";
 import { boardOf } from "../records/queries";
@@ -13,7 +14,9 @@ export async function moveToColumn(engine: RecordEngine, task: Task, columnId: s
   const target = await ensureTask(engine, task);
   if (column.kind === "done" && !target.done) await completeTask(engine, target);
   else if (column.kind !== "done" && target.done) await reopenTask(engine, target);
-  await engine.set("task", target.id, { status: column.id });
+  const fields: Record<string, unknown> = { status: column.id };
+  if (column.kind === "doing" && target.startedAt === null) fields.started_at = engine.now();
+  await engine.set("task", target.id, fields);
   return true;
 }
 
