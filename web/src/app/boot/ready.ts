@@ -7,6 +7,7 @@ import { liveSync } from "../../core/sync/live";
 import { desktopFlusher } from "../../core/sync/flush";
 import { setUpdateGuard } from "../../features/updates";
 import { watchRoutineMigration } from "../../features/tasks";
+import { startTrash } from "../../features/trash";
 import { watchGeneral } from "../theme/apply";
 import { toast } from "../../ui";
 import { exposeForAutomation } from "./automation";
@@ -28,6 +29,7 @@ export function startReady(ready: ReadyState, shell: Invoke | null, hooks: Ready
     liveSync(engine, apiConfig, bodies, attachments),
     watchGeneral(engine),
     watchRoutineMigration(engine),
+    startTrash(engine),
     watchEngine(ready, {
       setState: hooks.setState,
       forgetDeleted: (account) => forgetDeleted(account, shell),

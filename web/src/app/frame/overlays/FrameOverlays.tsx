@@ -11,7 +11,9 @@ import {
   NewTaskDialog,
   picks,
   resolveTask,
+  RoutineEditorHost,
   SchedulePanel,
+  ScopeDialog,
   schedulePick,
   setTaskFramePort,
   usePickUpkeep,
@@ -22,6 +24,8 @@ import { nowTime } from "../../../lib/dates/time";
 import { GlobalShortcuts, type PickAccess } from "../../shortcuts/GlobalShortcuts";
 import { ScheduleDialog } from "../../shortcuts/ScheduleDialog";
 import { closeNewTask, openNewTask, useOverlays } from "../../overlays/overlays";
+import { setTicketId } from "../../overlays/ticket";
+import { TaskSheetHost } from "./TaskSheetHost";
 import { useAdhdEnabled } from "../adhd";
 import { adhdSection, GameOverlay } from "../../../features/progress";
 import { useFeedback } from "../feedback";
@@ -84,11 +88,10 @@ export function FrameOverlays({ desktop }: { desktop: boolean }) {
   const [scheduling, setScheduling] = useState<string | null>(null);
   usePickUpkeep(engine, pathname);
 
-  // Until the task sheet arrives, a task opens on its own page.
   useEffect(
     () =>
       setTaskFramePort({
-        openTask: (id) => void navigate(`/task/${encodeURIComponent(id)}`),
+        openTask: setTicketId,
         openNewTask,
         openProjectDialog,
         hasProjectDialog,
@@ -106,6 +109,9 @@ export function FrameOverlays({ desktop }: { desktop: boolean }) {
       <GameOverlay enabled={adhd} epoch={adhdSection.get(engine).epoch} />
       <PaletteHost adhd={adhd} desktop={desktop} />
       <NewTaskHost />
+      <TaskSheetHost />
+      <RoutineEditorHost />
+      <ScopeDialog />
       {scheduling !== null && <ScheduleHost taskId={scheduling} onClose={() => setScheduling(null)} />}
       {desktop && <InAppLinks />}
       <ProjectDialogHost />

@@ -41,7 +41,7 @@ it("toggles the task's completion with Mod+Enter, offering undo", async () => {
     return { dismiss: () => undefined, isShown: () => true };
   });
   show(engine, [`/task/${id}`]);
-  expect(screen.getByRole("heading", { level: 1, name: "Buy seeds" })).toBeTruthy();
+  expect((screen.getByRole("textbox", { name: "Task name" }) as HTMLInputElement).value).toBe("Buy seeds");
   await act(async () => {
     fireEvent.keyDown(document.body, { key: "Enter", code: "Enter", ctrlKey: true });
   });

@@ -4,12 +4,10 @@ import { useNavigate, useParams } from "react-router";
 import { useEngineRecords } from "../../../bindings/engineContext";
 import { runUndoable } from "../../../core/data/undo";
 import { useShortcut } from "../../../lib/keymap/useShortcut";
-import { NOT_YET_HINT, NOT_YET_TITLE } from "../../../ui/PlaceholderPage";
 import { setTaskDone } from "../model/writes/completion";
 import { resolveTask } from "../model/routines/occurrence";
 import { Button } from "../../../ui/Button";
-import { EmptyState } from "../../../ui/EmptyState";
-import { PageHeader } from "../../../ui/PageHeader";
+import { TaskDetail } from "../components/detail/TaskDetail";
 import "./TaskPage.css";
 
 /** Whether the router's history entry has one before it in this app. */
@@ -43,19 +41,7 @@ export default function TaskPage() {
       <Button variant="ghost" icon="arrow-left" onClick={back} className="task-page__back">
         Back
       </Button>
-      {task ? (
-        <>
-          <PageHeader title={task.title.trim() || "Untitled"} subtitle={task.done ? "Completed" : undefined} />
-          <EmptyState icon="task" title={NOT_YET_TITLE} hint={NOT_YET_HINT} className="page__empty" />
-        </>
-      ) : (
-        <EmptyState
-          icon="task"
-          title="This task isn’t here"
-          hint="It was deleted, or hasn’t synced to this device yet."
-          className="page__empty"
-        />
-      )}
+      <TaskDetail id={id} variant="page" onOpen={(next) => void navigate(`/task/${encodeURIComponent(next)}`)} onDeleted={back} />
     </div>
   );
 }

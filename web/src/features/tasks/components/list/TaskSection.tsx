@@ -1,5 +1,6 @@
 // One section of a task list: its heading and its rows.
-import { startTransition, useEffect, useState, type ReactNode } from "react";
+import type { ReactNode } from "react";
+import { useRowLimit } from "../../../../lib/rowLimit";
 import type { Block } from "../../model/blocks/block";
 import type { ListRow } from "../../model/lists/taskList";
 import type { Project } from "../../model/records/project";
@@ -26,20 +27,6 @@ export interface RowContext {
 }
 
 const NO_BLOCKS: readonly Block[] = [];
-
-/** Rows rendered at once when a list mounts; the rest follow as a transition that yields to input. */
-export const FIRST_ROWS = 60;
-
-/** How many rows to render: a screenful first, then all of them once the browser is free. */
-function useRowLimit(count: number): number {
-  const [all, setAll] = useState(count <= FIRST_ROWS);
-  useEffect(() => {
-    if (all) return;
-    const frame = requestAnimationFrame(() => startTransition(() => setAll(true)));
-    return () => cancelAnimationFrame(frame);
-  }, [all]);
-  return all ? count : FIRST_ROWS;
-}
 
 export function TaskRows({ rows, context }: { rows: readonly ListRow[]; context: RowContext }) {
   const limit = useRowLimit(rows.length);

@@ -1,0 +1,193 @@
+// The task sheet, routines and the trash in Chromium against the stand-in: a
+// row opens the sheet, a rename saves on blur, J steps to the next row; a Plan
+// ahead block; a new routine lands under Weekly and one occurrence is renamed
+// alone; a task with two subtasks deleted shows one trash row and comes back
+// whole; emptying the trash reaches another browser; offline the trash
+// only restores; restoring what another browser purged is refused.
+import { existsSync, mkdirSync } from "node:fs";
+import { join, resolve } from "node:path";
+import type { BrowserContext, Page } from "playwright-core";
+import { beforeAll, describe, expect, it } from "vitest";
+import { startService } from "../src/test/standIn";
+import { WEB_DIST } from "./chromium";
+import { useBrowserWith } from "./fixture";
+import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
+
+const SHOTS = resolve(import.meta.dirname, "../test-results/task-shots");
+
+const fixture = useBrowserWith(async () => {
+  if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
+  return startService({ web: WEB_DIST });
+});
+
+beforeAll(() => mkdirSync(SHOTS, { recursive: true }));
+
+let accounts = 0;
+async function newAccount(): Promise<string> {
+  const email = `trash-${process.pid}-${++accounts}@test.localhost`;
+  return (await fixture.server.control<{ id: string }>("POST", "account", { email })).id;
+}
+
+const context = (account: string) => fixedContext(fixture.browser, fixture.server, account);
+const open = (ctx: BrowserContext, path: string) => openAt(ctx, fixture.server.origin, path);
+
+const task = (id: string, fields: Record<string, unknown>): SeedRecord => ({
+  t: "task",
+  id,
+  fields: { description: "", project_id: null, priority: 4, done: false, order: `a${id}`, parent_id: null, ...fields },
+});
+
+async function seed(page: Page, records: readonly SeedRecord[]): Promise<void> {
+  await pushRecords(page, records);
+  await page.reload();
+  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+}
+
+const row = (page: Page, title: string) => page.locator("main [data-task-row]", { hasText: title });
+const sheet = (page: Page) => page.getByRole("dialog", { name: "Task" });
+const toast = (page: Page, title: string) => page.locator(".ui-toast", { hasText: title });
+const trashRow = (page: Page, title: string) => page.locator("main [data-trash-row]", { hasText: title });
+
+describe("task sheet", () => {
+  it("opens from a row, renames on blur, steps with J and books a Plan ahead block", async () => {
+    const ctx = await context(await newAccount());
+    try {
+      const { page, errors } = await open(ctx, "/inbox");
+      await seed(page, [task("t1", { title: "Water the plants" }), task("t2", { title: "Feed the cat" })]);
+      await row(page, "Water the plants").click();
+      const name = sheet(page).getByRole("textbox", { name: "Task name" });
+      await expect.poll(() => name.inputValue()).toBe("Water the plants");
+      await name.fill("Water the ferns");
+      await sheet(page).getByRole("textbox", { name: "Description" }).click();
+      await row(page, "Water the ferns").waitFor();
+
+      await sheet(page).locator(".task-sheet__head").click();
+      await page.keyboard.press("j");
+      await expect.poll(() => name.inputValue()).toBe("Feed the cat");
+
+      await sheet(page).getByRole("button", { name: "Add block" }).click();
+      await sheet(page).getByRole("button", { name: "Add", exact: true }).click();
+      await toast(page, "Block added").waitFor();
+      await sheet(page).getByText(/· 1 block$/).waitFor();
+      await row(page, "Feed the cat").locator(".row-meta__block").waitFor();
+      await page.screenshot({ path: join(SHOTS, "task-sheet.png") });
+      await page.keyboard.press("Escape");
+      await sheet(page).waitFor({ state: "detached" });
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+});
+
+describe("routines", () => {
+  it("a new routine lands under Weekly, and renaming one occurrence asks and keeps the rest", async () => {
+    const ctx = await context(await newAccount());
+    try {
+      const { page, errors } = await open(ctx, "/recurring");
+      await page.getByText("No routines yet").waitFor();
+      await page.getByRole("button", { name: "New routine" }).click();
+      const editor = page.getByRole("dialog", { name: "New routine" });
+      await editor.getByRole("textbox", { name: "Name" }).fill("Yoga");
+      await page.screenshot({ path: join(SHOTS, "routine-editor.png") });
+      await editor.getByRole("button", { name: "Add routine" }).click();
+      await toast(page, "Routine added").waitFor();
+      const weekly = page.getByRole("region", { name: "Weekly" });
+      await weekly.locator("[data-routine]", { hasText: "Yoga" }).waitFor();
+      await page.screenshot({ path: join(SHOTS, "routines.png") });
+
+      await weekly.locator(".routine-row__main", { hasText: "Yoga" }).click();
+      const name = sheet(page).getByRole("textbox", { name: "Task name" });
+      await expect.poll(() => name.inputValue()).toBe("Yoga");
+      await name.fill("Yoga outside");
+      await name.press("Enter");
+      const scope = page.getByRole("dialog", { name: "Change which occurrences?" });
+      await scope.getByRole("button", { name: /^This occurrence/ }).click();
+      await scope.waitFor({ state: "detached" });
+      await expect.poll(() => name.inputValue()).toBe("Yoga outside");
+      // The routine itself keeps its name.
+      await sheet(page).getByRole("button", { name: "Close" }).click();
+      await sheet(page).waitFor({ state: "detached" });
+      await weekly.locator(".routine-row__title", { hasText: /^Yoga$/ }).waitFor();
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+});
+
+describe("trash", () => {
+  it("restores a task with its subtasks, and empties for every browser", async () => {
+    const account = await newAccount();
+    const ctx = await context(account);
+    const other = await context(account);
+    try {
+      const { page, errors } = await open(ctx, "/inbox");
+      await seed(page, [
+        task("p", { title: "Paint the fence" }),
+        task("s1", { title: "Buy paint", parent_id: "p", order: "b1" }),
+        task("s2", { title: "Sand the boards", parent_id: "p", order: "b2" }),
+      ]);
+      await row(page, "Paint the fence").click();
+      await sheet(page).getByRole("button", { name: "Delete task and 2 subtasks" }).click();
+      await sheet(page).waitFor({ state: "detached" });
+      await page.locator('aside a[href="/trash"]').click();
+      await trashRow(page, "Paint the fence").waitFor();
+      expect(await trashRow(page, "Paint the fence").locator(".trash-row__title").textContent()).toBe("Paint the fence (+2 subtasks)");
+      expect(await page.locator("main [data-trash-row]").count()).toBe(1);
+      await page.screenshot({ path: join(SHOTS, "trash.png") });
+
+      await trashRow(page, "Paint the fence").getByRole("button", { name: "Restore" }).click();
+      await toast(page, "Restored task").waitFor();
+      await page.getByText("Trash is empty").waitFor();
+      await page.locator('aside a[href="/inbox"]').click();
+      for (const title of ["Paint the fence", "Buy paint", "Sand the boards"]) await row(page, title).waitFor();
+
+      await row(page, "Paint the fence").click();
+      await sheet(page).getByRole("button", { name: "Delete task and 2 subtasks" }).click();
+      await page.locator('aside a[href="/trash"]').click();
+      await page.getByRole("button", { name: "Empty trash" }).click();
+      await page.getByText("Delete 1 item forever?").waitFor();
+      await page.getByRole("button", { name: "Delete forever" }).click();
+      await toast(page, "Trash emptied").waitFor({ timeout: 20_000 });
+      await page.getByText("Trash is empty").waitFor();
+
+      const second = await open(other, "/trash");
+      await second.page.getByText("Trash is empty").waitFor({ timeout: 20_000 });
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+      await other.close();
+    }
+  });
+
+  it("offline only restores; restoring what another browser purged is refused", async () => {
+    const account = await newAccount();
+    const ctx = await context(account);
+    const other = await context(account);
+    try {
+      const { page } = await open(ctx, "/trash");
+      await seed(page, [task("x", { title: "Old plan", deleted_at: Date.UTC(2025, 5, 10) })]);
+      await trashRow(page, "Old plan").waitFor();
+
+      await ctx.setOffline(true);
+      await page.getByText("Deleting forever needs a connection. Restoring works offline.").waitFor();
+      expect(await page.getByRole("button", { name: "Empty trash" }).isDisabled()).toBe(true);
+
+      // Still offline here, another browser deletes it forever.
+      const second = await open(other, "/trash");
+      await trashRow(second.page, "Old plan").getByRole("button", { name: "Old plan: more" }).click();
+      await second.page.getByRole("menuitem", { name: /Delete forever/ }).click();
+      await second.page.getByRole("button", { name: "Delete forever" }).click();
+      await toast(second.page, "Deleted forever").waitFor({ timeout: 20_000 });
+
+      await trashRow(page, "Old plan").getByRole("button", { name: "Restore" }).click();
+      await ctx.setOffline(false);
+      await page.evaluate(() => window.dispatchEvent(new Event("online")));
+      await toast(page, "This was deleted forever").waitFor({ timeout: 20_000 });
+    } finally {
+      await ctx.close();
+      await other.close();
+    }
+  });
+});
