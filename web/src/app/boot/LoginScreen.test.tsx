@@ -15,7 +15,7 @@ function visit(search: string) {
   window.history.replaceState(null, "", `/${search}`);
 }
 
-async function show(status: SignupStatus | null, join = vi.fn(async (_e: string, _r: WaitlistReason) => undefined)) {
+async function show(status: SignupStatus | null, join = vi.fn(async (_e: string, _r: WaitlistReason): Promise<void> => undefined)) {
   const fetchSignupStatus = vi.fn(async () => status);
   render(<LoginScreen fetchSignupStatus={fetchSignupStatus} joinWaitlist={join} />);
   await act(async () => undefined);

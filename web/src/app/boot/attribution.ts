@@ -28,7 +28,7 @@ export function readAttribution(raw: string | null): [string, string][] {
 /** The link with the parameters appended, each encoded as one value. */
 export function withAttribution(href: string, params: readonly [string, string][]): string {
   if (params.length === 0) return href;
-  const query = new URLSearchParams(params).toString();
+  const query = new URLSearchParams(params.map(([k, v]) => [k, v])).toString();
   return `${href}${href.includes("?") ? "&" : "?"}${query}`;
 }
 

@@ -1,7 +1,9 @@
 // Settings: given the `/me` answer and, on the desktop, the configuration summary.
 import type { Me } from "../../../core/api/service";
 import type { DesktopSummary } from "../../../bindings/env";
+import { AccountSettings } from "../../account";
 import { PlaceholderPage } from "../../../ui/PlaceholderPage";
+import { SectionHeading } from "../../../ui/PageHeader";
 
 export interface SettingsPageProps {
   me: Me | null;
@@ -9,5 +11,13 @@ export interface SettingsPageProps {
 }
 
 export function SettingsPage(_props: SettingsPageProps) {
-  return <PlaceholderPage title="Settings" icon="settings" />;
+  // Until the full page lands, the account section stands here alone.
+  return (
+    <PlaceholderPage title="Settings" icon="settings">
+      <section className="settings-account" id="settings-account" aria-labelledby="settings-account-title">
+        <SectionHeading id="settings-account-title">Account</SectionHeading>
+        <AccountSettings />
+      </section>
+    </PlaceholderPage>
+  );
 }
