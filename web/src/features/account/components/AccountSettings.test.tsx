@@ -66,11 +66,13 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-async function show(actions: AccountActions, who: Me | null = me()) {
+const DESKTOP = { serverUrl: "https://sync.example.org/", deviceName: "Laptop", accountEmail: "ada@example.org" };
+
+async function show(actions: AccountActions, who: Me | null = me(), desktop: typeof DESKTOP | null = null) {
   render(
     <AccountActionsContext.Provider value={actions}>
       <EngineContext.Provider value={engine}>
-        <FrameEnvContext.Provider value={{ me: who, desktop: null }}>
+        <FrameEnvContext.Provider value={{ me: who, desktop }}>
           <AccountSettings />
         </FrameEnvContext.Provider>
       </EngineContext.Provider>
@@ -199,5 +201,45 @@ describe("deleting the account", () => {
     expect(screen.queryByRole("alertdialog")).toBeNull();
     expect((screen.getByRole("button", { name: "Delete account…" }) as HTMLButtonElement).disabled).toBe(true);
     expect(screen.getByText(/This is the owner account/)).toBeTruthy();
+  });
+});
+
+describe("on the desktop", () => {
+  it("has no pairing, and sends deletion to the web", async () => {
+    await show(fakeActions().actions, me("member", "desktop"), DESKTOP);
+    expect(screen.queryByRole("button", { name: "Pair a desktop app" })).toBeNull();
+    expect(screen.queryByRole("button", { name: "Delete account…" })).toBeNull();
+    expect(screen.getByText("https://sync.example.org/settings?section=account#settings-delete-account")).toBeTruthy();
+    expect(screen.getByText("Connect from Hollyvane on the web.")).toBeTruthy();
+  });
+
+  it.each([
+    [false, "Sign out"],
+    [true, "Sign out and remove data"],
+  ])("signs out with removal %s through the shell", async (remove, label) => {
+    const { actions } = fakeActions();
+    await engine.set("task", "t1", { title: "Unsynced" });
+    await show(actions, me("member", "desktop"), DESKTOP);
+    fireEvent.click(screen.getByRole("button", { name: "Sign out of this computer…" }));
+    const dialog = within(screen.getByRole("alertdialog"));
+    expect(dialog.getByText(/changes? not synced yet; they stay on this computer/)).toBeTruthy();
+    if (remove) {
+      fireEvent.click(dialog.getByRole("checkbox", { name: "Also remove the notes and tasks stored on this computer" }));
+      expect(dialog.getByText(/not synced yet and will be lost\./)).toBeTruthy();
+    }
+    fireEvent.click(dialog.getByRole("button", { name: label }));
+    await act(async () => undefined);
+    expect(actions.signOutDesktop).toHaveBeenCalledWith(remove, "u1");
+    expect(actions.leave).toHaveBeenCalledWith("/");
+  });
+
+  it("shows a failed sign-out under the button and stays", async () => {
+    const { actions } = fakeActions({ signOutDesktop: vi.fn(async () => Promise.reject(new Error("shell said no"))) });
+    await show(actions, me("member", "desktop"), DESKTOP);
+    fireEvent.click(screen.getByRole("button", { name: "Sign out of this computer…" }));
+    fireEvent.click(within(screen.getByRole("alertdialog")).getByRole("button", { name: "Sign out" }));
+    await act(async () => undefined);
+    expect(screen.getByRole("alert").textContent).toBe("Couldn't sign out: shell said no");
+    expect(actions.leave).not.toHaveBeenCalled();
   });
 });
