@@ -1,13 +1,11 @@
-// ADHD mode's switch, read straight from its settings record so the frame
-// needs nothing else of that group.
+// ADHD mode's switch, read through the game's settings group so the frame
+// needs nothing else of it.
 import type { RecordEngine } from "../../core/data/engine";
 import { useEngine } from "../../bindings/engineContext";
-import { SETTING_TYPE } from "../../core/data";
-
-export const ADHD_SETTINGS_ID = "adhd";
+import { adhdSection } from "../../features/progress";
 
 export function adhdEnabled(engine: RecordEngine): boolean {
-  return engine.get(SETTING_TYPE, ADHD_SETTINGS_ID)?.fields.enabled === true;
+  return adhdSection.get(engine).enabled;
 }
 
 export function useAdhdEnabled(): boolean {

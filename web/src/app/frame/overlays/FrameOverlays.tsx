@@ -23,6 +23,7 @@ import { GlobalShortcuts, type PickAccess } from "../../shortcuts/GlobalShortcut
 import { ScheduleDialog } from "../../shortcuts/ScheduleDialog";
 import { closeNewTask, openNewTask, useOverlays } from "../../overlays/overlays";
 import { useAdhdEnabled } from "../adhd";
+import { adhdSection, GameOverlay } from "../../../features/progress";
 import { useFeedback } from "../feedback";
 import { InAppLinks } from "../InAppLinks";
 import {
@@ -102,6 +103,7 @@ export function FrameOverlays({ desktop }: { desktop: boolean }) {
   return (
     <>
       <GlobalShortcuts adhd={adhd} tasks={tasks} picks={PICKS} />
+      <GameOverlay enabled={adhd} epoch={adhdSection.get(engine).epoch} />
       <PalettePlaceholder />
       <NewTaskHost />
       {scheduling !== null && <ScheduleHost taskId={scheduling} onClose={() => setScheduling(null)} />}

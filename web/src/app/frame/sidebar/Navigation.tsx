@@ -10,6 +10,7 @@ import { Icon, type IconName } from "../../../ui/Icon";
 import { Wordmark } from "../../../ui/Logo";
 import { useIsPhone } from "../../../ui/useMediaQuery";
 import { useAdhdEnabled } from "../adhd";
+import { LevelBadge } from "../../../features/progress";
 import { isOwnerInBrowser, useFrameEnv } from "../../../bindings/env";
 import { openFeedback } from "../feedback";
 import { SyncStatus } from "../status/SyncStatus";
@@ -45,6 +46,7 @@ export function Navigation({ scrollBox }: { scrollBox: RefObject<HTMLDivElement 
       <div className="nav__top">
         <div className="nav__brand">
           <Wordmark height={22} />
+          <LevelBadge enabled={adhd} />
         </div>
         <button type="button" className="nav-action nav-action--search" onClick={() => openPalette()}>
           <Icon name="search" className="nav-link__icon" />

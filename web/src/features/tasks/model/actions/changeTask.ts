@@ -6,12 +6,12 @@ import { isLive } from "../../../../core/data/record";
 import { mergeUndo, offerUndo, recordUndo, type Recording, type ToastHandle } from "../../../../core/data/undo";
 import { dueLabel } from "../../../../lib/dates/labels";
 import { engineToday } from "../engineAccess";
-import { boardColumns } from "../records/columns";
+import { boardColumns, columnOf } from "../records/columns";
 import { boardOf, INBOX, projectTables } from "../records/queries";
 import type { Task } from "../records/task";
 import { resolveTask } from "../routines/occurrence";
 import { moveTaskToProject } from "../writes/structure";
-import { taskActionHooks } from "./hooks";
+import { taskActionHooks, type ToastWords } from "./hooks";
 import { countOf, titleList, titleOf } from "./texts";
 
 interface ChangeRun {
@@ -22,6 +22,8 @@ interface ChangeRun {
 }
 
 let lastRun: ChangeRun | null = null;
+
+const withDescription = (words: ToastWords) => (words.description === undefined ? {} : { description: words.description });
 
 function boardName(engine: RecordEngine, board: string): string {
   return board === INBOX ? "Inbox" : (projectTables(engine).liveById.get(board)?.name ?? "Inbox");
@@ -44,9 +46,11 @@ export function describeChange(engine: RecordEngine, before: Task, now: Task): s
     if (before.sprintId !== now.sprintId) text += now.sprintId === null ? ", in the backlog" : `, in ${sprintName(engine, now.sprintId, "the next sprint")}`;
     return text;
   }
+  // A first status that names the column the task already showed in is no move.
   if (before.status !== now.status) {
-    const column = boardColumns(engine, board).find((c) => c.id === now.status);
-    if (column) return `Moved to ${column.name}`;
+    const columns = boardColumns(engine, board);
+    const column = columns.find((c) => c.id === now.status);
+    if (column && column.id !== columnOf(before, columns)?.id) return `Moved to ${column.name}`;
   }
   if (before.sprintId !== now.sprintId) return `Moved to ${sprintName(engine, now.sprintId, "Untitled")}`;
   if (before.priority !== now.priority) return `Priority set to P${now.priority}`;
@@ -72,8 +76,8 @@ export async function changeTask(
   if (!recording.changed) return;
   if (options.title !== undefined) {
     const plain = titleOf(first);
-    const description = hooks.completionText?.(engine, mark, options.title, plain, [first]) ?? plain;
-    offerUndo(options.title, recording.undo, { description });
+    const words = hooks.completionToast?.(engine, mark, options.title, plain, [first]) ?? { title: options.title, description: plain };
+    offerUndo(words.title, recording.undo, withDescription(words));
     return;
   }
   const merging = lastRun !== null && lastRun.toast.isShown();
@@ -94,8 +98,8 @@ export async function changeTask(
   const only = described.length === 1 ? described[0]! : null;
   const title = only ? only.text : `${described.length} tickets moved`;
   const plain = only ? only.title : titleList(described.map((d) => d.title));
-  const description = hooks.completionText?.(engine, mark, title, plain, []) ?? plain;
-  const toast = offerUndo(title, joined.undo, { description });
+  const words = hooks.completionToast?.(engine, mark, title, plain, []) ?? { title, description: plain };
+  const toast = offerUndo(words.title, joined.undo, withDescription(words));
   lastRun = { toast, recording: joined, before };
 }
 
@@ -127,7 +131,8 @@ export async function bulkChange(
   if (!recording.changed) return 0;
   const title = `${label} · ${countOf(tasks.length, "task")}`;
   const plain = titleList(tasks.map(titleOf));
-  offerUndo(title, recording.undo, { description: hooks.completionText?.(engine, mark, title, plain, tasks) ?? plain });
+  const words = hooks.completionToast?.(engine, mark, title, plain, tasks) ?? { title, description: plain };
+  offerUndo(words.title, recording.undo, withDescription(words));
   return tasks.length;
 }
 

@@ -88,18 +88,21 @@ describe("completing", () => {
     expect(await toggleDone(engine, occurrenceId(daily, "2025-06-12"), false)).toBe(false);
   });
 
-  it("leaves the summary line and the focus timer to the hooks", async () => {
+  it("leaves the gains and the focus timer to the hooks, and asks nothing on reopening", async () => {
     const engine = await engineAt();
     const stopped: string[] = [];
     setTaskActionHooks({
       gameMark: () => "mark",
-      completionText: (_e, mark, title, description) => `${description}\n${String(mark)}: ${title}`,
+      completionToast: (_e, mark, title, description) => ({ title: `${title} · earned`, description: `${description}\n${String(mark)}: ${title}` }),
       stopFocusFor: (_e, id) => void stopped.push(id),
     });
     const id = await createTask(engine, { title: "Essay" });
     await toggleDone(engine, id, true);
+    expect(last().title).toBe("Task completed · earned");
     expect(last().description).toBe("Essay\nmark: Task completed");
     expect(stopped).toEqual([id]);
+    await toggleDone(engine, id, false);
+    expect(last()).toMatchObject({ title: "Task reopened", description: "Essay" });
   });
 });
 

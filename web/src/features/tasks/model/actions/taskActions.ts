@@ -85,8 +85,8 @@ export async function toggleDone(engine: RecordEngine, id: string, done: boolean
       if (done && isOccurrence(task)) title = occurrenceDoneTitle(engine, task.routineId as string, today);
       else if (done && task.frog) title = "Frog eaten!";
       const plain = titleOf(task);
-      const description = done ? (hooks.completionText?.(engine, mark, title, plain, [task]) ?? plain) : plain;
-      return { title, description, ...(options.onUndo ? { onUndo: options.onUndo } : {}) };
+      const words = (done ? hooks.completionToast?.(engine, mark, title, plain, [task]) : null) ?? { title, description: plain };
+      return { ...words, ...(options.onUndo ? { onUndo: options.onUndo } : {}) };
     },
   );
 }

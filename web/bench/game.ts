@@ -1,0 +1,93 @@
+// Figures for the game ledger: buildLedger over a three-year history (10,000
+// completed tasks, 20,000 blocks, 3,000 sessions, 500 redemptions, 1,000
+// quest locks), cold and right after one more completion. Prints figures;
+// asserts nothing. Run through scripts/bench.d/game.sh.
+import type { RecordWrite } from "../src/core/data/record";
+import { addDays } from "../src/lib/dates/calendar";
+import { seededRandom } from "../src/lib/random";
+import { buildLedger } from "../src/features/progress/model/ledger";
+import { questLockField } from "../src/features/progress/model/settings";
+import { QUESTS } from "../src/features/progress/model/quests";
+import { openTestEngine } from "../src/features/tasks/testing/engine";
+
+const DAY = 86_400_000;
+const NOW = Date.UTC(2026, 2, 10, 12);
+const START = NOW - 3 * 365 * DAY;
+const ROUNDS = 5;
+
+const ms = (n: number) => `${n.toFixed(1)} ms`;
+
+function median(values: number[]): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)] as number;
+}
+
+async function main(): Promise<void> {
+  const rnd = seededRandom(20260310);
+  let now = NOW;
+  const engine = await openTestEngine({ now: () => now, hooks: false });
+  const writes: RecordWrite[] = [
+    { type: "setting", id: "adhd", fields: { enabled: true, epoch: START } },
+    { type: "project", id: "p1", fields: { name: "Work", created_at: 1, deleted_at: null } },
+  ];
+  const at = () => START + Math.floor(rnd.random() * (NOW - START));
+  for (let i = 0; i < 10_000; i++) {
+    const done = at();
+    writes.push({
+      type: "task",
+      id: `t${i}`,
+      fields: {
+        title: `Task ${i}`,
+        project_id: rnd.random() < 0.7 ? "p1" : null,
+        effort: rnd.pick([null, "s", "m", "l", "xl", "open"]),
+        frog: rnd.random() < 0.1,
+        parent_id: i % 10 === 1 ? `t${i - 1}` : null,
+        done: true,
+        done_at: done,
+        created_at: done - rnd.int(0, 20) * DAY,
+        deleted_at: null,
+      },
+    });
+  }
+  for (let i = 0; i < 20_000; i++) {
+    const start = at();
+    const d = new Date(start).toISOString();
+    writes.push({ type: "block", id: `b${i}`, fields: { task_id: `t${rnd.int(0, 9999)}`, date: d.slice(0, 10), time: d.slice(11, 16), duration: rnd.pick([15, 30, 45, 60, 90]), created_at: start, deleted_at: null } });
+  }
+  for (let i = 0; i < 3_000; i++) {
+    const start = at();
+    writes.push({ type: "session", id: `s${i}`, fields: { task_id: rnd.random() < 0.8 ? `t${rnd.int(0, 9999)}` : null, start, end: start + rnd.int(5, 60) * 60_000, kind: rnd.pick(["five", "focus", "focus", "break"]), created_at: start, deleted_at: null } });
+  }
+  for (let i = 0; i < 500; i++) writes.push({ type: "redemption", id: `r${i}`, fields: { reward_id: "x", name: "Treat", cost: rnd.int(10, 60), voucher: rnd.random() < 0.1, at: at(), created_at: 1, deleted_at: null } });
+  const locks: Record<string, unknown> = {};
+  for (let i = 0; i < 1_000; i++) locks[questLockField(addDays("2023-06-01", i))] = [rnd.pick(QUESTS).id, rnd.pick(QUESTS).id, rnd.pick(QUESTS).id];
+  writes.push({ type: "setting", id: "game", fields: locks });
+  await engine.setMany(writes);
+
+  const opts = { tz: "Europe/Berlin", weekStart: 1 };
+  const start = performance.now();
+  const ledger = buildLedger(engine, now, opts);
+  const cold = performance.now() - start;
+  const warm = median(Array.from({ length: ROUNDS }, () => {
+    const t = performance.now();
+    buildLedger(engine, now, opts);
+    return performance.now() - t;
+  }));
+  const after: number[] = [];
+  for (let i = 0; i < ROUNDS; i++) {
+    now += 60_000;
+    await engine.set("task", `t${i}`, { done: true, done_at: now });
+    const t = performance.now();
+    buildLedger(engine, now, opts);
+    after.push(performance.now() - t);
+  }
+  console.log(`game ledger over three years (${ledger.awards.length} awards, ${ledger.bonuses.length} bonuses, level ${ledger.level.level}):`);
+  console.log(`  buildLedger cold: ${ms(cold)}`);
+  console.log(`  buildLedger again, nothing changed: ${ms(warm)}`);
+  console.log(`  buildLedger right after one more completion: ${ms(median(after))}  (goal < 50 ms)`);
+}
+
+main().catch((error: unknown) => {
+  console.error(error);
+  process.exit(1);
+});

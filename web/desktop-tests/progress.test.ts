@@ -1,0 +1,37 @@
+// ADHD mode in the desktop executable against the stand-in: the Progress
+// page turns it on, shows the first level, and the navigation gains its
+// "Progress" item; the shop holds the starter rewards.
+import { describe, expect, it } from "vitest";
+import { Computer, bootState, useDesktopRig } from "./app";
+
+const rig = useDesktopRig();
+
+describe("progress in the desktop app", () => {
+  it("turns ADHD mode on at /progress and offers the starter rewards", async () => {
+    const account = await rig.service.control<{ id: string }>("POST", "account", { email: `progress-${process.pid}@test.localhost` });
+    const { code } = await rig.service.control<{ code: string }>("POST", "pair-code", { account: account.id });
+    const computer = await Computer.start();
+    const app = await computer.launch();
+    await app.setWindowSize(1400, 1000);
+    await bootState(app, "pair");
+    await app.waitFor("document.querySelector('form input')");
+    await app.type("input[aria-label='Code']", code);
+    await app.type("input[inputmode='url']", rig.service.origin);
+    await app.click("button[type='submit']");
+    await bootState(app, "ready");
+    await app.waitFor("document.querySelector(\"a[href='/inbox']\")");
+    // In-app navigation, as a link would do it.
+    await app.run(`history.pushState(null, "", "/progress"); dispatchEvent(new PopStateEvent("popstate"));`);
+
+    const button = `[...document.querySelectorAll("button")].find((b) => b.textContent === "Turn on ADHD mode")`;
+    await app.waitFor(`!!${button}`, 30_000);
+    expect(await app.execute<boolean>("return !!document.querySelector(\"aside a[href='/progress']\")")).toBe(false);
+    await app.run(`${button}.click();`);
+    await app.waitFor(`document.body.textContent.includes("Level 1 · Pebble")`, 15_000);
+    await app.waitFor(`!!document.querySelector("aside a[href='/progress']")`, 15_000);
+
+    await app.run(`[...document.querySelectorAll("[role='tab']")].find((t) => t.textContent === "Shop").click();`);
+    await app.waitFor(`document.querySelectorAll("[data-reward^='reward-starter-']").length === 10`, 15_000);
+    expect(await app.execute<string>("return location.origin")).toMatch(/^hollyvane:/);
+  });
+});

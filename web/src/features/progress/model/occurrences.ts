@@ -1,0 +1,181 @@
+// Completion occurrences: each finished piece of work under one key, so that
+// the same completion counts once on every device however it was recorded.
+// "task:<id>" for a plain task; "rep:<series>:<date>" for a routine
+// occurrence, a subtask of a repeating task, or an older completion record.
+import { isCalendarDate } from "../../../lib/dates/calendar";
+import { effortPoints, isOccurrence, toEffort, type Effort, type Task } from "../../tasks";
+import type { GameData } from "./gameData";
+import { sortedFrom } from "../../../lib/sortedFrom";
+
+export interface CompletionOccurrence {
+  key: string;
+  kind: "task" | "rep";
+  taskId: string;
+  task: Task | null;
+  doneAt: number;
+  due: string | null;
+  effort: Effort | null;
+  points: number;
+  frog: boolean;
+  started: boolean;
+  projectId: string | null;
+  sprintId: string | null;
+  title: string;
+  subtask: boolean;
+  createdAt: number | null;
+  inbox: boolean;
+  noXp: boolean | null;
+}
+
+const MAX_WALK = 64;
+
+const text = (v: unknown): string | null => (typeof v === "string" ? v : null);
+const num = (v: unknown): number | null => (typeof v === "number" && Number.isFinite(v) ? v : null);
+const bool = (v: unknown): boolean | null => (typeof v === "boolean" ? v : null);
+const dateOrNull = (v: unknown): string | null => (isCalendarDate(v) ? v : null);
+
+const repeats = (t: Task): boolean => t.repeat !== null || isOccurrence(t);
+
+/** The nearest live ancestor that repeats, or null; gives up after 64 steps, at a gap or a cycle. */
+function repeatingAncestor(task: Task, data: GameData): Task | null {
+  let parentId = task.parentId;
+  for (let step = 0; step < MAX_WALK && parentId !== null; step++) {
+    if (parentId === task.id) return null;
+    const parent = data.live.get(parentId);
+    if (!parent) return null;
+    if (repeats(parent)) return parent;
+    parentId = parent.parentId;
+  }
+  return null;
+}
+
+function isInbox(projectId: string | null, data: GameData): boolean {
+  return projectId === null || !data.projects.has(projectId);
+}
+
+function fromTask(task: Task, data: GameData, ancestor: Task | null): CompletionOccurrence | null {
+  if (!task.done || task.doneAt === null || task.repeat !== null) return null;
+  let key: string;
+  let kind: "task" | "rep" = "rep";
+  let due = task.due;
+  if (isOccurrence(task)) {
+    const routine = data.routines.get(task.routineId as string);
+    key = `rep:${routine?.migratedFrom ?? task.routineId}:${task.occurrence}`;
+    due = task.occurrence;
+  } else if (ancestor) key = `rep:${task.id}:${ancestor.occurrence ?? ancestor.due ?? ""}`;
+  else {
+    key = `task:${task.id}`;
+    kind = "task";
+  }
+  return {
+    key,
+    kind,
+    taskId: task.id,
+    task,
+    doneAt: task.doneAt,
+    due,
+    effort: task.effort,
+    points: effortPoints(task.effort),
+    frog: task.frog,
+    started: task.startedAt !== null,
+    projectId: task.projectId,
+    sprintId: task.sprintId,
+    title: task.title,
+    subtask: task.parentId !== null,
+    createdAt: kind === "task" ? task.createdAt : null,
+    inbox: isInbox(task.projectId, data),
+    noXp: task.noXp,
+  };
+}
+
+type Fields = { readonly [field: string]: unknown };
+
+function fromLegacy(fields: Fields, fallbackDue: string | null, data: GameData, subtask: boolean, parent: CompletionOccurrence | null): CompletionOccurrence | null {
+  const taskId = text(subtask ? fields.id : fields.task_id);
+  const doneAt = num(fields.done_at);
+  if (taskId === null || doneAt === null) return null;
+  const task = data.tasks.get(taskId) ?? null;
+  const due = dateOrNull(fields.due) ?? fallbackDue;
+  const effort = fields.effort === undefined ? (task?.effort ?? null) : toEffort(fields.effort);
+  const projectId = text(fields.project_id) ?? parent?.projectId ?? task?.projectId ?? null;
+  const frog = bool(fields.frog) ?? task?.frog ?? false;
+  return {
+    key: `rep:${taskId}:${due ?? ""}`,
+    kind: "rep",
+    taskId,
+    task,
+    doneAt,
+    due,
+    effort,
+    points: effortPoints(effort),
+    frog,
+    started: bool(fields.started) ?? task?.startedAt != null,
+    projectId,
+    sprintId: text(fields.sprint_id) ?? parent?.sprintId ?? task?.sprintId ?? null,
+    title: text(fields.title) ?? task?.title ?? "",
+    subtask,
+    createdAt: null,
+    inbox: isInbox(projectId, data),
+    noXp: bool(fields.no_xp) ?? task?.noXp ?? null,
+  };
+}
+
+// A task's occurrence reads only the task, its repeating ancestor, its
+// project and its routine: kept per task view (views are made once per
+// record) while that ancestor, the projects and the routines stay the same,
+// so one completion rebuilds one occurrence.
+const fromTaskCache = new WeakMap<Task, { stamp: string; ancestor: Task | null; occurrence: CompletionOccurrence | null }>();
+
+function cachedFromTask(task: Task, data: GameData): CompletionOccurrence | null {
+  const ancestor = task.parentId !== null && !isOccurrence(task) ? repeatingAncestor(task, data) : null;
+  const hit = fromTaskCache.get(task);
+  if (hit && hit.stamp === data.contextStamp && hit.ancestor === ancestor) return hit.occurrence;
+  const occurrence = fromTask(task, data, ancestor);
+  fromTaskCache.set(task, { stamp: data.contextStamp, ancestor, occurrence });
+  return occurrence;
+}
+
+const byDoneAtThenKey = (a: CompletionOccurrence, b: CompletionOccurrence): number =>
+  a.doneAt - b.doneAt || (a.key < b.key ? -1 : a.key > b.key ? 1 : 0);
+
+// The last sorted list: a write changes a few occurrences, so the next list
+// is that one with those few taken out and merged back in, not a new sort.
+let lastSorted: CompletionOccurrence[] = [];
+
+const byData = new WeakMap<GameData, CompletionOccurrence[]>();
+
+/** Every completion occurrence, one per key at its earliest `doneAt`, by `doneAt`, then key. */
+export function completionOccurrences(data: GameData): CompletionOccurrence[] {
+  let list = byData.get(data);
+  if (!list) byData.set(data, (list = collectOccurrences(data)));
+  return list;
+}
+
+function collectOccurrences(data: GameData): CompletionOccurrence[] {
+  // A plain task's key holds its own id, so only repeating keys can meet twice.
+  const plain: CompletionOccurrence[] = [];
+  const byKey = new Map<string, CompletionOccurrence>();
+  const add = (o: CompletionOccurrence | null): void => {
+    if (!o) return;
+    if (o.kind === "task") {
+      plain.push(o);
+      return;
+    }
+    const known = byKey.get(o.key);
+    if (!known || o.doneAt < known.doneAt) byKey.set(o.key, o);
+  };
+  for (const task of data.live.values()) if (task.done) add(cachedFromTask(task, data));
+  for (const record of data.completions) {
+    const main = fromLegacy(record.fields, null, data, false, null);
+    add(main);
+    const subs = record.fields.subtasks;
+    if (!Array.isArray(subs)) continue;
+    for (const s of subs) {
+      if (typeof s !== "object" || s === null || Array.isArray(s)) continue;
+      add(fromLegacy(s as Fields, main?.due ?? dateOrNull(record.fields.due), data, true, main));
+    }
+  }
+  for (const o of byKey.values()) plain.push(o);
+  lastSorted = sortedFrom(lastSorted, plain, byDoneAtThenKey);
+  return lastSorted;
+}
