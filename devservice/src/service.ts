@@ -11,6 +11,8 @@ import { Jobs } from "./admin/jobs.js";
 import { People } from "./admin/people.js";
 import { RequestCounter } from "./admin/requests.js";
 import { adminRoutes } from "./admin/routes.js";
+import { accountRoutes } from "./account/routes.js";
+import { defaultSignup, signupRoutes } from "./account/signup.js";
 import { attachmentRoutes } from "./attachments/routes.js";
 import { DiskBlobs, SqliteBlobs } from "./attachments/blobs.js";
 import { Attachments } from "./attachments/store.js";
@@ -77,7 +79,7 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
   const clock = new ServiceClock(o.now);
   clock.load(meta.get("clock"));
 
-  const settings: LiveSettings = { pageSize: o.pageSize, movedTo: null };
+  const settings: LiveSettings = { pageSize: o.pageSize, movedTo: null, signup: defaultSignup(), drive: new Map() };
   const accounts = new Accounts(db, o.now, o.quotaBytes);
   const devices = new Devices(db, o.now, o.idleDays);
   const auth = new Authenticator(accounts, devices);
@@ -152,6 +154,8 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
     idleDays: o.idleDays,
   });
   trashRoutes(router, { auth, purger });
+  signupRoutes(router, { signup: settings.signup, invites, now: o.now });
+  accountRoutes(router, { auth, people, now: o.now, drive: (id) => settings.drive.get(id) ?? null });
   noteRoutes(router, { auth, bodies, maker });
   attachmentRoutes(router, { auth, attachments });
   calendarRoutes(router, { auth, google });

@@ -25,6 +25,8 @@ let members: Member[] = [];
 beforeAll(async () => {
   mkdirSync(SHOTS, { recursive: true });
   ownerId = (await fixture.server.control<{ id: string }>("GET", "account")).id;
+  // The owner's account is empty; past the setup, the console is not covered by it.
+  await fixture.server.control("POST", "write", { account: ownerId, cells: [{ t: "setting", id: "onboarding", f: "setup_done", v: true }] });
   members = await seedAdmin(fixture.server, `b${process.pid}`);
 }, 120_000);
 

@@ -35,6 +35,8 @@ const control = <T = unknown>(path: string, body?: unknown) => fixture.server.co
 
 async function account(): Promise<string> {
   const { id } = await control<{ id: string }>("account", { email: `cal-${process.pid}-${++accounts}@test.localhost` });
+  // Past the setup a new, empty account would open over the calendar.
+  await control("write", { account: id, cells: [{ t: "setting", id: "onboarding", f: "setup_done", v: true }] });
   await control("calendar/connect", { account: id, connected: true });
   await control("calendar/calendars", {
     account: id,

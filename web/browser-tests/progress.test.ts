@@ -25,7 +25,10 @@ beforeAll(() => mkdirSync(SHOTS, { recursive: true }));
 let accounts = 0;
 async function newAccount(): Promise<string> {
   const email = `progress-${process.pid}-${++accounts}@test.localhost`;
-  return (await fixture.server.control<{ id: string }>("POST", "account", { email })).id;
+  const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
+  // Past the setup a new, empty account would open over the page.
+  await fixture.server.control("POST", "write", { account: id, cells: [{ t: "setting", id: "onboarding", f: "setup_done", v: true }] });
+  return id;
 }
 
 const context = (account: string) => fixedContext(fixture.browser, fixture.server, account);

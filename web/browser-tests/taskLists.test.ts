@@ -54,7 +54,10 @@ const addBox = (page: Page) => page.getByRole("combobox", { name: "Add a task" }
 
 describe("task lists", () => {
   it("show their empty states", async () => {
-    const ctx = await context(await newAccount());
+    const account = await newAccount();
+    // An empty account would open the setup over the lists; this one is past it.
+    await fixture.server.control("POST", "write", { account, cells: [{ t: "setting", id: "onboarding", f: "setup_done", v: true }] });
+    const ctx = await context(account);
     try {
       const { page, errors } = await open(ctx, "/inbox");
       await page.getByText("Inbox zero").waitFor();

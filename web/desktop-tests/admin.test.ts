@@ -1,7 +1,7 @@
 // The owner's console is on the web only: the owner's desktop app offers no
 // admin entry, and /admin explains where to find it.
 import { describe, expect, it } from "vitest";
-import { Computer, bootState, useDesktopRig } from "./app";
+import { Computer, bootState, pastSetup, useDesktopRig } from "./app";
 
 const rig = useDesktopRig();
 
@@ -9,6 +9,7 @@ describe("admin in the desktop app", () => {
   it("tells the owner it is on the web; the service refuses its token anyway", async () => {
     const owner = await rig.service.control<{ id: string; email: string; role: string }>("GET", "account");
     expect(owner.role).toBe("owner");
+    await pastSetup(rig.service, owner.id);
     const { token } = await rig.service.control<{ token: string }>("POST", "device", { account: owner.id, name: "Desk" });
     const computer = await Computer.start();
     let app = await computer.launch();

@@ -97,6 +97,11 @@ export function bootState(app: Session, state: string, timeoutMs = 30_000): Prom
  * app and computer it started stopped, and the stand-in's forced failures,
  * delays and cut uploads cleared.
  */
+/** Marks an account past the setup that a new, empty account opens over the app. */
+export async function pastSetup(service: ServiceProcess, account: string): Promise<void> {
+  await service.control("POST", "write", { account, cells: [{ t: "setting", id: "onboarding", f: "setup_done", v: true }] });
+}
+
 export function useDesktopRig(): { readonly service: ServiceProcess } {
   let service: ServiceProcess | undefined;
   beforeAll(async () => {

@@ -7,7 +7,7 @@ import { createHash } from "node:crypto";
 import { existsSync, readFileSync, readdirSync } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
-import { Computer, bootState, useDesktopRig } from "./app";
+import { Computer, bootState, pastSetup, useDesktopRig } from "./app";
 import type { Session } from "./webdriver";
 
 const MiB = 1024 * 1024;
@@ -43,6 +43,7 @@ interface Paired {
 /** A new account, a new computer, and the app paired with the account through its pairing screen. */
 async function pairedApp(name: string): Promise<Paired> {
   const account = await rig.service.control<{ id: string }>("POST", "account", { email: `${name}-${process.pid}@test.localhost` });
+  await pastSetup(rig.service, account.id);
   const { code } = await rig.service.control<{ code: string }>("POST", "pair-code", { account: account.id });
   computer = await Computer.start();
   app = await computer.launch();

@@ -2,7 +2,7 @@
 // the shell's own origin loads the week's Google events and moves one, both
 // cross-origin calls to the service with the device token.
 import { describe, expect, it } from "vitest";
-import { Computer, bootState, useDesktopRig } from "./app";
+import { Computer, bootState, pastSetup, useDesktopRig } from "./app";
 
 const rig = useDesktopRig();
 
@@ -20,6 +20,7 @@ function localToday(): { date: string; offset: string } {
 describe("the calendar in the desktop app", () => {
   it("loads the week's Google events and moves one an hour later", async () => {
     const account = await rig.service.control<{ id: string }>("POST", "account", { email: `calendar-${process.pid}@test.localhost` });
+    await pastSetup(rig.service, account.id);
     const { date, offset } = localToday();
     await rig.service.control("POST", "calendar/connect", { account: account.id, connected: true });
     await rig.service.control("POST", "calendar/calendars", { account: account.id, calendars: [{ id: "work@example.com", summary: "Work", primary: true, color: "#039be5" }] });

@@ -5,7 +5,7 @@
 // before it kept the limit) are skipped and reported by the desktop that
 // pulls them, which keeps saving and syncing everything else.
 import { describe, expect, it } from "vitest";
-import { Computer, bootState, useDesktopRig } from "./app";
+import { Computer, bootState, pastSetup, useDesktopRig } from "./app";
 import type { Session } from "./webdriver";
 
 const rig = useDesktopRig();
@@ -51,6 +51,7 @@ async function serviceCells(account: string): Promise<Map<string, string>> {
 describe("values nested deep, on two desktops", () => {
   it("go as deep as the limit everywhere, and one too deep never stops the other desktop saving and syncing", async () => {
     const account = (await rig.service.control<{ id: string }>("POST", "account", { email: `deep-${process.pid}@test.localhost` })).id;
+    await pastSetup(rig.service, account);
     const a = await pairedDesktop(account);
     const b = await pairedDesktop(account);
 

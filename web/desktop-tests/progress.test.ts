@@ -2,13 +2,14 @@
 // page turns it on, shows the first level, and the navigation gains its
 // "Progress" item; the shop holds the starter rewards.
 import { describe, expect, it } from "vitest";
-import { Computer, bootState, useDesktopRig } from "./app";
+import { Computer, bootState, pastSetup, useDesktopRig } from "./app";
 
 const rig = useDesktopRig();
 
 describe("progress in the desktop app", () => {
   it("turns ADHD mode on at /progress and offers the starter rewards", async () => {
     const account = await rig.service.control<{ id: string }>("POST", "account", { email: `progress-${process.pid}@test.localhost` });
+    await pastSetup(rig.service, account.id);
     const { code } = await rig.service.control<{ code: string }>("POST", "pair-code", { account: account.id });
     const computer = await Computer.start();
     const app = await computer.launch();

@@ -11,7 +11,7 @@ import { createServer, type Server } from "node:http";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { BINARY, Computer, bootState, useDesktopRig } from "./app";
+import { BINARY, Computer, bootState, pastSetup, useDesktopRig } from "./app";
 import type { Session } from "./webdriver";
 
 const NEXT_BINARY = resolve(BINARY, "../next/hollyvane");
@@ -80,6 +80,7 @@ let accounts = 0;
 
 async function pair(app: Session): Promise<void> {
   const account = await rig.service.control<{ id: string }>("POST", "account", { email: `update-${process.pid}-${++accounts}@test.localhost` });
+  await pastSetup(rig.service, account.id);
   const { code } = await rig.service.control<{ code: string }>("POST", "pair-code", { account: account.id });
   await bootState(app, "pair");
   await app.waitFor("document.querySelector('form input')");

@@ -11,6 +11,7 @@ import type { PairingCodes } from "../devices/pairing.js";
 import { apiError, badRequest, notFound } from "../http/errors.js";
 import type { NoteBodies } from "../notes/bodies.js";
 import type { Cells, ServiceCell, StoredCell } from "../sync/cells.js";
+import type { SignupSettings } from "../account/signup.js";
 import type { LiveSettings } from "../state.js";
 import { validMoveAddress } from "../util/loopback.js";
 import type { SocketHub } from "../ws/hub.js";
@@ -139,6 +140,19 @@ export class TestControls {
     this.d.settings.movedTo = valid;
   }
 
+  /** Switches how the service takes new accounts; fields left out stay as they are. */
+  setSignup(change: Partial<SignupSettings>): SignupSettings {
+    Object.assign(this.d.settings.signup, change);
+    return { ...this.d.settings.signup };
+  }
+
+  /** The Drive status the account reports from now on; null puts back "not connected". */
+  setDrive(accountId: string | null, status: Record<string, unknown> | null): void {
+    const account = this.account(accountId);
+    if (status === null) this.d.settings.drive.delete(account.id);
+    else this.d.settings.drive.set(account.id, status);
+  }
+
   revoke(deviceId: string): void {
     if (!this.d.devices.revoke(deviceId)) throw notFound("no such live device");
     this.d.hub.closeDevice(deviceId);
@@ -199,6 +213,10 @@ export class TestControls {
     job: { kind: string; fail_count: number; last_error: string | null; last_ok_at: number | null; due_at: number | null },
   ): void {
     this.d.admin.jobs.put({ account_id: this.account(accountId).id, ...job });
+  }
+
+  waitlist(): { email: string; reason: string }[] {
+    return this.d.admin.invites.waitlist().map((w) => ({ email: w.email, reason: w.reason }));
   }
 
   addToWaitlist(email: string, reason: string): void {

@@ -3,6 +3,7 @@ import { isObject, readJson } from "../http/body.js";
 import { badRequest } from "../http/errors.js";
 import type { Router } from "../http/router.js";
 import { isName, isRecordId } from "../util/ids.js";
+import type { SignupSettings } from "../account/signup.js";
 import type { RestoreTo, TestControls } from "./controls.js";
 import type { FakeCalendar, FakeEvent, Reminder } from "../calendar/fakeGoogle.js";
 import { defaultFailBody } from "./intercepts.js";
@@ -103,6 +104,36 @@ export function testRoutes(router: Router, c: TestControls): void {
   router.post(`${PREFIX}/page-size`, async ({ req }) => {
     const b = await body(req);
     c.setPageSize(typeof b.size === "number" ? b.size : NaN);
+    return { ok: true };
+  });
+
+  router.post(`${PREFIX}/signup`, async ({ req }) => {
+    const b = await body(req);
+    const change: Partial<SignupSettings> = {};
+    if (b.mode !== undefined) {
+      if (b.mode !== "open" && b.mode !== "allowlist") throw badRequest('mode must be "open" or "allowlist"');
+      change.mode = b.mode;
+    }
+    if (b.accepting !== undefined) {
+      if (typeof b.accepting !== "boolean") throw badRequest("accepting must be true or false");
+      change.accepting = b.accepting;
+    }
+    if (b.reason !== undefined) {
+      if (b.reason !== null && typeof b.reason !== "string") throw badRequest("reason must be a text or null");
+      change.reason = b.reason;
+    }
+    if (b.waitlist_full !== undefined) {
+      if (typeof b.waitlist_full !== "boolean") throw badRequest("waitlist_full must be true or false");
+      change.waitlistFull = b.waitlist_full;
+    }
+    return c.setSignup(change);
+  });
+
+  router.post(`${PREFIX}/drive`, async ({ req }) => {
+    const b = await body(req);
+    const status = b.status ?? null;
+    if (status !== null && !isObject(status)) throw badRequest("status must be an object or null");
+    c.setDrive(acct(b), status);
     return { ok: true };
   });
 

@@ -8,31 +8,41 @@ import type { ReadyState } from "./boot/states";
 import { EngineContext } from "../bindings/engineContext";
 import { AppRouter } from "./frame/AppRouter";
 import { MoveDialog } from "./moved/MoveDialog";
+import { useMemo } from "react";
+import { AccountActionsContext } from "../features/account";
+import type { Invoke } from "../core/platform";
+import { accountActions } from "./boot/accountActions";
 
 export interface ReadyAppProps {
   ready: ReadyState;
   /** A browser's moved service, while one is known. */
   moveAddress: string | null;
+  /** The desktop shell, null in a browser. */
+  shell?: Invoke | null;
 }
 
-export function ReadyApp({ ready, moveAddress }: ReadyAppProps) {
+export function ReadyApp({ ready, moveAddress, shell = null }: ReadyAppProps) {
+  const account = ready.location.account;
+  const actions = useMemo(() => accountActions(account, shell), [account, shell]);
   return (
-    <EngineContext.Provider value={ready.engine}>
-      <MeContext.Provider value={ready.me}>
-        <BodiesContext.Provider value={ready.bodies}>
-          <AttachmentsContext.Provider value={ready.attachments}>
-            <AppRouter
-              me={ready.me}
-              desktop={ready.desktop}
-              moveDialog={
-                moveAddress ? (
-                  <MoveDialog address={moveAddress} engine={ready.engine} bodies={ready.bodies} attachments={ready.attachments} />
-                ) : null
-              }
-            />
-          </AttachmentsContext.Provider>
-        </BodiesContext.Provider>
-      </MeContext.Provider>
-    </EngineContext.Provider>
+    <AccountActionsContext.Provider value={actions}>
+      <EngineContext.Provider value={ready.engine}>
+        <MeContext.Provider value={ready.me}>
+          <BodiesContext.Provider value={ready.bodies}>
+            <AttachmentsContext.Provider value={ready.attachments}>
+              <AppRouter
+                me={ready.me}
+                desktop={ready.desktop}
+                moveDialog={
+                  moveAddress ? (
+                    <MoveDialog address={moveAddress} engine={ready.engine} bodies={ready.bodies} attachments={ready.attachments} />
+                  ) : null
+                }
+              />
+            </AttachmentsContext.Provider>
+          </BodiesContext.Provider>
+        </MeContext.Provider>
+      </EngineContext.Provider>
+    </AccountActionsContext.Provider>
   );
 }

@@ -134,7 +134,7 @@ export function App({ deps = pageBootDeps }: AppProps) {
       const moveAddress = shell ? null : (moved ?? validMovedTo(state.me?.moved_to));
       return (
         <Suspense fallback={<BootSkeleton />}>
-          <ReadyApp ready={state} moveAddress={moveAddress} />
+          <ReadyApp ready={state} moveAddress={moveAddress} shell={shell} />
         </Suspense>
       );
     }

@@ -14,6 +14,8 @@ import { Navigation } from "./sidebar/Navigation";
 import { backTarget, isDetailRoute, routeTitle } from "./titles";
 import { engineLookup, useDocumentTitle, useTitles } from "./useTitles";
 import { useEngineRecords } from "../../bindings/engineContext";
+import { OnboardingHost } from "../../features/onboarding";
+import { openNewTask, openPalette, useOverlays } from "../overlays";
 import "./AppFrame.css";
 
 export function AppFrame({ children }: { children: ReactNode }) {
@@ -51,6 +53,9 @@ export function AppFrame({ children }: { children: ReactNode }) {
   }, [pathname]);
 
   const tabBar = phone && !keyboard.open && !detail;
+  const paletteOpen = useOverlays().palette !== null;
+  const openMainPalette = useCallback(() => openPalette(), []);
+  const openTaskDialog = useCallback((text: string) => openNewTask(text), []);
 
   return (
     <div className="frame">
@@ -94,6 +99,7 @@ export function AppFrame({ children }: { children: ReactNode }) {
         <span key={announced.count}>{announced.text}</span>
       </div>
       <FrameOverlays desktop={desktop !== null} />
+      <OnboardingHost pathname={pathname} paletteOpen={paletteOpen} openPalette={openMainPalette} openNewTask={openTaskDialog} />
     </div>
   );
 }

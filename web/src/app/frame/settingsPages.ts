@@ -1,6 +1,8 @@
 // Settings pages whose controls live outside the settings feature, plugged
 // into its registry once, when the frame's routes load.
+import { AccountSettings } from "../../features/account";
 import { registerSettingsPage } from "../../features/settings";
 import AppearanceSettings from "../theme/AppearanceSettings";
 
+registerSettingsPage("account", AccountSettings);
 registerSettingsPage("appearance", AppearanceSettings);

@@ -132,6 +132,10 @@ export function makeServiceApi(request: RequestFn = apiRequest, base: () => stri
       await request("DELETE", `/devices/${segment(id)}`);
     },
     pairCode: async (): Promise<PairCode> => readPairCode(await request("POST", "/devices/pair-code")),
+    /** Deletes the signed-in account; the service wants a fresh sign-in and the typed address. */
+    deleteAccount: async (email: string): Promise<void> => {
+      await request("DELETE", "/account", { email });
+    },
     /** Fields are read by the Drive settings. */
     driveStatus: (): Promise<unknown> => request("GET", "/drive/status"),
     /** A list of records, or "expired" (and "all" for emptying the trash); resolves to what was purged. */

@@ -1,4 +1,16 @@
-// Onboarding: the `onboarding` settings record and the page hints. This
+// Onboarding: the `onboarding` settings record, the setup a new account
+// walks through, the Getting started checklist and the page hints. This
 // index is the feature's only public door.
-export { readOnboarding, onboardingState, dismissHint, ONBOARDING_ID, type OnboardingState, type SetupStep } from "./model/onboarding";
+export {
+  readOnboarding,
+  onboardingState,
+  dismissHint,
+  showChecklist,
+  restartSetup,
+  ONBOARDING_ID,
+  type OnboardingState,
+  type SetupStep,
+} from "./model/onboarding";
 export { PageHint, useHint } from "./components/PageHint";
+export { ChecklistCard } from "./components/ChecklistCard";
+export { OnboardingHost, type OnboardingHostProps } from "./components/OnboardingHost";

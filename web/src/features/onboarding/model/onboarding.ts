@@ -50,3 +50,87 @@ export function onboardingState(engine: RecordEngine): OnboardingState {
 export function dismissHint(engine: RecordEngine, id: string): Promise<void> {
   return engine.set(SETTING_TYPE, ONBOARDING_ID, { [`hint_${id}`]: true });
 }
+
+// ---- Derived states --------------------------------------------------------
+
+export const SETUP_STEPS: readonly { id: SetupStep; title: string }[] = [
+  { id: "google", title: "Connect Google" },
+  { id: "project", title: "Your first project" },
+  { id: "adhd", title: "ADHD mode" },
+];
+
+export type ChecklistItem = "task" | "calendar" | "note" | "palette";
+export const CHECKLIST_ITEMS: readonly ChecklistItem[] = ["task", "calendar", "note", "palette"];
+
+export function setupOpen(s: OnboardingState): boolean {
+  return s.setupStep !== null && !s.setupDone && !s.setupLater;
+}
+
+export function setupPaused(s: OnboardingState): boolean {
+  return s.setupStep !== null && !s.setupDone && s.setupLater;
+}
+
+export function checklistVisible(s: OnboardingState): boolean {
+  return s.started && !s.dismissed && !setupOpen(s);
+}
+
+const ITEM_TYPES: Partial<Record<ChecklistItem, string>> = { task: "task", calendar: "block", note: "note" };
+
+/** The checklist items done: by a record (trashed ones count) or by the flag. */
+export function itemsDone(engine: RecordEngine, s: OnboardingState): Set<ChecklistItem> {
+  const done = new Set<ChecklistItem>();
+  for (const item of CHECKLIST_ITEMS) {
+    const type = ITEM_TYPES[item];
+    if (s.did.has(item) || (type !== undefined && engine.all(type).length > 0)) done.add(item);
+  }
+  return done;
+}
+
+/** The records that make an account not new. */
+const COUNTED_TYPES = ["task", "note", "project", "folder", "routine", "event", "block"];
+
+export function hasCountedRecords(engine: RecordEngine): boolean {
+  return COUNTED_TYPES.some((type) => engine.all(type).length > 0);
+}
+
+export interface SyncOutcome {
+  /** When a sync run last ended well (every page pulled, no error); null before. */
+  lastSyncedAt: number | null;
+  lastError: string | null;
+  status: string;
+}
+
+/** The account's data is known only once a run ended with every page pulled and without error. */
+export function syncSettled(sync: SyncOutcome): boolean {
+  return sync.lastSyncedAt !== null && sync.lastError === null && sync.status === "idle";
+}
+
+/** What the host does about the setup: begin it, mark it not needed, or nothing. */
+export function setupDecision(s: OnboardingState, settled: boolean, hasData: boolean): "begin" | "skip" | null {
+  if (!settled || s.setupDone || s.setupStep !== null) return null;
+  if (hasData) return "skip";
+  return s.dismissed ? null : "begin";
+}
+
+// ---- Writers ---------------------------------------------------------------
+
+function write(engine: RecordEngine, fields: Record<string, unknown>): Promise<void> {
+  return engine.set(SETTING_TYPE, ONBOARDING_ID, fields);
+}
+
+export const hideChecklist = (engine: RecordEngine) => write(engine, { dismissed: true });
+export const showChecklist = (engine: RecordEngine) => write(engine, { started: true, dismissed: false });
+export const markDone = (engine: RecordEngine, item: ChecklistItem) => write(engine, { [`did_${item}`]: true });
+export const skipSetup = (engine: RecordEngine) => write(engine, { setup_done: true });
+export const goToStep = (engine: RecordEngine, step: SetupStep) => write(engine, { setup_step: step });
+export const pauseSetup = (engine: RecordEngine) => write(engine, { setup_later: true });
+export const resumeSetup = (engine: RecordEngine) => write(engine, { setup_later: false });
+export const finishSetup = (engine: RecordEngine) =>
+  write(engine, { setup_done: true, setup_step: null, setup_later: false, started: true });
+export const restartSetup = (engine: RecordEngine) => write(engine, { setup_done: false, setup_step: "google", setup_later: false });
+
+/** Begins the setup, but never over data: a counted record means the account is not new. */
+export function beginSetup(engine: RecordEngine): Promise<void> {
+  if (hasCountedRecords(engine)) return skipSetup(engine);
+  return write(engine, { setup_step: "google", started: true });
+}

@@ -4,7 +4,7 @@ import { useCallback, useMemo, useState, type CSSProperties } from "react";
 import { Link, useNavigate, useParams } from "react-router";
 import { useEngineRecords } from "../../../bindings/engineContext";
 import { calendarLabel, useCalendars, useCalendarSettings } from "../../calendar";
-import { PageHint } from "../../onboarding";
+import { ChecklistCard, PageHint } from "../../onboarding";
 import { addDays, deviceZone } from "../../../lib/dates/calendar";
 import { formatDate, formatWeekdayDate } from "../../../lib/dates/format";
 import { dueLabel } from "../../../lib/dates/labels";
@@ -274,6 +274,7 @@ function TaskList({ view, projectId }: { view: TaskListView; projectId?: string 
         </div>
       )}
       <AddBox view={view} context={addContext} />
+      {view === "today" && <ChecklistCard />}
       {!model.empty && (
         <PageHint
           id={touch ? "task_rows" : "task_keys"}

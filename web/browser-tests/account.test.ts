@@ -1,0 +1,153 @@
+// The sign-in page, a new account's setup and the account section, in
+// Chromium against the stand-in that serves the web build.
+import { existsSync } from "node:fs";
+import { join } from "node:path";
+import type { BrowserContext, Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
+import { startService } from "../src/test/standIn";
+import { WEB_DIST } from "./chromium";
+import { useBrowserWith } from "./fixture";
+import { signIn } from "./signIn";
+
+const fixture = useBrowserWith(async () => {
+  if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
+  return startService({ web: WEB_DIST });
+});
+
+let accounts = 0;
+async function newAccount(): Promise<{ id: string; email: string }> {
+  const email = `account-${process.pid}-${++accounts}@test.localhost`;
+  const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
+  return { id, email };
+}
+
+async function open(context: BrowserContext, path: string): Promise<Page> {
+  const page = await context.newPage();
+  await page.goto(fixture.server.origin + path);
+  return page;
+}
+
+const ready = (page: Page) =>
+  page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+
+/** Marks the account past its setup, as an account with some history is. */
+const pastSetup = (account: string) =>
+  fixture.server.control("POST", "write", { account, cells: [{ t: "setting", id: "onboarding", f: "setup_done", v: true }] });
+
+describe("the sign-in page", () => {
+  it("explains not_invited by sign-up mode, and takes a waitlist entry", async () => {
+    const context = await fixture.browser.newContext();
+    try {
+      await fixture.server.control("POST", "signup", { mode: "open", accepting: true });
+      let page = await open(context, "/?login_error=not_invited");
+      await page.getByText("This Google account can’t be used for a new Hollyvane account.", { exact: false }).waitFor();
+      expect(await page.getByRole("form", { name: "Waitlist" }).count()).toBe(0);
+      await page.close();
+
+      await fixture.server.control("POST", "signup", { mode: "allowlist" });
+      page = await open(context, "/?login_error=not_invited");
+      await page.getByText("New accounts are by invitation for now.", { exact: false }).waitFor();
+      const input = page.getByLabel("Your email");
+      await input.fill("ada lovelace@example.org");
+      await page.getByRole("button", { name: "Join the waitlist" }).click();
+      await page.getByText("That doesn’t look like an email address.").waitFor();
+      await input.fill("ada@example.org");
+      await page.getByRole("button", { name: "Join the waitlist" }).click();
+      await page.getByText("You’re on the list.").waitFor();
+      await page.getByText("We’ll email ada@example.org when there’s room.", { exact: false }).waitFor();
+    } finally {
+      await fixture.server.control("POST", "signup", { mode: "open", accepting: true, waitlist_full: false });
+      await context.close();
+    }
+  });
+});
+
+describe("a new account", () => {
+  it("walks the setup, makes a project and lands on Today with the checklist", async () => {
+    const account = await newAccount();
+    const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 900 } });
+    try {
+      await signIn(context, fixture.server, account.id);
+      const page = await open(context, "/today");
+      await ready(page);
+      const dialog = page.getByRole("dialog", { name: "Set up Hollyvane" });
+      await dialog.getByText("Step 1 of 3").waitFor({ timeout: 20_000 });
+      await dialog.getByRole("button", { name: "Skip for now" }).click();
+      await dialog.getByText("Step 2 of 3").waitFor();
+      await dialog.getByLabel("Name").fill("Thesis");
+      await dialog.getByRole("button", { name: "Create project" }).click();
+      await dialog.getByText("Step 3 of 3").waitFor();
+      await dialog.getByRole("button", { name: "Done" }).click();
+      await dialog.waitFor({ state: "detached" });
+      await page.waitForURL(/\/today$/);
+      await page.getByText("Getting started").waitFor();
+      await page.getByText("0 of 4").waitFor();
+      const cells = await fixture.server.control<{ cells: { t: string; f: string; v: unknown }[] }>("GET", `cells?account=${account.id}`);
+      expect(cells.cells.some((c) => c.t === "project" && c.f === "name" && c.v === "Thesis")).toBe(true);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe("the account section", () => {
+  it("pairs a desktop with a code and signs another device out", async () => {
+    const account = await newAccount();
+    await pastSetup(account.id);
+    await fixture.server.control("POST", "device", { account: account.id, name: "Old laptop" });
+    const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 900 } });
+    try {
+      await signIn(context, fixture.server, account.id);
+      const page = await open(context, "/settings?section=account");
+      await ready(page);
+      await page.getByText("Old laptop").waitFor();
+      await page.getByRole("button", { name: "Pair a desktop app" }).click();
+      const panel = page.getByRole("group", { name: "Pairing code" });
+      await panel.getByText(/It works once · \d+:\d\d left/).waitFor();
+      const code = await panel.locator("code").textContent();
+      expect(code).toMatch(/^[A-Z0-9-]{6,}$/);
+      // A desktop pairs with it; the list, reloading while the code lives, shows it.
+      const paired = await fetch(`${fixture.server.origin}/api/devices/pair`, {
+        method: "POST",
+        headers: { "Content-Type": "application/json", "X-Hollyvane-Client": "desktop/0.6.0" },
+        body: JSON.stringify({ code, name: "New desktop" }),
+      });
+      expect(paired.status).toBe(200);
+      await page.getByText("New desktop").waitFor({ timeout: 10_000 });
+
+      await page.locator(".account__device", { hasText: "Old laptop" }).getByRole("button", { name: "Sign out" }).click();
+      await page.getByRole("button", { name: "Sign out device" }).click();
+      await page.getByText("Old laptop").waitFor({ state: "detached" });
+    } finally {
+      await context.close();
+    }
+  });
+
+  it("deletes the account after a fresh sign-in, landing on the deleted note", async () => {
+    const account = await newAccount();
+    await pastSetup(account.id);
+    const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 900 } });
+    try {
+      await signIn(context, fixture.server, account.id);
+      const page = await open(context, "/settings?section=account");
+      await ready(page);
+      await page.getByRole("button", { name: "Delete account…" }).click();
+      await page.getByRole("button", { name: "Continue" }).click();
+      await page.getByRole("link", { name: "Sign in with Google" }).click();
+      // The stand-in's own sign-in page stands in for Google's.
+      await page.getByLabel("Email").fill(account.email);
+      await page.getByRole("button", { name: "Confirm" }).click();
+      await ready(page);
+      const dialog = page.getByRole("alertdialog", { name: "Delete your account for good?" });
+      await dialog.waitFor();
+      expect(new URL(page.url()).searchParams.get("reauth")).toBeNull();
+      await dialog.getByLabel("Type your email to confirm").fill(account.email.toUpperCase());
+      await dialog.getByRole("button", { name: "Delete my account" }).click();
+      await page.getByText("This Hollyvane account was deleted", { exact: false }).waitFor({ timeout: 20_000 });
+      const state = await fixture.server.control<{ deleted: boolean }>("GET", `account?account=${account.id}`);
+      expect(state.deleted).toBe(true);
+    } finally {
+      await context.close();
+    }
+  });
+});

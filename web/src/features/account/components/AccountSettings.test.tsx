@@ -1,0 +1,245 @@
+// @vitest-environment jsdom
+// The account section over a fake service: devices and signing one out, the
+// pairing code's countdown, browser sign-out when the service can't be told,
+// and the deletion flow's steps.
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { EngineContext } from "../../../bindings/engineContext";
+import { FrameEnvContext } from "../../../bindings/env";
+import { HttpError } from "../../../core/api/errors";
+import type { RecordEngine } from "../../../core/data/engine";
+import type { DeviceList, Me } from "../../../core/api/service";
+import { openTestEngine } from "../../tasks/testing/engine";
+import { AccountActionsContext, type AccountActions } from "./accountActions";
+import { AccountSettings } from "./AccountSettings";
+
+const NOW = Date.UTC(2026, 5, 15, 12);
+
+function me(role = "member", kind = "web"): Me {
+  return {
+    user: { id: "u1", email: "ada@example.org", role },
+    device: { kind, name: "Chromium" },
+    google: { connected: false, email: null, needs_reauth: false, missing: [] },
+    moved_to: null,
+  };
+}
+
+function devices(): DeviceList {
+  return {
+    devices: [
+      { id: "d1", name: "Chromium", kind: "web", current: true, last_seen: NOW / 1000 },
+      { id: "d2", name: "Laptop", kind: "desktop", current: false, last_seen: NOW / 1000 - 26 * 3600 },
+    ],
+    idle_days: { web: 365, desktop: 0 },
+  };
+}
+
+function fakeActions(over: Partial<AccountActions> = {}) {
+  const api = {
+    devices: vi.fn(async () => devices()),
+    revokeDevice: vi.fn(async (_id: string) => undefined),
+    pairCode: vi.fn(async () => ({ code: "ABCD-2345", expires_in: 600 })),
+    googleStartUrl: () => "/api/auth/google/start",
+    deleteAccount: vi.fn(async (_email: string) => undefined),
+  };
+  const actions: AccountActions = {
+    api,
+    account: "u1",
+    signOutBrowser: vi.fn(async () => true),
+    signOutDesktop: vi.fn(async () => undefined),
+    forgetDeleted: vi.fn(async () => undefined),
+    leave: vi.fn(),
+    ...over,
+  };
+  return { api, actions };
+}
+
+let engine: RecordEngine;
+beforeEach(async () => {
+  vi.useFakeTimers({ toFake: ["Date", "setInterval", "clearInterval", "setTimeout", "clearTimeout"] });
+  vi.setSystemTime(NOW);
+  engine = await openTestEngine();
+  window.history.replaceState(null, "", "/settings");
+});
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+});
+
+const DESKTOP = { serverUrl: "https://sync.example.org/", deviceName: "Laptop", accountEmail: "ada@example.org" };
+
+async function show(actions: AccountActions, who: Me | null = me(), desktop: typeof DESKTOP | null = null) {
+  render(
+    <AccountActionsContext.Provider value={actions}>
+      <EngineContext.Provider value={engine}>
+        <FrameEnvContext.Provider value={{ me: who, desktop }}>
+          <AccountSettings />
+        </FrameEnvContext.Provider>
+      </EngineContext.Provider>
+    </AccountActionsContext.Provider>,
+  );
+  await act(async () => undefined);
+}
+
+describe("the account section", () => {
+  it("lists the devices with their last use and the idle rule, and signs another one out", async () => {
+    const { api, actions } = fakeActions();
+    await show(actions);
+    expect(screen.getByText("Chromium (this device)")).toBeTruthy();
+    expect(screen.getByText("Browser · in use now")).toBeTruthy();
+    expect(screen.getByText("Desktop app · used yesterday")).toBeTruthy();
+    expect(screen.getByText("Browsers sign out after a year unused.")).toBeTruthy();
+    expect(screen.getAllByRole("button", { name: "Sign out" })).toHaveLength(1);
+
+    fireEvent.click(screen.getByRole("button", { name: "Sign out" }));
+    expect(screen.getByText("Sign out “Laptop”?")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Sign out device" }));
+    await act(async () => undefined);
+    expect(api.revokeDevice).toHaveBeenCalledWith("d2");
+    expect(api.devices).toHaveBeenCalledTimes(2);
+  });
+
+  it("counts a pairing code down from 10:00 to expired, reloading devices every 5 s only while it lives", async () => {
+    const { api, actions } = fakeActions();
+    await show(actions);
+    fireEvent.click(screen.getByRole("button", { name: "Pair a desktop app" }));
+    await act(async () => undefined);
+    const text = () => screen.getByRole("group", { name: "Pairing code" }).textContent;
+    expect(text()).toContain("Enter ABCD-2345 in the desktop app. It works once · 10:00 left");
+    await act(async () => vi.advanceTimersByTime(5000));
+    expect(text()).toContain("9:55 left");
+    const loads = api.devices.mock.calls.length;
+    expect(loads).toBeGreaterThanOrEqual(2);
+    await act(async () => vi.advanceTimersByTime(595_000));
+    expect(text()).toContain("That code has expired.");
+    const atExpiry = api.devices.mock.calls.length;
+    await act(async () => vi.advanceTimersByTime(30_000));
+    expect(api.devices.mock.calls.length).toBe(atExpiry);
+    expect(screen.getByRole("button", { name: "Get a new code" })).toBeTruthy();
+  });
+
+  it("has no pairing on a desktop's device kind", async () => {
+    await show(fakeActions().actions, me("member", "desktop"));
+    expect(screen.queryByRole("button", { name: "Pair a desktop app" })).toBeNull();
+  });
+
+  it("asks before removing data when the service couldn't be told of the sign-out", async () => {
+    let answer: Promise<boolean> | null = null;
+    const signOutBrowser = vi.fn(async (confirm: (error: unknown) => Promise<boolean>) => {
+      answer = confirm(new TypeError("Failed to fetch"));
+      return answer;
+    });
+    const { actions } = fakeActions({ signOutBrowser });
+    await show(actions);
+    fireEvent.click(screen.getByRole("button", { name: "Sign out…" }));
+    fireEvent.click(within(screen.getByRole("alertdialog")).getByRole("button", { name: "Sign out" }));
+    await act(async () => undefined);
+    expect(screen.getByText(/Signing out didn’t reach the server/)).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Cancel" }));
+    await act(async () => undefined);
+    expect(await answer).toBe(false);
+    expect(actions.leave).not.toHaveBeenCalled();
+  });
+
+  it("leaves for / after a sign-out that removed the data", async () => {
+    const { actions } = fakeActions();
+    await show(actions);
+    fireEvent.click(screen.getByRole("button", { name: "Sign out…" }));
+    fireEvent.click(within(screen.getByRole("alertdialog")).getByRole("button", { name: "Sign out" }));
+    await act(async () => undefined);
+    expect(actions.leave).toHaveBeenCalledWith("/");
+  });
+});
+
+describe("deleting the account", () => {
+  it("walks explain → reauth, and back from reauth=ok confirms with the address typed in any case", async () => {
+    const { api, actions } = fakeActions();
+    await show(actions);
+    fireEvent.click(screen.getByRole("button", { name: "Delete account…" }));
+    fireEvent.click(screen.getByRole("button", { name: "Continue" }));
+    expect(screen.getByRole("link", { name: "Sign in with Google" }).getAttribute("href")).toBe(
+      "/api/auth/google/start?purpose=reauth&then=account",
+    );
+    cleanup();
+
+    window.history.replaceState(null, "", "/settings?section=account&reauth=ok");
+    await show(actions);
+    expect(window.location.search).toBe("?section=account");
+    const button = () => screen.getByRole("button", { name: "Delete my account" }) as HTMLButtonElement;
+    expect(button().disabled).toBe(true);
+    fireEvent.change(screen.getByLabelText("Type your email to confirm"), { target: { value: " ADA@EXAMPLE.ORG" } });
+    expect(button().disabled).toBe(false);
+    fireEvent.click(button());
+    await act(async () => undefined);
+    expect(api.deleteAccount).toHaveBeenCalledWith(" ADA@EXAMPLE.ORG");
+    expect(actions.forgetDeleted).toHaveBeenCalledWith("u1");
+    expect(actions.leave).toHaveBeenCalledWith("/?login_error=account_deleted");
+  });
+
+  it("goes back to “Confirm it’s you” when the service wants a fresh sign-in", async () => {
+    const { api, actions } = fakeActions();
+    api.deleteAccount.mockRejectedValueOnce(new HttpError(403, "Forbidden", { error: "reauth_required" }));
+    window.history.replaceState(null, "", "/settings?reauth=ok");
+    await show(actions);
+    fireEvent.change(screen.getByLabelText("Type your email to confirm"), { target: { value: "ada@example.org" } });
+    fireEvent.click(screen.getByRole("button", { name: "Delete my account" }));
+    await act(async () => undefined);
+    expect(screen.getByText("Confirm it’s you")).toBeTruthy();
+    expect(screen.getByRole("alert").textContent).toBe("It’s been a while since you signed in again. Sign in once more, then delete.");
+    expect(actions.leave).not.toHaveBeenCalled();
+  });
+
+  it("opens reauth with the mismatch note, and never for the owner", async () => {
+    window.history.replaceState(null, "", "/settings?reauth_error=mismatch");
+    await show(fakeActions().actions);
+    expect(screen.getByRole("alert").textContent).toBe(
+      "That was a different Google account. Sign in with the one you use for Hollyvane.",
+    );
+    cleanup();
+    window.history.replaceState(null, "", "/settings?reauth=ok");
+    await show(fakeActions().actions, me("owner"));
+    expect(screen.queryByRole("alertdialog")).toBeNull();
+    expect((screen.getByRole("button", { name: "Delete account…" }) as HTMLButtonElement).disabled).toBe(true);
+    expect(screen.getByText(/This is the owner account/)).toBeTruthy();
+  });
+});
+
+describe("on the desktop", () => {
+  it("has no pairing, and sends deletion to the web", async () => {
+    await show(fakeActions().actions, me("member", "desktop"), DESKTOP);
+    expect(screen.queryByRole("button", { name: "Pair a desktop app" })).toBeNull();
+    expect(screen.queryByRole("button", { name: "Delete account…" })).toBeNull();
+    expect(screen.getByText("https://sync.example.org/settings?section=account#settings-delete-account")).toBeTruthy();
+    expect(screen.getByText("Connect from Hollyvane on the web.")).toBeTruthy();
+  });
+
+  it.each([
+    [false, "Sign out"],
+    [true, "Sign out and remove data"],
+  ])("signs out with removal %s through the shell", async (remove, label) => {
+    const { actions } = fakeActions();
+    await engine.set("task", "t1", { title: "Unsynced" });
+    await show(actions, me("member", "desktop"), DESKTOP);
+    fireEvent.click(screen.getByRole("button", { name: "Sign out of this computer…" }));
+    const dialog = within(screen.getByRole("alertdialog"));
+    expect(dialog.getByText(/changes? not synced yet; they stay on this computer/)).toBeTruthy();
+    if (remove) {
+      fireEvent.click(dialog.getByRole("checkbox", { name: "Also remove the notes and tasks stored on this computer" }));
+      expect(dialog.getByText(/not synced yet and will be lost\./)).toBeTruthy();
+    }
+    fireEvent.click(dialog.getByRole("button", { name: label }));
+    await act(async () => undefined);
+    expect(actions.signOutDesktop).toHaveBeenCalledWith(remove, "u1");
+    expect(actions.leave).toHaveBeenCalledWith("/");
+  });
+
+  it("shows a failed sign-out under the button and stays", async () => {
+    const { actions } = fakeActions({ signOutDesktop: vi.fn(async () => Promise.reject(new Error("shell said no"))) });
+    await show(actions, me("member", "desktop"), DESKTOP);
+    fireEvent.click(screen.getByRole("button", { name: "Sign out of this computer…" }));
+    fireEvent.click(within(screen.getByRole("alertdialog")).getByRole("button", { name: "Sign out" }));
+    await act(async () => undefined);
+    expect(screen.getByRole("alert").textContent).toBe("Couldn't sign out: shell said no");
+    expect(actions.leave).not.toHaveBeenCalled();
+  });
+});

@@ -1,0 +1,6 @@
+// Account: the account section of Settings (devices, pairing, sign-out,
+// deletion). This index is the feature's only public door; the app hands the
+// section its sign-out and forgetting through `AccountActionsContext`.
+export { AccountSettings } from "./components/AccountSettings";
+export { AccountActionsContext, type AccountActions } from "./components/accountActions";
+export { buildLocalExport, exportFileName, type ExportSource } from "./model/localExport";
