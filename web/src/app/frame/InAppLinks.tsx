@@ -2,7 +2,8 @@
 // links stay in the application instead of asking for a new window.
 import { useEffect } from "react";
 import { useNavigate } from "react-router";
-import { isTakenOver, linkAction, notePaneOpener, ownLink } from "./inAppLinks";
+import { workspacePaneOpener } from "../../features/notes";
+import { isTakenOver, linkAction, notePaneOpener, ownLink, setNotePaneOpener } from "./inAppLinks";
 
 function anchorOf(target: EventTarget | null): HTMLAnchorElement | null {
   return target instanceof Element ? target.closest<HTMLAnchorElement>("a[href]") : null;
@@ -10,6 +11,16 @@ function anchorOf(target: EventTarget | null): HTMLAnchorElement | null {
 
 export function InAppLinks() {
   const navigate = useNavigate();
+  // The notes workspace offers its pane opener while it is shown.
+  useEffect(() => {
+    const apply = () => setNotePaneOpener(workspacePaneOpener.get());
+    apply();
+    const stop = workspacePaneOpener.subscribe(apply);
+    return () => {
+      stop();
+      setNotePaneOpener(null);
+    };
+  }, []);
   useEffect(() => {
     const origin = window.location.origin;
     const onClick = (e: MouseEvent) => {

@@ -1,6 +1,184 @@
-// The notes workspace, on its own or opened on one note (`/notes/:id`).
-import { PlaceholderPage } from "../../../ui/PlaceholderPage";
+// The notes workspace: the notes list and up to four notes side by side
+// (one at a time on a phone), kept in step with the address.
+import { useCallback, useEffect, useMemo, useRef } from "react";
+import { useNavigate, useParams } from "react-router";
+import { useEngine } from "../../../bindings/engineContext";
+import { scopedKey } from "../../../core/storage";
+import { useShortcut } from "../../../lib/keymap";
+import { Button, IconButton } from "../../../ui/Button";
+import { EmptyState } from "../../../ui/EmptyState";
+import { toast } from "../../../ui/toast";
+import { useIsPhone } from "../../../ui/useMediaQuery";
+import { createNote } from "../model/create";
+import { notesData } from "../model/data";
+import { lastShownNote } from "../model/lastNote";
+import { defaultNoteFolder } from "../model/settings";
+import { UNTITLED, uniqueTitle } from "../model/titles";
+import { GROW_STEP, splitFits, type SplitSide } from "../model/panes/layout";
+import type { Placement } from "../model/panes/open";
+import { LAYOUT_KEY } from "../model/panes/store";
+import { MAX_PANES, panesInOrder, type Divider } from "../model/panes/tree";
+import { NoteList } from "../components/workspace/NoteList";
+import { NotePane } from "../components/workspace/NotePane";
+import { PaneArea } from "../components/workspace/PaneArea";
+import { paneStore, usePaneLayout, workspacePaneOpener } from "../components/workspace/paneStore";
+import { openInPane, useRouteSync, type OpenIntent } from "../components/workspace/routeSync";
+import "../components/workspace/workspace.css";
 
 export default function NotesPage() {
-  return <PlaceholderPage title="Notes" icon="note" />;
+  const { id: routeNote = null } = useParams();
+  const engine = useEngine();
+  const navigate = useNavigate();
+  const phone = useIsPhone();
+  const store = paneStore();
+  const layout = usePaneLayout(store);
+  const data = notesData(engine);
+
+  useRouteSync(store, routeNote, phone, () => undefined);
+
+  const titleOf = useCallback((noteId: string) => data.titles.get(noteId) ?? data.note(noteId)?.title ?? null, [data]);
+  const open = useCallback(
+    (noteId: string, placement: Placement, from: string | null = null, intent: OpenIntent = {}) =>
+      openInPane(store, navigate, noteId, placement, from, intent, titleOf),
+    [store, navigate, titleOf],
+  );
+
+  // Panes of notes that are gone are closed once per account, when it has notes.
+  const pruned = useRef<string | null>(null);
+  useEffect(() => {
+    const account = scopedKey(LAYOUT_KEY);
+    if (data.notes.length === 0 || pruned.current === account) return;
+    pruned.current = account;
+    store.prune((noteId) => data.note(noteId) !== undefined);
+  }, [data, store]);
+
+  // The frame's link handler opens notes in new panes while this page is shown.
+  useEffect(() => {
+    workspacePaneOpener.set((noteId, where) => open(noteId, where === "below" ? "down" : "right"));
+    return () => workspacePaneOpener.set(null);
+  }, [open]);
+
+  const activeNote = layout.panes[layout.active]?.noteId ?? null;
+  useEffect(() => {
+    if (activeNote && data.note(activeNote)) lastShownNote.set(activeNote);
+  }, [activeNote, data]);
+
+  const newNote = useCallback(async () => {
+    const d = notesData(engine);
+    const folder = defaultNoteFolder(engine);
+    const node = folder ? d.tree.nodes.get(folder) : undefined;
+    const id = await createNote(engine, uniqueTitle(d.notes, UNTITLED), node ? folder : null, node ? node.notes : d.tree.notes);
+    open(id, "here", store.get().active, { focusTitle: true });
+  }, [engine, open, store]);
+
+  const splitActive = (side: SplitSide) => {
+    const current = store.get();
+    const axis = side === "right" || side === "left" ? "row" : "column";
+    const count = Object.keys(current.panes).length;
+    if (count >= MAX_PANES) return toast({ title: "Up to 4 panes", description: "Close a pane first." });
+    if (!splitFits(current, current.active, axis, store.context())) {
+      return toast({
+        title: "No room for another pane here",
+        description: current.listHidden ? "Make the window bigger, or close a pane." : "Make the window bigger, or hide the notes list.",
+      });
+    }
+    const noteId = current.panes[current.active]?.noteId ?? null;
+    if (noteId) open(noteId, side === "right" ? "right" : "down", current.active, { focusBody: true });
+    else store.split(current.active, side, null);
+  };
+
+  useShortcut("pane.split-right", () => splitActive("right"), { enabled: !phone });
+  useShortcut("pane.split-down", () => splitActive("down"), { enabled: !phone });
+  useShortcut("pane.close", () => store.close(store.get().active), { enabled: !phone });
+  useShortcut("pane.grow", () => store.grow(store.get().active, GROW_STEP), { enabled: !phone });
+  useShortcut("pane.shrink", () => store.grow(store.get().active, -GROW_STEP), { enabled: !phone });
+  useShortcut("pane.equalize", () => store.equalize(null), { enabled: !phone });
+  useShortcut(
+    "pane.reading",
+    () => {
+      const pane = store.get().panes[store.get().active];
+      if (pane) store.setMode(pane.id, pane.mode === "read" ? null : "read");
+    },
+    { enabled: !phone },
+  );
+  useShortcut(
+    "pane.focus",
+    (e) => {
+      const n = Number(/\d/.exec(e.code)?.[0] ?? e.key);
+      const pane = panesInOrder(store.get().root)[n - 1];
+      if (!pane) return false;
+      store.focus(pane);
+      return true;
+    },
+    { enabled: !phone },
+  );
+
+  const renderPane = (pane: string, index: number, total: number) => {
+    const record = layout.panes[pane]!;
+    const active = pane === layout.active;
+    const title = record.noteId ? (titleOf(record.noteId) ?? "Missing note") : "No note";
+    return (
+      <section
+        className={`notes-pane${active ? " notes-pane-active" : ""}`}
+        aria-label={`Pane ${index + 1} of ${total}: ${title}${active ? ", active" : ""}`}
+        data-pane={pane}
+        onPointerDownCapture={() => store.focus(pane)}
+        onFocusCapture={() => store.focus(pane)}
+      >
+        {total > 1 && !phone && (
+          <div className="notes-pane-bar">
+            <span aria-hidden>{active ? "●" : "○"}</span>
+            <span className="notes-pane-bar-title">{title}</span>
+            <IconButton icon="close" label="Close pane" size="sm" onClick={() => store.close(pane)} />
+          </div>
+        )}
+        <div className="notes-pane-body">
+          {record.noteId ? (
+            <NotePane
+              key={record.noteId}
+              noteId={record.noteId}
+              mode={record.mode}
+              intent={store.intent(pane)}
+              open={(note, where) => open(note.id, where ?? "here", pane, note.created ? { focusBody: true } : {})}
+            />
+          ) : (
+            <EmptyState
+              icon="note"
+              title={total > 1 ? "No note in this pane" : "No note open"}
+              hint="Pick one from the list, or press Ctrl K to find or create one."
+              action={<Button onClick={() => void newNote()}>New note</Button>}
+            />
+          )}
+        </div>
+      </section>
+    );
+  };
+
+  const dividerLabel = (d: Divider) => {
+    const [a, b] = d.key.split("~");
+    const name = (pane: string | undefined) => {
+      const noteId = pane ? layout.panes[pane]?.noteId : null;
+      return noteId ? (titleOf(noteId) ?? "Missing note") : "No note";
+    };
+    return `Resize “${name(a)}” and “${name(b)}”`;
+  };
+
+  const list = useMemo(
+    () => <NoteList tree={data.tree} titles={data.titles} activeNote={activeNote} onOpen={(id, p) => open(id, p, store.get().active)} onNewNote={() => void newNote()} />,
+    [data, activeNote, open, newNote, store],
+  );
+
+  if (phone) {
+    return (
+      <div className="notes-workspace notes-workspace-phone">
+        {routeNote === null ? list : <div className="notes-pane-area">{renderPane(layout.active, 0, 1)}</div>}
+      </div>
+    );
+  }
+  return (
+    <div className="notes-workspace">
+      {!layout.listHidden && list}
+      <PaneArea store={store} layout={layout} renderPane={renderPane} dividerLabel={dividerLabel} />
+    </div>
+  );
 }
