@@ -1,6 +1,7 @@
 // The notes workspace: the notes list and up to four notes side by side
 // (one at a time on a phone), kept in step with the address.
-import { useCallback, useEffect, useMemo, useRef } from "react";
+import { useCallback, useContext, useEffect, useMemo, useRef, useState } from "react";
+import { BodiesContext } from "../../../bindings/bodiesContext";
 import { useNavigate, useParams } from "react-router";
 import { useEngine } from "../../../bindings/engineContext";
 import { scopedKey } from "../../../core/storage";
@@ -21,6 +22,7 @@ import { MAX_PANES, panesInOrder, type Divider } from "../model/panes/tree";
 import { NoteList } from "../components/workspace/NoteList";
 import { NotePane } from "../components/workspace/NotePane";
 import { PaneArea } from "../components/workspace/PaneArea";
+import { useFreshNotes } from "../components/workspace/freshNotes";
 import { paneStore, usePaneLayout, workspacePaneOpener } from "../components/workspace/paneStore";
 import { openInPane, useRouteSync, type OpenIntent } from "../components/workspace/routeSync";
 import "../components/workspace/workspace.css";
@@ -34,7 +36,11 @@ export default function NotesPage() {
   const layout = usePaneLayout(store);
   const data = notesData(engine);
 
-  useRouteSync(store, routeNote, phone, () => undefined);
+  const bodies = useContext(BodiesContext);
+  const shown = phone && routeNote === null ? [] : Object.values(layout.panes).flatMap((p) => (p.noteId ? [p.noteId] : []));
+  const [startNote] = useState(routeNote);
+  const fresh = useFreshNotes(engine, bodies, shown, startNote);
+  useRouteSync(store, routeNote, phone, (noteId) => fresh.mark(noteId));
 
   const titleOf = useCallback((noteId: string) => data.titles.get(noteId) ?? data.note(noteId)?.title ?? null, [data]);
   const open = useCallback(

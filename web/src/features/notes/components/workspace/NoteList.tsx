@@ -22,8 +22,8 @@ export function NoteList({ tree, titles, activeNote, onOpen, onNewNote }: NoteLi
   const empty = tree.folders.length === 0 && tree.notes.length === 0;
   return (
     <nav className="notes-list" aria-label="Notes">
-      <div className="flex items-center justify-between mb-2">
-        <h1 className="font-semibold">Notes</h1>
+      <div className="notes-list-header">
+        <h1>Notes</h1>
         <Button size="sm" icon="plus" onClick={onNewNote}>
           New note
         </Button>
@@ -31,7 +31,7 @@ export function NoteList({ tree, titles, activeNote, onOpen, onNewNote }: NoteLi
       {empty ? (
         <EmptyState compact title="No notes yet" action={<Button onClick={onNewNote}>New note</Button>} />
       ) : (
-        <ul>
+        <ul className="notes-list-rows">
           {tree.folders.map((f) => (
             <FolderRows key={f.folder.id} node={f} titles={titles} activeNote={activeNote} onOpen={onOpen} />
           ))}
@@ -50,7 +50,7 @@ function FolderRows({ node, titles, activeNote, onOpen }: { node: FolderNode; ti
       <div className="notes-list-folder" style={{ paddingLeft: 8 + 16 * node.depth }}>
         {node.folder.name.trim() || "Folder"}
       </div>
-      <ul>
+      <ul className="notes-list-rows">
         {node.folders.map((f) => (
           <FolderRows key={f.folder.id} node={f} titles={titles} activeNote={activeNote} onOpen={onOpen} />
         ))}
