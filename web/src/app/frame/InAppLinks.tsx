@@ -11,14 +11,26 @@ function anchorOf(target: EventTarget | null): HTMLAnchorElement | null {
 
 export function InAppLinks() {
   const navigate = useNavigate();
-  // The notes workspace offers its pane opener while it is shown.
+  // The notes workspace offers its pane opener while it is shown; any other opener comes back after.
   useEffect(() => {
-    const apply = () => setNotePaneOpener(workspacePaneOpener.get());
+    let before = notePaneOpener();
+    let ours = false;
+    const apply = () => {
+      const offered = workspacePaneOpener.get();
+      if (offered) {
+        if (!ours) before = notePaneOpener();
+        ours = true;
+        setNotePaneOpener(offered);
+      } else if (ours) {
+        ours = false;
+        setNotePaneOpener(before);
+      }
+    };
     apply();
     const stop = workspacePaneOpener.subscribe(apply);
     return () => {
       stop();
-      setNotePaneOpener(null);
+      if (ours) setNotePaneOpener(before);
     };
   }, []);
   useEffect(() => {

@@ -177,7 +177,14 @@ export default function NotesPage() {
   if (phone) {
     return (
       <div className="notes-workspace notes-workspace-phone">
-        {routeNote === null ? list : <div className="notes-pane-area">{renderPane(layout.active, 0, 1)}</div>}
+        {routeNote === null ? (
+          list
+        ) : (
+          <div className="notes-pane-area">
+            <h1 className="sr-only">Notes</h1>
+            {renderPane(layout.active, 0, 1)}
+          </div>
+        )}
       </div>
     );
   }
