@@ -78,6 +78,8 @@ export function useFreshNotes(engine: RecordEngine, bodies: DocSync | null, show
   useEffect(() => {
     if (swept.current || !bodies) return;
     swept.current = true;
+    // Without Web Locks another tab's open note cannot be told apart: leave the sweep out.
+    if (!locks()) return;
     const startNote = current;
     void (async () => {
       for (const id of readList()) {
