@@ -1,6 +1,6 @@
 // The notes workspace: the notes list and up to four notes side by side
 // (one at a time on a phone), kept in step with the address.
-import { useCallback, useContext, useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useContext, useEffect, useRef, useState } from "react";
 import { BodiesContext } from "../../../bindings/bodiesContext";
 import { useNavigate, useParams } from "react-router";
 import { useEngine } from "../../../bindings/engineContext";
@@ -19,7 +19,7 @@ import { GROW_STEP, splitFits, type SplitSide } from "../model/panes/layout";
 import type { Placement } from "../model/panes/open";
 import { LAYOUT_KEY } from "../model/panes/store";
 import { MAX_PANES, panesInOrder, type Divider } from "../model/panes/tree";
-import { NoteList } from "../components/workspace/NoteList";
+import { NoteTree } from "../components/tree/NoteTree";
 import { NotePane } from "../components/workspace/NotePane";
 import { PaneArea } from "../components/workspace/PaneArea";
 import { useFreshNotes } from "../components/workspace/freshNotes";
@@ -69,13 +69,16 @@ export default function NotesPage() {
     if (activeNote && data.note(activeNote)) lastShownNote.set(activeNote);
   }, [activeNote, data]);
 
-  const newNote = useCallback(async () => {
-    const d = notesData(engine);
-    const folder = defaultNoteFolder(engine);
-    const node = folder ? d.tree.nodes.get(folder) : undefined;
-    const id = await createNote(engine, uniqueTitle(d.notes, UNTITLED), node ? folder : null, node ? node.notes : d.tree.notes);
-    open(id, "here", store.get().active, { focusTitle: true });
-  }, [engine, open, store]);
+  const newNote = useCallback(
+    async (inFolder: string | null = null) => {
+      const d = notesData(engine);
+      const folder = inFolder ?? defaultNoteFolder(engine);
+      const node = folder ? d.tree.nodes.get(folder) : undefined;
+      const id = await createNote(engine, uniqueTitle(d.notes, UNTITLED), node ? folder : null, node ? node.notes : d.tree.notes);
+      open(id, "here", store.get().active, { focusTitle: true });
+    },
+    [engine, open, store],
+  );
 
   const splitActive = (side: SplitSide) => {
     const current = store.get();
@@ -169,9 +172,14 @@ export default function NotesPage() {
     return `Resize “${name(a)}” and “${name(b)}”`;
   };
 
-  const list = useMemo(
-    () => <NoteList tree={data.tree} titles={data.titles} activeNote={activeNote} onOpen={(id, p) => open(id, p, store.get().active)} onNewNote={() => void newNote()} />,
-    [data, activeNote, open, newNote, store],
+  const list = (
+    <NoteTree
+      activeNote={activeNote}
+      store={store}
+      phone={phone}
+      open={(id, p, focus) => open(id, p, store.get().active, focus === "title" ? { focusTitle: true } : focus === "body" ? { focusBody: true } : {})}
+      newNote={(folder) => void newNote(folder)}
+    />
   );
 
   if (phone) {
