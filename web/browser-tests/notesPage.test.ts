@@ -89,4 +89,53 @@ describe("the notes page", () => {
       await ctx.close();
     }
   });
+
+  it("files a note into a new folder, moves it by keys, and undoes a folder's deletion", async () => {
+    const ctx = await fixedContext(fixture.browser, fixture.server, await newAccount(), { width: 1400, height: 900 });
+    try {
+      const { page, errors } = await openAt(ctx, fixture.server.origin, "/notes");
+      const list = page.locator("nav[aria-label=Notes]");
+      const toast = (text: string) => page.locator(".ui-toast", { hasText: text });
+      for (const name of ["Beans", "Apples"]) {
+        await list.getByRole("button", { name: "New note" }).first().click();
+        await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLInputElement | null)?.getAttribute("aria-label"))).toBe("Note title");
+        await page.keyboard.type(name);
+        await page.keyboard.press("Enter");
+        await page.keyboard.type(`about ${name}`);
+        await list.locator("a[data-note-row]", { hasText: name }).waitFor();
+      }
+      const rows = () => list.locator("a[data-note-row]").allInnerTexts();
+      expect(await rows()).toEqual(["Beans", "Apples"]);
+
+      // Sorted by name, then a key move switches to manual order in the order shown.
+      await list.getByRole("button", { name: /^Sort: / }).click();
+      await page.getByRole("menuitemcheckbox", { name: /Name \(A–Z\)/ }).click();
+      await expect.poll(rows).toEqual(["Apples", "Beans"]);
+      await list.locator("a[data-note-row]", { hasText: "Beans" }).focus();
+      await page.keyboard.press("Alt+ArrowUp");
+      await toast("Now in manual order").waitFor();
+      await expect.poll(rows).toEqual(["Beans", "Apples"]);
+      await expect.poll(() => list.getByRole("button", { name: /^Sort: / }).innerText()).toBe("Sort: Manual");
+
+      await list.getByRole("button", { name: "New folder" }).click();
+      await page.getByRole("textbox", { name: "Folder name" }).fill("Garden");
+      await page.keyboard.press("Enter");
+      await list.getByRole("button", { name: "Garden", exact: true }).waitFor();
+      await list.locator("[data-row^='note:']", { hasText: "Apples" }).hover();
+      await list.getByRole("button", { name: "Apples options" }).click();
+      await page.getByRole("menuitemcheckbox", { name: "Garden" }).click();
+      // Still under the first move's notice: the two join.
+      await toast("Beans, Apples moved; the rest stay as they were shown.").waitFor();
+      await expect.poll(() => list.locator("[data-row^='note:']", { hasText: "Apples" }).getAttribute("style")).toContain("padding-left: 24px");
+      await page.screenshot({ path: join(SHOTS, "tree-folder.png") });
+
+      await list.getByRole("button", { name: "Garden options" }).click();
+      await page.getByRole("menuitem", { name: "Delete" }).click();
+      await toast("Folder deleted").getByRole("button", { name: "Undo" }).click();
+      await list.locator("a[data-note-row]", { hasText: "Apples" }).waitFor();
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
 });

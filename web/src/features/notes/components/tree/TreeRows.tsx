@@ -1,9 +1,10 @@
 // The rows of the notes list: folders (open or closed, with their note
 // count when closed), notes (links; Ctrl or Cmd opens a new pane) and the
 // inline name field. Each row redraws only when its own inputs change.
-import { memo, useEffect, useRef, type KeyboardEvent, type MouseEvent } from "react";
+import { memo, useEffect, useRef, useState, type KeyboardEvent, type MouseEvent } from "react";
 import { Link } from "react-router";
 import { matchesShortcut } from "../../../../lib/keymap";
+import { IconButton } from "../../../../ui/Button";
 import { Icon } from "../../../../ui/Icon";
 import { Menu } from "../../../../ui/Menu";
 import type { MenuItem } from "../../../../ui/menuItems";
@@ -67,10 +68,33 @@ function rowKeys(e: KeyboardEvent, item: TreeItem, handlers: RowHandlers) {
   }
 }
 
+// The items are made when the menu opens, so they reflect the list as it is then.
 function RowMenu({ label, item, handlers }: { label: string; item: TreeItem; handlers: RowHandlers }) {
+  const [items, setItems] = useState<MenuItem[]>([]);
   return (
     <span className="notes-tree-row-menu">
-      <Menu label={`${label} options`} size="sm" items={handlers.menu(item)} />
+      <Menu
+        label={`${label} options`}
+        size="sm"
+        items={items}
+        trigger={({ onClick, onKeyDown, ...props }) => (
+          <IconButton
+            {...props}
+            icon="more"
+            size="xs"
+            label={`${label} options`}
+            noTooltip
+            onClick={() => {
+              setItems(handlers.menu(item));
+              onClick();
+            }}
+            onKeyDown={(e) => {
+              setItems(handlers.menu(item));
+              onKeyDown(e);
+            }}
+          />
+        )}
+      />
     </span>
   );
 }

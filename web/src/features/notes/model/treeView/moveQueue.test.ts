@@ -69,6 +69,18 @@ describe("moving in the notes list", () => {
     expect(order()).toEqual(["c", "a", "b"]);
   });
 
+  it("a move while sorted onto the manual order as it is still switches to it", async () => {
+    const { ids, mover, order, sort } = await setup(["b", "a"]);
+    sort.set("name");
+    // Shown a, b; b up gives b, a: the manual order already.
+    expect(await mover.moveBy({ type: "note", id: ids[0]! }, -1)).toBe(true);
+    expect(sort.get()).toBe("manual");
+    expect(order()).toEqual(["b", "a"]);
+    expect(open()).toEqual([["Now in manual order", "b moved; the rest stay as they were shown."]]);
+    expect(undoLast()).toBe(true);
+    expect(sort.get()).toBe("name");
+  });
+
   it("a move into a folder keeps the sort and names the folder", async () => {
     const { engine, ids, mover, sort } = await setup(["a"]);
     const folder = await createFolder(engine, "Work", null, []);

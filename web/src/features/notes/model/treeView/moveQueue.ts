@@ -24,6 +24,21 @@ interface Shown {
 
 const itemKey = (item: TreeItem) => `${item.type}:${item.id}`;
 
+/** Whether the target is a real new place for the item (not its own, not inside itself). */
+function changesPlace(tree: FolderTree, item: TreeItem, target: TreePosition): boolean {
+  const from = locateItem(tree, item);
+  if (!from || (from.parentId === target.parentId && from.index === target.index)) return false;
+  if (target.parentId !== null && !tree.nodes.has(target.parentId)) return false;
+  if (item.type === "folder") {
+    const seen = new Set<string>();
+    for (let at: string | null = target.parentId; at !== null && !seen.has(at); at = locateItem(tree, { type: "folder", id: at })?.parentId ?? null) {
+      if (at === item.id) return false;
+      seen.add(at);
+    }
+  }
+  return true;
+}
+
 export interface TreeMover {
   /** Moves the item to the target; `keepSort` for "into a folder" moves. Resolves whether anything moved. */
   move(item: TreeItem, target: TreePosition, keepSort: boolean): Promise<boolean>;
@@ -54,10 +69,12 @@ export function createTreeMover(engine: RecordEngine, sort: SortAccess): TreeMov
     const resort = mode !== "manual" && !keepSort;
     const tree = resort ? shownTree(mode) : notesData(engine).tree;
     const writes = moveTreeItem(tree, item, target, resort);
-    if (!writes) return false;
+    // While sorted, a move can land on the manual order as it is: no writes, but the
+    // shown order still changes, so the list switches to manual order all the same.
+    if (!writes && !(resort && changesPlace(tree, item, target))) return false;
     const startHere = locateItem(notesData(engine).tree, item);
-    const recording = await recordUndo(engine, (view) => applyTreeWrites(view, writes));
-    if (!recording.changed) return false;
+    const recording = await recordUndo(engine, (view) => applyTreeWrites(view, writes ?? []));
+    if (!recording.changed && !resort) return false;
     if (resort) sort.set("manual");
 
     const joining = shown !== null && shown.toast.isShown() ? shown : null;
