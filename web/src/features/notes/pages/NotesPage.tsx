@@ -5,7 +5,11 @@ import { BodiesContext } from "../../../bindings/bodiesContext";
 import { useNavigate, useParams } from "react-router";
 import { useEngine } from "../../../bindings/engineContext";
 import { scopedKey } from "../../../core/storage";
-import { useShortcut } from "../../../lib/keymap";
+import { shortcutLabel, useShortcut } from "../../../lib/keymap";
+import { useSettings } from "../../../bindings/settings";
+import { Menu } from "../../../ui/Menu";
+import { notesSettings } from "../model/settings";
+import { MODE_LABELS, paneMenuItems } from "../components/notePage/paneMenu";
 import { Button, IconButton } from "../../../ui/Button";
 import { EmptyState } from "../../../ui/EmptyState";
 import { toast } from "../../../ui/toast";
@@ -35,6 +39,8 @@ export default function NotesPage() {
   const store = paneStore();
   const layout = usePaneLayout(store);
   const data = notesData(engine);
+  const [settings] = useSettings(notesSettings);
+  const defaultMode = settings.livePreview ? "edit" : "source";
 
   const bodies = useContext(BodiesContext);
   const shown = phone && routeNote === null ? [] : Object.values(layout.panes).flatMap((p) => (p.noteId ? [p.noteId] : []));
@@ -80,21 +86,23 @@ export default function NotesPage() {
     [engine, open, store],
   );
 
-  const splitActive = (side: SplitSide) => {
+  const splitPane = (pane: string, side: SplitSide) => {
     const current = store.get();
     const axis = side === "right" || side === "left" ? "row" : "column";
     const count = Object.keys(current.panes).length;
     if (count >= MAX_PANES) return toast({ title: "Up to 4 panes", description: "Close a pane first." });
-    if (!splitFits(current, current.active, axis, store.context())) {
+    if (!splitFits(current, pane, axis, store.context())) {
       return toast({
         title: "No room for another pane here",
         description: current.listHidden ? "Make the window bigger, or close a pane." : "Make the window bigger, or hide the notes list.",
       });
     }
-    const noteId = current.panes[current.active]?.noteId ?? null;
-    if (noteId) open(noteId, side === "right" ? "right" : "down", current.active, { focusBody: true });
-    else store.split(current.active, side, null);
+    const noteId = current.panes[pane]?.noteId ?? null;
+    if (noteId) open(noteId, side === "right" ? "right" : "down", pane, { focusBody: true });
+    else store.split(pane, side, null);
   };
+  const splitActive = (side: SplitSide) => splitPane(store.get().active, side);
+  const menuOf = (pane: string) => () => paneMenuItems(store, pane, defaultMode, (side) => splitPane(pane, side));
 
   useShortcut("pane.split-right", () => splitActive("right"), { enabled: !phone });
   useShortcut("pane.split-down", () => splitActive("down"), { enabled: !phone });
@@ -138,6 +146,15 @@ export default function NotesPage() {
           <div className="notes-pane-bar">
             <span aria-hidden>{active ? "●" : "○"}</span>
             <span className="notes-pane-bar-title">{title}</span>
+            {record.mode !== null && record.mode !== defaultMode ? (
+              <button type="button" className="notes-pane-mode-chip" onClick={() => store.setMode(pane, null)}>
+                {MODE_LABELS[record.mode]} view. Back to {MODE_LABELS[defaultMode]}
+                {record.mode === "read" ? ` (${shortcutLabel("pane.reading")})` : ""}
+              </button>
+            ) : record.mode === null && defaultMode === "source" ? (
+              <span className="notes-pane-mode-label">Source</span>
+            ) : null}
+            <Menu label="Pane options" size="sm" items={menuOf(pane)()} />
             <IconButton icon="close" label="Close pane" size="sm" onClick={() => store.close(pane)} />
           </div>
         )}
@@ -147,6 +164,9 @@ export default function NotesPage() {
               key={record.noteId}
               noteId={record.noteId}
               mode={record.mode}
+              store={store}
+              paneMenu={total === 1 && !phone ? menuOf(pane) : null}
+              goToNote={(id) => open(id, "here", pane)}
               intent={store.intent(pane)}
               open={(note, where) => open(note.id, where ?? "here", pane, note.created ? { focusBody: true } : {})}
             />

@@ -13,10 +13,19 @@ import { notesData } from "../../model/data";
 import type { LinkTargetNote, OpenWhere } from "../../model/openLink";
 import { renameNoteWithLinks } from "../../model/rename";
 import type { PaneIntent } from "../../model/panes/store";
+import type { PaneStore } from "../../model/panes/store";
+import type { MenuItem } from "../../../../ui/menuItems";
+import { NoteHeader } from "../notePage/NoteHeader";
+import "../notePage/notePage.css";
+import { NoteBacklinks, NoteTasks } from "../notePage/NotePanels";
 import { paneEditorContext } from "./editorContext";
 
 export interface NotePaneProps {
   noteId: string;
+  store: PaneStore;
+  /** The pane menu when the note header carries it (one pane on the desktop). */
+  paneMenu: (() => MenuItem[]) | null;
+  goToNote: (noteId: string) => void;
   mode: EditorMode | null;
   intent: PaneIntent | null;
   open: (note: LinkTargetNote, where: OpenWhere) => void;
@@ -32,7 +41,7 @@ export function NotePane(props: NotePaneProps) {
   );
 }
 
-function LiveNotePane({ noteId, mode, intent, open }: NotePaneProps) {
+function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote }: NotePaneProps) {
   const engine = useEngine();
   const bodies = useBodies(false);
   const attachments = useAttachments();
@@ -102,6 +111,7 @@ function LiveNotePane({ noteId, mode, intent, open }: NotePaneProps) {
 
   return (
     <article className="notes-pane-note">
+      <NoteHeader note={note} store={store} paneMenu={paneMenu} goToNote={goToNote} />
       <input
         ref={titleField}
         className="notes-pane-title"
@@ -132,6 +142,8 @@ function LiveNotePane({ noteId, mode, intent, open }: NotePaneProps) {
       ) : (
         <SkeletonLines n={6} />
       )}
+      <NoteTasks noteId={noteId} readOnly={mode === "read"} editor={editor} doc={doc} />
+      <NoteBacklinks noteId={noteId} title={data.titles.get(noteId) ?? note.title} />
     </article>
   );
 }
