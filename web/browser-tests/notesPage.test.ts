@@ -129,6 +129,14 @@ describe("the notes page", () => {
       await expect.poll(() => list.locator("[data-row^='note:']", { hasText: "Apples" }).getAttribute("style")).toContain("padding-left: 24px");
       await page.screenshot({ path: join(SHOTS, "tree-folder.png") });
 
+      // A task added under the note shows in its list and in its text.
+      const pane = page.locator("section[data-pane]").first();
+      await pane.getByRole("textbox", { name: "Add a task to this note" }).fill("Water the apples");
+      await page.keyboard.press("Enter");
+      await pane.getByRole("region", { name: "Tasks" }).getByRole("button", { name: "Water the apples" }).waitFor();
+      await pane.locator(".cm-content", { hasText: "Water the apples" }).waitFor();
+      await pane.getByRole("combobox", { name: "Folder" }).selectOption({ label: "Garden" });
+
       await list.getByRole("button", { name: "Garden options" }).click();
       await page.getByRole("menuitem", { name: "Delete" }).click();
       await toast("Folder deleted").getByRole("button", { name: "Undo" }).click();
