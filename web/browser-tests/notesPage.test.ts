@@ -146,4 +146,28 @@ describe("the notes page", () => {
       await ctx.close();
     }
   });
+
+  it("makes a note from a template on the service, filled in", async () => {
+    const ctx = await fixedContext(fixture.browser, fixture.server, await newAccount(), { width: 1400, height: 900 });
+    try {
+      const { page, errors } = await openAt(ctx, fixture.server.origin, "/notes");
+      const list = page.locator("nav[aria-label=Notes]");
+      await list.getByRole("button", { name: "New note" }).first().click();
+      await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLInputElement | null)?.getAttribute("aria-label"))).toBe("Note title");
+      await page.keyboard.type("Standup");
+      await page.keyboard.press("Enter");
+      await page.keyboard.type("When: {{weekday}} {{previous}}");
+      await page.getByRole("button", { name: "Note options" }).click();
+      await page.getByRole("menuitem", { name: "Use as template" }).click();
+      await page.getByRole("button", { name: "Note options" }).click();
+      await page.getByRole("menuitem", { name: "New note from this template" }).click();
+      await expect.poll(() => title(page).inputValue(), { timeout: 15_000 }).toMatch(/^Standup · /);
+      const body = page.locator(".cm-content");
+      await body.getByText(/^When: \w+day —$/).waitFor();
+      expect(await body.innerText()).not.toContain("{{");
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
 });

@@ -166,7 +166,7 @@ export default function NotesPage() {
               mode={record.mode}
               store={store}
               paneMenu={total === 1 && !phone ? menuOf(pane) : null}
-              goToNote={(id) => open(id, "here", pane)}
+              goToNote={(id, focusBody) => open(id, "here", pane, focusBody ? { focusBody: true } : {})}
               intent={store.intent(pane)}
               open={(note, where) => open(note.id, where ?? "here", pane, note.created ? { focusBody: true } : {})}
             />

@@ -1,6 +1,12 @@
 // A note's header in its pane: the folder it is in, the view and layout
 // menu (one pane) and the note's own options.
+import { useBodies } from "../../../../bindings/bodiesContext";
 import { useEngine } from "../../../../bindings/engineContext";
+import { noteFromTemplateCall } from "../../../../core/bodies/noteMaker";
+import { errorText } from "../../../../lib/errorText";
+import { toast } from "../../../../ui/toast";
+import { defaultNoteFolder } from "../../model/settings";
+import { noteFromTemplate } from "../../model/templates/fromTemplate";
 import { Menu } from "../../../../ui/Menu";
 import type { MenuItem } from "../../../../ui/menuItems";
 import { notesData } from "../../model/data";
@@ -15,11 +21,12 @@ export interface NoteHeaderProps {
   store: PaneStore;
   /** The pane menu's items when the note header carries it (one pane), else null. */
   paneMenu: (() => MenuItem[]) | null;
-  goToNote: (noteId: string) => void;
+  goToNote: (noteId: string, focusBody?: boolean) => void;
 }
 
 export function NoteHeader({ note, store, paneMenu, goToNote }: NoteHeaderProps) {
   const engine = useEngine();
+  const bodies = useBodies(false);
   const data = notesData(engine);
   const choices = folderChoices(data.tree);
   const inFolder = note.folderId !== null && data.tree.nodes.has(note.folderId) ? note.folderId : "";
@@ -30,7 +37,19 @@ export function NoteHeader({ note, store, paneMenu, goToNote }: NoteHeaderProps)
     if (writes) void applyTreeWrites(engine, writes);
   };
 
+  const fromThisTemplate = () => {
+    if (!navigator.onLine) {
+      toast({ title: "Templates need a connection", description: "Try again when you’re online, or start a blank note." });
+      return;
+    }
+    noteFromTemplate(engine, bodies, noteFromTemplateCall(engine), note, defaultNoteFolder(engine)).then(
+      (id) => goToNote(id, true),
+      (error: unknown) => toast({ title: "Couldn’t make the note", description: errorText(error), tone: "danger" }),
+    );
+  };
+
   const options: MenuItem[] = [
+    ...(note.isTemplate ? [{ label: "New note from this template", onSelect: fromThisTemplate }] : []),
     {
       label: note.isTemplate ? "Stop using as template" : "Use as template",
       onSelect: () => void engine.set(NOTE_TYPE, note.id, { is_template: !note.isTemplate }),

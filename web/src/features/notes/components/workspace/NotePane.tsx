@@ -25,7 +25,7 @@ export interface NotePaneProps {
   store: PaneStore;
   /** The pane menu when the note header carries it (one pane on the desktop). */
   paneMenu: (() => MenuItem[]) | null;
-  goToNote: (noteId: string) => void;
+  goToNote: (noteId: string, focusBody?: boolean) => void;
   mode: EditorMode | null;
   intent: PaneIntent | null;
   open: (note: LinkTargetNote, where: OpenWhere) => void;

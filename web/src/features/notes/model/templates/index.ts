@@ -3,3 +3,4 @@ export * from "./defaults";
 export * from "./variables";
 export * from "./routineIds";
 export * from "./freshNotes";
+export * from "./fromTemplate";
