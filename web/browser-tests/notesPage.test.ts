@@ -165,6 +165,13 @@ describe("the notes page", () => {
       const body = page.locator(".cm-content");
       await body.getByText(/^When: \w+day —$/).waitFor();
       expect(await body.innerText()).not.toContain("{{");
+
+      // The same through the picker, from the list's templates view.
+      await list.getByRole("button", { name: "Show templates" }).click();
+      await list.getByRole("button", { name: "New note from template…" }).click();
+      await page.getByRole("textbox", { name: "Find a template…" }).fill("stand");
+      await page.keyboard.press("Enter");
+      await expect.poll(() => title(page).inputValue(), { timeout: 15_000 }).toMatch(/^Standup · .* 2$/);
       expect(errors).toEqual([]);
     } finally {
       await ctx.close();

@@ -24,6 +24,7 @@ import type { Placement } from "../model/panes/open";
 import { LAYOUT_KEY } from "../model/panes/store";
 import { MAX_PANES, panesInOrder, type Divider } from "../model/panes/tree";
 import { NoteTree } from "../components/tree/NoteTree";
+import { NewFromTemplateDialog } from "../components/templates/NewFromTemplateDialog";
 import { NotePane } from "../components/workspace/NotePane";
 import { PaneArea } from "../components/workspace/PaneArea";
 import { useFreshNotes } from "../components/workspace/freshNotes";
@@ -71,6 +72,7 @@ export default function NotesPage() {
   }, [open]);
 
   const activeNote = layout.panes[layout.active]?.noteId ?? null;
+
   useEffect(() => {
     if (activeNote && data.note(activeNote)) lastShownNote.set(activeNote);
   }, [activeNote, data]);
@@ -86,7 +88,15 @@ export default function NotesPage() {
     [engine, open, store],
   );
 
-  const splitPane = (pane: string, side: SplitSide) => {
+  const [templateDialog, setTemplateDialog] = useState<{ folderId: string | null } | null>(null);
+  const dialog = templateDialog && (
+    <NewFromTemplateDialog
+      folderId={templateDialog.folderId ?? defaultNoteFolder(engine)}
+      onClose={() => setTemplateDialog(null)}
+      onMade={(id, focus) => open(id, "here", store.get().active, focus === "body" ? { focusBody: true } : { focusTitle: true })}
+      newBlank={(folder) => void newNote(folder)}
+    />
+  );  const splitPane = (pane: string, side: SplitSide) => {
     const current = store.get();
     const axis = side === "right" || side === "left" ? "row" : "column";
     const count = Object.keys(current.panes).length;
@@ -175,7 +185,20 @@ export default function NotesPage() {
               icon="note"
               title={total > 1 ? "No note in this pane" : "No note open"}
               hint="Pick one from the list, or press Ctrl K to find or create one."
-              action={<Button onClick={() => void newNote()}>New note</Button>}
+              action={
+                <>
+                  <Button onClick={() => void newNote()}>New note</Button>
+                  {total === 1 ? (
+                    <Button variant="secondary" onClick={() => setTemplateDialog({ folderId: null })}>
+                      From template…
+                    </Button>
+                  ) : (
+                    <Button variant="secondary" onClick={() => store.close(pane)}>
+                      Close pane
+                    </Button>
+                  )}
+                </>
+              }
             />
           )}
         </div>
@@ -199,12 +222,14 @@ export default function NotesPage() {
       phone={phone}
       open={(id, p, focus) => open(id, p, store.get().active, focus === "title" ? { focusTitle: true } : focus === "body" ? { focusBody: true } : {})}
       newNote={(folder) => void newNote(folder)}
+      newFromTemplate={(folderId) => setTemplateDialog({ folderId })}
     />
   );
 
   if (phone) {
     return (
       <div className="notes-workspace notes-workspace-phone">
+        {dialog}
         {routeNote === null ? (
           list
         ) : (
@@ -220,6 +245,7 @@ export default function NotesPage() {
     <div className="notes-workspace">
       {!layout.listHidden && list}
       <PaneArea store={store} layout={layout} renderPane={renderPane} dividerLabel={dividerLabel} />
+      {dialog}
     </div>
   );
 }

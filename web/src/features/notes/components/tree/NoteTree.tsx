@@ -38,7 +38,7 @@ export interface NoteTreeProps {
   open(noteId: string, placement: Placement, focus?: "title" | "body"): void;
   newNote(folderId: string | null): void;
   /** Absent where notes can't be made from templates. */
-  newFromTemplate?: () => void;
+  newFromTemplate?: (folderId: string | null) => void;
 }
 
 const SORTS: TreeSort[] = ["manual", "name", "edited"];
@@ -153,7 +153,7 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
     const item: TreeItem = { type: "folder", id: folderId };
     return [
       { label: "New note", onSelect: () => newNote(folderId) },
-      ...(newFromTemplate ? [{ label: "New note from template…", onSelect: newFromTemplate }] : []),
+      ...(newFromTemplate ? [{ label: "New note from template…", onSelect: () => newFromTemplate(folderId) }] : []),
       {
         label: "New folder",
         onSelect: () => {
@@ -264,7 +264,7 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
       {searching ? (
         <SearchResults query={query} templatesOnly={templates} open={open} onClear={() => setQuery("")} />
       ) : templates ? (
-        <TemplatesView onAllNotes={() => setTemplates(false)} open={open} newFromTemplate={newFromTemplate} variables={TEMPLATE_VARIABLES.map((v) => v.name)} />
+        <TemplatesView onAllNotes={() => setTemplates(false)} open={open} newFromTemplate={newFromTemplate && (() => newFromTemplate(null))} variables={TEMPLATE_VARIABLES.map((v) => v.name)} />
       ) : empty && newFolderIn === undefined ? (
         <EmptyState
           compact
