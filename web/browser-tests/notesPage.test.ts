@@ -172,6 +172,7 @@ describe("the notes page", () => {
       await page.getByRole("textbox", { name: "Find a template…" }).fill("stand");
       await page.keyboard.press("Enter");
       await expect.poll(() => title(page).inputValue(), { timeout: 15_000 }).toMatch(/^Standup · .* 2$/);
+      await page.screenshot({ path: join(SHOTS, "from-template.png") });
       expect(errors).toEqual([]);
     } finally {
       await ctx.close();
