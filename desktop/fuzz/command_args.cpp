@@ -28,6 +28,7 @@ class NoWindow : public WindowSurface {
   void set_background(Rgb, std::function<void(std::optional<std::string>)> done) override {
     done(std::nullopt);
   }
+  void deliver(std::uint64_t, std::string) override {}
 };
 
 struct Rig {

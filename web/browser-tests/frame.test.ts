@@ -95,7 +95,7 @@ describe("routes", () => {
       ["/focus", "Focus", "Focus · Hollyvane"],
       ["/notes/n1", "Notes", "Notes · Hollyvane"],
       ["/task/unknown", "Task", "Task · Hollyvane"],
-      ["/board/inbox", "Inbox board", "Inbox board · Hollyvane"],
+      ["/board/inbox", "Inbox", "Inbox board · Hollyvane"],
     ] as const) {
       await page.goto(`${fixture.server.origin}${path}`);
       await page.waitForSelector("main h1, main .ui-empty__title");

@@ -15,6 +15,7 @@ interface Harness {
   createNote(id: string, title: string): Promise<void>;
   show(id: string, mode?: string): Promise<void>;
   text(id: string): Promise<string>;
+  saved(id: string): Promise<void>;
   task(id: string): Record<string, unknown> | null;
   tasksOf(noteId: string): string[];
   pending(): { cells: number; bodies: number; uploads: number };
@@ -170,8 +171,9 @@ describe("the note editor in the browser", () => {
     const typed = "Every key counts: 0123456789 abcdefghijklmnopqrstuvwxyz\n- one\n- two";
     await page.keyboard.type(typed);
     // Each keystroke is saved on its own as it comes; the last save takes a
-    // few milliseconds, less than any person needs to reach for reload.
-    await page.waitForTimeout(50);
+    // few milliseconds, less than any person needs to reach for reload, but
+    // a busy test machine can stretch it: wait for it rather than a time.
+    await page.evaluate((id) => harness.saved(id), "n1");
     await page.reload();
     await page.waitForFunction(() => document.getElementById("status")?.textContent !== "Starting…");
     await page.evaluate(() => harness.show("n1"));

@@ -227,7 +227,9 @@ describe("updating the desktop app", () => {
     await rig.service.control("POST", "fail", { method: "GET", path: "/api/me", status: 426, count: 1000 });
     await rig.service.control("POST", "fail", { path: "/api/sync/push", status: 426, count: 1000 });
     await rig.service.control("POST", "fail", { method: "GET", path: "/api/sync/pull", status: 426, count: 1000 });
-    await app.run("window.__HOLLYVANE_AUTOMATION__.engine.requestSync()");
+    // A check of the account may already have turned the app to the update
+    // screen and let the engine go; the nudge is only there to speed that up.
+    await app.run("window.__HOLLYVANE_AUTOMATION__?.engine?.requestSync()");
     await bootState(app, "update", 60_000);
     await app.waitFor("[...document.querySelectorAll('button')].some((b) => b.innerText === 'Update now')");
     await app.execute("[...document.querySelectorAll('button')].find((b) => b.innerText === 'Update now').click()");

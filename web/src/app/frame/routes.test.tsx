@@ -84,7 +84,7 @@ describe("pages", () => {
     ["/recurring", "Routines"],
     ["/calendar", "Calendar"],
     ["/board/all", "All boards"],
-    ["/board/inbox", "Inbox board"],
+    ["/board/inbox", "Inbox"],
     ["/notes", "Notes"],
     ["/notes/n1", "Notes"],
     ["/graph", "Graph"],
@@ -110,7 +110,8 @@ describe("pages", () => {
     renderAt(engine, `/project/${id}`, <AppRoutes />);
     expect(await screen.findByRole("heading", { level: 1, name: "Garden" })).toBeTruthy();
     act(() => go(`/board/${id}`));
-    expect(await screen.findByRole("heading", { level: 1, name: "Garden board" })).toBeTruthy();
+    expect(await screen.findByRole("heading", { level: 1, name: "Garden" })).toBeTruthy();
+    expect(await screen.findByRole("tablist", { name: "Views" })).toBeTruthy();
     act(() => go("/project/unknown"));
     expect(await screen.findByText("This project isn’t here")).toBeTruthy();
   });

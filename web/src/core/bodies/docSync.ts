@@ -182,6 +182,12 @@ export class DocSync {
     return n;
   }
 
+  /** Resolves once this device's copy holds every change made to the note so far. */
+  async whenSaved(id: string): Promise<void> {
+    const entry = this.entries.get(id);
+    while (entry?.saving) await entry.saving.catch(ignore);
+  }
+
   /** Whether the note's document is in memory (for tests and diagnostics). */
   isLoaded(id: string): boolean {
     return this.entries.get(id)?.doc != null;

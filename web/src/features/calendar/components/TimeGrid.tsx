@@ -383,34 +383,44 @@ export function TimeGrid(p: TimeGridProps) {
   const nowMinute = localMinute(p.now);
   const hours = Array.from({ length: 24 }, (_, h) => h);
 
-  const renderSpan = (span: DaySpan, box: { left: number; width: number; z: number }, dragging: boolean) => {
-    const { item } = span;
-    const geometry = itemBox(span.top, span.bottom, H);
-    const project = p.projectOf(item);
-    return (
-      <ItemBox
-        key={item.key}
-        item={dragging ? { ...item, start: span.item.start, end: span.item.end } : item}
-        top={geometry.top}
-        height={geometry.height}
-        left={box.left}
-        width={box.width}
-        z={box.z}
-        compact={geometry.compact}
-        narrow={columnsPx > 0 && box.width < narrowBelow}
-        tall={geometry.tall}
-        fromPrev={span.fromPrev}
-        toNext={span.toNext}
-        dragging={dragging}
-        locked={p.lockOf(item) !== null}
-        paint={p.paintOf(item)}
-        projectName={project?.name ?? null}
-        onPointerDown={onItemPointerDown}
-        onKeyDown={onItemKeyDown}
-        onToggleDone={onToggleDone}
-      />
-    );
-  };
+  const { lockOf, paintOf, projectOf } = p;
+  const renderSpan = useCallback(
+    (span: DaySpan, box: { left: number; width: number; z: number }, dragging: boolean) => {
+      const { item } = span;
+      const geometry = itemBox(span.top, span.bottom, H);
+      const project = projectOf(item);
+      return (
+        <ItemBox
+          key={item.key}
+          item={dragging ? { ...item, start: span.item.start, end: span.item.end } : item}
+          top={geometry.top}
+          height={geometry.height}
+          left={box.left}
+          width={box.width}
+          z={box.z}
+          compact={geometry.compact}
+          narrow={columnsPx > 0 && box.width < narrowBelow}
+          tall={geometry.tall}
+          fromPrev={span.fromPrev}
+          toNext={span.toNext}
+          dragging={dragging}
+          locked={lockOf(item) !== null}
+          paint={paintOf(item)}
+          projectName={project?.name ?? null}
+          onPointerDown={onItemPointerDown}
+          onKeyDown={onItemKeyDown}
+          onToggleDone={onToggleDone}
+        />
+      );
+    },
+    [H, columnsPx, narrowBelow, lockOf, paintOf, projectOf, onItemPointerDown, onItemKeyDown, onToggleDone],
+  );
+  // The items at rest, made once per layout: a pointer move while dragging,
+  // the ticking clock or a draft redraws the grid without visiting each of them.
+  const restingItems = useMemo(
+    () => perDay.map(({ spans, places }) => spans.map((span) => renderSpan(span, columnBox(places.get(span.item.key)!), false))),
+    [perDay, renderSpan],
+  );
 
   const onAllDayPointerDown = (e: PointerEvent<HTMLDivElement>, date: string): void => {
     if ((e.target as Element).closest(".cal-allday-item, .cal-notime, .cal-draft")) return;
@@ -527,7 +537,7 @@ export function TimeGrid(p: TimeGridProps) {
           {hours.map((h) => (
             <div key={h} className="cal-hourline" style={{ top: h * H }} aria-hidden="true" />
           ))}
-          {perDay.map(({ date, spans, places }, i) => (
+          {perDay.map(({ date }, i) => (
             <div key={date} className={cx("cal-day", date === p.today && "is-today")} style={{ left: `${(i / n) * 100}%`, width: `${100 / n}%` }} data-day={date}>
               {p.loading && (
                 <>
@@ -535,7 +545,7 @@ export function TimeGrid(p: TimeGridProps) {
                   <Skeleton className="cal-skeleton" style={{ top: 13 * H + 2, height: 1.5 * H - 4 }} />
                 </>
               )}
-              {spans.map((span) => renderSpan(span, columnBox(places.get(span.item.key)!), false))}
+              {restingItems[i]}
               {previewSpans(date).map((span) => renderSpan(span, { left: 0, width: 1, z: 40 }, true))}
               {drag?.kind === "create" && drag.day === date && (
                 <div className="cal-draft cal-draft--preview" style={{ top: (drag.start / 60) * H, height: ((drag.end - drag.start) / 60) * H }}>

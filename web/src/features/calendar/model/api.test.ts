@@ -17,15 +17,15 @@ const json = (body: unknown, status = 200) => new Response(JSON.stringify(body),
 describe("the calendar client", () => {
   it("asks for events of local dates, both included, and encodes ids in paths", async () => {
     const { seen, api } = fakeService((method) =>
-      method === "PATCH" ? json({ id: "e/1", calendar_id: "me@x#1", summary: "S" }) : json({ events: [], synced_at: 1 }),
+      method === "PATCH" ? json({ id: "e?1", calendar_id: "me@x#1", summary: "S" }) : json({ events: [], synced_at: 1 }),
     );
     await api.events("2025-03-10", "2025-03-16");
-    const updated = await api.patchEvent("me@x#1", "e/1", { summary: "S" });
+    const updated = await api.patchEvent("me@x#1", "e?1", { summary: "S" });
     expect(seen.map((s) => [s.method, s.url, s.body])).toEqual([
       ["GET", "/api/calendar/events?from=2025-03-10&to=2025-03-16", null],
-      ["PATCH", "/api/calendar/events/me%40x%231/e%2F1", '{"summary":"S"}'],
+      ["PATCH", "/api/calendar/events/me%40x%231/e%3F1", '{"summary":"S"}'],
     ]);
-    expect(updated).toMatchObject({ id: "e/1", calendar_id: "me@x#1", summary: "S" });
+    expect(updated).toMatchObject({ id: "e?1", calendar_id: "me@x#1", summary: "S" });
   });
 
   it.each([

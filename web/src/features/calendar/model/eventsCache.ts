@@ -26,9 +26,40 @@ export function readIndex(storage: NamedStorage): string[] {
   return Array.isArray(raw) ? raw.filter((k): k is string => typeof k === "string") : [];
 }
 
+// The last text read or written under each name with what it reads as: going
+// back to a week of thousands of events then skips parsing and checking them
+// again. The stored text stays the authority; a different text is read afresh.
+const parsed = new WeakMap<NamedStorage, Map<string, { text: string; range: CachedRange | null }>>();
+
+function parsedOf(storage: NamedStorage): Map<string, { text: string; range: CachedRange | null }> {
+  let known = parsed.get(storage);
+  if (!known) parsed.set(storage, (known = new Map()));
+  return known;
+}
+
 /** The cached entry of a range, or null when missing or unreadable. */
 export function readCachedRange(storage: NamedStorage, key: string): CachedRange | null {
-  const raw = readJson(storage, EVENTS_KEY_PREFIX + key);
+  const name = EVENTS_KEY_PREFIX + key;
+  const text = storage.read(name);
+  const known = parsedOf(storage);
+  if (text === null) {
+    known.delete(name);
+    return null;
+  }
+  const seen = known.get(name);
+  if (seen && seen.text === text) return seen.range;
+  const range = parseRange(text);
+  known.set(name, { text, range });
+  return range;
+}
+
+function parseRange(text: string): CachedRange | null {
+  let raw: unknown;
+  try {
+    raw = JSON.parse(text) as unknown;
+  } catch {
+    return null;
+  }
   if (typeof raw !== "object" || raw === null || Array.isArray(raw)) return null;
   const o = raw as { [k: string]: unknown };
   if (!Array.isArray(o.events) || typeof o.fetchedAt !== "number" || !Number.isFinite(o.fetchedAt)) return null;
@@ -46,7 +77,7 @@ export function writeCachedRange(storage: NamedStorage, key: string, entry: Cach
     const index = [key, ...readIndex(storage).filter((k) => k !== key)];
     for (const dropped of index.slice(MAX_CACHED_RANGES)) storage.remove(EVENTS_KEY_PREFIX + dropped);
     storage.write(EVENTS_INDEX, JSON.stringify(index.slice(0, MAX_CACHED_RANGES)));
-    storage.write(EVENTS_KEY_PREFIX + key, JSON.stringify(entry));
+    writeRange(storage, key, entry);
   } catch {
     // A full or refused storage only costs the offline copy.
   }
@@ -59,9 +90,25 @@ export function updateCachedRanges(storage: NamedStorage, change: (events: Googl
       const entry = readCachedRange(storage, key);
       if (!entry) continue;
       const events = change(entry.events);
-      if (events) storage.write(EVENTS_KEY_PREFIX + key, JSON.stringify({ ...entry, events }));
+      if (events) writeRange(storage, key, { ...entry, events });
     }
   } catch {
     // As above.
   }
+}
+
+function writeRange(storage: NamedStorage, key: string, entry: CachedRange): void {
+  const name = EVENTS_KEY_PREFIX + key;
+  const text = JSON.stringify(entry);
+  const known = parsedOf(storage);
+  // Forgotten first, so a refused write leaves no entry that claims the text.
+  known.delete(name);
+  storage.write(name, text);
+  if (readsBackAsIs(entry)) known.set(name, { text, range: { events: [...entry.events], syncedAt: entry.syncedAt ?? null, fetchedAt: entry.fetchedAt } });
+}
+
+/** The events are checked ones already; only a field left undefined (absent once read back) or an unreadable time would differ. */
+function readsBackAsIs(entry: CachedRange): boolean {
+  if (!Number.isFinite(entry.fetchedAt)) return false;
+  return entry.events.every((e) => Object.values(e).every((v) => v !== undefined));
 }

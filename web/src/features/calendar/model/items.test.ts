@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { taskFromFields, type Block, type Task } from "../../tasks";
 import type { LocalEvent } from "./events";
 import type { GoogleCalendar, GoogleEvent } from "./google";
-import { agendaDayCount, agendaDays, buildCalendarItems, dayLayout, reminderSourceOf, type BuildInput, type CalendarItem } from "./items";
+import { agendaDayCount, agendaDays, buildCalendarItems, dayLayout, ItemReuse, reminderSourceOf, type BuildInput, type CalendarItem } from "./items";
 import { localMidnight } from "./dayTime";
 import { googleEvent } from "../testing/fakes";
 
@@ -148,6 +148,18 @@ describe(`calendar items (TZ ${zone})`, () => {
     expect(reminderSourceOf(items[0]!)).toEqual([{ minutes: 5, method: "popup" }]);
     expect(reminderSourceOf(items[1]!)).toBeNull();
     expect([agendaDayCount(0), agendaDayCount(6.6), agendaDayCount(40), agendaDayCount("7"), agendaDayCount(NaN)]).toEqual([1, 7, 14, 3, 3]);
+  });
+
+  it("reuses unchanged items, and the whole list when none changed", () => {
+    const reuse = new ItemReuse();
+    const two = [googleEvent(), googleEvent({ id: "e2" })];
+    const first = reuse.take(build({ google: two }));
+    expect(reuse.take(build({ google: two }))).toBe(first);
+    const moved = reuse.take(build({ google: [two[0]!, { ...two[1]!, start: "2025-03-10T10:00:00+01:00" }] }));
+    expect(moved).not.toBe(first);
+    expect(moved[0]).toBe(first[0]);
+    expect(moved[1]!.start).not.toBe(first[1]!.start);
+    expect(reuse.take(build({ google: two.slice(0, 1) }))).toEqual([first[0]]);
   });
 });
 

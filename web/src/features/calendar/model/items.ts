@@ -248,13 +248,17 @@ function sameItem(a: CalendarItem, b: CalendarItem): boolean {
 /** Hands out each build's items with every unchanged one replaced by its earlier object, so views redraw only what changed. */
 export class ItemReuse {
   private last = new Map<string, CalendarItem>();
+  private lastList: CalendarItem[] = [];
 
+  /** The earlier list itself when nothing in it changed, so the grid skips laying the days out again. */
   take(next: CalendarItem[]): CalendarItem[] {
     const out = next.map((item) => {
       const old = this.last.get(item.key);
       return old && sameItem(old, item) ? old : item;
     });
+    if (out.length === this.lastList.length && out.every((item, i) => item === this.lastList[i])) return this.lastList;
     this.last = new Map(out.map((i) => [i.key, i]));
+    this.lastList = out;
     return out;
   }
 }

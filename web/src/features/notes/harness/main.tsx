@@ -77,6 +77,7 @@ async function start(): Promise<void> {
       );
     },
     text: async (id: string) => (await bodies.doc(id)).getText(BODY_TEXT).toString(),
+    saved: (id: string) => bodies.whenSaved(id),
     task: (id: string) => engine.get("task", id)?.fields ?? null,
     tasksOf: (noteId: string) => engine.all("task").filter((t) => t.fields.note_id === noteId).map((t) => t.id),
     pending: () => ({ cells: engine.pendingCount(), bodies: bodies.pendingCount(), uploads: attachments.pendingCount() }),

@@ -6,7 +6,7 @@ import { isLive } from "../../../../core/data/record";
 import { mergeUndo, offerUndo, recordUndo, type Recording, type ToastHandle } from "../../../../core/data/undo";
 import { dueLabel } from "../../../../lib/dates/labels";
 import { engineToday } from "../engineAccess";
-import { boardColumns } from "../records/columns";
+import { boardColumns, columnOf } from "../records/columns";
 import { boardOf, INBOX, projectTables } from "../records/queries";
 import type { Task } from "../records/task";
 import { resolveTask } from "../routines/occurrence";
@@ -44,9 +44,11 @@ export function describeChange(engine: RecordEngine, before: Task, now: Task): s
     if (before.sprintId !== now.sprintId) text += now.sprintId === null ? ", in the backlog" : `, in ${sprintName(engine, now.sprintId, "the next sprint")}`;
     return text;
   }
+  // A first status that names the column the task already showed in is no move.
   if (before.status !== now.status) {
-    const column = boardColumns(engine, board).find((c) => c.id === now.status);
-    if (column) return `Moved to ${column.name}`;
+    const columns = boardColumns(engine, board);
+    const column = columns.find((c) => c.id === now.status);
+    if (column && column.id !== columnOf(before, columns)?.id) return `Moved to ${column.name}`;
   }
   if (before.sprintId !== now.sprintId) return `Moved to ${sprintName(engine, now.sprintId, "Untitled")}`;
   if (before.priority !== now.priority) return `Priority set to P${now.priority}`;

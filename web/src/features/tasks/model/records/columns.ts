@@ -31,17 +31,22 @@ export const BUILT_IN_COLUMNS: readonly DefaultColumn[] = [
 
 const isKind = (v: unknown): v is ColumnKind => typeof v === "string" && KINDS.includes(v as ColumnKind);
 
-/** The `default_columns` setting: 1 to 12 good entries, else the built-in three. */
-export function readDefaultColumns(value: unknown): DefaultColumn[] {
-  if (!Array.isArray(value) || value.length < 1 || value.length > 12) return [...BUILT_IN_COLUMNS];
+/** The `default_columns` setting when sound: 1 to 12 entries, each with a name and a kind; one bad entry rejects the list. */
+export function parseDefaultColumns(value: unknown): DefaultColumn[] | undefined {
+  if (!Array.isArray(value) || value.length < 1 || value.length > 12) return undefined;
   const out: DefaultColumn[] = [];
   for (const entry of value) {
-    if (typeof entry !== "object" || entry === null) return [...BUILT_IN_COLUMNS];
+    if (typeof entry !== "object" || entry === null) return undefined;
     const { name, kind } = entry as { name?: unknown; kind?: unknown };
-    if (typeof name !== "string" || name.trim() === "" || !isKind(kind)) return [...BUILT_IN_COLUMNS];
+    if (typeof name !== "string" || name.trim() === "" || !isKind(kind)) return undefined;
     out.push({ name: name.trim().slice(0, 60), kind });
   }
   return out;
+}
+
+/** The `default_columns` setting, else the built-in three. */
+export function readDefaultColumns(value: unknown): DefaultColumn[] {
+  return parseDefaultColumns(value) ?? [...BUILT_IN_COLUMNS];
 }
 
 /** The virtual default columns of a board: ids "<board>-<kind>", then "-<n>" from the second of a kind. */
@@ -99,4 +104,28 @@ export function columnFor(columns: readonly Column[], kind: ColumnKind): Column 
   if (kind === "done") return columns.find((c) => c.kind === "done") ?? columns[columns.length - 1];
   const other: ColumnKind = kind === "todo" ? "doing" : "todo";
   return columns.find((c) => c.kind === kind) ?? columns.find((c) => c.kind === other) ?? columns[0];
+}
+
+export const KIND_LABELS: Record<ColumnKind, { label: string; description: string }> = {
+  todo: { label: "To do", description: "Not started yet." },
+  doing: { label: "In progress", description: "Being worked on. Moving a ticket here doesn’t complete it." },
+  done: { label: "Done", description: "Tickets moved here are completed." },
+};
+
+export const COLUMN_KINDS = KINDS;
+export const isColumnKind = isKind;
+
+/**
+ * The column a task shows in: the one its `status` names when that exists
+ * and agrees with the done flag, else the column for its state.
+ */
+export function columnOf(task: { status: string | null; done: boolean }, columns: readonly Column[]): Column | undefined {
+  const named = task.status === null ? undefined : columns.find((c) => c.id === task.status);
+  if (named && (named.kind === "done") === task.done) return named;
+  return columnFor(columns, task.done ? "done" : "todo");
+}
+
+/** True when the column has a limit and the count exceeds it. */
+export function overWipLimit(column: Pick<Column, "wipLimit">, count: number): boolean {
+  return column.wipLimit !== null && count > column.wipLimit;
 }

@@ -1,0 +1,571 @@
+// The board layout: columns of cards, split into lanes when grouped. Cards
+// drag between cells; "[" and "]" move the focused card a column over.
+import { memo, useCallback, useLayoutEffect, useRef, useState, type KeyboardEvent, type PointerEvent } from "react";
+import type { RecordEngine } from "../../../core/data/engine";
+import { isPlaceholder, useListDrag, withPlaceholder } from "../../../lib/drag";
+import { matchesShortcut } from "../../../lib/keymap";
+import { Button } from "../../../ui/Button";
+import { Menu } from "../../../ui/Menu";
+import type { MenuItem } from "../../../ui/menuItems";
+import { dueLabel } from "../../../lib/dates/labels";
+import { Icon } from "../../../ui/Icon";
+import { useIsPhone } from "../../../ui/useMediaQuery";
+import { COLUMN_KINDS, EFFORT_LABELS, KIND_LABELS, openTask, overWipLimit, settleAction, toggleDone, type Column, type ColumnKind } from "../../tasks";
+import { ALL, cellKey, type BoardModel, type Card, type DisplayColumn, type Lane } from "../model/board";
+import type { BoardSum, CardField } from "../model/prefs";
+import { fieldSum } from "../model/sums";
+import { parseWipLimit } from "../model/wipLimit";
+import { addCardInCell } from "../model/addCard";
+import { dropCard } from "../model/drops";
+import { splitOlderDone } from "../model/filters";
+
+const SCOPE = "card";
+const COLUMN_SCOPE = "column";
+const HEADS = "columns";
+
+export interface ColumnActions {
+  rename: (column: DisplayColumn, name: string) => void;
+  setKind: (column: DisplayColumn, kind: ColumnKind) => void;
+  remove: (column: DisplayColumn) => void;
+  hide: (column: DisplayColumn) => void;
+  add: (name: string, kind: ColumnKind) => void;
+  setWipLimit: (column: DisplayColumn, limit: number | null) => void;
+  move: (column: DisplayColumn, index: number) => void;
+}
+
+export interface BoardGridProps {
+  engine: RecordEngine;
+  boardId: string;
+  model: BoardModel;
+  now: number;
+  filtered: boolean;
+  columnActions: ColumnActions;
+  sum: BoardSum;
+  fields: readonly CardField[];
+  /** Board id → name, for the board badge on All boards. */
+  boardNames?: ReadonlyMap<string, string>;
+  today: string;
+  collapsed: readonly string[];
+  onToggleLane: (lane: string) => void;
+}
+
+interface CardViewProps {
+  engine: RecordEngine;
+  card: Card;
+  fields: readonly CardField[];
+  subtasks: readonly { done: boolean }[];
+  boardName: string | null;
+  today: string;
+  onKey: (e: KeyboardEvent, card: Card) => void;
+  onPointerDown: (e: PointerEvent, id: string) => void;
+}
+
+const SHOWN_FIELDS = ["id", "title", "done", "priority", "effort", "frog", "due", "repeat", "routineId", "noteId", "description"] as const;
+
+/** A card draws again only when what it shows changed; its handlers are stable. */
+export function sameCard(a: CardViewProps, b: CardViewProps): boolean {
+  if (a.engine !== b.engine || a.today !== b.today || a.boardName !== b.boardName || a.onKey !== b.onKey || a.onPointerDown !== b.onPointerDown) return false;
+  if (a.fields.join() !== b.fields.join()) return false;
+  if (a.subtasks.length !== b.subtasks.length || a.subtasks.some((t, i) => t.done !== b.subtasks[i]?.done)) return false;
+  const [x, y] = [a.card.task, b.card.task];
+  return x === y || SHOWN_FIELDS.every((k) => x[k] === y[k]);
+}
+
+const MemoCard = memo(CardView, sameCard);
+
+function CardView({ engine, card, fields, subtasks, boardName, today, onKey, onPointerDown }: CardViewProps) {
+  const { task } = card;
+  const title = task.title.trim() || "Untitled";
+  const show = (f: CardField) => fields.includes(f);
+  const doneSubtasks = subtasks.filter((t) => t.done).length;
+  return (
+    <li
+      className={`board-card${task.done ? " board-card--done" : ""}`}
+      data-card={task.id}
+      tabIndex={0}
+      aria-label={`${title}${task.done ? " (done)" : ""}. Open; arrows move between cards, [ and ] move it between columns.`}
+      onPointerDown={(e) => onPointerDown(e, task.id)}
+      onKeyDown={(e) => onKey(e, card)}
+    >
+      <button
+        type="button"
+        className={`board-card__check${show("priority") ? ` board-card__check--p${task.priority}` : ""}`}
+        aria-label={task.done ? "Reopen" : "Complete"}
+        {...(!task.done && (task.repeat !== null || task.routineId !== null) ? { title: "Complete (moves to the next date)" } : {})}
+        aria-pressed={task.done}
+        onPointerDown={(e) => e.stopPropagation()}
+        onClick={() => settleAction(toggleDone(engine, task.id, !task.done), "complete the ticket")}
+      />
+      <span className="board-card__title">{title}</span>
+      <span className="board-card__badges">
+        {show("priority") && task.priority <= 3 && <span className={`board-card__badge board-card__badge--p${task.priority}`}>P{task.priority}</span>}
+        {show("effort") && task.effort !== null && <span className="board-card__badge">{EFFORT_LABELS[task.effort]}</span>}
+        {show("effort") && task.frog && (
+          <span className="board-card__badge" title="Frog: the one you’re dreading">
+            Frog
+          </span>
+        )}
+        {show("due") && task.due !== null && <span className="board-card__badge">{dueLabel(task.due, today)}</span>}
+        {show("repeat") && (task.repeat !== null || task.routineId !== null) && (
+          <span className="board-card__badge" title={task.routineId !== null ? "Part of a routine" : "Repeats"}>
+            <Icon name="repeat" size={12} />
+          </span>
+        )}
+        {show("note") && (task.noteId !== null || task.description.trim() !== "") && (
+          <span className="board-card__badge" title="Has a note">
+            <Icon name="note" size={12} />
+          </span>
+        )}
+        {show("project") && boardName !== null && <span className="board-card__badge board-card__badge--board">{boardName}</span>}
+      </span>
+      {show("subtasks") && subtasks.length > 0 && (
+        <span className="board-card__subtasks" title={`${doneSubtasks} of ${subtasks.length} subtasks done`}>
+          {doneSubtasks}/{subtasks.length}
+          <span className="board-card__progress" aria-hidden="true">
+            <span style={{ width: `${(doneSubtasks / subtasks.length) * 100}%` }} />
+          </span>
+        </span>
+      )}
+    </li>
+  );
+}
+
+interface ColumnHeaderProps {
+  column: DisplayColumn;
+  count: number;
+  sum: string | null;
+  boardId: string;
+  actions: ColumnActions;
+  canDelete: boolean;
+  editing: "name" | "wip" | null;
+  onEdit: (what: "name" | "wip" | null) => void;
+  onNamePointerDown: (e: PointerEvent) => void;
+}
+
+function ColumnHeader({ column, count, sum, boardId, actions, canDelete, editing, onEdit, onNamePointerDown }: ColumnHeaderProps) {
+  const limit = column.column?.wipLimit ?? null;
+  const over = column.column ? overWipLimit(column.column, count) : false;
+  const items: MenuItem[] =
+    boardId === ALL
+      ? [{ label: "Hide in this view", onSelect: () => actions.hide(column) }]
+      : [
+          { label: "Rename", onSelect: () => onEdit("name") },
+          { heading: "Kind" },
+          ...COLUMN_KINDS.map((k) => ({ label: KIND_LABELS[k].label, detail: KIND_LABELS[k].description, checked: column.kind === k, onSelect: () => actions.setKind(column, k) })),
+          {
+            heading:
+              "Tickets in a Done column are completed. On All boards, columns with the same name and kind show as one, and each board's first column of a kind joins the others' even when renamed.",
+          },
+          "separator",
+          { label: "WIP limit", hint: limit !== null ? String(limit) : "None", onSelect: () => onEdit("wip") },
+          { label: "Hide in this view", onSelect: () => actions.hide(column) },
+          ...(canDelete ? [{ label: "Delete column", danger: true, onSelect: () => actions.remove(column) }] : []),
+        ];
+  return (
+    <div className={`board-column__head${over ? " board-column__head--over" : ""}`}>
+      <span className={`board-column__dot board-column__dot--${column.kind}`} aria-hidden="true" />
+      {editing === "name" ? (
+        <input
+          className="board-column__rename"
+          aria-label="Column name"
+          defaultValue={column.name}
+          maxLength={60}
+          autoFocus
+          onKeyDown={(e) => {
+            if (e.key === "Enter") {
+              if (e.currentTarget.value.trim() !== "") actions.rename(column, e.currentTarget.value.trim());
+              onEdit(null);
+            } else if (e.key === "Escape") onEdit(null);
+          }}
+          onBlur={() => onEdit(null)}
+        />
+      ) : (
+        <h3
+          className={`board-column__name${boardId !== ALL ? " board-column__name--handle" : ""}`}
+          onPointerDown={boardId !== ALL ? onNamePointerDown : undefined}
+          title={boardId !== ALL ? "Click to rename · drag to reorder" : undefined}
+        >
+          {column.name}
+        </h3>
+      )}
+      {editing === "wip" && (
+        <input
+          className="board-column__wip"
+          type="number"
+          min={1}
+          step={1}
+          aria-label="WIP limit"
+          placeholder="None"
+          defaultValue={limit ?? ""}
+          autoFocus
+          onKeyDown={(e) => {
+            if (e.key === "Enter") {
+              const next = parseWipLimit(e.currentTarget.value);
+              if (next !== undefined && next !== limit) actions.setWipLimit(column, next);
+              onEdit(null);
+            } else if (e.key === "Escape") onEdit(null);
+          }}
+          onBlur={() => onEdit(null)}
+        />
+      )}
+      <span className="board-column__count" title={limit !== null ? `${count} of a ${limit}-ticket limit${over ? " (over)" : ""}` : undefined}>
+        {over && <Icon name="warning" size={12} />}
+        {limit !== null ? `${count}/${limit}` : count}
+      </span>
+      {sum !== null && <span className="board-column__sum">{sum}</span>}
+      <Menu label={`${column.name} column options`} items={items} size="sm" />
+    </div>
+  );
+}
+
+interface LaneTitleProps {
+  lane: Lane;
+  cards: readonly Card[];
+  sumOf: (cards: readonly Card[]) => string | null;
+  collapsed: boolean;
+  onToggle: () => void;
+}
+
+export function LaneToggle({ collapsed, onToggle }: { collapsed: boolean; onToggle: () => void }) {
+  return (
+    <button type="button" className="board-lane__toggle" aria-expanded={!collapsed} aria-label={collapsed ? "Show this group" : "Collapse this group"} onClick={onToggle}>
+      <Icon name={collapsed ? "chevron-right" : "chevron-down"} size={14} />
+    </button>
+  );
+}
+
+function LaneTitle({ lane, cards, sumOf, collapsed, onToggle }: LaneTitleProps) {
+  const sum = sumOf(cards);
+  return (
+    <h3 className={`board-lane__title${lane.muted ? " board-lane__title--muted" : ""}`}>
+      <LaneToggle collapsed={collapsed} onToggle={onToggle} />
+      {lane.title}
+      <span className="board-lane__count">{cards.length}</span>
+      {sum !== null && <span className="board-column__sum">{sum}</span>}
+    </h3>
+  );
+}
+
+function AddColumnForm({ onAdd }: { onAdd: (name: string, kind: ColumnKind) => void }) {
+  const [open, setOpen] = useState(false);
+  const [name, setName] = useState("");
+  const [kind, setKind] = useState<ColumnKind>("todo");
+  if (!open)
+    return (
+      <Button variant="ghost" size="sm" className="board-add-column" onClick={() => setOpen(true)}>
+        Add column
+      </Button>
+    );
+  return (
+    <form
+      className="board-add-column board-add-column--open"
+      onSubmit={(e) => {
+        e.preventDefault();
+        if (name.trim() === "") return;
+        onAdd(name.trim(), kind);
+        setName("");
+        setOpen(false);
+      }}
+    >
+      <label>
+        Column name
+        <input value={name} maxLength={60} autoFocus onChange={(e) => setName(e.target.value)} />
+      </label>
+      <label>
+        Kind
+        <select value={kind} onChange={(e) => setKind(e.target.value as ColumnKind)}>
+          {COLUMN_KINDS.map((k) => (
+            <option key={k} value={k}>
+              {KIND_LABELS[k].label}
+            </option>
+          ))}
+        </select>
+      </label>
+      <p className="board-add-column__hint">{KIND_LABELS[kind].description}</p>
+      <Button type="submit" size="sm" variant="primary">
+        Add column
+      </Button>
+    </form>
+  );
+}
+
+function AddTicket({ onAdd }: { onAdd: (text: string) => void }) {
+  const [open, setOpen] = useState(false);
+  if (!open)
+    return (
+      <li>
+        <Button variant="ghost" size="xs" className="board-cell__add" onClick={() => setOpen(true)}>
+          Add ticket
+        </Button>
+      </li>
+    );
+  return (
+    <li>
+      <textarea
+        className="board-cell__field"
+        rows={2}
+        aria-label="New ticket"
+        placeholder="e.g. Water plants every 3 days p2"
+        autoFocus
+        onKeyDown={(e) => {
+          if (e.key === "Enter" && !e.shiftKey) {
+            e.preventDefault();
+            const text = e.currentTarget.value;
+            if (text.trim() === "") setOpen(false);
+            else {
+              onAdd(text);
+              e.currentTarget.value = "";
+            }
+          } else if (e.key === "Escape") setOpen(false);
+        }}
+        onBlur={(e) => e.currentTarget.value.trim() === "" && setOpen(false)}
+      />
+    </li>
+  );
+}
+
+export function BoardGrid({ engine, boardId, model, now, filtered, columnActions, sum, fields, boardNames, today, collapsed, onToggleLane }: BoardGridProps) {
+  const root = useRef<HTMLDivElement>(null);
+  const heads = useRef<HTMLDivElement>(null);
+  const [editing, setEditing] = useState<{ key: string; what: "name" | "wip" } | null>(null);
+  const phone = useIsPhone();
+  const [inView, setInView] = useState(0);
+  // On phones each column is a page of the horizontal scroll.
+  const pageWidth = () => {
+    const el = root.current;
+    return el ? (el.scrollWidth - el.clientWidth) / Math.max(1, model.columns.length - 1) : 0;
+  };
+  const onScroll = () => {
+    const el = root.current;
+    const w = pageWidth();
+    if (phone && el && w > 0) setInView(Math.round(el.scrollLeft / w));
+  };
+  const scrollToColumn = (i: number) => root.current?.scrollTo({ left: i * pageWidth(), behavior: "smooth" });
+  const sumOf = (cards: readonly Card[]) => fieldSum(cards.map((c) => c.task), sum, (id) => model.subtasksOf(id).length);
+  const [openOlder, setOpenOlder] = useState<ReadonlySet<string>>(new Set());
+  const cellCards = (lane: string, column: string) => model.cells.get(cellKey(lane, column)) ?? [];
+  const cardById = new Map(model.cards.map((c) => [c.task.id, c]));
+  const laneOf = (id: string) => {
+    for (const [key, cards] of model.cells) if (cards.some((c) => c.task.id === id)) return key.slice(0, key.indexOf("|"));
+    return "*";
+  };
+
+  const drop = (id: string, list: string, index: number) => {
+    const card = cardById.get(id);
+    if (!card) return;
+    const bar = list.indexOf("|");
+    const [lane, columnKey] = [list.slice(0, bar), list.slice(bar + 1)];
+    const target = model.columns.find((c) => c.key === columnKey);
+    if (!target) return;
+    const others = cellCards(lane, columnKey).filter((c) => c.task.id !== id);
+    settleAction(
+      dropCard(engine, {
+        task: card.task,
+        target: { ...(target.column ? { column: target.column } : {}), ...(target.merged ? { merged: target.merged } : {}) },
+        fromLane: laneOf(id),
+        toLane: lane,
+        before: others[index - 1]?.task ?? null,
+        after: others[index]?.task ?? null,
+      }),
+      "move the ticket",
+    );
+  };
+
+  const { drag, start } = useListDrag({ root, scope: SCOPE, axis: "y", onDrop: drop, onClick: (id) => openTask(id) });
+  // A click on a column's name renames it; a drag moves the column.
+  const columnDrag = useListDrag({
+    root: heads,
+    scope: COLUMN_SCOPE,
+    axis: "x",
+    onDrop: (key, _list, index) => {
+      const column = model.allColumns.find((c) => c.key === key);
+      if (column) columnActions.move(column, index);
+    },
+    onClick: (key) => setEditing({ key, what: "name" }),
+  });
+
+  const focusCard = (id: string) => root.current?.querySelector<HTMLElement>(`[data-card="${CSS.escape(id)}"]`)?.focus();
+
+  const onKey = (e: KeyboardEvent, card: Card) => {
+    if (e.target !== e.currentTarget) return;
+    if (matchesShortcut("board.open", e.nativeEvent) || e.key === " ") {
+      e.preventDefault();
+      openTask(card.task.id);
+      return;
+    }
+    const lane = laneOf(card.task.id);
+    const columnKey = [...model.cells].find(([, cards]) => cards.some((c) => c.task.id === card.task.id))?.[0].slice(lane.length + 1);
+    const at = model.columns.findIndex((c) => c.key === columnKey);
+    if (at < 0) return;
+    const step = matchesShortcut("board.left", e.nativeEvent) ? -1 : matchesShortcut("board.right", e.nativeEvent) ? 1 : 0;
+    if (step !== 0) {
+      // The first card of the nearest column that has one, in the same lane.
+      for (let i = at + step; i >= 0 && i < model.columns.length; i += step) {
+        const first = cellCards(lane, (model.columns[i] as DisplayColumn).key)[0];
+        if (first) {
+          e.preventDefault();
+          focusCard(first.task.id);
+          return;
+        }
+      }
+      return;
+    }
+    if (e.key !== "[" && e.key !== "]") return;
+    e.preventDefault();
+    const next = model.columns[at + (e.key === "]" ? 1 : -1)];
+    if (!next) return;
+    drop(card.task.id, cellKey(lane, next.key), 0);
+    requestAnimationFrame(() => focusCard(card.task.id));
+  };
+
+  // Cards keep the same handlers across renders, which read the latest board.
+  const latest = useRef({ onKey, start });
+  useLayoutEffect(() => {
+    latest.current = { onKey, start };
+  });
+  const stableKey = useCallback((e: KeyboardEvent, card: Card) => latest.current.onKey(e, card), []);
+  const stablePress = useCallback((e: PointerEvent, id: string) => {
+    const item = e.currentTarget as HTMLElement;
+    const list = item.closest(`[data-${SCOPE}-list]`);
+    if (!list) return;
+    const index = [...list.querySelectorAll(`:scope > [data-${SCOPE}]`)].indexOf(item);
+    latest.current.start(e, id, list.getAttribute(`data-${SCOPE}-list`) ?? "", index);
+  }, []);
+  const lanes: Lane[] = model.lanes;
+  const grouped = lanes.length !== 1 || lanes[0]?.key !== "*";
+  const boardHasCards = model.total > 0;
+
+  return (
+    <>
+    {phone && model.columns.length >= 2 && (
+      <nav className="board-column-tabs" aria-label="Columns">
+        {model.columns.map((column, i) => (
+          <button key={column.key} type="button" aria-current={i === inView ? "true" : undefined} onClick={() => scrollToColumn(i)}>
+            {column.name} <span className="board-lane__count">{lanes.reduce((n, l) => n + cellCards(l.key, column.key).length, 0)}</span>
+          </button>
+        ))}
+      </nav>
+    )}
+    <div className={`board-grid${phone ? " board-grid--paged" : ""}`} ref={root} onScroll={onScroll} style={{ ["--board-columns" as string]: model.columns.length }}>
+      <div className="board-grid__heads" ref={heads} data-column-list={HEADS}>
+        {model.columns.map((column, i) => {
+          const inColumn = lanes.flatMap((l) => cellCards(l.key, column.key));
+          return (
+            <section
+              key={column.key}
+              className={`board-column${columnDrag.drag?.id === column.key ? " board-column--dragging" : ""}`}
+              aria-label={column.name}
+              data-column={column.key}
+            >
+              <ColumnHeader
+                column={column}
+                boardId={boardId}
+                actions={columnActions}
+                canDelete={model.allColumns.length > 1}
+                count={inColumn.length}
+                sum={sumOf(inColumn)}
+                editing={editing?.key === column.key ? editing.what : null}
+                onEdit={(what) => setEditing(what === null ? null : { key: column.key, what })}
+                onNamePointerDown={(e) => columnDrag.start(e, column.key, HEADS, i)}
+              />
+            </section>
+          );
+        })}
+        {boardId !== "all" && <AddColumnForm onAdd={columnActions.add} />}
+      </div>
+      {lanes.map((lane) => (
+        <div key={lane.key} className="board-lane">
+          {grouped && (
+            <LaneTitle
+              lane={lane}
+              cards={model.columns.flatMap((c) => cellCards(lane.key, c.key))}
+              sumOf={sumOf}
+              collapsed={collapsed.includes(lane.key)}
+              onToggle={() => onToggleLane(lane.key)}
+            />
+          )}
+          {!(grouped && collapsed.includes(lane.key)) && (
+          <div className="board-lane__cells">
+            {model.columns.map((column) => {
+              const list = cellKey(lane.key, column.key);
+              const all = cellCards(lane.key, column.key);
+              const split = column.kind === "done" ? splitOlderDone(all.map((c) => c.task), now) : null;
+              const olderIds = new Set(split?.older.map((t) => t.id) ?? []);
+              const shown = all.filter((c) => !olderIds.has(c.task.id));
+              const older = all.filter((c) => olderIds.has(c.task.id));
+              const showingOlder = openOlder.has(list);
+              const cards = showingOlder ? all : shown;
+              const rows = withPlaceholder(cards.map((c) => ({ ...c, id: c.task.id })), list, drag);
+              return (
+                <ul key={column.key} className="board-cell" data-card-list={list} aria-label={`${lane.title ? `${lane.title}, ` : ""}${column.name}`}>
+                  {rows.map((row) =>
+                    isPlaceholder(row) ? (
+                      <li key="placeholder" className="board-card board-card--placeholder" aria-hidden="true" />
+                    ) : (
+                      <MemoCard
+                        key={row.id}
+                        engine={engine}
+                        card={row}
+                        fields={fields}
+                        subtasks={model.subtasksOf(row.id)}
+                        boardName={boardId === ALL && model.lanes[0]?.key.startsWith("b:") !== true ? (boardNames?.get(row.boardId) ?? null) : null}
+                        today={today}
+                        onKey={stableKey}
+                        onPointerDown={stablePress}
+                      />
+                    ),
+                  )}
+                  {all.length === 0 && !grouped && (
+                    <li className="board-cell__empty">
+                      {filtered && boardHasCards
+                        ? "No tickets match the filters."
+                        : column.kind === "done"
+                          ? "Drop a ticket here to complete it."
+                          : boardHasCards
+                            ? "Drag a ticket here, or add one below."
+                            : "No tickets yet — add one below."}
+                    </li>
+                  )}
+                  {column.kind !== "done" && column.column && (
+                    <AddTicket
+                      onAdd={(text) => settleAction(addCardInCell(engine, text, boardId, column.column as Column, lane.key), "add the ticket")}
+                    />
+                  )}
+                  {older.length > 0 && (
+                    <li>
+                      <Button
+                        variant="link"
+                        onClick={() =>
+                          setOpenOlder((s) => {
+                            const next = new Set(s);
+                            if (next.has(list)) next.delete(list);
+                            else next.add(list);
+                            return next;
+                          })
+                        }
+                      >
+                        {showingOlder ? "Hide older" : `Show ${older.length} older`}
+                      </Button>
+                    </li>
+                  )}
+                </ul>
+              );
+            })}
+          </div>
+          )}
+        </div>
+      ))}
+      {columnDrag.drag && (
+        <div className="board-column board-column--floating" style={{ left: columnDrag.drag.x - columnDrag.drag.dx, top: columnDrag.drag.y - columnDrag.drag.dy, width: columnDrag.drag.w }} aria-hidden="true">
+          {model.allColumns.find((c) => c.key === columnDrag.drag?.id)?.name}
+        </div>
+      )}
+      {drag && (
+        <div className="board-card board-card--floating" style={{ left: drag.x - drag.dx, top: drag.y - drag.dy, width: drag.w }} aria-hidden="true">
+          {cardById.get(drag.id)?.task.title || "Untitled"}
+        </div>
+      )}
+    </div>
+    </>
+  );
+}

@@ -1,0 +1,30 @@
+import { describe, expect, it } from "vitest";
+import type { RecordEngine } from "../../../core/data/engine";
+import { card } from "../testing/context";
+import { sameCard } from "./BoardGrid";
+
+const engine = {} as RecordEngine;
+const onKey = () => undefined;
+const onPointerDown = () => undefined;
+const props = (fields: Record<string, unknown> = {}, more: Record<string, unknown> = {}) => ({
+  engine,
+  card: { task: card({ id: "a", title: "Paint", ...fields }), boardId: "inbox", column: undefined },
+  fields: ["priority", "due"] as ("priority" | "due")[],
+  subtasks: [{ done: false }],
+  boardName: null,
+  today: "2026-05-10",
+  onKey,
+  onPointerDown,
+  ...more,
+});
+
+describe("sameCard", () => {
+  it("skips a redraw for an equal task read again, and redraws for what the card shows", () => {
+    expect(sameCard(props(), props())).toBe(true);
+    expect(sameCard(props(), props({ title: "Paint fence" }))).toBe(false);
+    expect(sameCard(props(), props({ done: true }))).toBe(false);
+    expect(sameCard(props(), props({}, { subtasks: [{ done: true }] }))).toBe(false);
+    expect(sameCard(props(), props({}, { fields: ["priority"] }))).toBe(false);
+    expect(sameCard(props(), props({}, { today: "2026-05-11" }))).toBe(false);
+  });
+});

@@ -1,0 +1,277 @@
+// What a board shows: its cards (tasks and routine occurrences), the
+// displayed columns, and the cells of lane × column with their sorted cards.
+import type { RecordEngine } from "../../../core/data/engine";
+import { addDays } from "../../../lib/dates/calendar";
+import {
+  INBOX,
+  activeProjects,
+  boardColumns,
+  boardOf,
+  boardTasks,
+  cached,
+  columnOf,
+  liveTaskTree,
+  liveTasks,
+  projectTables,
+  versionsOf,
+  type Column,
+  type ColumnKind,
+  type Task,
+  type TaskTree,
+} from "../../tasks";
+import { cardComparator, filterCard, type BoardSprint, type FilterContext, type Filters } from "./filters";
+import { mergeColumns, mergedColumnOf, type MergedColumn } from "./mergeColumns";
+import type { BoardGroup, ViewPrefs } from "./prefs";
+
+export const ALL = "all";
+
+export interface Card {
+  task: Task;
+  boardId: string;
+  column: Column | undefined;
+}
+
+export interface DisplayColumn {
+  key: string;
+  name: string;
+  kind: ColumnKind;
+  /** The board column (project and Inbox boards). */
+  column?: Column;
+  /** The merged column (All boards). */
+  merged?: MergedColumn;
+}
+
+export interface Lane {
+  key: string;
+  title: string;
+  muted: boolean;
+}
+
+export interface BoardModel {
+  cards: Card[];
+  columns: DisplayColumn[];
+  /** Every displayed column, hidden ones included. */
+  allColumns: DisplayColumn[];
+  lanes: Lane[];
+  /** Lane key + "|" + column key → sorted cards. */
+  cells: Map<string, Card[]>;
+  /** Cards that pass the filters, in the view's sort (the table's rows). */
+  rows: Card[];
+  /** Cards that pass the filters. */
+  shown: number;
+  /** The board's cards. */
+  total: number;
+  columnsByBoard: Map<string, Column[]>;
+  /** The slice entries ("All" aside) when the view is sliced, else null. */
+  slices: SliceEntry[] | null;
+  /** Cards that passed the filters before the slice choice narrowed them. */
+  sliceTotal: number;
+  /** The live subtasks of a task. */
+  subtasksOf: (taskId: string) => readonly Task[];
+  /** Task id → lane key, for every card that passes. */
+  laneOf: ReadonlyMap<string, string>;
+}
+
+export interface SliceEntry {
+  key: string;
+  title: string;
+  count: number;
+}
+
+export const cellKey = (lane: string, column: string) => `${lane}|${column}`;
+
+export interface BoardOptions {
+  today: string;
+  filters: Filters;
+  prefs: ViewPrefs;
+  /** Subtasks as cards of their own (the board's local switch). */
+  subtaskCards: boolean;
+  sprintsOf?: (boardId: string) => readonly BoardSprint[];
+  /** The chosen slice entry's key, or null for "All". */
+  slicePick?: string | null;
+}
+
+/** The Inbox, then the projects that are not archived, as [id, name]. */
+export function boardNames(engine: RecordEngine): Map<string, string> {
+  return new Map([[INBOX, "Inbox"], ...activeProjects(engine).map((p): [string, string] => [p.id, p.name])]);
+}
+
+function allCards(engine: RecordEngine, today: string): { tasks: Task[]; tree: TaskTree } {
+  return cached(engine, `boardCards:${today}`, versionsOf(engine, "task", "project", "routine", "column", "setting"), () => ({
+    tasks: boardTasks(engine, liveTasks(engine), today).filter((t) => !t.skipped),
+    tree: liveTaskTree(engine),
+  }));
+}
+
+export function dueLaneKey(task: Task, today: string): string {
+  if (task.due === null) return "d:none";
+  if (task.due < today) return "d:overdue";
+  if (task.due === today) return "d:today";
+  return task.due < addDays(today, 7) ? "d:week" : "d:later";
+}
+
+function laneKeyOf(card: Card, group: BoardGroup, tree: TaskTree, sprints: readonly BoardSprint[], today: string): string {
+  const t = card.task;
+  switch (group) {
+    case "none":
+      return "*";
+    case "project":
+      return `b:${card.boardId}`;
+    case "priority":
+      return `p:${t.priority >= 1 && t.priority <= 3 ? t.priority : 4}`;
+    case "sprint":
+      return `s:${t.sprintId !== null && sprints.some((s) => s.id === t.sprintId) ? t.sprintId : ""}`;
+    case "parent":
+      return tree.parent(t.id) ? `t:${tree.parent(t.id)?.id}` : tree.children(t.id).length > 0 ? `t:${t.id}` : "t:";
+    case "due":
+      return dueLaneKey(t, today);
+    case "repeat":
+      return t.repeat !== null && t.repeatPaused ? "r:paused" : t.repeat !== null || t.routineId !== null ? "r:yes" : "r:no";
+  }
+}
+
+const FIXED_LANES: Partial<Record<BoardGroup, Lane[]>> = {
+  priority: [
+    { key: "p:1", title: "Priority 1", muted: false },
+    { key: "p:2", title: "Priority 2", muted: false },
+    { key: "p:3", title: "Priority 3", muted: false },
+    { key: "p:4", title: "No priority", muted: true },
+  ],
+  due: [
+    { key: "d:overdue", title: "Overdue", muted: false },
+    { key: "d:today", title: "Today", muted: false },
+    { key: "d:week", title: "Next 7 days", muted: false },
+    { key: "d:later", title: "Later", muted: false },
+    { key: "d:none", title: "No date", muted: true },
+  ],
+  repeat: [
+    { key: "r:yes", title: "Recurring", muted: false },
+    { key: "r:paused", title: "Paused", muted: true },
+    { key: "r:no", title: "Not recurring", muted: true },
+  ],
+};
+
+export function buildBoard(engine: RecordEngine, boardId: string, options: BoardOptions): BoardModel {
+  const { today, filters, prefs } = options;
+  const sprintsOf = options.sprintsOf ?? (() => []);
+  const { tasks, tree } = allCards(engine, today);
+  const archived = projectTables(engine).archivedIds;
+  const names = boardNames(engine);
+  const boards = boardId === ALL ? [...names.keys()] : [boardId];
+  const columnsByBoard = new Map(boards.map((b) => [b, boardColumns(engine, b)]));
+  const subtaskCards = options.subtaskCards || filters.subtasks === "is";
+
+  const cards: Card[] = [];
+  for (const task of tasks) {
+    if (!subtaskCards && task.parentId !== null && tree.parent(task.id)) continue;
+    const board = boardOf(engine, task);
+    if (boardId === ALL ? archived.has(task.projectId ?? "") : board !== boardId) continue;
+    const columns = columnsByBoard.get(board);
+    if (!columns) continue;
+    cards.push({ task, boardId: board, column: columnOf(task, columns) });
+  }
+
+  let allColumns: DisplayColumn[];
+  if (boardId === ALL) {
+    const chosen = filters.boards.length > 0 ? boards.filter((b) => filters.boards.includes(b)) : boards;
+    const merged = mergeColumns(chosen.map((b) => ({ boardId: b, columns: columnsByBoard.get(b) ?? [] })));
+    allColumns = merged.map((m) => ({ key: m.key, name: m.name, kind: m.kind, merged: m }));
+  } else {
+    allColumns = (columnsByBoard.get(boardId) ?? []).map((c) => ({ key: c.id, name: c.name, kind: c.kind, column: c }));
+  }
+  const visible = allColumns.filter((c) => !prefs.hidden.includes(c.key));
+  const columns = visible.length > 0 ? visible : allColumns;
+
+  const context: FilterContext = {
+    today,
+    sprintsOf,
+    hasSubtasks: (id) => tree.children(id).length > 0,
+    boardNames: names,
+  };
+  const displayKey = (card: Card): string | undefined => {
+    if (!card.column) return undefined;
+    if (boardId !== ALL) return card.column.id;
+    return allColumns.find((c) => c.merged && mergedColumnOf([c.merged], card.column as Column))?.key;
+  };
+  const columnIndex = new Map(allColumns.map((c, i) => [c.key, i]));
+  const cardById = new Map(cards.map((c) => [c.task.id, c]));
+  const compare = cardComparator(prefs.sort, prefs.reverse, {
+    columnIndex: (t) => {
+      const card = cardById.get(t.id);
+      return card ? (columnIndex.get(displayKey(card) ?? "") ?? 0) : 0;
+    },
+    sprintStart: (t) => sprintsOf(boardOf(engine, t)).find((s) => s.id === t.sprintId)?.start ?? null,
+  });
+
+  const filtered = cards.filter((c) => filterCard(c.task, c.boardId, filters, context));
+  const slice = prefs.slice === "project" && boardId !== ALL ? "none" : prefs.slice;
+  const pick = slice === "none" ? null : (options.slicePick ?? null);
+  const sliceKey = (card: Card) => laneKeyOf(card, slice, tree, sprintsOf(card.boardId), today);
+  const passing = pick === null ? filtered : filtered.filter((c) => sliceKey(c) === pick);
+  const laneMap = new Map<string, Lane>();
+  const cells = new Map<string, Card[]>();
+  const sprintsSeen: BoardSprint[] = [];
+  for (const b of boards) for (const s of sprintsOf(b)) if (!sprintsSeen.some((x) => x.id === s.id)) sprintsSeen.push(s);
+  const laneOfCard = new Map<string, string>();
+  for (const card of passing) {
+    const lane = laneKeyOf(card, prefs.group, tree, sprintsOf(card.boardId), today);
+    laneOfCard.set(card.task.id, lane);
+    const column = displayKey(card);
+    if (column === undefined || !columns.some((c) => c.key === column)) continue;
+    const key = cellKey(lane, column);
+    const list = cells.get(key);
+    if (list) list.push(card);
+    else cells.set(key, [card]);
+    if (!laneMap.has(lane)) laneMap.set(lane, { key: lane, title: lane, muted: false });
+  }
+  for (const list of cells.values()) list.sort((a, b) => compare(a.task, b.task));
+
+  let slices: SliceEntry[] | null = null;
+  if (slice !== "none") {
+    const counts = new Map<string, number>();
+    for (const c of filtered) counts.set(sliceKey(c), (counts.get(sliceKey(c)) ?? 0) + 1);
+    const titled = lanesFor({ ...prefs, group: slice, showEmpty: true }, new Map(), names, tree, sprintsSeen);
+    slices = titled
+      .map((l) => ({ key: l.key, title: l.title, count: counts.get(l.key) ?? 0 }))
+      .filter((e) => e.count > 0 || e.key === pick);
+  }
+
+  return {
+    cards,
+    columns,
+    allColumns,
+    lanes: lanesFor(prefs, laneMap, names, tree, sprintsSeen),
+    slices,
+    sliceTotal: filtered.length,
+    subtasksOf: (id) => tree.children(id),
+    laneOf: laneOfCard,
+    cells,
+    rows: [...passing].sort((a, b) => compare(a.task, b.task)),
+    shown: passing.length,
+    total: cards.length,
+    columnsByBoard,
+  };
+}
+
+function lanesFor(prefs: ViewPrefs, used: Map<string, Lane>, names: Map<string, string>, tree: TaskTree, sprints: readonly BoardSprint[]): Lane[] {
+  const keep = (lanes: Lane[]) => (prefs.showEmpty ? lanes : lanes.filter((l) => used.has(l.key)));
+  switch (prefs.group) {
+    case "none":
+      return [{ key: "*", title: "", muted: false }];
+    case "project":
+      return keep([...names].map(([id, name]) => ({ key: `b:${id}`, title: name, muted: false })));
+    case "sprint":
+      return keep([
+        ...[...sprints].sort((a, b) => (a.start < b.start ? -1 : 1)).filter((s) => !s.closed || used.has(`s:${s.id}`)).map((s) => ({ key: `s:${s.id}`, title: s.name, muted: s.closed })),
+        { key: "s:", title: "Backlog", muted: false },
+      ]);
+    case "parent": {
+      const lanes = [...used.keys()]
+        .filter((k) => k !== "t:")
+        .map((k) => ({ key: k, title: tree.byId.get(k.slice(2))?.title.trim() || "Untitled", muted: false }));
+      return keep([...lanes, { key: "t:", title: "No parent", muted: true }]);
+    }
+    default:
+      return keep(FIXED_LANES[prefs.group] ?? []);
+  }
+}

@@ -1,0 +1,43 @@
+import { describe, expect, it } from "vitest";
+import { EVENTS_KEY_PREFIX, readCachedRange, updateCachedRanges, writeCachedRange, type CachedRange } from "./eventsCache";
+import { googleEvent, memoryStorage } from "../testing/fakes";
+
+const KEY = "2025-03-10_2025-03-16";
+
+/** What a fresh device would read from the same stored text. */
+function readFresh(text: string | undefined): CachedRange | null {
+  const other = memoryStorage();
+  if (text !== undefined) other.write(EVENTS_KEY_PREFIX + KEY, text);
+  return readCachedRange(other, KEY);
+}
+
+describe("cached ranges read back as their stored text says", () => {
+  const cases: { name: string; act: (s: ReturnType<typeof memoryStorage>) => void }[] = [
+    { name: "written, then read", act: () => undefined },
+    { name: "read twice", act: (s) => void readCachedRange(s, KEY) },
+    {
+      name: "rewritten by another tab",
+      act: (s) => s.write(EVENTS_KEY_PREFIX + KEY, JSON.stringify({ events: [googleEvent({ summary: "elsewhere" })], fetchedAt: 9 })),
+    },
+    { name: "made unreadable", act: (s) => s.write(EVENTS_KEY_PREFIX + KEY, "{") },
+    { name: "removed", act: (s) => s.remove(EVENTS_KEY_PREFIX + KEY) },
+    { name: "another account", act: (s) => s.setScope("acc-2") },
+    { name: "changed in every range", act: (s) => updateCachedRanges(s, (events) => events.map((e) => ({ ...e, summary: "renamed" }))) },
+    { name: "a field left undefined", act: (s) => writeCachedRange(s, KEY, { events: [{ ...googleEvent(), reminders: undefined }], syncedAt: undefined, fetchedAt: 3 }) },
+  ];
+  it.each(cases)("$name", ({ act }) => {
+    const storage = memoryStorage();
+    writeCachedRange(storage, KEY, { events: [googleEvent(), googleEvent({ id: "e2", summary: "Review" })], syncedAt: 7, fetchedAt: 5 });
+    expect(readCachedRange(storage, KEY)).not.toBeNull();
+    act(storage);
+    const got = readCachedRange(storage, KEY);
+    expect(got).toEqual(readFresh(storage.read(EVENTS_KEY_PREFIX + KEY) ?? undefined));
+    if (got) for (const e of got.events) expect(Object.keys(e)).toEqual(Object.keys(JSON.parse(JSON.stringify(e)) as object));
+  });
+
+  it("hands back the same events again while the text is unchanged", () => {
+    const storage = memoryStorage();
+    writeCachedRange(storage, KEY, { events: [googleEvent()], syncedAt: 7, fetchedAt: 5 });
+    expect(readCachedRange(storage, KEY)!.events[0]).toBe(readCachedRange(storage, KEY)!.events[0]);
+  });
+});
