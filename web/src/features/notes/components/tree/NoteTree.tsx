@@ -1,8 +1,8 @@
 // The notes list at the left of the notes page: folders and notes in their
 // order, search, the templates view, the sort choice, and creating,
 // renaming, moving, duplicating and deleting from the rows' menus and keys.
-import { useCallback, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
-import { useBodies } from "../../../../bindings/bodiesContext";
+import { useCallback, useContext, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
+import { BodiesContext } from "../../../../bindings/bodiesContext";
 import { useEngine } from "../../../../bindings/engineContext";
 import { isApple, shortcutLabel } from "../../../../lib/keymap";
 import { runUndoable } from "../../../../core/data/undo";
@@ -17,7 +17,7 @@ import { notesData } from "../../model/data";
 import { foldersOf, locateItem, notesOf, positionBy, type TreeItem } from "../../model/moves";
 import type { Placement } from "../../model/panes/open";
 import type { PaneStore } from "../../model/panes/store";
-import { renameFolder, renameNoteWithLinks } from "../../model/rename";
+import { renameFolder, renameNote, renameNoteWithLinks } from "../../model/rename";
 import { TEMPLATE_VARIABLES } from "../../model/templates";
 import { sortFolderTree, type TreeSort } from "../../model/tree";
 import { duplicateNote, noteAfter } from "../../model/treeView/duplicate";
@@ -45,7 +45,8 @@ const SORTS: TreeSort[] = ["manual", "name", "edited"];
 
 export function NoteTree({ activeNote, store, phone, open, newNote, newFromTemplate }: NoteTreeProps) {
   const engine = useEngine();
-  const bodies = useBodies(false);
+  // Absent only where no note bodies are open; renames then leave links as they are.
+  const bodies = useContext(BodiesContext);
   const data = notesData(engine);
   const sorts = sortStore();
   const sort = useSyncExternalStore(sorts.subscribe, sorts.get);
@@ -125,7 +126,9 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
       },
       {
         label: "Duplicate",
+        disabled: bodies === null,
         onSelect: () => {
+          if (!bodies) return;
           const lookup = (id: string) => {
             const task = liveTask(engine, id);
             return task && { title: task.title, done: task.done };
@@ -185,6 +188,7 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
       }
       const note = d.note(item.id);
       if (!note || text.trim() === note.title) return;
+      if (!bodies) return void renameNote(engine, note, text);
       void renameNoteWithLinks(engine, bodies, note, text).then((result) => {
         if (result.notice) toast(result.notice);
       });
