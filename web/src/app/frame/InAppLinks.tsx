@@ -2,7 +2,8 @@
 // links stay in the application instead of asking for a new window.
 import { useEffect } from "react";
 import { useNavigate } from "react-router";
-import { isTakenOver, linkAction, notePaneOpener, ownLink } from "./inAppLinks";
+import { workspacePaneOpener } from "../../features/notes";
+import { isTakenOver, linkAction, notePaneOpener, ownLink, setNotePaneOpener } from "./inAppLinks";
 
 function anchorOf(target: EventTarget | null): HTMLAnchorElement | null {
   return target instanceof Element ? target.closest<HTMLAnchorElement>("a[href]") : null;
@@ -10,6 +11,28 @@ function anchorOf(target: EventTarget | null): HTMLAnchorElement | null {
 
 export function InAppLinks() {
   const navigate = useNavigate();
+  // The notes workspace offers its pane opener while it is shown; any other opener comes back after.
+  useEffect(() => {
+    let before = notePaneOpener();
+    let ours = false;
+    const apply = () => {
+      const offered = workspacePaneOpener.get();
+      if (offered) {
+        if (!ours) before = notePaneOpener();
+        ours = true;
+        setNotePaneOpener(offered);
+      } else if (ours) {
+        ours = false;
+        setNotePaneOpener(before);
+      }
+    };
+    apply();
+    const stop = workspacePaneOpener.subscribe(apply);
+    return () => {
+      stop();
+      if (ours) setNotePaneOpener(before);
+    };
+  }, []);
   useEffect(() => {
     const origin = window.location.origin;
     const onClick = (e: MouseEvent) => {

@@ -100,7 +100,8 @@ describe("pages", () => {
     renderAt(engine, path, <AppRoutes />);
     // A real page's chunk is compiled on its first load here, which takes longer than a placeholder's.
     expect(await screen.findByRole("heading", { level: 1, name: title }, { timeout: 15_000 })).toBeTruthy();
-    expect(where()).toBe(`POP ${path}`);
+    // The notes workspace names its active pane in the entry, replacing it in place.
+    expect(where()).toBe(path.startsWith("/notes") ? `REPLACE ${path}` : `POP ${path}`);
   }, 20_000);
 
   it("names a project's list and board, and says when the project is not here", async () => {

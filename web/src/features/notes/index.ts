@@ -15,3 +15,5 @@ export const loadNoteEditor = () => import("./editor/NoteEditor");
 /** The note editor, loaded on first use: render it inside a Suspense boundary. */
 export const NoteEditor = lazy(() => loadNoteEditor().then((m) => ({ default: m.NoteEditor })));
 export const loadNotesPage = () => import("./pages/NotesPage");
+/** Set while the notes workspace is shown: opens a note in a new pane. */
+export { workspacePaneOpener } from "./components/workspace/paneStore";

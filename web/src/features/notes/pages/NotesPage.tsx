@@ -1,6 +1,251 @@
-// The notes workspace, on its own or opened on one note (`/notes/:id`).
-import { PlaceholderPage } from "../../../ui/PlaceholderPage";
+// The notes workspace: the notes list and up to four notes side by side
+// (one at a time on a phone), kept in step with the address.
+import { useCallback, useContext, useEffect, useRef, useState } from "react";
+import { BodiesContext } from "../../../bindings/bodiesContext";
+import { useNavigate, useParams } from "react-router";
+import { useEngine } from "../../../bindings/engineContext";
+import { scopedKey } from "../../../core/storage";
+import { shortcutLabel, useShortcut } from "../../../lib/keymap";
+import { useSettings } from "../../../bindings/settings";
+import { Menu } from "../../../ui/Menu";
+import { notesSettings } from "../model/settings";
+import { MODE_LABELS, paneMenuItems } from "../components/notePage/paneMenu";
+import { Button, IconButton } from "../../../ui/Button";
+import { EmptyState } from "../../../ui/EmptyState";
+import { toast } from "../../../ui/toast";
+import { useIsPhone } from "../../../ui/useMediaQuery";
+import { createNote } from "../model/create";
+import { notesData } from "../model/data";
+import { lastShownNote } from "../model/lastNote";
+import { defaultNoteFolder } from "../model/settings";
+import { UNTITLED, uniqueTitle } from "../model/titles";
+import { GROW_STEP, splitFits, type SplitSide } from "../model/panes/layout";
+import type { Placement } from "../model/panes/open";
+import { LAYOUT_KEY } from "../model/panes/store";
+import { MAX_PANES, panesInOrder, type Divider } from "../model/panes/tree";
+import { NoteTree } from "../components/tree/NoteTree";
+import { NewFromTemplateDialog } from "../components/templates/NewFromTemplateDialog";
+import { NotePane } from "../components/workspace/NotePane";
+import { PaneArea } from "../components/workspace/PaneArea";
+import { useFreshNotes } from "../components/workspace/freshNotes";
+import { paneStore, usePaneLayout, workspacePaneOpener } from "../components/workspace/paneStore";
+import { openInPane, useRouteSync, type OpenIntent } from "../components/workspace/routeSync";
+import "../components/workspace/workspace.css";
 
 export default function NotesPage() {
-  return <PlaceholderPage title="Notes" icon="note" />;
+  const { id: routeNote = null } = useParams();
+  const engine = useEngine();
+  const navigate = useNavigate();
+  const phone = useIsPhone();
+  const store = paneStore();
+  const layout = usePaneLayout(store);
+  const data = notesData(engine);
+  const [settings] = useSettings(notesSettings);
+  const defaultMode = settings.livePreview ? "edit" : "source";
+
+  const bodies = useContext(BodiesContext);
+  const shown = phone && routeNote === null ? [] : Object.values(layout.panes).flatMap((p) => (p.noteId ? [p.noteId] : []));
+  const [startNote] = useState(routeNote);
+  const fresh = useFreshNotes(engine, bodies, shown, startNote);
+  useRouteSync(store, routeNote, phone, (noteId) => fresh.mark(noteId));
+
+  const titleOf = useCallback((noteId: string) => data.titles.get(noteId) ?? data.note(noteId)?.title ?? null, [data]);
+  const open = useCallback(
+    (noteId: string, placement: Placement, from: string | null = null, intent: OpenIntent = {}) =>
+      openInPane(store, navigate, noteId, placement, from, intent, titleOf),
+    [store, navigate, titleOf],
+  );
+
+  // Panes of notes that are gone are closed once per account, when it has notes.
+  const pruned = useRef<string | null>(null);
+  useEffect(() => {
+    const account = scopedKey(LAYOUT_KEY);
+    if (data.notes.length === 0 || pruned.current === account) return;
+    pruned.current = account;
+    store.prune((noteId) => data.note(noteId) !== undefined);
+  }, [data, store]);
+
+  // The frame's link handler opens notes in new panes while this page is shown.
+  useEffect(() => {
+    workspacePaneOpener.set((noteId, where) => open(noteId, where === "below" ? "down" : "right"));
+    return () => workspacePaneOpener.set(null);
+  }, [open]);
+
+  const activeNote = layout.panes[layout.active]?.noteId ?? null;
+
+  useEffect(() => {
+    if (activeNote && data.note(activeNote)) lastShownNote.set(activeNote);
+  }, [activeNote, data]);
+
+  const newNote = useCallback(
+    async (inFolder: string | null = null) => {
+      const d = notesData(engine);
+      const folder = inFolder ?? defaultNoteFolder(engine);
+      const node = folder ? d.tree.nodes.get(folder) : undefined;
+      const id = await createNote(engine, uniqueTitle(d.notes, UNTITLED), node ? folder : null, node ? node.notes : d.tree.notes);
+      open(id, "here", store.get().active, { focusTitle: true });
+    },
+    [engine, open, store],
+  );
+
+  const [templateDialog, setTemplateDialog] = useState<{ folderId: string | null } | null>(null);
+  const dialog = templateDialog && (
+    <NewFromTemplateDialog
+      folderId={templateDialog.folderId ?? defaultNoteFolder(engine)}
+      onClose={() => setTemplateDialog(null)}
+      onMade={(id, focus) => open(id, "here", store.get().active, focus === "body" ? { focusBody: true } : { focusTitle: true })}
+      newBlank={(folder) => void newNote(folder)}
+    />
+  );  const splitPane = (pane: string, side: SplitSide) => {
+    const current = store.get();
+    const axis = side === "right" || side === "left" ? "row" : "column";
+    const count = Object.keys(current.panes).length;
+    if (count >= MAX_PANES) return toast({ title: "Up to 4 panes", description: "Close a pane first." });
+    if (!splitFits(current, pane, axis, store.context())) {
+      return toast({
+        title: "No room for another pane here",
+        description: current.listHidden ? "Make the window bigger, or close a pane." : "Make the window bigger, or hide the notes list.",
+      });
+    }
+    const noteId = current.panes[pane]?.noteId ?? null;
+    if (noteId) open(noteId, side === "right" ? "right" : "down", pane, { focusBody: true });
+    else store.split(pane, side, null);
+  };
+  const splitActive = (side: SplitSide) => splitPane(store.get().active, side);
+  const menuOf = (pane: string) => () => paneMenuItems(store, pane, defaultMode, (side) => splitPane(pane, side));
+
+  useShortcut("pane.split-right", () => splitActive("right"), { enabled: !phone });
+  useShortcut("pane.split-down", () => splitActive("down"), { enabled: !phone });
+  useShortcut("pane.close", () => store.close(store.get().active), { enabled: !phone });
+  useShortcut("pane.grow", () => store.grow(store.get().active, GROW_STEP), { enabled: !phone });
+  useShortcut("pane.shrink", () => store.grow(store.get().active, -GROW_STEP), { enabled: !phone });
+  useShortcut("pane.equalize", () => store.equalize(null), { enabled: !phone });
+  useShortcut(
+    "pane.reading",
+    () => {
+      const pane = store.get().panes[store.get().active];
+      if (pane) store.setMode(pane.id, pane.mode === "read" ? null : "read");
+    },
+    { enabled: !phone },
+  );
+  useShortcut(
+    "pane.focus",
+    (e) => {
+      const n = Number(/\d/.exec(e.code)?.[0] ?? e.key);
+      const pane = panesInOrder(store.get().root)[n - 1];
+      if (!pane) return false;
+      store.focus(pane);
+      return true;
+    },
+    { enabled: !phone },
+  );
+
+  const renderPane = (pane: string, index: number, total: number) => {
+    const record = layout.panes[pane]!;
+    const active = pane === layout.active;
+    const title = record.noteId ? (titleOf(record.noteId) ?? "Missing note") : "No note";
+    return (
+      <section
+        className={`notes-pane${active ? " notes-pane-active" : ""}`}
+        aria-label={`Pane ${index + 1} of ${total}: ${title}${active ? ", active" : ""}`}
+        data-pane={pane}
+        onPointerDownCapture={() => store.focus(pane)}
+        onFocusCapture={() => store.focus(pane)}
+      >
+        {total > 1 && !phone && (
+          <div className="notes-pane-bar">
+            <span aria-hidden>{active ? "●" : "○"}</span>
+            <span className="notes-pane-bar-title">{title}</span>
+            {record.mode !== null && record.mode !== defaultMode ? (
+              <button type="button" className="notes-pane-mode-chip" onClick={() => store.setMode(pane, null)}>
+                {MODE_LABELS[record.mode]} view. Back to {MODE_LABELS[defaultMode]}
+                {record.mode === "read" ? ` (${shortcutLabel("pane.reading")})` : ""}
+              </button>
+            ) : record.mode === null && defaultMode === "source" ? (
+              <span className="notes-pane-mode-label">Source</span>
+            ) : null}
+            <Menu label="Pane options" size="sm" items={menuOf(pane)()} />
+            <IconButton icon="close" label="Close pane" size="sm" onClick={() => store.close(pane)} />
+          </div>
+        )}
+        <div className="notes-pane-body">
+          {record.noteId ? (
+            <NotePane
+              key={record.noteId}
+              noteId={record.noteId}
+              mode={record.mode}
+              store={store}
+              paneMenu={total === 1 && !phone ? menuOf(pane) : null}
+              goToNote={(id, focusBody) => open(id, "here", pane, focusBody ? { focusBody: true } : {})}
+              intent={store.intent(pane)}
+              open={(note, where) => open(note.id, where ?? "here", pane, note.created ? { focusBody: true } : {})}
+            />
+          ) : (
+            <EmptyState
+              icon="note"
+              title={total > 1 ? "No note in this pane" : "No note open"}
+              hint="Pick one from the list, or press Ctrl K to find or create one."
+              action={
+                <>
+                  <Button onClick={() => void newNote()}>New note</Button>
+                  {total === 1 ? (
+                    <Button variant="secondary" onClick={() => setTemplateDialog({ folderId: null })}>
+                      From template…
+                    </Button>
+                  ) : (
+                    <Button variant="secondary" onClick={() => store.close(pane)}>
+                      Close pane
+                    </Button>
+                  )}
+                </>
+              }
+            />
+          )}
+        </div>
+      </section>
+    );
+  };
+
+  const dividerLabel = (d: Divider) => {
+    const [a, b] = d.key.split("~");
+    const name = (pane: string | undefined) => {
+      const noteId = pane ? layout.panes[pane]?.noteId : null;
+      return noteId ? (titleOf(noteId) ?? "Missing note") : "No note";
+    };
+    return `Resize “${name(a)}” and “${name(b)}”`;
+  };
+
+  const list = (
+    <NoteTree
+      activeNote={activeNote}
+      store={store}
+      phone={phone}
+      open={(id, p, focus) => open(id, p, store.get().active, focus === "title" ? { focusTitle: true } : focus === "body" ? { focusBody: true } : {})}
+      newNote={(folder) => void newNote(folder)}
+      newFromTemplate={(folderId) => setTemplateDialog({ folderId })}
+    />
+  );
+
+  if (phone) {
+    return (
+      <div className="notes-workspace notes-workspace-phone">
+        {dialog}
+        {routeNote === null ? (
+          list
+        ) : (
+          <div className="notes-pane-area">
+            <h1 className="sr-only">Notes</h1>
+            {renderPane(layout.active, 0, 1)}
+          </div>
+        )}
+      </div>
+    );
+  }
+  return (
+    <div className="notes-workspace">
+      {!layout.listHidden && list}
+      <PaneArea store={store} layout={layout} renderPane={renderPane} dividerLabel={dividerLabel} />
+      {dialog}
+    </div>
+  );
 }

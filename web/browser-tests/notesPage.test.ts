@@ -1,0 +1,181 @@
+// The notes workspace in Chromium against the stand-in: a new note opens
+// with its title focused, typing keeps, Mod+\ splits the pane, a divider
+// moves, the layout survives a reload, and a phone shows the list alone.
+import { existsSync, mkdirSync } from "node:fs";
+import { join, resolve } from "node:path";
+import type { Page } from "playwright-core";
+import { beforeAll, describe, expect, it } from "vitest";
+import { startService } from "../src/test/standIn";
+import { WEB_DIST } from "./chromium";
+import { useBrowserWith } from "./fixture";
+import { fixedContext, openAt } from "./taskClock";
+
+const SHOTS = resolve(import.meta.dirname, "../test-results/notes-shots");
+
+const fixture = useBrowserWith(async () => {
+  if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
+  return startService({ web: WEB_DIST });
+});
+
+beforeAll(() => mkdirSync(SHOTS, { recursive: true }));
+
+let accounts = 0;
+async function newAccount(): Promise<string> {
+  const email = `notes-${process.pid}-${++accounts}@test.localhost`;
+  return (await fixture.server.control<{ id: string }>("POST", "account", { email })).id;
+}
+
+const panes = (page: Page) => page.locator("section[data-pane]");
+const title = (page: Page) => page.getByRole("textbox", { name: "Note title" });
+
+describe("the notes page", () => {
+  it("makes a note, splits, moves a divider and keeps the layout over a reload", async () => {
+    const ctx = await fixedContext(fixture.browser, fixture.server, await newAccount(), { width: 1400, height: 900 });
+    try {
+      const { page, errors } = await openAt(ctx, fixture.server.origin, "/notes");
+      await page.getByRole("heading", { level: 1, name: "Notes" }).waitFor();
+      await page.locator("nav[aria-label=Notes]").getByRole("button", { name: "New note" }).first().click();
+      await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLInputElement | null)?.getAttribute("aria-label"))).toBe("Note title");
+      expect(await title(page).inputValue()).toBe("Untitled");
+      await page.keyboard.type("Garden plan");
+      await page.keyboard.press("Enter");
+      await page.keyboard.type("Plant the beans");
+      await expect.poll(() => page.url()).toMatch(/\/notes\/[^/]+$/);
+      const noteUrl = page.url();
+      await page.locator(".cm-content").getByText("Plant the beans").waitFor();
+      await page.locator("a[data-note-row]", { hasText: "Garden plan" }).waitFor();
+
+      await page.locator(".cm-content").click();
+      await page.keyboard.press("Control+\\");
+      await expect.poll(() => panes(page).count()).toBe(2);
+      const divider = page.getByRole("separator");
+      await expect.poll(() => divider.getAttribute("aria-valuenow")).toBe("50");
+      const box = (await divider.boundingBox())!;
+      await page.mouse.move(box.x + box.width / 2, box.y + 200);
+      await page.mouse.down();
+      await page.mouse.move(box.x + box.width / 2 + 2, box.y + 200);
+      // Under the 3 px threshold nothing moves.
+      await page.mouse.move(box.x + box.width / 2 - 150, box.y + 200, { steps: 5 });
+      await page.mouse.up();
+      const moved = Number(await divider.getAttribute("aria-valuenow"));
+      expect(moved).toBeLessThan(40);
+      await page.screenshot({ path: join(SHOTS, "two-panes.png") });
+
+      await page.waitForTimeout(400);
+      await page.reload();
+      await page.getByRole("heading", { level: 1, name: "Notes" }).waitFor();
+      await expect.poll(() => panes(page).count()).toBe(2);
+      expect(Number(await page.getByRole("separator").getAttribute("aria-valuenow"))).toBe(moved);
+      await page.locator(".cm-content", { hasText: "Plant the beans" }).first().waitFor();
+
+      // An untouched new note goes again once no pane shows it.
+      await page.locator("nav[aria-label=Notes]").getByRole("button", { name: "New note" }).first().click();
+      await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLInputElement | null)?.value)).toMatch(/^Untitled/);
+      await page.locator("a[data-note-row]", { hasText: "Untitled" }).waitFor();
+      await page.locator("section.notes-pane-active").getByRole("button", { name: "Close pane" }).click();
+      await page.locator(".ui-toast", { hasText: "Empty note discarded" }).waitFor();
+      await expect.poll(() => page.locator("a[data-note-row]", { hasText: "Untitled" }).count()).toBe(0);
+      expect(errors).toEqual([]);
+
+      // A phone shows the list alone on /notes, and one pane on a note.
+      await page.setViewportSize({ width: 375, height: 740 });
+      await page.goto(`${fixture.server.origin}/notes`);
+      await page.locator("a[data-note-row]", { hasText: "Garden plan" }).waitFor();
+      expect(await panes(page).count()).toBe(0);
+      await page.goto(noteUrl);
+      await expect.poll(() => panes(page).count(), { timeout: 15_000 }).toBe(1);
+      await page.screenshot({ path: join(SHOTS, "phone-note.png") });
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  it("files a note into a new folder, moves it by keys, and undoes a folder's deletion", async () => {
+    const ctx = await fixedContext(fixture.browser, fixture.server, await newAccount(), { width: 1400, height: 900 });
+    try {
+      const { page, errors } = await openAt(ctx, fixture.server.origin, "/notes");
+      const list = page.locator("nav[aria-label=Notes]");
+      const toast = (text: string) => page.locator(".ui-toast", { hasText: text });
+      for (const name of ["Beans", "Apples"]) {
+        await list.getByRole("button", { name: "New note" }).first().click();
+        await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLInputElement | null)?.getAttribute("aria-label"))).toBe("Note title");
+        await page.keyboard.type(name);
+        await page.keyboard.press("Enter");
+        await page.keyboard.type(`about ${name}`);
+        await list.locator("a[data-note-row]", { hasText: name }).waitFor();
+      }
+      const rows = () => list.locator("a[data-note-row]").allInnerTexts();
+      expect(await rows()).toEqual(["Beans", "Apples"]);
+
+      // Sorted by name, then a key move switches to manual order in the order shown.
+      await list.getByRole("button", { name: /^Sort: / }).click();
+      await page.getByRole("menuitemcheckbox", { name: /Name \(A–Z\)/ }).click();
+      await expect.poll(rows).toEqual(["Apples", "Beans"]);
+      await list.locator("a[data-note-row]", { hasText: "Beans" }).focus();
+      await page.keyboard.press("Alt+ArrowUp");
+      await toast("Now in manual order").waitFor();
+      await expect.poll(rows).toEqual(["Beans", "Apples"]);
+      await expect.poll(() => list.getByRole("button", { name: /^Sort: / }).innerText()).toBe("Sort: Manual");
+
+      await list.getByRole("button", { name: "New folder" }).click();
+      await page.getByRole("textbox", { name: "Folder name" }).fill("Garden");
+      await page.keyboard.press("Enter");
+      await list.getByRole("button", { name: "Garden", exact: true }).waitFor();
+      await list.locator("[data-row^='note:']", { hasText: "Apples" }).hover();
+      await list.getByRole("button", { name: "Apples options" }).click();
+      await page.getByRole("menuitemcheckbox", { name: "Garden" }).click();
+      // Still under the first move's notice: the two join.
+      await toast("Beans, Apples moved; the rest stay as they were shown.").waitFor();
+      await expect.poll(() => list.locator("[data-row^='note:']", { hasText: "Apples" }).getAttribute("style")).toContain("padding-left: 24px");
+      await page.screenshot({ path: join(SHOTS, "tree-folder.png") });
+
+      // A task added under the note shows in its list and in its text.
+      const pane = page.locator("section[data-pane]").first();
+      await pane.getByRole("textbox", { name: "Add a task to this note" }).fill("Water the apples");
+      await page.keyboard.press("Enter");
+      await pane.getByRole("region", { name: "Tasks" }).getByRole("button", { name: "Water the apples" }).waitFor();
+      await pane.locator(".cm-content", { hasText: "Water the apples" }).waitFor();
+      await pane.getByRole("combobox", { name: "Folder" }).selectOption({ label: "Garden" });
+
+      await list.getByRole("button", { name: "Garden options" }).click();
+      await page.getByRole("menuitem", { name: "Delete" }).click();
+      await toast("Folder deleted").getByRole("button", { name: "Undo" }).click();
+      await list.locator("a[data-note-row]", { hasText: "Apples" }).waitFor();
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  it("makes a note from a template on the service, filled in", async () => {
+    const ctx = await fixedContext(fixture.browser, fixture.server, await newAccount(), { width: 1400, height: 900 });
+    try {
+      const { page, errors } = await openAt(ctx, fixture.server.origin, "/notes");
+      const list = page.locator("nav[aria-label=Notes]");
+      await list.getByRole("button", { name: "New note" }).first().click();
+      await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLInputElement | null)?.getAttribute("aria-label"))).toBe("Note title");
+      await page.keyboard.type("Standup");
+      await page.keyboard.press("Enter");
+      await page.keyboard.type("When: {{weekday}} {{previous}}");
+      await page.getByRole("button", { name: "Note options" }).click();
+      await page.getByRole("menuitem", { name: "Use as template" }).click();
+      await page.getByRole("button", { name: "Note options" }).click();
+      await page.getByRole("menuitem", { name: "New note from this template" }).click();
+      await expect.poll(() => title(page).inputValue(), { timeout: 15_000 }).toMatch(/^Standup · /);
+      const body = page.locator(".cm-content");
+      await body.getByText(/^When: \w+day —$/).waitFor();
+      expect(await body.innerText()).not.toContain("{{");
+
+      // The same through the picker, from the list's templates view.
+      await list.getByRole("button", { name: "Show templates" }).click();
+      await list.getByRole("button", { name: "New note from template…" }).click();
+      await page.getByRole("textbox", { name: "Find a template…" }).fill("stand");
+      await page.keyboard.press("Enter");
+      await expect.poll(() => title(page).inputValue(), { timeout: 15_000 }).toMatch(/^Standup · .* 2$/);
+      await page.screenshot({ path: join(SHOTS, "from-template.png") });
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+});

@@ -1,0 +1,81 @@
+// A note's header in its pane: the folder it is in, the view and layout
+// menu (one pane) and the note's own options.
+import { useBodies } from "../../../../bindings/bodiesContext";
+import { useEngine } from "../../../../bindings/engineContext";
+import { noteFromTemplateCall } from "../../../../core/bodies/noteMaker";
+import { errorText } from "../../../../lib/errorText";
+import { toast } from "../../../../ui/toast";
+import { defaultNoteFolder } from "../../model/settings";
+import { noteFromTemplate } from "../../model/templates/fromTemplate";
+import { Menu } from "../../../../ui/Menu";
+import type { MenuItem } from "../../../../ui/menuItems";
+import { notesData } from "../../model/data";
+import type { PaneStore } from "../../model/panes/store";
+import { applyTreeWrites, moveTreeItem, notesOf } from "../../model/moves";
+import { folderChoices, folderChooserLabel } from "../../model/treeView/rows";
+import { NOTE_TYPE, type NoteView } from "../../model/views";
+import { deleteNoteFromWorkspace } from "../tree/deleting";
+
+export interface NoteHeaderProps {
+  note: NoteView;
+  store: PaneStore;
+  /** The pane menu's items when the note header carries it (one pane), else null. */
+  paneMenu: (() => MenuItem[]) | null;
+  goToNote: (noteId: string, focusBody?: boolean) => void;
+}
+
+export function NoteHeader({ note, store, paneMenu, goToNote }: NoteHeaderProps) {
+  const engine = useEngine();
+  const bodies = useBodies(false);
+  const data = notesData(engine);
+  const choices = folderChoices(data.tree);
+  const inFolder = note.folderId !== null && data.tree.nodes.has(note.folderId) ? note.folderId : "";
+
+  const moveTo = (folderId: string | null) => {
+    const d = notesData(engine);
+    const writes = moveTreeItem(d.tree, { type: "note", id: note.id }, { parentId: folderId, index: notesOf(d.tree, folderId)?.length ?? 0 });
+    if (writes) void applyTreeWrites(engine, writes);
+  };
+
+  const fromThisTemplate = () => {
+    if (!navigator.onLine) {
+      toast({ title: "Templates need a connection", description: "Try again when you’re online, or start a blank note." });
+      return;
+    }
+    noteFromTemplate(engine, bodies, noteFromTemplateCall(engine), note, defaultNoteFolder(engine)).then(
+      (id) => goToNote(id, true),
+      (error: unknown) => toast({ title: "Couldn’t make the note", description: errorText(error), tone: "danger" }),
+    );
+  };
+
+  const options: MenuItem[] = [
+    ...(note.isTemplate ? [{ label: "New note from this template", onSelect: fromThisTemplate }] : []),
+    {
+      label: note.isTemplate ? "Stop using as template" : "Use as template",
+      onSelect: () => void engine.set(NOTE_TYPE, note.id, { is_template: !note.isTemplate }),
+    },
+    "separator",
+    { label: "Delete note", danger: true, onSelect: () => void deleteNoteFromWorkspace(engine, store, note.id, goToNote) },
+  ];
+
+  return (
+    <div className="note-header">
+      <select
+        className="note-header-folder"
+        aria-label="Folder"
+        value={inFolder}
+        onChange={(e) => moveTo(e.target.value === "" ? null : e.target.value)}
+      >
+        <option value="">{folderChooserLabel(null)}</option>
+        {choices.map((c) => (
+          <option key={c.id} value={c.id}>
+            {folderChooserLabel(c)}
+          </option>
+        ))}
+      </select>
+      <span className="note-header-space" />
+      {paneMenu && <Menu label="View and layout" size="sm" items={paneMenu()} />}
+      <Menu label="Note options" size="sm" items={options} />
+    </div>
+  );
+}

@@ -1,0 +1,346 @@
+// The notes list at the left of the notes page: folders and notes in their
+// order, search, the templates view, the sort choice, and creating,
+// renaming, moving, duplicating and deleting from the rows' menus and keys.
+import { useCallback, useContext, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
+import { BodiesContext } from "../../../../bindings/bodiesContext";
+import { useEngine } from "../../../../bindings/engineContext";
+import { isApple, shortcutLabel } from "../../../../lib/keymap";
+import { runUndoable } from "../../../../core/data/undo";
+import { Button, IconButton } from "../../../../ui/Button";
+import { EmptyState } from "../../../../ui/EmptyState";
+import { Menu } from "../../../../ui/Menu";
+import type { MenuItem } from "../../../../ui/menuItems";
+import { toast } from "../../../../ui/toast";
+import { liveTask } from "../../../tasks";
+import { createFolder } from "../../model/create";
+import { notesData } from "../../model/data";
+import { foldersOf, locateItem, notesOf, positionBy, type TreeItem } from "../../model/moves";
+import type { Placement } from "../../model/panes/open";
+import type { PaneStore } from "../../model/panes/store";
+import { renameFolder, renameNote, renameNoteWithLinks } from "../../model/rename";
+import { TEMPLATE_VARIABLES } from "../../model/templates";
+import { sortFolderTree, type TreeSort } from "../../model/tree";
+import { duplicateNote, noteAfter } from "../../model/treeView/duplicate";
+import { createTreeMover } from "../../model/treeView/moveQueue";
+import { loadCollapsed, saveCollapsed, SORT_LABELS, sortStore } from "../../model/treeView/prefs";
+import { folderChoices, treeRows } from "../../model/treeView/rows";
+import { UNTITLED, uniqueTitle } from "../../model/titles";
+import { NOTE_TYPE } from "../../model/views";
+import { deleteFolderFromWorkspace, deleteNoteFromWorkspace } from "./deleting";
+import { SearchResults, TemplatesView } from "./TreeViews";
+import { FolderRow, NameField, NoteRow, type RowHandlers } from "./TreeRows";
+import "./tree.css";
+
+export interface NoteTreeProps {
+  activeNote: string | null;
+  store: PaneStore;
+  phone: boolean;
+  open(noteId: string, placement: Placement, focus?: "title" | "body"): void;
+  newNote(folderId: string | null): void;
+  /** Absent where notes can't be made from templates. */
+  newFromTemplate?: (folderId: string | null) => void;
+}
+
+const SORTS: TreeSort[] = ["manual", "name", "edited"];
+
+export function NoteTree({ activeNote, store, phone, open, newNote, newFromTemplate }: NoteTreeProps) {
+  const engine = useEngine();
+  // Absent only where no note bodies are open; renames then leave links as they are.
+  const bodies = useContext(BodiesContext);
+  const data = notesData(engine);
+  const sorts = sortStore();
+  const sort = useSyncExternalStore(sorts.subscribe, sorts.get);
+  const mover = useMemo(() => createTreeMover(engine, sorts), [engine, sorts]);
+  const [collapsed, setCollapsed] = useState(loadCollapsed);
+  const [query, setQuery] = useState("");
+  const [templates, setTemplates] = useState(false);
+  const [editing, setEditing] = useState<string | null>(null);
+  const [newFolderIn, setNewFolderIn] = useState<string | null | undefined>(undefined);
+  const [focusKey, setFocusKey] = useState<string | null>(null);
+  const focusTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
+
+  const shownTree = useMemo(() => sortFolderTree(data.tree, sort, (n) => data.titles.get(n.id) ?? n.title), [data, sort]);
+  const rows = useMemo(() => treeRows(shownTree, collapsed, newFolderIn), [shownTree, collapsed, newFolderIn]);
+
+  const updateCollapsed = useCallback((change: (s: Set<string>) => void) => {
+    setCollapsed((current) => {
+      const next = new Set(current);
+      change(next);
+      saveCollapsed(next);
+      return next;
+    });
+  }, []);
+
+  const openFolder = useCallback((id: string | null) => id !== null && updateCollapsed((s) => void s.delete(id)), [updateCollapsed]);
+
+  const handlersRef = useRef<RowHandlers | null>(null);
+  const moveToMenu = (item: TreeItem): MenuItem[] => {
+    const d = notesData(engine);
+    const at = locateItem(d.tree, item);
+    const leaveOut = new Set(item.type === "folder" ? [item.id] : []);
+    const choices = folderChoices(d.tree, leaveOut);
+    const go = (parentId: string | null) => () => {
+      const list = item.type === "folder" ? foldersOf(d.tree, parentId) : notesOf(d.tree, parentId);
+      void mover.move(item, { parentId, index: list?.length ?? 0 }, true).then(() => openFolder(parentId));
+    };
+    return [
+      { heading: "Move to" },
+      { label: "(no folder)", checked: at?.parentId === null, onSelect: go(null) },
+      ...choices.map((c) => ({ label: `${"  ".repeat(c.depth)}${c.name}`, checked: at?.parentId === c.id, onSelect: go(c.id) })),
+    ];
+  };
+
+  const moveItems = (item: TreeItem): MenuItem[] => {
+    const shown = sortFolderTree(notesData(engine).tree, sorts.get(), (n) => notesData(engine).titles.get(n.id) ?? n.title);
+    return [
+      { label: "Move up", hint: shortcutLabel("notes.move-up"), disabled: positionBy(shown, item, -1) === null, onSelect: () => handlersRef.current?.moveBy(item, -1) },
+      { label: "Move down", hint: shortcutLabel("notes.move-down"), disabled: positionBy(shown, item, 1) === null, onSelect: () => handlersRef.current?.moveBy(item, 1) },
+    ];
+  };
+
+  const noteMenu = (noteId: string): MenuItem[] => {
+    const note = notesData(engine).note(noteId);
+    if (!note) return [];
+    const item: TreeItem = { type: "note", id: noteId };
+    const opens: MenuItem[] = phone
+      ? [{ label: "Open in new pane", onSelect: () => open(noteId, "right") }]
+      : [
+          { label: "Open to the right", hint: "Ctrl+click", onSelect: () => open(noteId, "right") },
+          { label: "Open below", hint: "Ctrl+Shift+click", onSelect: () => open(noteId, "down") },
+        ];
+    return [
+      ...opens,
+      "separator",
+      {
+        label: "New note here",
+        onSelect: () => {
+          const d = notesData(engine);
+          const siblings = notesOf(d.tree, note.folderId) ?? d.tree.notes;
+          void (async () => {
+            const id = await runUndoable(engine, "New note added", (view) => noteAfter(view, siblings, note, { title: uniqueTitle(d.notes, UNTITLED) }), {
+              description: `Under ${note.title.trim() === "" ? UNTITLED : note.title}`,
+            });
+            open(id, "here", "title");
+          })();
+        },
+      },
+      {
+        label: "Duplicate",
+        disabled: bodies === null,
+        onSelect: () => {
+          if (!bodies) return;
+          const lookup = (id: string) => {
+            const task = liveTask(engine, id);
+            return task && { title: task.title, done: task.done };
+          };
+          void duplicateNote(engine, bodies, note, lookup).then((made) => {
+            if (made.ok) open(made.id, "here");
+            else toast({ title: made.title, description: made.description });
+          });
+        },
+      },
+      { label: "Rename", hint: "F2", onSelect: () => setEditing(`note:${noteId}`) },
+      {
+        label: note.isTemplate ? "Stop using as template" : "Use as template",
+        onSelect: () => void engine.set(NOTE_TYPE, noteId, { is_template: !note.isTemplate }),
+      },
+      "separator",
+      ...moveItems(item),
+      ...moveToMenu(item),
+      "separator",
+      { label: "Delete", danger: true, onSelect: () => void deleteNoteFromWorkspace(engine, store, noteId, (id) => open(id, "here")) },
+    ];
+  };
+
+  const folderMenu = (folderId: string): MenuItem[] => {
+    const item: TreeItem = { type: "folder", id: folderId };
+    return [
+      { label: "New note", onSelect: () => newNote(folderId) },
+      ...(newFromTemplate ? [{ label: "New note from template…", onSelect: () => newFromTemplate(folderId) }] : []),
+      {
+        label: "New folder",
+        onSelect: () => {
+          openFolder(folderId);
+          setNewFolderIn(folderId);
+        },
+      },
+      { label: "Rename", hint: "F2", onSelect: () => setEditing(`folder:${folderId}`) },
+      "separator",
+      ...moveItems(item),
+      ...moveToMenu(item),
+      "separator",
+      { label: "Delete", danger: true, onSelect: () => void deleteFolderFromWorkspace(engine, store, folderId) },
+    ];
+  };
+
+  const handlers: RowHandlers = {
+    open: (noteId, placement) => open(noteId, placement),
+    toggle: (id) => updateCollapsed((s) => void (s.has(id) ? s.delete(id) : s.add(id))),
+    startRename: (item) => setEditing(`${item.type}:${item.id}`),
+    finishRename: (item, text) => {
+      setEditing(null);
+      if (text === null) return;
+      const d = notesData(engine);
+      if (item.type === "folder") {
+        const node = d.tree.nodes.get(item.id);
+        if (node) void renameFolder(engine, node.folder, text);
+        return;
+      }
+      const note = d.note(item.id);
+      if (!note || text.trim() === note.title) return;
+      if (!bodies) return void renameNote(engine, note, text);
+      void renameNoteWithLinks(engine, bodies, note, text).then((result) => {
+        if (result.notice) toast(result.notice);
+      });
+    },
+    moveBy: (item, distance) => {
+      const key = `${item.type}:${item.id}`;
+      void mover.moveBy(item, distance).then(() => {
+        // The row keeps the focus for a moment while it moves.
+        setFocusKey(key);
+        if (focusTimer.current) clearTimeout(focusTimer.current);
+        focusTimer.current = setTimeout(() => setFocusKey(null), 1500);
+      });
+    },
+    menu: (item) => (item.type === "note" ? noteMenu(item.id) : folderMenu(item.id)),
+  };
+  useLayoutEffect(() => {
+    handlersRef.current = handlers;
+  });
+  // Rows keep one handler object, so they redraw only when their own inputs change.
+  const stable = useMemo<RowHandlers>(
+    () => ({
+      open: (...a) => handlersRef.current!.open(...a),
+      toggle: (...a) => handlersRef.current!.toggle(...a),
+      startRename: (...a) => handlersRef.current!.startRename(...a),
+      finishRename: (...a) => handlersRef.current!.finishRename(...a),
+      moveBy: (...a) => handlersRef.current!.moveBy(...a),
+      menu: (...a) => handlersRef.current!.menu(...a),
+    }),
+    [],
+  );
+
+  const finishNewFolder = (text: string | null) => {
+    const parent = newFolderIn ?? null;
+    setNewFolderIn(undefined);
+    if (text === null || text.trim() === "") return;
+    const siblings = (foldersOf(notesData(engine).tree, parent) ?? []).map((n) => n.folder);
+    void createFolder(engine, text, parent, siblings);
+  };
+
+  const sortMenu: MenuItem[] = [
+    { heading: "Sort notes" },
+    ...SORTS.map((mode) => ({
+      label: SORT_LABELS[mode],
+      checked: sort === mode,
+      detail: mode === "manual" ? `Drag to arrange, or ${shortcutLabel("notes.move-up")}/↓` : undefined,
+      onSelect: () => sorts.set(mode),
+    })),
+  ];
+
+  const empty = data.tree.folders.length === 0 && data.tree.notes.length === 0;
+  const searching = query.trim() !== "";
+  return (
+    <nav className="notes-list notes-tree" aria-label="Notes">
+      <div className="notes-tree-header">
+        <h1>Notes</h1>
+        <Menu
+          label="Sort notes"
+          size="sm"
+          items={sortMenu}
+          trigger={(props) => (
+            <Button {...props} size="xs" variant={sort === "manual" ? "ghost" : "secondary"}>
+              Sort: {SORT_LABELS[sort]}
+            </Button>
+          )}
+        />
+        <IconButton
+          icon="list"
+          size="sm"
+          label={templates ? "Show all notes" : "Show templates"}
+          aria-pressed={templates}
+          onClick={() => setTemplates((t) => !t)}
+        />
+        <IconButton icon="folder-plus" size="sm" label="New folder" onClick={() => setNewFolderIn(null)} />
+        <IconButton icon="plus" size="sm" label="New note" onClick={() => newNote(null)} />
+      </div>
+      <SearchField query={query} setQuery={setQuery} />
+      {searching ? (
+        <SearchResults query={query} templatesOnly={templates} open={open} onClear={() => setQuery("")} />
+      ) : templates ? (
+        <TemplatesView onAllNotes={() => setTemplates(false)} open={open} newFromTemplate={newFromTemplate && (() => newFromTemplate(null))} variables={TEMPLATE_VARIABLES.map((v) => v.name)} />
+      ) : empty && newFolderIn === undefined ? (
+        <EmptyState
+          compact
+          title="No notes yet"
+          hint={`Press ${isApple() ? "⌘" : "Ctrl"} K anywhere to find or create one.`}
+          action={<Button onClick={() => newNote(null)}>New note</Button>}
+        />
+      ) : (
+        <div className="notes-tree-rows" role="list">
+          {rows.map((row) => {
+            if (row.type === "new-folder") {
+              return (
+                <div key={row.key} role="listitem" className="notes-tree-row" style={{ paddingLeft: 8 + 16 * row.depth }}>
+                  <NameField initial="" placeholder="Folder name" onDone={finishNewFolder} />
+                </div>
+              );
+            }
+            if (row.type === "empty") {
+              return (
+                <div key={row.key} role="listitem" className="notes-tree-row notes-tree-muted" style={{ paddingLeft: 8 + 16 * row.depth }}>
+                  Empty
+                </div>
+              );
+            }
+            if (row.type === "folder") {
+              return (
+                <div key={row.key} role="listitem">
+                  <FolderRow
+                    id={row.id}
+                    name={row.node.folder.name}
+                    depth={row.depth}
+                    open={row.open}
+                    count={row.count}
+                    editing={editing === row.key}
+                    focusKey={focusKey}
+                    handlers={stable}
+                  />
+                </div>
+              );
+            }
+            return (
+              <div key={row.key} role="listitem">
+                <NoteRow
+                  note={row.note}
+                  title={data.titles.get(row.id) ?? row.note.title}
+                  depth={row.depth}
+                  active={row.id === activeNote}
+                  editing={editing === row.key}
+                  focusKey={focusKey}
+                  handlers={stable}
+                />
+              </div>
+            );
+          })}
+        </div>
+      )}
+    </nav>
+  );
+}
+
+function SearchField({ query, setQuery }: { query: string; setQuery: (q: string) => void }) {
+  return (
+    <input
+      type="search"
+      className="notes-tree-search"
+      placeholder="Search notes"
+      aria-label="Search notes"
+      value={query}
+      onChange={(e) => setQuery(e.target.value)}
+      onKeyDown={(e) => {
+        if (e.key === "Escape") setQuery("");
+      }}
+    />
+  );
+}

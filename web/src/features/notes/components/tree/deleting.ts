@@ -1,0 +1,43 @@
+// Deleting a note or a folder from the workspace: the panes showing what
+// goes are closed first, and undo brings the panes (or the note) back.
+import type { RecordEngine } from "../../../../core/data/engine";
+import { runUndoable } from "../../../../core/data/undo";
+import { notesData } from "../../model/data";
+import type { PaneStore } from "../../model/panes/store";
+import type { FolderNode } from "../../model/tree";
+import { deleteFolder } from "../../model/trash";
+import { NOTE_TYPE } from "../../model/views";
+
+function closeShowing(store: PaneStore, noteIds: readonly string[]): (() => void) | null {
+  const before = store.get();
+  const shown = Object.values(before.panes).some((p) => p.noteId !== null && noteIds.includes(p.noteId));
+  for (const id of noteIds) store.closeNote(id);
+  return shown ? () => store.restore(before) : null;
+}
+
+function notesUnder(node: FolderNode, out: string[] = []): string[] {
+  for (const n of node.notes) out.push(n.id);
+  for (const f of node.folders) notesUnder(f, out);
+  return out;
+}
+
+export async function deleteNoteFromWorkspace(engine: RecordEngine, store: PaneStore, noteId: string, goToNote: (id: string) => void): Promise<void> {
+  const note = notesData(engine).note(noteId);
+  if (!note) return;
+  const restorePanes = closeShowing(store, [noteId]);
+  await runUndoable(engine, "Note deleted", (view) => view.set(NOTE_TYPE, noteId, { deleted_at: view.now() }), {
+    description: note.title.trim() === "" ? "Untitled" : note.title,
+    onUndo: () => (restorePanes ? restorePanes() : goToNote(noteId)),
+  });
+}
+
+export async function deleteFolderFromWorkspace(engine: RecordEngine, store: PaneStore, folderId: string): Promise<void> {
+  const tree = notesData(engine).tree;
+  const node = tree.nodes.get(folderId);
+  if (!node) return;
+  const restorePanes = closeShowing(store, notesUnder(node));
+  await runUndoable(engine, "Folder deleted", (view) => deleteFolder(view, tree, folderId), {
+    description: node.folder.name.trim() === "" ? "Folder" : node.folder.name,
+    onUndo: () => restorePanes?.(),
+  });
+}

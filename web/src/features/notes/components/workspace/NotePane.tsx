@@ -1,0 +1,149 @@
+// One note in one pane: its title (a draft while focused, saved with its
+// links on blur, on pagehide and when the pane goes away) and its editor.
+import { Suspense, useEffect, useLayoutEffect, useRef, useState } from "react";
+import type * as Y from "yjs";
+import { useAttachments } from "../../../../bindings/attachmentsContext";
+import { useBodies } from "../../../../bindings/bodiesContext";
+import { useEngine } from "../../../../bindings/engineContext";
+import { SkeletonLines } from "../../../../ui/Skeleton";
+import { toast } from "../../../../ui/toast";
+import { EmptyState } from "../../../../ui/EmptyState";
+import { NoteEditor, type EditorMode, type NoteEditorHandle } from "../../editor/NoteEditor";
+import { notesData } from "../../model/data";
+import type { LinkTargetNote, OpenWhere } from "../../model/openLink";
+import { renameNoteWithLinks } from "../../model/rename";
+import type { PaneIntent } from "../../model/panes/store";
+import type { PaneStore } from "../../model/panes/store";
+import type { MenuItem } from "../../../../ui/menuItems";
+import { NoteHeader } from "../notePage/NoteHeader";
+import "../notePage/notePage.css";
+import { NoteBacklinks, NoteTasks } from "../notePage/NotePanels";
+import { paneEditorContext } from "./editorContext";
+
+export interface NotePaneProps {
+  noteId: string;
+  store: PaneStore;
+  /** The pane menu when the note header carries it (one pane on the desktop). */
+  paneMenu: (() => MenuItem[]) | null;
+  goToNote: (noteId: string, focusBody?: boolean) => void;
+  mode: EditorMode | null;
+  intent: PaneIntent | null;
+  open: (note: LinkTargetNote, where: OpenWhere) => void;
+}
+
+export function NotePane(props: NotePaneProps) {
+  const engine = useEngine();
+  if (notesData(engine).note(props.noteId)) return <LiveNotePane {...props} />;
+  return engine.get("note", props.noteId) ? (
+    <EmptyState icon="trash" title="This note is in the trash" />
+  ) : (
+    <EmptyState icon="note" title="This note isn't here" hint="It was deleted, or hasn't synced to this device yet." />
+  );
+}
+
+function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote }: NotePaneProps) {
+  const engine = useEngine();
+  const bodies = useBodies(false);
+  const attachments = useAttachments();
+  const data = notesData(engine);
+  const note = data.note(noteId);
+  const [loaded, setLoaded] = useState<{ id: string; doc: Y.Doc } | null>(null);
+  const doc = loaded?.id === noteId ? loaded.doc : null;
+  const editor = useRef<NoteEditorHandle>(null);
+  const titleField = useRef<HTMLInputElement>(null);
+  const [draft, setDraft] = useState<string | null>(null);
+  const draftRef = useRef<string | null>(null);
+  useLayoutEffect(() => {
+    draftRef.current = draft;
+  });
+  const handledIntent = useRef<string | null>(null);
+
+  useEffect(() => {
+    let gone = false;
+    void bodies.doc(noteId).then((d) => {
+      if (!gone) setLoaded({ id: noteId, doc: d });
+    });
+    return () => {
+      gone = true;
+    };
+  }, [bodies, noteId]);
+
+  // The draft is saved when the field loses the focus, the page is hidden, or the pane goes away.
+  useEffect(() => {
+    const save = () => {
+      const text = draftRef.current;
+      const current = notesData(engine).note(noteId);
+      if (text === null || !current || text.trim() === current.title) return;
+      void renameNoteWithLinks(engine, bodies, current, text).then((result) => {
+        if (result.notice) toast(result.notice);
+      });
+    };
+    window.addEventListener("pagehide", save);
+    return () => {
+      window.removeEventListener("pagehide", save);
+      save();
+    };
+  }, [engine, bodies, noteId]);
+
+  useEffect(() => {
+    if (!intent || handledIntent.current === intent.key) return;
+    if (intent.focusTitle) {
+      handledIntent.current = intent.key;
+      titleField.current?.focus();
+      titleField.current?.select();
+    } else if (intent.focusBody && doc) {
+      handledIntent.current = intent.key;
+      requestAnimationFrame(() => editor.current?.focus());
+    }
+  }, [intent, doc]);
+
+  if (!note) return null;
+
+  const finish = () => {
+    const text = draftRef.current;
+    setDraft(null);
+    draftRef.current = null;
+    if (text === null || text.trim() === note.title) return;
+    void renameNoteWithLinks(engine, bodies, note, text).then((result) => {
+      if (result.notice) toast(result.notice);
+    });
+  };
+
+  return (
+    <article className="notes-pane-note">
+      <NoteHeader note={note} store={store} paneMenu={paneMenu} goToNote={goToNote} />
+      <input
+        ref={titleField}
+        className="notes-pane-title"
+        aria-label="Note title"
+        placeholder="Untitled"
+        readOnly={mode === "read"}
+        value={draft ?? note.title}
+        onChange={(e) => setDraft(e.target.value)}
+        onBlur={finish}
+        onKeyDown={(e) => {
+          if (e.key === "Enter") {
+            e.preventDefault();
+            editor.current?.focus();
+          }
+        }}
+      />
+      {doc ? (
+        <Suspense fallback={<SkeletonLines n={6} />}>
+          <NoteEditor
+            ref={editor}
+            doc={doc}
+            mode={mode ?? undefined}
+            version={data}
+            reveal={intent?.reveal ? { anchor: intent.reveal, focus: true } : null}
+            ctx={paneEditorContext(engine, noteId, note.folderId, attachments, open)}
+          />
+        </Suspense>
+      ) : (
+        <SkeletonLines n={6} />
+      )}
+      <NoteTasks noteId={noteId} readOnly={mode === "read"} editor={editor} doc={doc} />
+      <NoteBacklinks noteId={noteId} title={data.titles.get(noteId) ?? note.title} />
+    </article>
+  );
+}

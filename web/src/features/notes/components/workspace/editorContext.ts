@@ -1,0 +1,41 @@
+// The editor context of one pane: links open through the workspace,
+// tasks through the tasks feature.
+import type { AttachmentManager } from "../../../../core/attachments/manager";
+import type { RecordEngine } from "../../../../core/data/engine";
+import { activeProjects, liveTask, setTaskDone } from "../../../tasks";
+import type { EditorContext } from "../../editor/context";
+import { notesData } from "../../model/data";
+import { linkOptions } from "../../model/links";
+import { linkTargetNote, type LinkTargetNote, type OpenWhere } from "../../model/openLink";
+import { createTaskInNote } from "../../model/taskEmbeds";
+
+export function paneEditorContext(
+  engine: RecordEngine,
+  noteId: string,
+  folderId: string | null,
+  attachments: AttachmentManager | null,
+  open: (note: LinkTargetNote, where: OpenWhere) => void,
+): EditorContext {
+  return {
+    exists: (target) => notesData(engine).resolve(target) !== undefined,
+    linkOptions: () => linkOptions(notesData(engine).notes, noteId),
+    open: (target, where) => {
+      void linkTargetNote(engine, target, folderId).then((note) => open(note, where));
+    },
+    task: (id) => {
+      const task = liveTask(engine, id);
+      return task && { title: task.title, done: task.done, due: task.due, dueTime: task.dueTime, priority: task.priority };
+    },
+    toggleTask: (id) => {
+      const task = liveTask(engine, id);
+      if (task) void setTaskDone(engine, id, !task.done);
+    },
+    addTask: (text) => (text.trim() === "" ? null : createTaskInNote(engine, noteId, { title: text.trim(), projectId: null })),
+    projects: () => activeProjects(engine).map((p) => ({ id: p.id, name: p.name })),
+    preview: () => [],
+    attachments,
+    openExternal: (url) => {
+      if (/^(https?:|mailto:)/i.test(url)) window.open(url, "_blank", "noopener");
+    },
+  };
+}
