@@ -7,7 +7,7 @@ import { describe, expect, it } from "vitest";
 import { startService } from "../src/test/standIn";
 import { WEB_DIST } from "./chromium";
 import { useBrowserWith } from "./fixture";
-import { signIn } from "./signIn";
+import { signIn, pastSetup } from "./signIn";
 
 const fixture = useBrowserWith(async () => {
   if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
@@ -30,9 +30,6 @@ async function open(context: BrowserContext, path: string): Promise<Page> {
 const ready = (page: Page) =>
   page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
 
-/** Marks the account past its setup, as an account with some history is. */
-const pastSetup = (account: string) =>
-  fixture.server.control("POST", "write", { account, cells: [{ t: "setting", id: "onboarding", f: "setup_done", v: true }] });
 
 describe("the sign-in page", () => {
   it("explains not_invited by sign-up mode, and takes a waitlist entry", async () => {
@@ -93,7 +90,7 @@ describe("a new account", () => {
 describe("the account section", () => {
   it("pairs a desktop with a code and signs another device out", async () => {
     const account = await newAccount();
-    await pastSetup(account.id);
+    await pastSetup(fixture.server, account.id);
     await fixture.server.control("POST", "device", { account: account.id, name: "Old laptop" });
     const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 900 } });
     try {
@@ -125,7 +122,7 @@ describe("the account section", () => {
 
   it("deletes the account after a fresh sign-in, landing on the deleted note", async () => {
     const account = await newAccount();
-    await pastSetup(account.id);
+    await pastSetup(fixture.server, account.id);
     const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 900 } });
     try {
       await signIn(context, fixture.server, account.id);

@@ -11,7 +11,7 @@ import { startService } from "../src/test/standIn";
 import { asBrowser, member, seedAdmin, sendFeedback, type Member } from "./adminSeed";
 import { WEB_DIST } from "./chromium";
 import { useBrowserWith } from "./fixture";
-import { signIn } from "./signIn";
+import { signIn, pastSetup } from "./signIn";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/admin-shots");
 
@@ -25,8 +25,7 @@ let members: Member[] = [];
 beforeAll(async () => {
   mkdirSync(SHOTS, { recursive: true });
   ownerId = (await fixture.server.control<{ id: string }>("GET", "account")).id;
-  // The owner's account is empty; past the setup, the console is not covered by it.
-  await fixture.server.control("POST", "write", { account: ownerId, cells: [{ t: "setting", id: "onboarding", f: "setup_done", v: true }] });
+  await pastSetup(fixture.server, ownerId);
   members = await seedAdmin(fixture.server, `b${process.pid}`);
 }, 120_000);
 

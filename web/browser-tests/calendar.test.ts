@@ -13,7 +13,7 @@ import { tintFor } from "../src/lib/theme/projectColours";
 import { startService } from "../src/test/standIn";
 import { WEB_DIST } from "./chromium";
 import { useBrowserWith } from "./fixture";
-import { signIn } from "./signIn";
+import { signIn, pastSetup } from "./signIn";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/calendar-shots");
 const NOW = "2025-06-11T09:20:00+02:00";
@@ -35,8 +35,7 @@ const control = <T = unknown>(path: string, body?: unknown) => fixture.server.co
 
 async function account(): Promise<string> {
   const { id } = await control<{ id: string }>("account", { email: `cal-${process.pid}-${++accounts}@test.localhost` });
-  // Past the setup a new, empty account would open over the calendar.
-  await control("write", { account: id, cells: [{ t: "setting", id: "onboarding", f: "setup_done", v: true }] });
+  await pastSetup(fixture.server, id);
   await control("calendar/connect", { account: id, connected: true });
   await control("calendar/calendars", {
     account: id,

@@ -9,6 +9,7 @@ import { startService } from "../src/test/standIn";
 import { WEB_DIST } from "./chromium";
 import { useBrowserWith } from "./fixture";
 import { fixedContext, openAt } from "./taskClock";
+import { pastSetup } from "./signIn";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/notes-shots");
 
@@ -22,7 +23,9 @@ beforeAll(() => mkdirSync(SHOTS, { recursive: true }));
 let accounts = 0;
 async function newAccount(): Promise<string> {
   const email = `notes-${process.pid}-${++accounts}@test.localhost`;
-  return (await fixture.server.control<{ id: string }>("POST", "account", { email })).id;
+  const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
+  await pastSetup(fixture.server, id);
+  return id;
 }
 
 const panes = (page: Page) => page.locator("section[data-pane]");

@@ -10,3 +10,11 @@ export async function signIn(context: BrowserContext, service: Pick<ServiceProce
   await context.addCookies([{ name: name!, value: value.join("="), url: service.origin }]);
   return session.device_id;
 }
+
+/**
+ * Marks the account past its first-run setup, as an account with some history
+ * is; on a new, empty account the setup would open over the page under test.
+ */
+export async function pastSetup(service: Pick<ServiceProcess, "control">, account: string): Promise<void> {
+  await service.control("POST", "write", { account, cells: [{ t: "setting", id: "onboarding", f: "setup_done", v: true }] });
+}

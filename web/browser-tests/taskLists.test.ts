@@ -11,6 +11,7 @@ import { startService } from "../src/test/standIn";
 import { WEB_DIST } from "./chromium";
 import { useBrowserWith } from "./fixture";
 import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
+import { pastSetup } from "./signIn";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/task-shots");
 
@@ -55,8 +56,7 @@ const addBox = (page: Page) => page.getByRole("combobox", { name: "Add a task" }
 describe("task lists", () => {
   it("show their empty states", async () => {
     const account = await newAccount();
-    // An empty account would open the setup over the lists; this one is past it.
-    await fixture.server.control("POST", "write", { account, cells: [{ t: "setting", id: "onboarding", f: "setup_done", v: true }] });
+    await pastSetup(fixture.server, account);
     const ctx = await context(account);
     try {
       const { page, errors } = await open(ctx, "/inbox");

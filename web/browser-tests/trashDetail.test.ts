@@ -12,6 +12,7 @@ import { startService } from "../src/test/standIn";
 import { WEB_DIST } from "./chromium";
 import { useBrowserWith } from "./fixture";
 import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
+import { pastSetup } from "./signIn";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/task-shots");
 
@@ -25,7 +26,9 @@ beforeAll(() => mkdirSync(SHOTS, { recursive: true }));
 let accounts = 0;
 async function newAccount(): Promise<string> {
   const email = `trash-${process.pid}-${++accounts}@test.localhost`;
-  return (await fixture.server.control<{ id: string }>("POST", "account", { email })).id;
+  const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
+  await pastSetup(fixture.server, id);
+  return id;
 }
 
 const context = (account: string) => fixedContext(fixture.browser, fixture.server, account);
