@@ -56,6 +56,7 @@ export function DefaultColumnsEditor({ columns }: { columns: readonly DefaultCol
           <li key={i} className="default-columns__item">
             <Input
               size="sm"
+              className="default-columns__name"
               aria-label={`Column ${i + 1} name`}
               maxLength={NAME_LIMIT}
               value={names[i] ?? ""}
@@ -67,6 +68,7 @@ export function DefaultColumnsEditor({ columns }: { columns: readonly DefaultCol
             />
             <Select
               size="sm"
+              className="default-columns__kind"
               aria-label={`Column ${i + 1} kind`}
               value={column.kind}
               onChange={(e) => save(columns.map((c, j) => (j === i ? { ...c, kind: e.target.value as ColumnKind } : c)))}
