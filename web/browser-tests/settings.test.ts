@@ -49,6 +49,8 @@ describe("settings page", () => {
     ["/settings#settings-palette", "Appearance", "palette"],
     ["/settings?section=notes#settings-palette", "Notes & files", null],
     ["/settings?section=adhd#settings-sound", "ADHD mode", null],
+    ["/settings?section=boards#settings-default-columns", "Boards & sprints", "default-columns"],
+    ["/settings?section=calendar#settings-done-tasks", "Calendar", "done-tasks"],
   ])("%s opens %s", async (path, title, row) => {
     const { page, close } = await open(path);
     expect(await sectionTitle(page)).toBe(title);
@@ -83,8 +85,8 @@ describe("settings page", () => {
   });
 
   it("shows a section still to come as not available yet", async () => {
-    const { page, close } = await open("/settings?section=boards");
-    expect(await sectionTitle(page)).toBe("Boards & sprints");
+    const { page, close } = await open("/settings?section=import");
+    expect(await sectionTitle(page)).toBe("Import");
     await page.getByText("Not available yet").waitFor();
     await close();
   });

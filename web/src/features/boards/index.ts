@@ -8,7 +8,6 @@ export {
   updateColumn,
   moveColumn,
   deleteColumn,
-  moveToColumn,
   cardOrderBetween,
   setDefaultColumns,
   missingDefaultColumns,

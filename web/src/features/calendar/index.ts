@@ -56,13 +56,7 @@ export { calendarListCache, paintCalendars, refreshCalendars, type CalendarPaint
 export { type EventsSnapshot, type EventsState } from "./model/googleEvents";
 export { useCalendars, useCalendarSettings, useGoogleEvents, type GoogleEventsView } from "./components/useCalendars";
 
-export {
-  CALENDAR_SETTINGS_ROWS,
-  calendarSyncLines,
-  defaultCalendarOptions,
-  type CalendarSettingsRow,
-  type SyncRowState,
-} from "./model/settingsRows";
-export { CalendarSettingsSection } from "./components/CalendarSettingsSection";
+export { calendarSyncLines, defaultCalendarOptions, type SyncRowState } from "./model/settingsRows";
+export { CalendarSyncStatus, DefaultCalendarControl, DefaultReminderControl } from "./components/CalendarSettingsControls";
 
 export const loadCalendarPage = () => import("./pages/CalendarPage");

@@ -28,6 +28,7 @@ export * from "./model/routines";
 export * from "./model/routineEdits";
 export * from "./model/writes/create";
 export * from "./model/writes/completion";
+export * from "./model/writes/status";
 export * from "./model/writes/structure";
 export * from "./model/writes/trash";
 export * from "./model/writes/properties";

@@ -12,6 +12,7 @@ import {
   EFFORT_LABELS,
   SchedulePopover,
   changeTask,
+  moveToColumn,
   openTask,
   rescheduleTask,
   setPriorityAction,
@@ -21,7 +22,6 @@ import {
   type Effort,
 } from "../../tasks";
 import { ALL, type BoardModel, type Card } from "../model/board";
-import { moveToColumn } from "../model/columnEdits";
 import { LaneToggle } from "./BoardGrid";
 import { dropCard } from "../model/drops";
 import type { BoardSort, CardField, ViewPrefs } from "../model/prefs";

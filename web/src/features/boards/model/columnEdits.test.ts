@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { RecordEngine } from "../../../core/data/engine";
-import { boardColumns, columnFor, columnOf, liveTask, overWipLimit, type Column } from "../../tasks";
+import { boardColumns, columnFor, columnOf, liveTask, moveToColumn, overWipLimit, type Column } from "../../tasks";
 import { openTestEngine } from "../../tasks/testing/engine";
 import {
   addColumn,
@@ -11,7 +11,6 @@ import {
   materializeColumns,
   missingDefaultColumns,
   moveColumn,
-  moveToColumn,
   setDefaultColumns,
   updateColumn,
 } from "./columnEdits";

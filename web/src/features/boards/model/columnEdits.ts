@@ -9,13 +9,10 @@ import {
   activeProjects,
   boardColumns,
   boardOf,
-  columnFor,
   columnOf,
-  ensureTask,
-  liveTaskTree,
   liveTasks,
+  moveToColumn,
   readDefaultColumns,
-  taskSettings,
   virtualColumns,
   type Column,
   type ColumnKind,
@@ -95,34 +92,6 @@ export async function moveColumn(engine: RecordEngine, column: Column, index: nu
 export async function deleteColumn(engine: RecordEngine, column: Column): Promise<void> {
   await materializeColumns(engine, column.boardId);
   await engine.set(COLUMN, column.id, { deleted_at: engine.now() });
-}
-
-/**
- * Moves a task into a column: into a doing column it gets its start time,
- * into a done column it is completed with its open subtasks (unless the
- * settings keep them), and out of a done column it is reopened.
- */
-export async function moveToColumn(engine: RecordEngine, given: Task, column: Column, extra: Record<string, unknown> = {}): Promise<void> {
-  const task = given.virtual ? await ensureTask(engine, given) : given;
-  const now = engine.now();
-  const fields: Record<string, unknown> = { ...extra, status: column.id };
-  const writes: RecordWrite[] = [];
-  if (column.kind === "doing" && task.startedAt === null) fields.started_at = now;
-  if (column.kind === "done" && !task.done) {
-    Object.assign(fields, { done: true, done_at: now });
-    if (taskSettings(engine).completeChildren) {
-      const tree = liveTaskTree(engine);
-      for (const child of tree.descendants(task.id)) {
-        if (child.done) continue;
-        const childColumns = boardColumns(engine, boardOf(engine, child));
-        const status = childColumns.find((c) => c.id === child.status && c.kind === "done")?.id ?? columnFor(childColumns, "done")?.id ?? null;
-        writes.push({ type: "task", id: child.id, fields: { done: true, done_at: now, status } });
-      }
-    }
-  } else if (column.kind !== "done" && task.done) {
-    Object.assign(fields, { done: false, done_at: null });
-  }
-  await engine.setMany([{ type: "task", id: task.id, fields }, ...writes]);
 }
 
 /** An order key between two cards, by their board order, else their list order. */

@@ -12,11 +12,12 @@ import {
   engineToday,
   liveTaskTree,
   moveTaskToProject,
+  moveToColumn,
   resolveTask,
   type Column,
   type Task,
 } from "../../tasks";
-import { cardOrderBetween, moveToColumn } from "./columnEdits";
+import { cardOrderBetween } from "./columnEdits";
 import { dropColumn, mergeKey, type MergedColumn } from "./mergeColumns";
 
 /** The fields a lane adds to a card dropped into it. */

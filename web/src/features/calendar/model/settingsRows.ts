@@ -1,61 +1,10 @@
-// The calendar rows of the Settings page, as data the page lays out, and
-// the texts of its rows.
+// The texts of the calendar rows of the Settings page: the default
+// calendar's choices and the Google sync status lines.
 import { isHttpError } from "../../../core/api/errors";
 import { formatDate, formatTime } from "../../../lib/dates/format";
 import { localDateOf } from "../../../lib/dates/calendar";
 import type { CalendarStatus, GoogleCalendar } from "./google";
 import { primaryCalendar } from "./target";
-
-export interface CalendarSettingsRow {
-  id: "default-calendar" | "default-reminder" | "done-tasks" | "calendar-sync";
-  page: "calendar";
-  /** The heading the row sits under. */
-  heading: "Tasks on the calendar" | "Sync";
-  label: string;
-  hint?: string;
-  info?: string;
-  keywords: string;
-  /** The `calendar` group's settings the row edits. */
-  fields: readonly string[];
-}
-
-export const CALENDAR_SETTINGS_ROWS: readonly CalendarSettingsRow[] = [
-  {
-    id: "default-calendar",
-    page: "calendar",
-    heading: "Tasks on the calendar",
-    label: "Default calendar",
-    hint: "Where blocks of work go.",
-    keywords: "google calendar primary blocks timed tasks target",
-    fields: ["defaultCalendarId"],
-  },
-  {
-    id: "default-reminder",
-    page: "calendar",
-    heading: "Tasks on the calendar",
-    label: "Default reminder",
-    hint: "For items without their own.",
-    info: "“Calendar default” uses each Google calendar’s own reminders.",
-    keywords: "reminder notification alert popup email before",
-    fields: ["defaultReminders"],
-  },
-  {
-    id: "done-tasks",
-    page: "calendar",
-    heading: "Tasks on the calendar",
-    label: "When a task is done",
-    keywords: "completed done remove keep event google",
-    fields: ["doneTasks"],
-  },
-  {
-    id: "calendar-sync",
-    page: "calendar",
-    heading: "Sync",
-    label: "Google Calendar",
-    keywords: "sync status google calendar connected pending refresh",
-    fields: [],
-  },
-];
 
 export const NO_CALENDARS_HINT = "Listed once Google is connected.";
 

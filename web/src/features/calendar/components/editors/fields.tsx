@@ -176,10 +176,20 @@ export function CalendarSelect({
 }
 
 /** The reminder: the default (with its label), none, the presets, or the list as it is. */
-export function ReminderSelect({ value, defaultLabel, onChange }: { value: Reminder[] | null; defaultLabel: string; onChange: (list: Reminder[] | null) => void }) {
+export function ReminderSelect({
+  value,
+  defaultLabel,
+  onChange,
+  label = "Reminder",
+}: {
+  value: Reminder[] | null;
+  defaultLabel: string;
+  onChange: (list: Reminder[] | null) => void;
+  label?: string;
+}) {
   const choice = reminderChoice(value);
   return (
-    <Select aria-label="Reminder" value={choice} onChange={(e) => onChange(listOfChoice(e.currentTarget.value as ReminderChoice, value))}>
+    <Select aria-label={label} value={choice} onChange={(e) => onChange(listOfChoice(e.currentTarget.value as ReminderChoice, value))}>
       <option value="default">{defaultLabel}</option>
       <option value="none">None</option>
       {REMINDER_PRESETS.map((m) => (

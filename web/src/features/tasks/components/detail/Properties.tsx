@@ -16,7 +16,7 @@ import { boardColumns } from "../../model/records/columns";
 import { EFFORT_LABELS, EFFORTS, effortDescription, type Effort } from "../../model/records/effort";
 import { boardOf, liveProjects } from "../../model/records/queries";
 import { isOccurrence, type Task } from "../../model/records/task";
-import { currentColumnId, moveToColumn } from "../../model/writes/status";
+import { currentColumnId, moveToColumnById } from "../../model/writes/status";
 import { SchedulePopover } from "../dates/SchedulePopover";
 import { useClock } from "../list/useClock";
 import { CommitSelect } from "./CommitSelect";
@@ -63,7 +63,7 @@ export function Properties({ task, scoped, edit, onOpen }: PropertiesProps) {
           onChange={(e) => {
             const column = columns.find((c) => c.id === e.target.value);
             if (!column) return;
-            settleAction(changeTask(engine, task, (view) => moveToColumn(view, task, column.id), { title: `Moved to ${column.name}` }), "move the task");
+            settleAction(changeTask(engine, task, (view) => moveToColumnById(view, task, column.id), { title: `Moved to ${column.name}` }), "move the task");
           }}
         >
           {columns.map((c) => (

@@ -6,7 +6,7 @@ import { openTestEngine } from "../../testing/engine";
 import { normalizeRule } from "../recurrence";
 import { createRoutine, occurrenceId, resolveTask } from "../routines";
 import { createSubtask, createTask } from "../writes/create";
-import { currentColumnId, moveToColumn } from "../writes/status";
+import { currentColumnId, moveToColumnById } from "../writes/status";
 import {
   doneOccurrences,
   pastCompletions,
@@ -80,23 +80,23 @@ describe("status columns", () => {
     const engine = await openTestEngine();
     const id = await createTask(engine, { title: "Write", projectId: null });
     expect(currentColumnId(engine, liveTask(engine, id)!)).toBe("inbox-todo");
-    expect(await moveToColumn(engine, liveTask(engine, id)!, "inbox-doing")).toBe(true);
+    expect(await moveToColumnById(engine, liveTask(engine, id)!, "inbox-doing")).toBe(true);
     expect(liveTask(engine, id)!).toMatchObject({ status: "inbox-doing", done: false });
     const started = liveTask(engine, id)!.startedAt;
     expect(started).not.toBeNull();
-    await moveToColumn(engine, liveTask(engine, id)!, "inbox-done");
+    await moveToColumnById(engine, liveTask(engine, id)!, "inbox-done");
     expect(liveTask(engine, id)!).toMatchObject({ status: "inbox-done", done: true });
-    await moveToColumn(engine, liveTask(engine, id)!, "inbox-doing");
+    await moveToColumnById(engine, liveTask(engine, id)!, "inbox-doing");
     expect(liveTask(engine, id)!).toMatchObject({ status: "inbox-doing", done: false, startedAt: started });
-    expect(await moveToColumn(engine, liveTask(engine, id)!, "inbox-doing")).toBe(false);
-    expect(await moveToColumn(engine, liveTask(engine, id)!, "no-such-column")).toBe(false);
+    expect(await moveToColumnById(engine, liveTask(engine, id)!, "inbox-doing")).toBe(false);
+    expect(await moveToColumnById(engine, liveTask(engine, id)!, "no-such-column")).toBe(false);
   });
 
   it("a virtual occurrence is stored when moved", async () => {
     const engine = await openTestEngine();
     const rid = await createRoutine(engine, { title: "Stretch", rule: normalizeRule({ freq: "daily" })!, start: "2025-01-01" }, "2025-01-10");
     const occ = occurrenceId(rid, "2025-01-10");
-    await moveToColumn(engine, resolveTask(engine, occ)!, "inbox-doing");
+    await moveToColumnById(engine, resolveTask(engine, occ)!, "inbox-doing");
     expect(engine.get("task", occ)!.fields.status).toBe("inbox-doing");
     expect(resolveTask(engine, occ)!.virtual).toBe(false);
   });

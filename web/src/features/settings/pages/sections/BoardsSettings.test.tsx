@@ -1,0 +1,119 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { afterEach, describe, expect, it } from "vitest";
+import { RecordEngine, offlineTransport } from "../../../../core/data/engine";
+import { setUndoToaster, type ToastRequest } from "../../../../core/data/undo";
+import { DEVICE, MemoryStore } from "../../../../core/data/testSupport";
+import { EngineContext } from "../../../../bindings/engineContext";
+import { boardSettingsSection } from "../../../boards";
+import { boardColumns } from "../../../tasks";
+import BoardsSettings from "./BoardsSettings";
+
+const settle = () => act(() => new Promise((r) => setTimeout(r, 300)));
+const row = (id: string) => within(document.getElementById(`settings-${id}`)!);
+const names = (engine: RecordEngine) => boardSettingsSection.get(engine).defaultColumns.map((c) => `${c.name}:${c.kind}`);
+
+async function setup() {
+  const engine = await RecordEngine.open(new MemoryStore(), offlineTransport, DEVICE);
+  render(
+    <EngineContext.Provider value={engine}>
+      <BoardsSettings />
+    </EngineContext.Provider>,
+  );
+  fireEvent.click(screen.getByRole("button", { name: "More options" }));
+  return engine;
+}
+
+afterEach(cleanup);
+
+describe("Boards settings", () => {
+  it("stores the card fields in their fixed order and marks the row Saved", async () => {
+    const engine = await setup();
+    expect(row("card-fields").queryByText("Saved")).toBeNull();
+    fireEvent.click(screen.getByRole("checkbox", { name: "Priority" }));
+    await settle();
+    expect(boardSettingsSection.get(engine).cardFields).not.toContain("priority");
+    expect(row("card-fields").getByText("Saved")).toBeTruthy();
+    fireEvent.click(screen.getByRole("checkbox", { name: "Priority" }));
+    await settle();
+    expect(boardSettingsSection.get(engine).cardFields[0]).toBe("priority");
+  });
+
+  it("saves a name when the field is left and never stores a blank one", async () => {
+    const engine = await setup();
+    const first = screen.getByRole("textbox", { name: "Column 1 name" });
+    fireEvent.change(first, { target: { value: "  Later  " } });
+    expect(names(engine)).toEqual(["To do:todo", "In progress:doing", "Done:done"]);
+    fireEvent.blur(first);
+    await settle();
+    expect(names(engine)).toEqual(["Later:todo", "In progress:doing", "Done:done"]);
+    expect(row("default-columns").getByText("Saved")).toBeTruthy();
+    fireEvent.change(first, { target: { value: "   " } });
+    fireEvent.blur(first);
+    await settle();
+    expect(names(engine)[0]).toBe("Later:todo");
+    expect((first as HTMLInputElement).value).toBe("Later");
+  });
+
+  it("changes kinds, moves and removes columns, keeping at least one and at most twelve", async () => {
+    const engine = await setup();
+    fireEvent.change(screen.getByRole("combobox", { name: "Column 2 kind" }), { target: { value: "done" } });
+    await settle();
+    fireEvent.click(screen.getByRole("button", { name: "Move Done down" }));
+    await settle();
+    expect(names(engine)).toEqual(["To do:todo", "In progress:done", "Done:done"]);
+    fireEvent.click(screen.getByRole("button", { name: "Move Done up" }));
+    await settle();
+    expect(names(engine)).toEqual(["To do:todo", "Done:done", "In progress:done"]);
+    for (const name of ["Done", "In progress"]) {
+      fireEvent.click(screen.getByRole("button", { name: `Remove ${name}` }));
+      await settle();
+    }
+    expect(names(engine)).toEqual(["To do:todo"]);
+    expect((screen.getByRole("button", { name: "Remove To do" }) as HTMLButtonElement).disabled).toBe(true);
+    const add = screen.getByRole("button", { name: "Add column" }) as HTMLButtonElement;
+    for (let i = 0; i < 11; i++) {
+      fireEvent.click(add);
+      await settle();
+    }
+    expect(names(engine)).toHaveLength(12);
+    expect(names(engine)[11]).toBe("New column:todo");
+    expect(add.disabled).toBe(true);
+  });
+
+  it("keeps existing boards as they were, then adds the missing columns to them with one undo", async () => {
+    const toasts: ToastRequest[] = [];
+    setUndoToaster((request) => {
+      toasts.push(request);
+      return { dismiss: () => undefined, isShown: () => true };
+    });
+    const engine = await setup();
+    expect(screen.queryByRole("button", { name: /Add missing columns/ })).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Add column" }));
+    await settle();
+    expect(boardColumns(engine, "inbox").map((c) => c.name)).toEqual(["To do", "In progress", "Done"]);
+    fireEvent.click(screen.getByRole("button", { name: "Add missing columns to 1 existing board" }));
+    await settle();
+    expect(boardColumns(engine, "inbox").map((c) => c.name)).toEqual(["To do", "In progress", "Done", "New column"]);
+    expect(screen.queryByRole("button", { name: /Add missing columns/ })).toBeNull();
+    expect(toasts.map((t) => [t.title, t.description])).toEqual([["Columns added", "to 1 board"]]);
+    await act(async () => {
+      toasts[0]!.action!.run();
+      await new Promise((r) => setTimeout(r, 300));
+    });
+    setUndoToaster(null);
+    expect(boardColumns(engine, "inbox").map((c) => c.name)).toEqual(["To do", "In progress", "Done"]);
+  });
+
+  it("resets the default columns to the built-in three", async () => {
+    const engine = await setup();
+    fireEvent.click(screen.getByRole("button", { name: "Remove Done" }));
+    await settle();
+    fireEvent.click(screen.getByRole("button", { name: "Default columns options" }));
+    await act(async () => {
+      fireEvent.click(await screen.findByRole("menuitem", { name: /Reset to default/ }));
+      await new Promise((r) => setTimeout(r, 300));
+    });
+    expect(names(engine)).toEqual(["To do:todo", "In progress:doing", "Done:done"]);
+  });
+});

@@ -1,0 +1,29 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { afterEach, describe, expect, it } from "vitest";
+import { RecordEngine, offlineTransport } from "../../../../core/data/engine";
+import { DEVICE, MemoryStore } from "../../../../core/data/testSupport";
+import { EngineContext } from "../../../../bindings/engineContext";
+import { notesSettings } from "../../../notes";
+import NotesSettings from "./NotesSettings";
+
+const noop = () => undefined;
+
+afterEach(cleanup);
+
+describe("Notes settings", () => {
+  it("turns the trash's auto-empty on and marks its row Saved", async () => {
+    const engine = await RecordEngine.open(new MemoryStore(), offlineTransport, DEVICE);
+    render(
+      <EngineContext.Provider value={engine}>
+        <NotesSettings desktop={false} online={false} version={null} openSheet={noop} sendFeedback={noop} />
+      </EngineContext.Provider>,
+    );
+    const trash = within(document.getElementById("settings-trash-auto-empty")!);
+    expect(notesSettings.get(engine).trashAutoEmpty).toBe(false);
+    fireEvent.click(screen.getByRole("switch", { name: "Empty trash automatically after 30 days" }));
+    await act(() => new Promise((r) => setTimeout(r, 300)));
+    expect(notesSettings.get(engine).trashAutoEmpty).toBe(true);
+    expect(trash.getByText("Saved")).toBeTruthy();
+  });
+});
