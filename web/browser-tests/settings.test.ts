@@ -48,7 +48,7 @@ describe("settings page", () => {
   it.each([
     ["/settings#settings-palette", "Appearance", "palette"],
     ["/settings?section=notes#settings-palette", "Notes & files", null],
-    ["/settings?section=adhd#settings-sound", "ADHD mode", null],
+    ["/settings?section=adhd#settings-sound", "ADHD mode", "adhd-mode"],
   ])("%s opens %s", async (path, title, row) => {
     const { page, close } = await open(path);
     expect(await sectionTitle(page)).toBe(title);
