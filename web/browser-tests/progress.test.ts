@@ -159,6 +159,9 @@ describe("progress", () => {
       await field.fill("60");
       await goal.getByText("Saved").waitFor();
       await page.screenshot({ path: join(SHOTS, "settings.png"), fullPage: true });
+      await page.getByRole("button", { name: "More options" }).click();
+      await page.locator("#settings-reset-progress").scrollIntoViewIfNeeded();
+      await page.screenshot({ path: join(SHOTS, "settings-more.png") });
 
       await page.getByRole("link", { name: "see your progress" }).click();
       await page.getByText("Goal 60 XP").waitFor();
