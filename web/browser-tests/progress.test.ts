@@ -1,7 +1,8 @@
 // ADHD mode in Chromium against the stand-in: turning it on at /progress,
 // the gains toast with its coin burst, reopening, a level-up dialog, a
 // purchase undone from the history, a second browser agreeing on the
-// balance, and the project picker's scope. Screenshots of the page land in
+// balance, the settings page's switch and daily goal, and the project
+// picker's scope. Screenshots of the page land in
 // test-results/progress-shots.
 import { existsSync, mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
@@ -142,6 +143,34 @@ describe("progress", () => {
       await other.close();
     }
   });
+  it("turns ADHD mode on from its settings page and a custom daily goal reaches the overview", async () => {
+    const ctx = await context(await newAccount());
+    try {
+      const { page, errors } = await open(ctx, "/settings?section=adhd");
+      expect(await page.locator("[data-settings-row]").evaluateAll((rows) => rows.map((r) => r.getAttribute("data-settings-row")))).toEqual(["adhd-mode"]);
+      await page.getByRole("switch", { name: "Turn on ADHD mode" }).click();
+      await toast(page, "ADHD mode is on").waitFor();
+      const goal = page.locator("#settings-daily-goal");
+      await goal.getByRole("radio", { name: "Custom" }).click();
+      const field = goal.getByRole("spinbutton", { name: "Daily goal" });
+      await expect.poll(() => field.inputValue()).toBe("50");
+      await field.fill("5");
+      expect(await field.getAttribute("aria-invalid")).toBe("true");
+      await field.fill("60");
+      await goal.getByText("Saved").waitFor();
+      await page.screenshot({ path: join(SHOTS, "settings.png"), fullPage: true });
+      await page.getByRole("button", { name: "More options" }).click();
+      await page.locator("#settings-reset-progress").scrollIntoViewIfNeeded();
+      await page.screenshot({ path: join(SHOTS, "settings-more.png") });
+
+      await page.getByRole("link", { name: "see your progress" }).click();
+      await page.getByText("Goal 60 XP").waitFor();
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+
   it("narrows the overview to one project from the picker, kept in the address and the stored choice", async () => {
     const ctx = await context(await newAccount());
     try {

@@ -48,7 +48,7 @@ describe("settings page", () => {
   it.each([
     ["/settings#settings-palette", "Appearance", "palette"],
     ["/settings?section=notes#settings-palette", "Notes & files", null],
-    ["/settings?section=adhd#settings-sound", "ADHD mode", null],
+    ["/settings?section=adhd#settings-sound", "ADHD mode", "adhd-mode"],
     ["/settings?section=boards#settings-default-columns", "Boards & sprints", "default-columns"],
     ["/settings?section=calendar#settings-done-tasks", "Calendar", "done-tasks"],
   ])("%s opens %s", async (path, title, row) => {

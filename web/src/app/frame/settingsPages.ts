@@ -1,8 +1,10 @@
 // Settings pages whose controls live outside the settings feature, plugged
 // into its registry once, when the frame's routes load.
 import { AccountSettings } from "../../features/account";
+import { AdhdSettings } from "../../features/progress";
 import { registerSettingsPage } from "../../features/settings";
 import AppearanceSettings from "../theme/AppearanceSettings";
 
 registerSettingsPage("account", AccountSettings);
 registerSettingsPage("appearance", AppearanceSettings);
+registerSettingsPage("adhd", AdhdSettings);

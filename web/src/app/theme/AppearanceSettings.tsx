@@ -1,6 +1,8 @@
 // The Appearance settings page: the `general` group lives with the app's
 // theme, so its page is plugged into the settings registry from here.
+import { useEngineRecords } from "../../bindings/engineContext";
 import { useSettings } from "../../bindings/settings";
+import { adhdSection, weekStartMessage } from "../../features/progress";
 import { Select } from "../../ui/Input";
 import { Segmented } from "../../ui/Segmented";
 import { Switch } from "../../ui/Switch";
@@ -32,6 +34,9 @@ export default function AppearanceSettings() {
   const [values, set] = useSettings(general);
   const palette = paletteOf(values.palette);
   const oneMode = paletteModes(palette).length === 1;
+  // Game weeks and Metrics follow the account's pinned day while this stays on the language default.
+  const engine = useEngineRecords();
+  const weekNote = weekStartMessage(engine, adhdSection.get(engine).enabled);
   return (
     <>
       <SettingsGroup title="Theme">
@@ -120,14 +125,17 @@ export default function AppearanceSettings() {
       </SettingsGroup>
       <SettingsGroup title="Dates and times">
         <SettingRow id="week-start" {...rowFields(general, values, set, "week-start")}>
-          <Select aria-label="Week starts on" value={String(values.weekStart)} onChange={(e) => set({ weekStart: (e.target.value === "locale" ? "locale" : Number(e.target.value)) as WeekStart })}>
-            <option value="locale">Language default</option>
-            {DAYS.map((d, i) => (
-              <option key={d} value={i}>
-                {d}
-              </option>
-            ))}
-          </Select>
+          <div className="settings-stack">
+            <Select aria-label="Week starts on" value={String(values.weekStart)} onChange={(e) => set({ weekStart: (e.target.value === "locale" ? "locale" : Number(e.target.value)) as WeekStart })}>
+              <option value="locale">Language default</option>
+              {DAYS.map((d, i) => (
+                <option key={d} value={i}>
+                  {d}
+                </option>
+              ))}
+            </Select>
+            {weekNote && <p className="settings-note">{weekNote}</p>}
+          </div>
         </SettingRow>
         <SettingRow id="time-format" {...rowFields(general, values, set, "time-format")}>
           <Select aria-label="Time format" value={values.timeFormat} onChange={(e) => set({ timeFormat: e.target.value as TimeFormat })}>

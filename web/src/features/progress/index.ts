@@ -27,6 +27,7 @@ export { GameOverlay } from "./components/GameOverlay";
 export { useLedger, useGameData } from "./components/useLedger";
 export { LevelBadge } from "./components/LevelBadge";
 export { switchAdhd } from "./components/adhdSwitch";
+export { AdhdSettings } from "./components/AdhdSettings";
 export { ProjectPicker } from "./components/ProjectPicker";
 export { AccountWide } from "./components/AccountWide";
 export { useMetricsProject, type ScopeChoice } from "./components/useMetricsProject";

@@ -11,3 +11,6 @@ export { registerSettingsPage, type SettingsPageContext, type SettingsPageCompon
 export { SettingRow, SettingsGroup, MoreOptions } from "./components/SettingRow";
 export { webLink } from "./model/safeLink";
 export { rowFields, type RowFields } from "./components/rowFields";
+export { NumberSetting, AutoCustom } from "./components/NumberSetting";
+export { DangerZone } from "./components/DangerZone";
+export { acceptNumber, type NumberBounds } from "./model/numberField";
