@@ -10,6 +10,7 @@ import { startService } from "../src/test/standIn";
 import { WEB_DIST } from "./chromium";
 import { useBrowserWith } from "./fixture";
 import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
+import { pastSetup } from "./signIn";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/settings-shots");
 
@@ -24,8 +25,7 @@ let accounts = 0;
 async function newAccount(): Promise<string> {
   const email = `settings-pages-${process.pid}-${++accounts}@test.localhost`;
   const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
-  // Past the setup a new, empty account would open over the page.
-  await fixture.server.control("POST", "write", { account: id, cells: [{ t: "setting", id: "onboarding", f: "setup_done", v: true }] });
+  await pastSetup(fixture.server, id);
   return id;
 }
 

@@ -25,7 +25,9 @@ beforeAll(() => mkdirSync(SHOTS, { recursive: true }));
 let accounts = 0;
 async function newAccount(): Promise<string> {
   const email = `tasks-${process.pid}-${++accounts}@test.localhost`;
-  return (await fixture.server.control<{ id: string }>("POST", "account", { email })).id;
+  const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
+  await pastSetup(fixture.server, id);
+  return id;
 }
 
 const context = (account: string, options: { width?: number; height?: number; touch?: boolean; dark?: boolean } = {}) =>
@@ -56,7 +58,6 @@ const addBox = (page: Page) => page.getByRole("combobox", { name: "Add a task" }
 describe("task lists", () => {
   it("show their empty states", async () => {
     const account = await newAccount();
-    await pastSetup(fixture.server, account);
     const ctx = await context(account);
     try {
       const { page, errors } = await open(ctx, "/inbox");

@@ -414,9 +414,18 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
     e.preventDefault();
     const next = model.columns[at + (e.key === "]" ? 1 : -1)];
     if (!next) return;
+    // The card is drawn anew in its new cell once the write comes back; it
+    // takes the focus there, however long that takes.
+    refocus.current = { id: card.task.id, cell: cellKey(lane, next.key) };
     drop(card.task.id, cellKey(lane, next.key), 0);
-    requestAnimationFrame(() => focusCard(card.task.id));
   };
+  const refocus = useRef<{ id: string; cell: string } | null>(null);
+  useLayoutEffect(() => {
+    const want = refocus.current;
+    if (want === null || !model.cells.get(want.cell)?.some((c) => c.task.id === want.id)) return;
+    refocus.current = null;
+    focusCard(want.id);
+  });
 
   // Cards keep the same handlers across renders, which read the latest board.
   const latest = useRef({ onKey, start });
