@@ -1,6 +1,7 @@
 // The task sheet, routines and the trash in Chromium against the stand-in: a
 // row opens the sheet, a rename saves on blur, J steps to the next row; a Plan
-// ahead block; a new routine lands under Weekly and one occurrence is renamed
+// ahead block; a task's note made in the sheet shows on its own page; a new
+// routine lands under Weekly and one occurrence is renamed
 // alone; a task with two subtasks deleted shows one trash row and comes back
 // whole; emptying the trash reaches another browser; offline the trash
 // only restores; restoring what another browser purged is refused.
@@ -76,6 +77,38 @@ describe("task sheet", () => {
       await page.screenshot({ path: join(SHOTS, "task-sheet.png") });
       await page.keyboard.press("Escape");
       await sheet(page).waitFor({ state: "detached" });
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+});
+
+describe("task note", () => {
+  it("creates the task's note from the sheet, and what is typed there is on the note's page", async () => {
+    const ctx = await context(await newAccount());
+    try {
+      const { page, errors } = await open(ctx, "/inbox");
+      await seed(page, [task("n1", { title: "Plan the picnic" })]);
+      await row(page, "Plan the picnic").click();
+      const area = sheet(page).getByRole("region", { name: "Note" });
+      await area.getByText("No note linked").waitFor();
+      await area.screenshot({ path: join(SHOTS, "task-note-empty.png") });
+      await area.getByRole("button", { name: "Create note" }).click();
+      const picker = page.getByRole("dialog", { name: "New note from template" });
+      await picker.getByRole("option", { name: "Blank note" }).click();
+      const title = area.getByRole("textbox", { name: "Note title" });
+      await expect.poll(() => title.inputValue()).toBe("Plan the picnic");
+      await area.locator(".cm-content").click();
+      await page.keyboard.type("Bring the blue blanket");
+      await area.locator(".cm-content", { hasText: "Bring the blue blanket" }).waitFor();
+      await page.screenshot({ path: join(SHOTS, "task-note.png") });
+
+      await area.getByRole("link", { name: "Open note" }).click();
+      await page.waitForURL(/\/notes\/[^/]+$/);
+      await sheet(page).waitFor({ state: "detached" });
+      await expect.poll(() => page.getByRole("textbox", { name: "Note title" }).inputValue()).toBe("Plan the picnic");
+      await page.locator("main .cm-content", { hasText: "Bring the blue blanket" }).waitFor();
       expect(errors).toEqual([]);
     } finally {
       await ctx.close();

@@ -15,5 +15,7 @@ export const loadNoteEditor = () => import("./editor/NoteEditor");
 /** The note editor, loaded on first use: render it inside a Suspense boundary. */
 export const NoteEditor = lazy(() => loadNoteEditor().then((m) => ({ default: m.NoteEditor })));
 export const loadNotesPage = () => import("./pages/NotesPage");
+/** The task detail's note area: the task's note inline, or ways to link or make one. */
+export { TaskNoteArea } from "./components/taskNote/TaskNoteArea";
 /** Set while the notes workspace is shown: opens a note in a new pane. */
 export { workspacePaneOpener } from "./components/workspace/paneStore";

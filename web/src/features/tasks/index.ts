@@ -58,6 +58,7 @@ export {
   openNewTask,
   setTaskFramePort,
   type TaskFramePort,
+  type TaskNoteAreaProps,
   type NewProjectRequest,
   type ProjectDialogKind,
 } from "./components/framePort";

@@ -20,3 +20,4 @@ export * from "./data";
 export * from "./settings";
 export * from "./openLink";
 export * from "./lastNote";
+export * from "./taskNote";

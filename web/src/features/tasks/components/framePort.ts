@@ -1,9 +1,11 @@
 // What the task lists ask of the frame around them: opening a task, the
 // new-task dialog, and the project dialogs. The app installs the real ones
 // once; until then (and in tests without a frame) these do nothing.
+import type { ReactNode } from "react";
 import { createStore, useStore } from "../../../lib/store";
 import type { ProjectColourKey } from "../../../lib/theme/palettes";
 import type { AddContext } from "../model/quickAdd/addBox";
+import type { Task } from "../model/records/task";
 
 export type ProjectDialogKind = "colour" | "calendar" | "priority" | "notes-folder" | "work-log";
 
@@ -14,6 +16,12 @@ export interface NewProjectRequest {
   go?: boolean;
 }
 
+/** What the task detail hands its note area. */
+export interface TaskNoteAreaProps {
+  task: Task;
+  variant: "modal" | "page";
+}
+
 export interface TaskFramePort {
   /** Opens a task: its sheet, or for now its page. */
   openTask(id: string): void;
@@ -21,6 +29,8 @@ export interface TaskFramePort {
   openProjectDialog(kind: ProjectDialogKind, projectId: string): void;
   hasProjectDialog(kind: ProjectDialogKind): boolean;
   openNewProject(request: NewProjectRequest): void;
+  /** Draws the task detail's note area (the notes feature owns it). */
+  noteArea(props: TaskNoteAreaProps): ReactNode;
 }
 
 const installed = createStore<Partial<TaskFramePort>>({});
@@ -39,6 +49,12 @@ export function useFramePort(): void {
 }
 
 const port = (): Partial<TaskFramePort> => installed.get();
+
+/** Draws the installed note area, if any; re-renders once it is installed. */
+export function useNoteArea(): (props: TaskNoteAreaProps) => ReactNode {
+  const draw = useStore(installed).noteArea;
+  return (props) => draw?.(props) ?? null;
+}
 
 /** The one way rows, toasts and keys open a task. */
 export function openTask(id: string): void {

@@ -9,7 +9,7 @@ import { Button } from "../../../../ui/Button";
 import { Dialog } from "../../../../ui/Dialog";
 import { notesData } from "../../model/data";
 import { folderPathNames } from "../../model/treeView/rows";
-import { noteFromTemplate } from "../../model/templates/fromTemplate";
+import { noteFromTemplate, type TemplateTask } from "../../model/templates/fromTemplate";
 import { pickerEntries, type PickerEntry } from "../../model/templates/picker";
 import type { NoteView } from "../../model/views";
 import "./templates.css";
@@ -22,9 +22,11 @@ export interface NewFromTemplateDialogProps {
   /** Opens the made note: with the cursor in the body, or the title focused for a blank one. */
   onMade: (noteId: string, focus: "body" | "title") => void;
   newBlank: (folderId: string | null) => void;
+  /** The task the note is made for, when there is one. */
+  task?: TemplateTask;
 }
 
-export function NewFromTemplateDialog({ folderId, onClose, onMade, newBlank }: NewFromTemplateDialogProps) {
+export function NewFromTemplateDialog({ folderId, onClose, onMade, newBlank, task }: NewFromTemplateDialogProps) {
   const engine = useEngine();
   const bodies = useBodies(false);
   const data = notesData(engine);
@@ -37,7 +39,7 @@ export function NewFromTemplateDialog({ folderId, onClose, onMade, newBlank }: N
   const make = (template: NoteView) => {
     if (!navigator.onLine) return setState({ kind: "offline" });
     setState({ kind: "busy" });
-    noteFromTemplate(engine, bodies, noteFromTemplateCall(engine), template, folderId).then(
+    noteFromTemplate(engine, bodies, noteFromTemplateCall(engine), template, folderId, undefined, task).then(
       (id) => {
         onClose();
         onMade(id, "body");

@@ -54,6 +54,20 @@ describe("making a note from a template", () => {
     expect(sent[0]!.order > last.order).toBe(true);
   });
 
+  it("names a task's note after the task and fills in its project", async () => {
+    const { engine, template, sent, bodies } = await setup();
+    await createNote(engine, "Fix the tap", null, notesData(engine).tree.notes);
+    const make = async (noteId: string, body: FromTemplateRequest) => {
+      sent.push(body);
+      return { created: true, id: noteId, rev: 0 };
+    };
+    await noteFromTemplate(engine, bodies, make, template, null, undefined, { title: " Fix the tap ", project: "Home" });
+    expect(sent[0]).toMatchObject({ title: "Fix the tap 2", vars: { title: "Fix the tap", project: "Home" } });
+    // A task without a title falls back to the template's own naming.
+    await noteFromTemplate(engine, bodies, make, template, null, new Date(2025, 5, 11, 9, 0), { title: " ", project: "" });
+    expect(sent[1]!.title).toMatch(/^Meeting notes · .*2025/);
+  });
+
   it("asks again without the template when it is gone", async () => {
     const { engine, template, sent, bodies } = await setup();
     await noteFromTemplate(engine, bodies, async (noteId, body) => {

@@ -20,6 +20,12 @@ export interface TemplateBodies {
 
 export type MakeNote = (noteId: string, body: FromTemplateRequest) => Promise<MadeNote>;
 
+/** The task a note is made for: its title names the note, its project fills `project`. */
+export interface TemplateTask {
+  title: string;
+  project: string;
+}
+
 /** The variables for a date and time; `previous` is always there ("—" outside routines). */
 export function templateValues(date: string, hours: number, minutes: number, extra: TemplateValues = {}): TemplateValues {
   const long = formatDate(date, { year: true, longMonth: true });
@@ -44,10 +50,12 @@ export async function noteFromTemplate(
   template: NoteView,
   folderId: string | null,
   now: Date = new Date(engine.now()),
+  task?: TemplateTask,
 ): Promise<string> {
   const date = todayOf(now.getTime());
-  const values = templateValues(date, now.getHours(), now.getMinutes());
-  const title = titleFromTemplate(template.title, values, date);
+  const taskTitle = task?.title.trim() ?? "";
+  const values = templateValues(date, now.getHours(), now.getMinutes(), task ? { project: task.project } : {});
+  const title = taskTitle !== "" ? taskTitle : titleFromTemplate(template.title, values, date);
   await bodies.sync(template.id);
   const data = notesData(engine);
   const node = folderId !== null ? data.tree.nodes.get(folderId) : undefined;

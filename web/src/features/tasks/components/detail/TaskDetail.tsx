@@ -10,6 +10,7 @@ import { isOccurrence, type Task } from "../../model/records/task";
 import { resolveTask } from "../../model/routines/occurrence";
 import { restoreTask } from "../../model/writes/trash";
 import { setResumeNote } from "../../model/writes/properties";
+import { useNoteArea } from "../framePort";
 import { EditableText } from "./EditableText";
 import { Properties } from "./Properties";
 import { Subtasks } from "./Subtasks";
@@ -51,6 +52,7 @@ export function TaskDetail({ id, variant, onOpen, onDeleted }: TaskDetailProps) 
 
 function TaskDetailBody({ task, variant, onOpen, onDeleted }: { task: Task } & Omit<TaskDetailProps, "id">) {
   const engine = useEngineRecords();
+  const noteArea = useNoteArea();
   const tree = liveTaskTree(engine);
   const ancestors = task.virtual ? [] : tree.ancestors(task.id);
   const descendants = task.virtual ? 0 : tree.descendants(task.id).length;
@@ -123,6 +125,7 @@ function TaskDetailBody({ task, variant, onOpen, onDeleted }: { task: Task } & O
         />
         {!task.virtual && <Subtasks task={task} onOpen={onOpen} />}
         <TimeSection task={task} />
+        {!task.virtual && noteArea({ task, variant })}
       </div>
       <aside className="task-detail__aside" aria-label="Properties">
         <Properties task={task} scoped={scoped} edit={edit} onOpen={onOpen} />
