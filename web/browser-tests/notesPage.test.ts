@@ -29,6 +29,8 @@ async function newAccount(): Promise<string> {
 }
 
 const panes = (page: Page) => page.locator("section[data-pane]");
+// The default templates the account gets after its first sync, in their own folder.
+const DEFAULT_TEMPLATES = ["Meeting notes", "Sprint planning", "Sprint retro", "1:1", "Weekly review", "Daily journal", "Workout log", "Project brief"];
 const title = (page: Page) => page.getByRole("textbox", { name: "Note title" });
 
 describe("the notes page", () => {
@@ -107,7 +109,8 @@ describe("the notes page", () => {
         await page.keyboard.type(`about ${name}`);
         await list.locator("a[data-note-row]", { hasText: name }).waitFor();
       }
-      const rows = () => list.locator("a[data-note-row]").allInnerTexts();
+      // The notes typed here, apart from the default templates whenever they arrive.
+      const rows = async () => (await list.locator("a[data-note-row]").allInnerTexts()).filter((t) => !DEFAULT_TEMPLATES.includes(t));
       expect(await rows()).toEqual(["Beans", "Apples"]);
 
       // Sorted by name, then a key move switches to manual order in the order shown.
@@ -176,6 +179,15 @@ describe("the notes page", () => {
       await page.keyboard.press("Enter");
       await expect.poll(() => title(page).inputValue(), { timeout: 15_000 }).toMatch(/^Standup · .* 2$/);
       await page.screenshot({ path: join(SHOTS, "from-template.png") });
+
+      // The default templates arrive after the first sync; "Meeting notes" is filled in like any other.
+      await list.locator("a[data-note-row]", { hasText: "Meeting notes" }).waitFor({ timeout: 15_000 });
+      await list.getByRole("button", { name: "Show templates" }).click();
+      await list.getByRole("button", { name: "New note from template…" }).click();
+      await page.getByRole("textbox", { name: "Find a template…" }).fill("meeting");
+      await page.keyboard.press("Enter");
+      await expect.poll(() => title(page).inputValue(), { timeout: 15_000 }).toMatch(/^Meeting notes · /);
+      await expect.poll(() => page.locator(".cm-content .cm-line").first().textContent(), { timeout: 15_000 }).toMatch(/^\*\*When:\*\* \w+ \d+, 2025, /);
       expect(errors).toEqual([]);
     } finally {
       await ctx.close();

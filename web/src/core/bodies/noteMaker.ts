@@ -13,6 +13,15 @@ export interface FromTemplateRequest {
   vars: Record<string, string>;
 }
 
+/** A default template seeded with its text as it stands. */
+export interface SeedTemplateRequest {
+  text: string;
+  title: string;
+  folder_id: string | null;
+  order: "";
+  is_template: true;
+}
+
 export interface MadeNote {
   created: boolean;
   id: string;
@@ -35,7 +44,7 @@ export function readMadeNote(raw: unknown): MadeNote {
 }
 
 export function noteFromTemplateCall(engine: RecordEngine, request: RequestFn = apiRequest) {
-  return (noteId: string, body: FromTemplateRequest): Promise<MadeNote> =>
+  return (noteId: string, body: FromTemplateRequest | SeedTemplateRequest): Promise<MadeNote> =>
     withAccount(engine, async (account) =>
       readMadeNote(await request("POST", `/notes/${segment(noteId)}/from-template`, body, accountHeader(account()))),
     );

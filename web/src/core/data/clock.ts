@@ -92,6 +92,22 @@ export class HybridClock {
     return this.last();
   }
 
+  /**
+   * A fresh stamp that also sorts after `previous`, the stamp of the value
+   * being replaced. After a pull-back the wall can sit below a stamp this
+   * device wrote or saw earlier; a write must still win over what it replaces.
+   * The clock itself stays where it was pulled back to.
+   */
+  nowAfter(previous: string | undefined): string {
+    const fresh = this.now();
+    if (previous === undefined || fresh > previous) return fresh;
+    const at = position(previous);
+    if (!at) return fresh;
+    return at.counter < GREATEST_COUNTER
+      ? formatStamp(at.wall, at.counter + 1, this.device)
+      : formatStamp(at.wall + 1, 0, this.device);
+  }
+
   /** Adopts a greater remote position; never issues a stamp. */
   observe(stamp: string): void {
     const at = position(stamp);

@@ -151,6 +151,29 @@ describe("set", () => {
   });
 });
 
+describe("a write after the clock was pulled back", () => {
+  // Stamps observed from a service or device running ahead, then a timed call
+  // pulling the wall back: the next write to the same field must still sort
+  // after the value it replaces, or the pulled echo of that value wins.
+  it("sorts after the value it replaces, and survives the echo of that value", async () => {
+    const { engine } = await openEngine();
+    engine.clock.observe(stamp(T + 400_000, 3));
+    await engine.set("note", "n", { title: "Untitled" });
+    const first = engine.cellOf("note", "n", "title")!;
+    engine.clock.sync(T, T, T);
+    expect(parseStamp(engine.clock.last()).wall).toBe(T);
+    await engine.set("note", "n", { title: "Apples", order: "a" });
+    const typed = engine.cellOf("note", "n", "title")!;
+    expect(typed.h > first.h).toBe(true);
+    // Another field without a newer value keeps the pulled-back time.
+    expect(parseStamp(engine.cellOf("note", "n", "order")!.h).wall).toBe(T);
+    // The pull brings back what was pushed before: it must not undo the typing.
+    const echo = { ...first, dirty: 0 as const };
+    if (echo.h > engine.cellOf("note", "n", "title")!.h) engine.applyCells([echo]);
+    expect(engine.get("note", "n")!.fields.title).toBe("Apples");
+  });
+});
+
 describe("write hooks", () => {
   it("stamps and applies follow-ups before the write that caused them", async () => {
     const { engine, store } = await openEngine();

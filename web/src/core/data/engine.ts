@@ -578,11 +578,16 @@ export class RecordEngine {
 
   // ---- Internals -------------------------------------------------------------
 
-  /** One cell per field in the object's order, each with its own fresh stamp. */
+  /**
+   * One cell per field in the object's order, each with its own fresh stamp,
+   * which always sorts after the stamp of the value it replaces.
+   */
   private stamp(type: string, id: string, fields: FieldMap): Cell[] {
     const cells: Cell[] = [];
+    const clocks = this.entities.get(type)?.get(id)?.clocks;
     for (const [f, v] of Object.entries(fields)) {
-      cells.push({ t: type, id, f, v: v === undefined ? null : v, h: this.clock.now(), dirty: 1 });
+      const previous = clocks && Object.prototype.hasOwnProperty.call(clocks, f) ? clocks[f] : undefined;
+      cells.push({ t: type, id, f, v: v === undefined ? null : v, h: this.clock.nowAfter(previous), dirty: 1 });
     }
     return cells;
   }

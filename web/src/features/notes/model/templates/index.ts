@@ -4,3 +4,4 @@ export * from "./variables";
 export * from "./routineIds";
 export * from "./freshNotes";
 export * from "./fromTemplate";
+export * from "./seed";
