@@ -7,7 +7,7 @@ import { lazy } from "react";
 
 export * from "./model";
 export { startTemplateSeeding } from "./seeding";
-export { seedDefaultTemplates, missingDefaults, isSeeding } from "./model/templates/seed";
+export { seedDefaultTemplates, missingDefaults, isSeeding, isDefaultTemplateRecord } from "./model/templates/seed";
 export type { EditorMode, NoteEditorHandle, NoteEditorProps, RevealRequest } from "./editor/NoteEditor";
 export type { ChipTask, EditorContext, EditorProject } from "./editor/context";
 export type { LineFormat } from "./editor/lineFormat";

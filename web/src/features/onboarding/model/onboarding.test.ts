@@ -83,6 +83,18 @@ describe("the onboarding record", () => {
     expect(s.setupDone).toBe(true);
   });
 
+  it("takes the default templates and their folder for a new account's own", async () => {
+    const engine = await openTestEngine();
+    await engine.set("folder", "tpl-folder", { name: "Templates" });
+    await engine.set("note", "tpl-meeting-notes", { title: "Meeting notes", is_template: true });
+    await beginSetup(engine);
+    expect(onboardingState(engine).setupStep).toBe("google");
+    expect(itemsDone(engine, onboardingState(engine)).has("note")).toBe(false);
+    // A template the person made is theirs.
+    await engine.set("note", "n1", { title: "Standup", is_template: true });
+    expect(itemsDone(engine, onboardingState(engine)).has("note")).toBe(true);
+  });
+
   it("ticks items by records or by their flag", async () => {
     const engine = await openTestEngine();
     await engine.set("block", "b1", { start: 1 });

@@ -3,6 +3,7 @@
 // counts for a flag), so it follows the account across devices.
 import type { RecordEngine } from "../../../core/data/engine";
 import { SETTING_TYPE } from "../../../core/data/settings";
+import { isDefaultTemplateRecord } from "../../notes";
 
 export const ONBOARDING_ID = "onboarding";
 
@@ -81,7 +82,7 @@ export function itemsDone(engine: RecordEngine, s: OnboardingState): Set<Checkli
   const done = new Set<ChecklistItem>();
   for (const item of CHECKLIST_ITEMS) {
     const type = ITEM_TYPES[item];
-    if (s.did.has(item) || (type !== undefined && engine.all(type).length > 0)) done.add(item);
+    if (s.did.has(item) || (type !== undefined && hasOwnRecords(engine, type))) done.add(item);
   }
   return done;
 }
@@ -90,7 +91,16 @@ export function itemsDone(engine: RecordEngine, s: OnboardingState): Set<Checkli
 const COUNTED_TYPES = ["task", "note", "project", "folder", "routine", "event", "block"];
 
 export function hasCountedRecords(engine: RecordEngine): boolean {
-  return COUNTED_TYPES.some((type) => engine.all(type).length > 0);
+  return COUNTED_TYPES.some((type) => hasOwnRecords(engine, type));
+}
+
+/**
+ * Records of the type the person made: the default templates, which arrive
+ * on their own right after the first sync, neither make an account old nor
+ * tick "note" off.
+ */
+function hasOwnRecords(engine: RecordEngine, type: string): boolean {
+  return engine.all(type).some((r) => !isDefaultTemplateRecord(type, r.id));
 }
 
 export interface SyncOutcome {

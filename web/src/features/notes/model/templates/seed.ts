@@ -15,6 +15,15 @@ export interface SeedBodies {
 }
 
 /** The defaults whose note does not exist at all; one in the trash is there. */
+/**
+ * The default templates and their folder: the app adds them to every account
+ * by itself, so they are not something the person made.
+ */
+export function isDefaultTemplateRecord(type: string, id: string): boolean {
+  if (type === FOLDER_TYPE) return id === TEMPLATES_FOLDER_ID;
+  return type === NOTE_TYPE && DEFAULT_TEMPLATES.some((t) => defaultTemplateId(t.slug) === id);
+}
+
 export function missingDefaults(engine: RecordEngine): DefaultTemplate[] {
   return DEFAULT_TEMPLATES.filter((t) => engine.get(NOTE_TYPE, defaultTemplateId(t.slug)) === undefined && !engine.isPurged(NOTE_TYPE, defaultTemplateId(t.slug)));
 }
