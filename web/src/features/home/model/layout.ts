@@ -141,10 +141,10 @@ export function shiftWidget(widgets: readonly Widget[], id: string, step: number
 /** Pixels as whole grid units. */
 export const gridUnits = (pixels: number, unit: number): number => Math.round(pixels / unit);
 
-/** What to store when the game widgets are hidden: the shown list, then the hidden ones as they were. */
-export function withHiddenWidgets(shown: readonly Widget[], stored: readonly Widget[]): Widget[] {
+/** What to store for the shown list: it, then the hidden widgets as they were (the game's, by default). */
+export function withHiddenWidgets(shown: readonly Widget[], stored: readonly Widget[], hidden: (w: Widget) => boolean = isGameWidget): Widget[] {
   const ids = new Set(shown.map((w) => w.id));
-  return [...shown, ...stored.filter((w) => isGameWidget(w) && !ids.has(w.id))];
+  return [...shown, ...stored.filter((w) => hidden(w) && !ids.has(w.id))];
 }
 
 export const sameWidgets = (a: readonly Widget[], b: readonly Widget[]): boolean =>
