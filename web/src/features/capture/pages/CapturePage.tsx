@@ -153,7 +153,7 @@ export default function CapturePage() {
 
   if (done) {
     return (
-      <div className="capture-page">
+      <div className="page capture-page">
         <PageHeader title="Capture" />
         <div className="capture-done" role="status">
           <p className="capture-done__title">Saved {done.kind}</p>
@@ -197,7 +197,7 @@ export default function CapturePage() {
   );
 
   return (
-    <div className={phone ? "capture-page capture-page--phone" : "capture-page"}>
+    <div className={phone ? "page capture-page capture-page--phone" : "page capture-page"}>
       <PageHeader title="Capture" />
       {!phone && switcher}
       <div className="capture-box">

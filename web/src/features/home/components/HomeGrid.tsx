@@ -34,7 +34,9 @@ export interface HomeGridProps {
   render: (widget: Widget, handles: DragHandles) => ReactNode;
 }
 
-const INTERACTIVE = "button, input, select, textarea, a, [role='slider'], [contenteditable='true']";
+const INTERACTIVE = "button, input, select, textarea, [role='slider'], [contenteditable='true']";
+/** Pixels a pointer may wander before a press counts as a drag (and its click is swallowed). */
+const SLOP = 4;
 
 export function HomeGrid({ widgets, save, saveSoon, render }: HomeGridProps) {
   const box = useRef<HTMLDivElement>(null);
@@ -87,13 +89,15 @@ export function HomeGrid({ widgets, save, saveSoon, render }: HomeGridProps) {
     };
     const up = (e: PointerEvent) => {
       if (e.pointerId !== id) return;
-      // The click that ends a drag would otherwise open what lies under the pointer.
-      const swallow = (c: MouseEvent) => {
-        c.stopPropagation();
-        c.preventDefault();
-      };
-      window.addEventListener("click", swallow, { capture: true, once: true });
-      setTimeout(() => window.removeEventListener("click", swallow, { capture: true }), 0);
+      // The click that ends a drag would otherwise open what lies under the pointer (the title's link).
+      if (live && Math.max(Math.abs(live.dx), Math.abs(live.dy)) > SLOP) {
+        const swallow = (c: MouseEvent) => {
+          c.stopPropagation();
+          c.preventDefault();
+        };
+        window.addEventListener("click", swallow, { capture: true, once: true });
+        setTimeout(() => window.removeEventListener("click", swallow, { capture: true }), 0);
+      }
       finish(true);
     };
     const cancel = (e: PointerEvent) => {

@@ -59,7 +59,8 @@ export function WidgetShell({ ctx, title, link, menu = [], settings, children }:
     </div>
   );
   const heading = link ? (
-    <Link to={link} className="home-widget__title-link">
+    // A native link drag would cancel the widget's drag.
+    <Link to={link} className="home-widget__title-link" draggable={false}>
       {title}
     </Link>
   ) : (

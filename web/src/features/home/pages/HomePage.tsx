@@ -93,7 +93,7 @@ export default function HomePage() {
   };
 
   return (
-    <div className="home-page">
+    <div className="page home-page">
       <PageHeader title="Home" subtitle={formatWeekdayDate(today, { longWeekday: true, longMonth: true, year: true })} actions={addMenu} />
       <ChecklistCard />
       {widgets.length === 0 ? (
