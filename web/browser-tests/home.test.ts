@@ -42,10 +42,10 @@ async function storedWidgets(account: string): Promise<{ id: string; type: strin
   return (cell?.v as never) ?? null;
 }
 
-async function until<T>(read: () => Promise<T>, ok: (v: T) => boolean, what: string): Promise<T> {
+async function until<T, S extends T = T>(read: () => Promise<T>, ok: ((v: T) => v is S) | ((v: T) => boolean), what: string): Promise<S> {
   for (let i = 0; i < 100; i++) {
     const v = await read();
-    if (ok(v)) return v;
+    if (ok(v)) return v as S;
     await new Promise((r) => setTimeout(r, 100));
   }
   throw new Error(`timed out waiting for ${what}`);
@@ -83,7 +83,7 @@ describe("home", () => {
       await board.getByText("To do").waitFor();
       const stored = await until(() => storedWidgets(account), (v) => v !== null && v.length === 5, "the new board in the stored layout");
       // The hidden game widget is kept, after the shown ones.
-      expect(stored.map((w) => w.type)).toEqual(["tasks", "agenda", "note", "board", "next"]);
+      expect(stored!.map((w) => w.type)).toEqual(["tasks", "agenda", "note", "board", "next"]);
 
       // Drag the Today list by its title bar one half of the grid to the right: the agenda gives way below it.
       await widget(page, "tasks").locator("header").scrollIntoViewIfNeeded();
@@ -104,8 +104,8 @@ describe("home", () => {
         (v) => v?.find((w) => w.type === "tasks")?.x === 6,
         "the moved list in the stored layout",
       );
-      expect(after.find((w) => w.type === "tasks")).toMatchObject({ x: 6, y: 0 });
-      expect(after.find((w) => w.type === "agenda")).toMatchObject({ x: 6, y: 8 });
+      expect(after?.find((w) => w.type === "tasks")).toMatchObject({ x: 6, y: 0 });
+      expect(after?.find((w) => w.type === "agenda")).toMatchObject({ x: 6, y: 8 });
       // The click that ended the drag opened nothing.
       expect(page.url()).toMatch(/\/home$/);
 
