@@ -1,9 +1,9 @@
 // Capture: one box that saves a task (read by quick add) or a note (title
 // on the first line). Links and share targets can prefill it through the
 // address: `type`, `title`, `text` and `url`.
-import { useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
+import { useContext, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
 import { Link, useNavigate, useSearchParams } from "react-router";
-import { useBodies } from "../../../bindings/bodiesContext";
+import { BodiesContext } from "../../../bindings/bodiesContext";
 import { useEngineRecords } from "../../../bindings/engineContext";
 import { errorText } from "../../../lib/errorText";
 import { isApple } from "../../../lib/keymap/platform";
@@ -34,7 +34,8 @@ const NOTE_PLACEHOLDER = "Title on the first line, then anything";
 
 export default function CapturePage() {
   const engine = useEngineRecords();
-  const bodies = useBodies(false);
+  // Read only when a note is saved: the page works for tasks without the bodies.
+  const bodies = useContext(BodiesContext);
   const phone = useIsPhone();
   const navigate = useNavigate();
   const [params, setParams] = useSearchParams();
@@ -96,6 +97,7 @@ export default function CapturePage() {
         const id = await createTask(engine, task);
         saved = { kind, id, label: task.title, where };
       } else {
+        if (!bodies) throw new Error("Note bodies aren’t available here.");
         const id = await saveCapturedNote(engine, (noteId) => bodies.doc(noteId), note!, folder);
         saved = { kind, id, label: note!.title, where: null };
       }

@@ -47,6 +47,7 @@ export function HomeGrid({ widgets, save, saveSoon, render }: HomeGridProps) {
     const el = box.current;
     if (!el) return;
     setWidth(el.clientWidth);
+    if (typeof ResizeObserver === "undefined") return;
     const observer = new ResizeObserver(() => setWidth(el.clientWidth));
     observer.observe(el);
     return () => observer.disconnect();
