@@ -12,6 +12,7 @@ import { useEngineRecords } from "../../../bindings/engineContext";
 import { ChecklistCard, PageHint } from "../../onboarding";
 import { engineToday } from "../../tasks";
 import { HomeGrid, type DragHandles } from "../components/HomeGrid";
+import { RecapBanner } from "../components/RecapBanner";
 import { isShown, useHomeLayout } from "../components/useHomeLayout";
 import type { WidgetContext } from "../components/WidgetShell";
 import { AgendaWidget } from "../components/widgets/AgendaWidget";
@@ -96,6 +97,7 @@ export default function HomePage() {
     <div className="page home-page">
       <PageHeader title="Home" subtitle={formatWeekdayDate(today, { longWeekday: true, longMonth: true, year: true })} actions={addMenu} />
       <ChecklistCard />
+      {adhd && <RecapBanner />}
       {widgets.length === 0 ? (
         <EmptyState icon="home" title="Make this page yours" hint="Add a task list, your agenda or a board — or pin a note from its page." action={addMenu} />
       ) : (
