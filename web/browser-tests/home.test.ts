@@ -136,6 +136,11 @@ describe("home", () => {
 
   it("captures a prefilled task, then a note that Home pins and ticks", async () => {
     const account = await newAccount();
+    const project = (f: string, v: unknown) => ({ t: "project", id: "p-family", f, v });
+    await fixture.server.control("POST", "write", {
+      account,
+      cells: [project("name", "Family"), project("order", "a"), project("created_at", 1), project("deleted_at", null)],
+    });
     const ctx = await context(account);
     try {
       const { page, errors } = await open(ctx, "/capture?title=Read%20this&url=https://x.test");
@@ -147,6 +152,12 @@ describe("home", () => {
       await expect(status.innerText()).resolves.toMatch(/^Saved Read this https:\/\/x\.test · Inbox/);
       expect(new URL(page.url()).search).toBe("");
       await expect(taskBox.inputValue()).resolves.toBe("");
+      // "#" offers the projects; Enter takes the one chosen.
+      await taskBox.fill("Call mom #Fa");
+      await page.getByRole("listbox", { name: "Projects" }).getByRole("option", { name: "Family" }).waitFor();
+      await taskBox.press("Enter");
+      await expect(taskBox.inputValue()).resolves.toBe("Call mom #Family ");
+      await taskBox.fill("");
       // Enter with nothing quick add can read saves nothing.
       await taskBox.press("Enter");
       await expect(status.innerText()).resolves.not.toContain("2 saved");

@@ -17,7 +17,7 @@ import { toast } from "../../../ui/toast";
 import { useIsPhone } from "../../../ui/useMediaQuery";
 import { defaultNoteFolder, linkOptions, liveFolderViews, liveNoteViews } from "../../notes";
 import { scoreText } from "../../palette";
-import { activeProjects, createTask, engineToday, parseAddBox, whereLabel } from "../../tasks";
+import { activeProjects, createTask, engineToday, hashQueryAt, insertProject, parseAddBox, projectSuggestions, whereLabel } from "../../tasks";
 import { initialCapture, insertLink, linkChoices, linkQueryAt, noteFromText, type CaptureKind } from "../model/capture";
 import { saveCapturedNote } from "../model/save";
 import "./CapturePage.css";
@@ -67,9 +67,18 @@ export default function CapturePage() {
   const note = kind === "note" ? noteFromText(text) : null;
   const canSave = kind === "task" ? task !== null : note !== null;
 
+  // The box completes note links ("[[") in note mode and projects ("#") in task mode.
   const link = kind === "note" ? linkQueryAt(text, caret) : null;
-  const notes = liveNoteViews(engine).filter((n) => !n.isTemplate);
-  const choices = link && hiddenAt !== link.start ? linkChoices(linkOptions(notes, null), link.query, scoreText) : [];
+  const hash = kind === "task" ? hashQueryAt(text, caret) : null;
+  const at = link?.start ?? hash?.start ?? null;
+  let choices: { label: string; detail: string | null }[] = [];
+  if (link && hiddenAt !== link.start) {
+    choices = linkChoices(linkOptions(liveNoteViews(engine).filter((n) => !n.isTemplate), null), link.query, scoreText);
+  } else if (hash && hiddenAt !== hash.start) {
+    const found = projectSuggestions(activeProjects(engine), hash.query);
+    const exact = found.length === 1 && found[0]!.name.replace(/\s+/g, "").toLowerCase() === hash.query.replace(/\s+/g, "").toLowerCase();
+    if (!exact) choices = found.map((p) => ({ label: p.name, detail: null }));
+  }
   const current = choices.length > 0 ? ((picked % choices.length) + choices.length) % choices.length : 0;
 
   const focusBox = () => box.current?.focus();
@@ -118,8 +127,8 @@ export default function CapturePage() {
   };
 
   const pick = (label: string) => {
-    if (!link) return;
-    const next = insertLink(text, caret, link.start, label);
+    const next = link ? insertLink(text, caret, link.start, label) : hash ? insertProject(text, hash, caret, label) : null;
+    if (!next) return;
     setText(next.text);
     setCaret(next.caret);
     setPendingCaret(next.caret);
@@ -139,7 +148,7 @@ export default function CapturePage() {
       }
       if (e.key === "Escape") {
         e.preventDefault();
-        setHiddenAt(link!.start);
+        setHiddenAt(at);
         return;
       }
     }
@@ -220,7 +229,7 @@ export default function CapturePage() {
           onKeyDown={onKeyDown}
         />
         {choices.length > 0 && (
-          <ul className="capture-links" role="listbox" aria-label="Link a note">
+          <ul className="capture-links" role="listbox" aria-label={link ? "Link a note" : "Projects"}>
             {choices.map((c, i) => (
               <li
                 key={`${c.label}|${i}`}
