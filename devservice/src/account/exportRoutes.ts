@@ -33,6 +33,7 @@ export function exportRoutes(router: Router, d: { auth: Authenticator; cells: Ce
       "Content-Length": String(bytes.length),
       "Content-Disposition": 'attachment; filename="hollyvane-export.zip"',
       "Cache-Control": "no-store",
+      "X-Content-Type-Options": "nosniff",
     });
     res.end(bytes);
     return undefined;
