@@ -7,3 +7,4 @@ export { gunzip } from "./model/archive/decompress";
 export { readTar } from "./model/archive/tar";
 export { crc32 } from "./model/archive/crc32";
 export { inflateRaw } from "./model/archive/inflate";
+export { openImportFiles, isJunkPath, extension, baseName, dirName, type ImportFile, type PickedFile } from "./model/archive/openFiles";
