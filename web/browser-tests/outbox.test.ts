@@ -109,3 +109,29 @@ describe("the account export", () => {
     }
   });
 });
+
+describe("error reports", () => {
+  it("sends an unhandled error scrubbed, after a 429 only when its wait is over", async () => {
+    const { context, page } = await signedIn("/today");
+    try {
+      await fixture.server.control("POST", "fail", { path: "/api/client-errors", status: 429, retry_after: 2 });
+      const replies: number[] = [];
+      page.on("response", (r) => {
+        if (r.url().endsWith("/api/client-errors")) replies.push(r.status());
+      });
+      const delivered = page.waitForResponse((r) => r.url().endsWith("/api/client-errors") && r.status() === 200, { timeout: 40_000 });
+      await page.evaluate(() => {
+        const error = new Error("Couldn't save 'Dentist on Friday' for ann@example.org");
+        window.dispatchEvent(new ErrorEvent("error", { error, message: error.message }));
+      });
+      const response = await delivered;
+      const body = response.request().postDataJSON() as { reports: { kind: string; message: string; count: number; route: string }[] };
+      expect(replies[0]).toBe(429);
+      expect(body.reports).toHaveLength(1);
+      expect(body.reports[0]).toMatchObject({ kind: "unhandled", message: 'Couldn\'t save "…" for [email]', count: 1, route: "/today" });
+      expect(response.request().headers()["x-hollyvane-account"]).toBeTruthy();
+    } finally {
+      await context.close();
+    }
+  }, 60_000);
+});
