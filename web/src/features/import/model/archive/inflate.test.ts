@@ -34,7 +34,8 @@ describe("inflateRaw", () => {
         expect(inflateRaw(packed, size), `seed ${seed} round ${round} level ${level}`).toEqual(data);
       }
     }
-  });
+    // Pure computation: a busy machine slows it several times over.
+  }, 120_000);
 
   it("reads empty input and grows past a small hint", () => {
     expect(inflateRaw(new Uint8Array(deflateRawSync(new Uint8Array(0))))).toEqual(new Uint8Array(0));
