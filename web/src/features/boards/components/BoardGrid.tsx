@@ -18,6 +18,7 @@ import { parseWipLimit } from "../model/wipLimit";
 import { addCardInCell } from "../model/addCard";
 import { dropCard } from "../model/drops";
 import { splitOlderDone } from "../model/filters";
+import { MoreCards, useCellWindows, windowed } from "./cellWindow";
 
 const SCOPE = "card";
 const COLUMN_SCOPE = "column";
@@ -343,12 +344,10 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
   const scrollToColumn = (i: number) => root.current?.scrollTo({ left: i * pageWidth(), behavior: "smooth" });
   const sumOf = (cards: readonly Card[]) => fieldSum(cards.map((c) => c.task), sum, (id) => model.subtasksOf(id).length);
   const [openOlder, setOpenOlder] = useState<ReadonlySet<string>>(new Set());
+  const windows = useCellWindows();
   const cellCards = (lane: string, column: string) => model.cells.get(cellKey(lane, column)) ?? [];
   const cardById = new Map(model.cards.map((c) => [c.task.id, c]));
-  const laneOf = (id: string) => {
-    for (const [key, cards] of model.cells) if (cards.some((c) => c.task.id === id)) return key.slice(0, key.indexOf("|"));
-    return "*";
-  };
+  const laneOf = (id: string) => model.laneOf.get(id) ?? "*";
 
   const drop = (id: string, list: string, index: number) => {
     const card = cardById.get(id);
@@ -394,8 +393,7 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
       return;
     }
     const lane = laneOf(card.task.id);
-    const columnKey = [...model.cells].find(([, cards]) => cards.some((c) => c.task.id === card.task.id))?.[0].slice(lane.length + 1);
-    const at = model.columns.findIndex((c) => c.key === columnKey);
+    const at = model.columns.findIndex((c) => cellCards(lane, c.key).some((x) => x.task.id === card.task.id));
     if (at < 0) return;
     const step = matchesShortcut("board.left", e.nativeEvent) ? -1 : matchesShortcut("board.right", e.nativeEvent) ? 1 : 0;
     if (step !== 0) {
@@ -503,8 +501,8 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
               const shown = all.filter((c) => !olderIds.has(c.task.id));
               const older = all.filter((c) => olderIds.has(c.task.id));
               const showingOlder = openOlder.has(list);
-              const cards = showingOlder ? all : shown;
-              const rows = withPlaceholder(cards.map((c) => ({ ...c, id: c.task.id })), list, drag);
+              const cut = windowed(showingOlder ? all : shown, windows.limitOf(list));
+              const rows = withPlaceholder(cut.shown.map((c) => ({ ...c, id: c.task.id })), list, drag);
               return (
                 <ul key={column.key} className="board-cell" data-card-list={list} aria-label={`${lane.title ? `${lane.title}, ` : ""}${column.name}`}>
                   {rows.map((row) =>
@@ -524,6 +522,7 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
                       />
                     ),
                   )}
+                  {cut.rest > 0 && <MoreCards key={cut.shown.length} rest={cut.rest} onMore={() => windows.grow(list)} />}
                   {all.length === 0 && !grouped && (
                     <li className="board-cell__empty">
                       {filtered && boardHasCards
