@@ -188,11 +188,16 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
     hasSubtasks: (id) => tree.children(id).length > 0,
     boardNames: names,
   };
+  // Boards have a handful of columns and thousands of cards: each column's display key is found once.
+  const keyOfColumn = new Map<string, string | undefined>();
   const displayKey = (card: Card): string | undefined => {
-    if (!card.column) return undefined;
-    if (boardId !== ALL) return card.column.id;
-    return allColumns.find((c) => c.merged && mergedColumnOf([c.merged], card.column as Column))?.key;
+    const column = card.column;
+    if (!column) return undefined;
+    if (boardId !== ALL) return column.id;
+    if (!keyOfColumn.has(column.id)) keyOfColumn.set(column.id, allColumns.find((c) => c.merged && mergedColumnOf([c.merged], column))?.key);
+    return keyOfColumn.get(column.id);
   };
+  const shownKeys = new Set(columns.map((c) => c.key));
   const columnIndex = new Map(allColumns.map((c, i) => [c.key, i]));
   const cardById = new Map(cards.map((c) => [c.task.id, c]));
   const compare = cardComparator(prefs.sort, prefs.reverse, {
@@ -217,7 +222,7 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
     const lane = laneKeyOf(card, prefs.group, tree, sprintsOf(card.boardId), today);
     laneOfCard.set(card.task.id, lane);
     const column = displayKey(card);
-    if (column === undefined || !columns.some((c) => c.key === column)) continue;
+    if (column === undefined || !shownKeys.has(column)) continue;
     const key = cellKey(lane, column);
     const list = cells.get(key);
     if (list) list.push(card);
@@ -236,6 +241,7 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
       .filter((e) => e.count > 0 || e.key === pick);
   }
 
+  let rows: Card[] | undefined;
   return {
     cards,
     columns,
@@ -246,7 +252,11 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
     subtasksOf: (id) => tree.children(id),
     laneOf: laneOfCard,
     cells,
-    rows: [...passing].sort((a, b) => compare(a.task, b.task)),
+    // Only the table reads the rows; the board layout spares itself the sort.
+    get rows() {
+      rows ??= [...passing].sort((a, b) => compare(a.task, b.task));
+      return rows;
+    },
     shown: passing.length,
     total: cards.length,
     columnsByBoard,
