@@ -10,7 +10,7 @@ import type { MenuItem } from "../../../ui/menuItems";
 import { dueLabel } from "../../../lib/dates/labels";
 import { Icon } from "../../../ui/Icon";
 import { useIsPhone } from "../../../ui/useMediaQuery";
-import { COLUMN_KINDS, EFFORT_LABELS, KIND_LABELS, openTask, overWipLimit, settleAction, toggleDone, type Column, type ColumnKind } from "../../tasks";
+import { COLUMN_KINDS, EFFORT_LABELS, KIND_LABELS, openTask, overWipLimit, settleAction, toggleDone, type Column, type ColumnKind, type Task } from "../../tasks";
 import { ALL, cellKey, type BoardModel, type Card, type DisplayColumn, type Lane } from "../model/board";
 import type { BoardSum, CardField } from "../model/prefs";
 import { fieldSum } from "../model/sums";
@@ -19,6 +19,7 @@ import { addCardInCell } from "../model/addCard";
 import { dropCard } from "../model/drops";
 import { splitOlderDone } from "../model/filters";
 import { MoreCards, useCellWindows, windowed } from "./cellWindow";
+import { CalendarBadge, SpentBadge, SubtaskProgress, sameExtra, useCardExtras, type CardExtra } from "./cardExtras";
 
 const SCOPE = "card";
 const COLUMN_SCOPE = "column";
@@ -54,7 +55,9 @@ interface CardViewProps {
   engine: RecordEngine;
   card: Card;
   fields: readonly CardField[];
-  subtasks: readonly { done: boolean }[];
+  subtasks: readonly Task[];
+  parent: Task | null;
+  extra: CardExtra;
   boardName: string | null;
   today: string;
   onKey: (e: KeyboardEvent, card: Card) => void;
@@ -67,18 +70,18 @@ const SHOWN_FIELDS = ["id", "title", "done", "priority", "effort", "frog", "due"
 export function sameCard(a: CardViewProps, b: CardViewProps): boolean {
   if (a.engine !== b.engine || a.today !== b.today || a.boardName !== b.boardName || a.onKey !== b.onKey || a.onPointerDown !== b.onPointerDown) return false;
   if (a.fields.join() !== b.fields.join()) return false;
-  if (a.subtasks.length !== b.subtasks.length || a.subtasks.some((t, i) => t.done !== b.subtasks[i]?.done)) return false;
+  if (a.subtasks.length !== b.subtasks.length || a.subtasks.some((t, i) => t !== b.subtasks[i] && (t.id !== b.subtasks[i]?.id || t.done !== b.subtasks[i]?.done || t.title !== b.subtasks[i]?.title))) return false;
+  if (a.parent?.id !== b.parent?.id || a.parent?.title !== b.parent?.title || !sameExtra(a.extra, b.extra)) return false;
   const [x, y] = [a.card.task, b.card.task];
   return x === y || SHOWN_FIELDS.every((k) => x[k] === y[k]);
 }
 
 const MemoCard = memo(CardView, sameCard);
 
-function CardView({ engine, card, fields, subtasks, boardName, today, onKey, onPointerDown }: CardViewProps) {
+function CardView({ engine, card, fields, subtasks, parent, extra, boardName, today, onKey, onPointerDown }: CardViewProps) {
   const { task } = card;
   const title = task.title.trim() || "Untitled";
   const show = (f: CardField) => fields.includes(f);
-  const doneSubtasks = subtasks.filter((t) => t.done).length;
   return (
     <li
       className={`board-card${task.done ? " board-card--done" : ""}`}
@@ -101,6 +104,7 @@ function CardView({ engine, card, fields, subtasks, boardName, today, onKey, onP
       <span className="board-card__badges">
         {show("priority") && task.priority <= 3 && <span className={`board-card__badge board-card__badge--p${task.priority}`}>P{task.priority}</span>}
         {show("effort") && task.effort !== null && <span className="board-card__badge">{EFFORT_LABELS[task.effort]}</span>}
+        {show("time") && <SpentBadge minutes={extra.spent} />}
         {show("effort") && task.frog && (
           <span className="board-card__badge" title="Frog: the one you’re dreading">
             Frog
@@ -117,16 +121,16 @@ function CardView({ engine, card, fields, subtasks, boardName, today, onKey, onP
             <Icon name="note" size={12} />
           </span>
         )}
+        {show("calendar") && <CalendarBadge mark={extra.calendar} />}
         {show("project") && boardName !== null && <span className="board-card__badge board-card__badge--board">{boardName}</span>}
       </span>
-      {show("subtasks") && subtasks.length > 0 && (
-        <span className="board-card__subtasks" title={`${doneSubtasks} of ${subtasks.length} subtasks done`}>
-          {doneSubtasks}/{subtasks.length}
-          <span className="board-card__progress" aria-hidden="true">
-            <span style={{ width: `${(doneSubtasks / subtasks.length) * 100}%` }} />
-          </span>
+      {parent && (
+        <span className="board-card__parent" title="Parent ticket">
+          <Icon name="subtask" size={12} />
+          {parent.title.trim() || "Untitled"}
         </span>
       )}
+      {show("subtasks") && <SubtaskProgress engine={engine} subtasks={subtasks} />}
     </li>
   );
 }
@@ -345,6 +349,7 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
   const sumOf = (cards: readonly Card[]) => fieldSum(cards.map((c) => c.task), sum, (id) => model.subtasksOf(id).length);
   const [openOlder, setOpenOlder] = useState<ReadonlySet<string>>(new Set());
   const windows = useCellWindows();
+  const extraOf = useCardExtras(engine, fields, now);
   const cellCards = (lane: string, column: string) => model.cells.get(cellKey(lane, column)) ?? [];
   const cardById = new Map(model.cards.map((c) => [c.task.id, c]));
   const laneOf = (id: string) => model.laneOf.get(id) ?? "*";
@@ -515,6 +520,8 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
                         card={row}
                         fields={fields}
                         subtasks={model.subtasksOf(row.id)}
+                        parent={model.parentCardOf(row.id)}
+                        extra={extraOf(row.task)}
                         boardName={boardId === ALL && model.lanes[0]?.key.startsWith("b:") !== true ? (boardNames?.get(row.boardId) ?? null) : null}
                         today={today}
                         onKey={stableKey}

@@ -68,6 +68,8 @@ export interface BoardModel {
   sliceTotal: number;
   /** The live subtasks of a task. */
   subtasksOf: (taskId: string) => readonly Task[];
+  /** The parent of a card shown as a card of its own, else null. */
+  parentCardOf: (taskId: string) => Task | null;
   /** Task id → lane key, for every card that passes. */
   laneOf: ReadonlyMap<string, string>;
 }
@@ -250,6 +252,7 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
     slices,
     sliceTotal: filtered.length,
     subtasksOf: (id) => tree.children(id),
+    parentCardOf: (id) => (subtaskCards ? tree.parent(id) : null),
     laneOf: laneOfCard,
     cells,
     // Only the table reads the rows; the board layout spares itself the sort.
