@@ -19,6 +19,7 @@ import { addCardInCell } from "../model/addCard";
 import { dropCard } from "../model/drops";
 import { splitOlderDone } from "../model/filters";
 import { MoreCards, useCellWindows, windowed } from "./cellWindow";
+import { EdgeColumns, revealColumn, useOffscreenColumns } from "./EdgeColumns";
 import { CalendarBadge, SpentBadge, SubtaskProgress, sameExtra, useCardExtras, type CardExtra } from "./cardExtras";
 
 const SCOPE = "card";
@@ -375,7 +376,17 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
     );
   };
 
-  const { drag, start } = useListDrag({ root, scope: SCOPE, axis: "y", onDrop: drop, onClick: (id) => openTask(id) });
+  const edges = useRef<HTMLDivElement>(null);
+  const { drag, start } = useListDrag({ root, scope: SCOPE, axis: "y", targets: [edges], onDrop: drop, onClick: (id) => openTask(id) });
+  const offscreen = useOffscreenColumns(root, model.columns.map((c) => c.key), !phone);
+  const edgeProps = {
+    countOf: (key: string) => model.lanes.reduce((n, l) => n + cellCards(l.key, key).length, 0),
+    dragLane: drag ? laneOf(drag.id) : null,
+    over: drag?.list ?? null,
+    listOf: cellKey,
+    onReveal: (key: string) => root.current && revealColumn(root.current, key),
+  };
+  const edgeColumns = (keys: readonly string[]) => model.columns.filter((c) => keys.includes(c.key));
   // A click on a column's name renames it; a drag moves the column.
   const columnDrag = useListDrag({
     root: heads,
@@ -458,6 +469,11 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
         ))}
       </nav>
     )}
+    <div className="board-grid-wrap">
+    <div className="board-edges-layer" ref={edges}>
+      <EdgeColumns side="left" columns={edgeColumns(offscreen.left)} {...edgeProps} />
+      <EdgeColumns side="right" columns={edgeColumns(offscreen.right)} {...edgeProps} />
+    </div>
     <div className={`board-grid${phone ? " board-grid--paged" : ""}`} ref={root} onScroll={onScroll} style={{ ["--board-columns" as string]: model.columns.length }}>
       <div className="board-grid__heads" ref={heads} data-column-list={HEADS}>
         {model.columns.map((column, i) => {
@@ -580,6 +596,7 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
           {cardById.get(drag.id)?.task.title || "Untitled"}
         </div>
       )}
+    </div>
     </div>
     </>
   );
