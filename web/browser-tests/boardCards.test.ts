@@ -4,7 +4,7 @@
 // a page at a time as it scrolls.
 import { existsSync, mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
-import type { BrowserContext, Locator, Page } from "playwright-core";
+import type { Locator, Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 import { startService } from "../src/test/standIn";
 import { WEB_DIST } from "./chromium";
