@@ -20,7 +20,7 @@ import { dropCard } from "../model/drops";
 import { splitOlderDone } from "../model/filters";
 import { MoreCards, useCellWindows, windowed } from "./cellWindow";
 import { EdgeColumns, revealColumn, useOffscreenColumns } from "./EdgeColumns";
-import { CalendarBadge, SpentBadge, SubtaskProgress, sameExtra, useCardExtras, type CardExtra } from "./cardExtras";
+import { CalendarBadge, RepeatBadge, SpentBadge, SubtaskProgress, sameExtra, useCardExtras, type CardExtra } from "./cardExtras";
 
 const SCOPE = "card";
 const COLUMN_SCOPE = "column";
@@ -65,7 +65,7 @@ interface CardViewProps {
   onPointerDown: (e: PointerEvent, id: string) => void;
 }
 
-const SHOWN_FIELDS = ["id", "title", "done", "priority", "effort", "frog", "due", "repeat", "routineId", "noteId", "description"] as const;
+const SHOWN_FIELDS = ["id", "title", "done", "priority", "effort", "frog", "due", "repeat", "routineId", "missedEarlier", "noteId", "description"] as const;
 
 /** A card draws again only when what it shows changed; its handlers are stable. */
 export function sameCard(a: CardViewProps, b: CardViewProps): boolean {
@@ -112,11 +112,7 @@ function CardView({ engine, card, fields, subtasks, parent, extra, boardName, to
           </span>
         )}
         {show("due") && task.due !== null && <span className="board-card__badge">{dueLabel(task.due, today)}</span>}
-        {show("repeat") && (task.repeat !== null || task.routineId !== null) && (
-          <span className="board-card__badge" title={task.routineId !== null ? "Part of a routine" : "Repeats"}>
-            <Icon name="repeat" size={12} />
-          </span>
-        )}
+        {show("repeat") && <RepeatBadge task={task} />}
         {show("note") && (task.noteId !== null || task.description.trim() !== "") && (
           <span className="board-card__badge" title="Has a note">
             <Icon name="note" size={12} />

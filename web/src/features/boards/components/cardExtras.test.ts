@@ -1,7 +1,8 @@
 import { describe, expect, it } from "vitest";
 import type { PaintedCalendar } from "../../calendar";
 import { card } from "../testing/context";
-import { calendarMark } from "./cardExtras";
+import { describeRepeat } from "../../tasks";
+import { calendarMark, repeatTitle } from "./cardExtras";
 
 const painted = (id: string, summary: string, primary = false): PaintedCalendar => ({
   id,
@@ -34,5 +35,15 @@ describe("calendarMark", () => {
     ["a done task while they stay", { due: "2026-05-10", due_time: "09:00", done: true }, {}, "Home"],
   ])("%s", (_, fields, more, name) => {
     expect(calendarMark(card(fields), options(more))?.name ?? null).toBe(name);
+  });
+});
+
+describe("repeatTitle", () => {
+  it.each<[string, Record<string, unknown>, number, string]>([
+    ["a routine occurrence", { routine_id: "r1", occurrence: "2026-05-10" }, 0, "Part of a routine"],
+    ["one with missed ones before it", { routine_id: "r1", occurrence: "2026-05-10" }, 3, "Part of a routine · 3 missed before this one"],
+    ["a repeat in words", { repeat: { every: 2, unit: "week" } }, 0, describeRepeat({ every: 2, unit: "week", from: "due" })],
+  ])("%s", (_, fields, missed, title) => {
+    expect(repeatTitle({ ...card(fields), missedEarlier: missed })).toBe(title);
   });
 });

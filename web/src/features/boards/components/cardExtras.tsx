@@ -6,7 +6,8 @@ import type { RecordEngine } from "../../../core/data/engine";
 import { deviceZone } from "../../../lib/dates/calendar";
 import { cx } from "../../../ui/cx";
 import { calendarTarget, projectCalendarOf, useCalendars, useCalendarSettings, type PaintedCalendar } from "../../calendar";
-import { blocksByTask, compactLength, settleAction, spentMinutes, toggleDone, type Task } from "../../tasks";
+import { Icon } from "../../../ui/Icon";
+import { blocksByTask, compactLength, describeRepeat, settleAction, spentMinutes, toggleDone, type Task } from "../../tasks";
 import type { CardField } from "../model/prefs";
 
 export interface CalendarMark {
@@ -123,5 +124,22 @@ export function SubtaskProgress({ engine, subtasks }: { engine: RecordEngine; su
         </ul>
       )}
     </div>
+  );
+}
+
+/** The repeat badge's title: the rule in words, or the routine with the occurrences missed before this one. */
+export function repeatTitle(task: Pick<Task, "routineId" | "repeat" | "missedEarlier">): string {
+  if (task.routineId !== null) return task.missedEarlier > 0 ? `Part of a routine · ${task.missedEarlier} missed before this one` : "Part of a routine";
+  return task.repeat ? describeRepeat(task.repeat) : "Repeats";
+}
+
+export function RepeatBadge({ task }: { task: Task }) {
+  if (task.repeat === null && task.routineId === null) return null;
+  const missed = task.routineId !== null ? task.missedEarlier : 0;
+  return (
+    <span className="board-card__badge" title={repeatTitle(task)}>
+      <Icon name="repeat" size={12} />
+      {missed > 0 && `+${missed}`}
+    </span>
   );
 }
