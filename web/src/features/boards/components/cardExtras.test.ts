@@ -1,8 +1,9 @@
 import { describe, expect, it } from "vitest";
 import type { PaintedCalendar } from "../../calendar";
 import { card } from "../testing/context";
-import { describeRepeat } from "../../tasks";
-import { calendarMark, repeatTitle } from "./cardExtras";
+import { describeRepeat, describeRule, type RoutineRule } from "../../tasks";
+import { repeatCell, repeatTitle } from "../model/repeatText";
+import { calendarMark } from "./cardExtras";
 
 const painted = (id: string, summary: string, primary = false): PaintedCalendar => ({
   id,
@@ -45,5 +46,19 @@ describe("repeatTitle", () => {
     ["a repeat in words", { repeat: { every: 2, unit: "week" } }, 0, describeRepeat({ every: 2, unit: "week", from: "due" })],
   ])("%s", (_, fields, missed, title) => {
     expect(repeatTitle({ ...card(fields), missedEarlier: missed })).toBe(title);
+  });
+});
+
+describe("repeatCell", () => {
+  const rule: RoutineRule = { freq: "weekly", interval: 1, byday: ["MO"] };
+  it.each<[string, Record<string, unknown>, { rule: RoutineRule; paused: boolean } | undefined, string]>([
+    ["no repeat", {}, undefined, ""],
+    ["a legacy repeat", { repeat: { every: 1, unit: "day" } }, undefined, describeRepeat({ every: 1, unit: "day", from: "due" })],
+    ["a paused legacy repeat", { repeat: { every: 1, unit: "day" }, repeat_paused: true }, undefined, `Paused · ${describeRepeat({ every: 1, unit: "day", from: "due" })}`],
+    ["a routine's rule", { routine_id: "r1", occurrence: "2026-05-10" }, { rule, paused: false }, describeRule(rule)],
+    ["a paused routine", { routine_id: "r1", occurrence: "2026-05-10" }, { rule, paused: true }, `Paused · ${describeRule(rule)}`],
+    ["a routine no longer there", { routine_id: "r1", occurrence: "2026-05-10" }, undefined, "Part of a routine"],
+  ])("%s", (_, fields, routine, text) => {
+    expect(repeatCell(card(fields), routine)).toBe(text);
   });
 });

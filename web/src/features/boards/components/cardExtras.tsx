@@ -7,8 +7,9 @@ import { deviceZone } from "../../../lib/dates/calendar";
 import { cx } from "../../../ui/cx";
 import { calendarTarget, projectCalendarOf, useCalendars, useCalendarSettings, type PaintedCalendar } from "../../calendar";
 import { Icon } from "../../../ui/Icon";
-import { blocksByTask, compactLength, describeRepeat, settleAction, spentMinutes, toggleDone, type Task } from "../../tasks";
+import { blocksByTask, compactLength, settleAction, spentMinutes, toggleDone, type Task } from "../../tasks";
 import type { CardField } from "../model/prefs";
+import { repeatTitle } from "../model/repeatText";
 
 export interface CalendarMark {
   name: string;
@@ -125,12 +126,6 @@ export function SubtaskProgress({ engine, subtasks }: { engine: RecordEngine; su
       )}
     </div>
   );
-}
-
-/** The repeat badge's title: the rule in words, or the routine with the occurrences missed before this one. */
-export function repeatTitle(task: Pick<Task, "routineId" | "repeat" | "missedEarlier">): string {
-  if (task.routineId !== null) return task.missedEarlier > 0 ? `Part of a routine · ${task.missedEarlier} missed before this one` : "Part of a routine";
-  return task.repeat ? describeRepeat(task.repeat) : "Repeats";
 }
 
 export function RepeatBadge({ task }: { task: Task }) {
