@@ -163,10 +163,12 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
   const columnsByBoard = new Map(boards.map((b) => [b, boardColumns(engine, b)]));
   const subtaskCards = options.subtaskCards || filters.subtasks === "is";
 
+  // The board of each of thousands of tasks, without a cache look-up apiece.
+  const liveProjects = projectTables(engine).liveById;
   const cards: Card[] = [];
   for (const task of tasks) {
     if (!subtaskCards && task.parentId !== null && tree.parent(task.id)) continue;
-    const board = boardOf(engine, task);
+    const board = task.projectId !== null && liveProjects.has(task.projectId) ? task.projectId : INBOX;
     if (boardId === ALL ? archived.has(task.projectId ?? "") : board !== boardId) continue;
     const columns = columnsByBoard.get(board);
     if (!columns) continue;
