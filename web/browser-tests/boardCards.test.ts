@@ -117,9 +117,9 @@ describe("board cards", () => {
       const many = Array.from({ length: 130 }, (_, i) => task(`t${String(i).padStart(3, "0")}`, { title: `Seedling ${i}` }));
       await seed(page, [project, ...many], "/board/p1");
       const todo = cell(page, "To do");
-      await card(page, "Seedling 0").waitFor();
+      // Every ticket has arrived once the column counts them all.
+      await expect.poll(() => page.locator(".board-column__count").first().textContent()).toBe("130");
       expect(await todo.locator(".board-card").count()).toBe(40);
-      expect(await page.locator(".board-column__count").first().textContent()).toBe("130");
       await todo.locator(".board-card").last().scrollIntoViewIfNeeded();
       await expect.poll(() => todo.locator(".board-card").count()).toBeGreaterThan(40);
       await expect
