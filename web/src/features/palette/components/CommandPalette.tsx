@@ -8,7 +8,9 @@ import { showToast } from "../../../core/data/undo";
 import { localStore, scopedKey } from "../../../core/storage";
 import { Dialog } from "../../../ui/Dialog";
 import { Icon, type IconName } from "../../../ui/Icon";
+import { Kbd } from "../../../ui/Kbd";
 import { KeyHint } from "../../../ui/KeyHint";
+import { isApple } from "../../../lib/keymap";
 import { cx } from "../../../ui/cx";
 import type { ProjectColourKey } from "../../../lib/theme/palettes";
 import { openOrCreateNote } from "../../notes";
@@ -19,6 +21,7 @@ import {
   dueTodayAction,
   moveToProjectAction,
   openTask,
+  ProjectColourPicker,
   resolveTask,
   setPriorityAction,
   setProjectColourAction,
@@ -34,7 +37,7 @@ import { arrange, flatten, parseQuery } from "../model/arrange";
 import { mainItems, type AppearanceState, type PaletteEnv, type PaletteStep } from "../model/items";
 import type { PaletteItem } from "../model/ranking";
 import { readRecents, rememberRecent, type KeyValueStore } from "../model/recents";
-import { createItems, stepInfo, stepItems } from "../model/steps";
+import { createItems, defaultNewColour, stepInfo, stepItems } from "../model/steps";
 import "./CommandPalette.css";
 
 export type PalettePageName = "main" | PaletteStep;
@@ -88,10 +91,13 @@ export function CommandPalette({ page, taskId: requestedTask, ports, onClose }: 
 
   // The colour step starts on the project's current colour.
   const [startOnCurrent, setStartOnCurrent] = useState(() => openedOn === "colour");
+  // The new-project step's colour, cleared with each step change.
+  const [newColour, setNewColour] = useState<ProjectColourKey | null>(null);
   const enterStep = useCallback((next: PaletteStep) => {
     setStep(next);
     setQuery("");
     setHighlight(0);
+    setNewColour(null);
     setStartOnCurrent(next === "colour");
   }, []);
 
@@ -181,7 +187,7 @@ export function CommandPalette({ page, taskId: requestedTask, ports, onClose }: 
                 .catch((error: unknown) => console.error("Hollyvane: couldn't create the project", error));
             },
           },
-          { pathname, cvd: ports.appearance?.cvd ?? "standard" },
+          { pathname, cvd: ports.appearance?.cvd ?? "standard", newColour },
         ),
         raw: query,
         mainPage: false,
@@ -190,7 +196,7 @@ export function CommandPalette({ page, taskId: requestedTask, ports, onClose }: 
     };
     // `version` stands for the records the items read through the engine.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [env, step, query, recents, version]);
+  }, [env, step, query, recents, version, newColour]);
   const flat = flatten(sections);
   const currentAt = startOnCurrent ? flat.findIndex((item) => item.hint === "Current") : -1;
   const active = flat.length === 0 ? -1 : currentAt >= 0 ? currentAt : Math.min(highlight, flat.length - 1);
@@ -288,6 +294,11 @@ export function CommandPalette({ page, taskId: requestedTask, ports, onClose }: 
           onKeyDown={onKeyDown}
         />
       </div>
+      {step === "new-project" && (
+        <div className="command-palette__colour">
+          <ProjectColourPicker value={newColour ?? defaultNewColour(engine)} onChange={setNewColour} others={liveProjects(engine)} label="Colour of the new project" />
+        </div>
+      )}
       <div className="command-palette__list" id="palette-results" role="listbox" ref={listRef} aria-label="Results">
         {flat.length === 0 && <p className="command-palette__empty">{empty}</p>}
         {sections.map((section, sectionAt) => (
@@ -326,19 +337,35 @@ export function CommandPalette({ page, taskId: requestedTask, ports, onClose }: 
         ))}
       </div>
       <div className="command-palette__footer" aria-hidden="true">
-        <span>↑ ↓ move</span>
-        <span>↵ {mainPage ? "open" : "choose"}</span>
-        <span>{mainPage || openedOn !== "main" ? "Esc close" : "Esc back"}</span>
-        {mainPage && <span>&gt; commands</span>}
+        <span>
+          <Kbd>↑</Kbd> <Kbd>↓</Kbd> move
+        </span>
+        <span>
+          <Kbd>↵</Kbd> {mainPage ? "open" : "choose"}
+        </span>
+        {activeItem?.openIn && (
+          <span>
+            <Kbd>{isApple() ? "⌘" : "Ctrl"}</Kbd> <Kbd>↵</Kbd> to the right
+          </span>
+        )}
+        <span>
+          <Kbd>Esc</Kbd> {mainPage || openedOn !== "main" ? "close" : "back"}
+        </span>
+        {mainPage && (
+          <span>
+            <Kbd>&gt;</Kbd> commands
+          </span>
+        )}
         <button
           type="button"
           className="command-palette__sheet"
+          tabIndex={-1}
           onClick={() => {
             onClose();
             ports.openSheet();
           }}
         >
-          ? shortcuts
+          <Kbd>?</Kbd> shortcuts
         </button>
       </div>
     </Dialog>

@@ -3,6 +3,7 @@
 // dialog, change the theme) comes in through `PaletteEnv`.
 import type { RecordEngine } from "../../../core/data/engine";
 import { dueLabel } from "../../../lib/dates/labels";
+import { shortcutHint } from "../../../lib/keymap";
 import type { ColourVision } from "../../../lib/theme/colour";
 import { PALETTES, paletteModes, paletteOf, type PaletteKey } from "../../../lib/theme/palettes";
 import { NoteRanking, notesData, PALETTE_LIMIT, type NoteView } from "../../notes";
@@ -65,7 +66,8 @@ function taskSection(env: PaletteEnv, task: Task): PaletteItem[] {
     label: task.done ? "Reopen task" : "Complete task",
     icon: "check",
     keywords: "done finish tick check",
-    keys: "x",
+    // In the open sheet the sheet's own key completes it.
+    keys: inSheet ? shortcutHint("ticket.complete") : "x",
     run: () => env.completeTask(id, !task.done),
   });
   items.push({ key: "sel:move", section: "Task", label: "Move task to…", icon: "arrow-right", keywords: "project inbox", keys: "m", stay: true, run: () => env.enterStep("move") });
@@ -86,11 +88,11 @@ export function routeProject(pathname: string, projects: readonly Project[]): Pr
 
 function actionItems(env: PaletteEnv, query: string, projects: readonly Project[], noteTitle: (id: string) => string | undefined): PaletteItem[] {
   const items: PaletteItem[] = [
-    { key: "action:new-task", section: "Actions", label: "New task", icon: "plus", keywords: "add create todo", keys: "c", run: () => env.newTask(query) },
+    { key: "action:new-task", section: "Actions", label: "New task", icon: "plus", keywords: "add create todo", keys: shortcutHint("new-task"), run: () => env.newTask(query) },
   ];
   if (env.newNote) {
     const newNote = env.newNote;
-    items.push({ key: "action:new-note", section: "Actions", label: "New note", icon: "note", keywords: "add create page", keys: "Mod+Alt+N", run: () => newNote() });
+    items.push({ key: "action:new-note", section: "Actions", label: "New note", icon: "note", keywords: "add create page", keys: shortcutHint("new-note"), run: () => newNote() });
   }
   items.push({ key: "action:new-project", section: "Actions", label: "New project", icon: "folder-plus", keywords: "add create list board", stay: true, run: () => env.enterStep("new-project") });
   const project = routeProject(env.pathname, projects);
@@ -149,7 +151,7 @@ function actionItems(env: PaletteEnv, query: string, projects: readonly Project[
       run: () => look.set({ reduceGlare: !look.reduceGlare }),
     });
   }
-  items.push({ key: "action:shortcuts", section: "Actions", label: "Keyboard shortcuts", icon: "keyboard", keywords: "keys help cheat sheet hotkeys", keys: "?", run: () => env.openSheet() });
+  items.push({ key: "action:shortcuts", section: "Actions", label: "Keyboard shortcuts", icon: "keyboard", keywords: "keys help cheat sheet hotkeys", keys: shortcutHint("sheet"), run: () => env.openSheet() });
   if (env.sendFeedback) {
     const send = env.sendFeedback;
     items.push({ key: "action:feedback", section: "Actions", label: "Send feedback…", icon: "message", keywords: "bug report idea suggestion problem contact help screenshot", run: () => send() });
