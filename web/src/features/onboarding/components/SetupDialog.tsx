@@ -9,7 +9,9 @@ import { apiConfig } from "../../../core/api/config";
 import { SETTING_TYPE } from "../../../core/data/settings";
 import { syncState } from "../../../core/sync/state";
 import { Button, Dialog, Icon, Input, LogoMark, Switch, cx, toast, type IconName } from "../../../ui";
+import { useStore } from "../../../lib/store";
 import { createProject, liveProjects } from "../../tasks";
+import { onboardingPort } from "./framePort";
 import { finishSetup, goToStep, pauseSetup, resumeSetup, SETUP_STEPS, type OnboardingState, type SetupStep } from "../model/onboarding";
 import "./onboarding.css";
 
@@ -259,6 +261,7 @@ function useProjectStep(next: () => void): StepView {
 
 function useAdhdStep(next: () => void): StepView {
   const engine = useEngine();
+  const { switchAdhd } = useStore(onboardingPort);
   const on = engine.get(SETTING_TYPE, ADHD_ID)?.fields.enabled === true;
   return {
     body: (
@@ -278,7 +281,7 @@ function useAdhdStep(next: () => void): StepView {
         <div className="setup__switch">
           <Switch
             checked={on}
-            onChange={(enabled) => report(engine.set(SETTING_TYPE, ADHD_ID, { enabled }))}
+            onChange={(enabled) => (switchAdhd ? switchAdhd(enabled) : report(engine.set(SETTING_TYPE, ADHD_ID, { enabled })))}
             label={on ? "ADHD mode is on" : "Turn on ADHD mode"}
           />
           <p className="setup__muted">Optional. Turn it off any time in Settings → ADHD mode; your progress is kept.</p>
