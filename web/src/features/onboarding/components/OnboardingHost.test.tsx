@@ -76,9 +76,12 @@ describe("the setup dialog", () => {
     const create = () => screen.getByRole("button", { name: "Create project" }) as HTMLButtonElement;
     expect(create().disabled).toBe(true);
     fireEvent.change(screen.getByLabelText("Name"), { target: { value: "Thesis" } });
+    expect(screen.getByRole("radio", { name: "Blue" }).getAttribute("aria-checked")).toBe("true");
+    fireEvent.click(screen.getByRole("radio", { name: "Teal" }));
+    fireEvent.click(screen.getByRole("radio", { name: "P2" }));
     fireEvent.click(create());
     await settle();
-    expect(engine.all("project").map((p) => p.fields.name)).toEqual(["Thesis"]);
+    expect(engine.all("project").map((p) => [p.fields.name, p.fields.color, p.fields.default_priority])).toEqual([["Thesis", "#12857a", 2]]);
     expect(screen.getByText("Step 3 of 3")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Done" }));
     await settle();

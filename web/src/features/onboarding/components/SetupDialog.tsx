@@ -10,7 +10,9 @@ import { SETTING_TYPE } from "../../../core/data/settings";
 import { syncState } from "../../../core/sync/state";
 import { Button, Dialog, Icon, Input, LogoMark, Switch, cx, toast, type IconName } from "../../../ui";
 import { useStore } from "../../../lib/store";
-import { createProject, liveProjects } from "../../tasks";
+import { nextProjectColour } from "../../../lib/theme/projectColours";
+import type { ProjectColourKey } from "../../../lib/theme/palettes";
+import { createProject, liveProjects, PriorityPicker, ProjectColourPicker, taskSettings } from "../../tasks";
 import { onboardingPort } from "./framePort";
 import { finishSetup, goToStep, pauseSetup, resumeSetup, SETUP_STEPS, type OnboardingState, type SetupStep } from "../model/onboarding";
 import "./onboarding.css";
@@ -210,12 +212,15 @@ function useProjectStep(next: () => void): StepView {
   const [name, setName] = useState("");
   const [busy, setBusy] = useState(false);
   const [made, setMade] = useState(false);
+  const [picked, setPicked] = useState<ProjectColourKey | null>(null);
+  const [priority, setPriority] = useState<number | null>(null);
   const projects = liveProjects(engine);
+  const colour = picked ?? nextProjectColour(projects.map((p) => p.colour.key)).key;
   const create = () => {
     const trimmed = name.trim();
     if (!trimmed || busy) return;
     setBusy(true);
-    createProject(engine, trimmed).then(
+    createProject(engine, trimmed, colour, { defaultPriority: priority }).then(
       () => {
         setBusy(false);
         setMade(true);
@@ -252,6 +257,10 @@ function useProjectStep(next: () => void): StepView {
             }
           }}
         />
+        <p className="setup__label">Colour</p>
+        <ProjectColourPicker value={colour} onChange={setPicked} others={projects} label="Colour" />
+        <p className="setup__label">Default priority (optional)</p>
+        <PriorityPicker value={priority} onChange={setPriority} settingsDefault={taskSettings(engine).defaultPriority} />
       </>
     ),
     skip: { label: "Skip, use the Inbox" },
