@@ -135,4 +135,29 @@ describe("command palette", () => {
     await page.getByText("Colour changed").waitFor();
     await close();
   });
+
+  it("names a new project in its step with a picked colour, and opens it", async () => {
+    const { page, errors, close } = await open("/inbox");
+    await page.keyboard.press("Control+k");
+    await palette(page).waitFor();
+    expect(await palette(page).locator(".command-palette__footer kbd").allInnerTexts()).toEqual(expect.arrayContaining(["↑", "↓", "↵", "Esc", ">", "?"]));
+    await page.keyboard.type("new project");
+    await page.keyboard.press("Enter");
+    await palette(page).getByRole("button", { name: "New project" }).waitFor();
+    const colours = palette(page).getByRole("radiogroup", { name: "Colour of the new project" });
+    // No project yet: the first colour is the next unused one.
+    expect(await colours.getByRole("radio", { name: "Blue" }).getAttribute("aria-checked")).toBe("true");
+    expect(await palette(page).locator(".command-palette__empty").innerText()).toBe("Type a name, then Enter.");
+    await colours.getByRole("radio", { name: "Teal" }).click();
+    await palette(page).getByRole("combobox").focus();
+    await page.keyboard.type("Allotment");
+    expect(await labels(page)).toEqual(["Create project “Allotment”"]);
+    await page.keyboard.press("Enter");
+    await palette(page).waitFor({ state: "detached" });
+    await page.waitForFunction(() => location.pathname.startsWith("/project/"));
+    const colour = await call<unknown>(page, `return h.engine.all("project").find((p) => p.fields.name === "Allotment")?.fields.color;`);
+    expect(colour).toBe("#12857a"); // Teal, as stored
+    expect(errors).toEqual([]);
+    await close();
+  });
 });

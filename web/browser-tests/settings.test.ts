@@ -101,4 +101,20 @@ describe("settings page", () => {
     await page.waitForFunction(() => document.activeElement?.closest("#settings-subtasks") !== null);
     await close();
   });
+
+  it("focuses its search on “/” and draws each theme's preview", async () => {
+    const { page, errors, close } = await open("/settings?section=appearance");
+    await page.locator("#settings-palette .appearance-preview").first().waitFor();
+    await page.keyboard.press("/");
+    await page.waitForFunction(() => document.activeElement?.id === "settings-search");
+    expect(await page.locator(".appearance-preview").count()).toBe(7);
+    // Midnight is dark only: its preview is dark even while the page is light.
+    const midnight = page.getByRole("radio", { name: /^Midnight/ });
+    const shade = await midnight.locator(".appearance-preview").evaluate((el) => getComputedStyle(el).backgroundColor);
+    const [r, g, b] = shade.match(/\d+/g)!.map(Number);
+    expect(r! + g! + b!).toBeLessThan(120);
+    await page.getByRole("radiogroup", { name: "Theme" }).screenshot({ path: resolve(SHOTS, "theme-previews.png") });
+    expect(errors).toEqual([]);
+    await close();
+  });
 });

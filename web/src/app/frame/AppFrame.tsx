@@ -15,6 +15,7 @@ import { backTarget, isDetailRoute, routeTitle } from "./titles";
 import { engineLookup, useDocumentTitle, useTitles } from "./useTitles";
 import { useEngineRecords } from "../../bindings/engineContext";
 import { OnboardingHost } from "../../features/onboarding";
+import { switchAdhd } from "../../features/progress";
 import { openNewTask, openPalette, useOverlays } from "../overlays";
 import "./AppFrame.css";
 
@@ -56,6 +57,10 @@ export function AppFrame({ children }: { children: ReactNode }) {
   const paletteOpen = useOverlays().palette !== null;
   const openMainPalette = useCallback(() => openPalette(), []);
   const openTaskDialog = useCallback((text: string) => openNewTask(text), []);
+  const switchAdhdMode = useCallback(
+    (on: boolean) => void switchAdhd(engine, on).catch((error: unknown) => console.error("Hollyvane: couldn't switch ADHD mode", error)),
+    [engine],
+  );
 
   return (
     <div className="frame">
@@ -99,7 +104,7 @@ export function AppFrame({ children }: { children: ReactNode }) {
         <span key={announced.count}>{announced.text}</span>
       </div>
       <FrameOverlays desktop={desktop !== null} />
-      <OnboardingHost pathname={pathname} paletteOpen={paletteOpen} openPalette={openMainPalette} openNewTask={openTaskDialog} />
+      <OnboardingHost pathname={pathname} paletteOpen={paletteOpen} openPalette={openMainPalette} openNewTask={openTaskDialog} switchAdhd={switchAdhdMode} />
     </div>
   );
 }

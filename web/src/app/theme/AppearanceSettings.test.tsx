@@ -38,3 +38,36 @@ describe("the week-start row", () => {
     expect(screen.queryByText(note)).toBeNull();
   });
 });
+
+describe("the Appearance page", () => {
+  it("shows samples in the date, time and week choices, and moves the theme with the arrow keys", async () => {
+    const engine = await openTestEngine();
+    render(
+      <EngineContext.Provider value={engine}>
+        <AppearanceSettings />
+      </EngineContext.Provider>,
+    );
+    const texts = (name: string) => [...(screen.getByRole("combobox", { name }) as HTMLSelectElement).options].map((o) => o.text);
+    const weekday = ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"][weekStartOf("locale")];
+    expect(texts("Week starts on")[0]).toBe(`Language default (${weekday})`);
+    expect(texts("Time format").slice(1)).toEqual([expect.stringMatching(/^3:30\sPM$/), "15:30"]);
+    expect(texts("Time format")[0]).toMatch(/^Default \(.*3.*30.*\)$/);
+    const [locale, dmy, mdy, iso] = texts("Date format");
+    expect(iso).toMatch(/^ISO \(\d{4}-\d{2}-\d{2}\)$/);
+    expect(dmy).toMatch(/^Day month year \(\d{1,2} \S+ \d{4}\)$/);
+    expect(mdy).toMatch(/^Month day, year \(\S+ \d{1,2}, \d{4}\)$/);
+    expect(locale).toMatch(/^Language default \(.+\)$/);
+
+    const themes = screen.getAllByRole("radio").filter((r) => r.closest('[aria-label="Theme"]'));
+    expect(themes).toHaveLength(7);
+    expect(themes.every((t) => t.querySelector(".appearance-preview") !== null)).toBe(true);
+    expect(themes.filter((t) => t.tabIndex === 0)).toHaveLength(1);
+    themes[0]!.focus();
+    fireEvent.keyDown(themes[0]!, { key: "End" });
+    await settle();
+    expect(engine.get(SETTING_TYPE, "general")?.fields.palette).toBe("contrast");
+    fireEvent.keyDown(document.activeElement!, { key: "ArrowRight" });
+    await settle();
+    expect(engine.get(SETTING_TYPE, "general")?.fields.palette).toBe("calm");
+  });
+});

@@ -1,5 +1,6 @@
 // The Appearance settings page: the `general` group lives with the app's
 // theme, so its page is plugged into the settings registry from here.
+import type { KeyboardEvent } from "react";
 import { useEngineRecords } from "../../bindings/engineContext";
 import { useSettings } from "../../bindings/settings";
 import { adhdSection, weekStartMessage } from "../../features/progress";
@@ -10,8 +11,12 @@ import { Icon } from "../../ui/Icon";
 import { rowFields, SettingRow, SettingsGroup } from "../../features/settings";
 import { ACCENTS, PALETTES, paletteModes, paletteModesLabel, paletteOf, type AccentKey, type PaletteKey } from "../../lib/theme/palettes";
 import type { ColourVision } from "../../lib/theme/colour";
-import type { DateFormat, TimeFormat, WeekStart } from "../../lib/dates/format";
-import { general, type LineSpacing, type StartPage, type ThemeSetting } from "./general";
+import { today } from "../../lib/dates/calendar";
+import { formatDateAs, formatTimeAs, weekStartOf, type DateFormat, type TimeFormat, type WeekStart } from "../../lib/dates/format";
+import { computeColors, resolvePaletteMode } from "../../lib/theme/compute";
+import { accentColours, type Palette } from "../../lib/theme/palettes";
+import { useColors } from "./apply";
+import { general, type GeneralSettings, type LineSpacing, type StartPage, type ThemeSetting } from "./general";
 import "./AppearanceSettings.css";
 
 const SIZES: readonly [number, string][] = [
@@ -21,6 +26,12 @@ const SIZES: readonly [number, string][] = [
   [1.25, "Larger"],
 ];
 const DAYS = ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"];
+const DATE_FORMATS: readonly [DateFormat, string][] = [
+  ["locale", "Language default"],
+  ["dmy", "Day month year"],
+  ["mdy", "Month day, year"],
+  ["iso", "ISO"],
+];
 const START_PAGES: readonly [StartPage, string][] = [
   ["home", "Home"],
   ["today", "Today"],
@@ -30,8 +41,47 @@ const START_PAGES: readonly [StartPage, string][] = [
   ["board:all", "All boards"],
 ];
 
+/** A small picture of a palette in the current mode, accent, colour vision and glare. */
+function PalettePreview({ palette, values, dark }: { palette: Palette; values: GeneralSettings; dark: boolean }) {
+  const mode = resolvePaletteMode(palette.key, dark ? "dark" : "light");
+  const accent = accentColours(values.accent, mode);
+  const c = computeColors(palette.key, mode, values.cvd, accent.colour, accent.soft, values.reduceGlare);
+  return (
+    <span className="appearance-preview" style={{ background: c.bg, borderColor: c.line }} aria-hidden="true">
+      <span className="appearance-preview__side" style={{ background: c.panel, borderColor: c.line }} />
+      <span className="appearance-preview__card" style={{ background: c.card, borderColor: c.line }}>
+        <span className="appearance-preview__line">
+          <span className="appearance-preview__mark" style={{ background: c.p1, color: c.onAccent }}>
+            !!
+          </span>
+          <span style={{ color: c.ink }}>Aa Read</span>
+        </span>
+        <span className="appearance-preview__bar" style={{ background: c.muted }} />
+        <span className="appearance-preview__chip" style={{ background: c.accent, color: c.onAccent }}>
+          Today
+        </span>
+      </span>
+    </span>
+  );
+}
+
+const PALETTE_KEYS_ORDER = PALETTES.map((p) => p.key);
+
 export default function AppearanceSettings() {
   const [values, set] = useSettings(general);
+  const { dark } = useColors();
+  const languageDay = DAYS[weekStartOf("locale")]!;
+  const sampleDay = today();
+  const movePalette = (e: KeyboardEvent<HTMLDivElement>) => {
+    const at = PALETTE_KEYS_ORDER.indexOf(palette.key);
+    const n = PALETTE_KEYS_ORDER.length;
+    const next =
+      e.key === "ArrowRight" || e.key === "ArrowDown" ? (at + 1) % n : e.key === "ArrowLeft" || e.key === "ArrowUp" ? (at - 1 + n) % n : e.key === "Home" ? 0 : e.key === "End" ? n - 1 : -1;
+    if (next < 0) return;
+    e.preventDefault();
+    set({ palette: PALETTE_KEYS_ORDER[next]! });
+    e.currentTarget.querySelectorAll<HTMLElement>('[role="radio"]')[next]?.focus();
+  };
   const palette = paletteOf(values.palette);
   const oneMode = paletteModes(palette).length === 1;
   // Game weeks and Metrics follow the account's pinned day while this stays on the language default.
@@ -41,20 +91,25 @@ export default function AppearanceSettings() {
     <>
       <SettingsGroup title="Theme">
         <SettingRow id="palette" {...rowFields(general, values, set, "palette")}>
-          <div className="appearance-palettes" role="radiogroup" aria-label="Theme">
+          <div className="appearance-palettes" role="radiogroup" aria-label="Theme" onKeyDown={movePalette}>
             {PALETTES.map((p) => (
               <button
                 key={p.key}
                 type="button"
                 role="radio"
                 aria-checked={p.key === palette.key}
+                tabIndex={p.key === palette.key ? 0 : -1}
                 className="appearance-palette"
                 onClick={() => set({ palette: p.key as PaletteKey })}
               >
+                <PalettePreview palette={p} values={values} dark={dark} />
                 <span className="appearance-palette__name">
                   {p.name} {p.key === palette.key && <Icon name="check" size={12} />}
                 </span>
-                <span className="appearance-palette__blurb">{p.blurb}</span>
+                <span className="appearance-palette__blurb">
+                  {p.blurb}
+                  <span className="sr-only"> {paletteModesLabel(p)}</span>
+                </span>
                 {paletteModesLabel(p) === "Dark only" && <span className="appearance-palette__blurb">Dark only</span>}
               </button>
             ))}
@@ -127,7 +182,7 @@ export default function AppearanceSettings() {
         <SettingRow id="week-start" {...rowFields(general, values, set, "week-start")}>
           <div className="settings-stack">
             <Select aria-label="Week starts on" value={String(values.weekStart)} onChange={(e) => set({ weekStart: (e.target.value === "locale" ? "locale" : Number(e.target.value)) as WeekStart })}>
-              <option value="locale">Language default</option>
+              <option value="locale">{`Language default (${languageDay})`}</option>
               {DAYS.map((d, i) => (
                 <option key={d} value={i}>
                   {d}
@@ -139,17 +194,16 @@ export default function AppearanceSettings() {
         </SettingRow>
         <SettingRow id="time-format" {...rowFields(general, values, set, "time-format")}>
           <Select aria-label="Time format" value={values.timeFormat} onChange={(e) => set({ timeFormat: e.target.value as TimeFormat })}>
-            <option value="locale">Default</option>
-            <option value="12h">3:30 PM</option>
-            <option value="24h">15:30</option>
+            <option value="locale">{`Default (${formatTimeAs("locale", 15, 30)})`}</option>
+            <option value="12h">{formatTimeAs("12h", 15, 30)}</option>
+            <option value="24h">{formatTimeAs("24h", 15, 30)}</option>
           </Select>
         </SettingRow>
         <SettingRow id="date-format" {...rowFields(general, values, set, "date-format")}>
           <Select aria-label="Date format" value={values.dateFormat} onChange={(e) => set({ dateFormat: e.target.value as DateFormat })}>
-            <option value="locale">Language default</option>
-            <option value="dmy">Day month year</option>
-            <option value="mdy">Month day, year</option>
-            <option value="iso">ISO</option>
+            {DATE_FORMATS.map(([format, name]) => (
+              <option key={format} value={format}>{`${name} (${formatDateAs(format, sampleDay, { year: true })})`}</option>
+            ))}
           </Select>
         </SettingRow>
       </SettingsGroup>

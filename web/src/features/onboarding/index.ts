@@ -14,3 +14,4 @@ export {
 export { PageHint, useHint } from "./components/PageHint";
 export { ChecklistCard } from "./components/ChecklistCard";
 export { OnboardingHost, type OnboardingHostProps } from "./components/OnboardingHost";
+export { GettingStarted } from "./components/GettingStarted";

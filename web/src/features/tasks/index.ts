@@ -75,6 +75,7 @@ export { ReminderIndicator } from "./components/reminders/ReminderIndicator";
 export { useReminderDefault, type ReminderDefault } from "./components/reminders/useReminderDefault";
 export { FilterButton, FilterChips, FilterGroup, ChoiceChip, type ActiveFilter } from "./components/filters/Filters";
 export { ProjectColourPicker } from "./components/projects/ProjectColourPicker";
+export { PriorityPicker } from "./components/projects/PriorityPicker";
 export { CalendarPicker } from "./components/projects/CalendarPicker";
 export {
   NewProjectDialog,

@@ -43,10 +43,15 @@ const pad = (n: number) => String(n).padStart(2, "0");
 
 /** A time of day: "HH:MM" for 24-hour, else the locale's own form. */
 export function formatTime(hours: number, minutes: number, hourOnly = false): string {
-  if (prefs.timeFormat === "24h") return `${pad(hours)}:${hourOnly ? "00" : pad(minutes)}`;
+  return formatTimeAs(prefs.timeFormat, hours, minutes, hourOnly);
+}
+
+/** A time of day in the given format, whatever the preference (for samples). */
+export function formatTimeAs(format: TimeFormat, hours: number, minutes: number, hourOnly = false): string {
+  if (format === "24h") return `${pad(hours)}:${hourOnly ? "00" : pad(minutes)}`;
   const options: Intl.DateTimeFormatOptions = { hour: "numeric" };
   if (!hourOnly) options.minute = "2-digit";
-  if (prefs.timeFormat === "12h") options.hour12 = true;
+  if (format === "12h") options.hour12 = true;
   return formatter(options).format(new Date(2000, 0, 1, hours, minutes));
 }
 
@@ -66,14 +71,19 @@ export interface DateOptions {
 
 /** A calendar date ("YYYY-MM-DD") in the chosen date order. */
 export function formatDate(date: string, options: DateOptions = {}): string {
-  if (prefs.dateFormat === "iso") return date;
+  return formatDateAs(prefs.dateFormat, date, options);
+}
+
+/** A calendar date in the given order, whatever the preference (for samples). */
+export function formatDateAs(format: DateFormat, date: string, options: DateOptions = {}): string {
+  if (format === "iso") return date;
   const d = parseDate(date);
   if (!d) return date;
   const month = formatter({ month: options.longMonth ? "long" : "short" }).format(d);
   const day = d.getDate();
   const year = d.getFullYear();
-  if (prefs.dateFormat === "dmy") return options.year ? `${day} ${month} ${year}` : `${day} ${month}`;
-  if (prefs.dateFormat === "mdy") return options.year ? `${month} ${day}, ${year}` : `${month} ${day}`;
+  if (format === "dmy") return options.year ? `${day} ${month} ${year}` : `${day} ${month}`;
+  if (format === "mdy") return options.year ? `${month} ${day}, ${year}` : `${month} ${day}`;
   const o: Intl.DateTimeFormatOptions = { month: options.longMonth ? "long" : "short", day: "numeric" };
   if (options.year) o.year = "numeric";
   return formatter(o).format(d);

@@ -24,12 +24,12 @@ afterEach(() => {
   for (const t of toastsShown()) dismissToast(t.id);
 });
 
-function show(pathname = "/today", paletteOpen = false, openPalette = vi.fn()) {
+function show(pathname = "/today", paletteOpen = false, openPalette = vi.fn(), switchAdhd?: (on: boolean) => void) {
   const tree = (path: string, palette: boolean) => (
     <EngineContext.Provider value={engine}>
       <FrameEnvContext.Provider value={{ me: null, desktop: null }}>
         <MemoryRouter initialEntries={[path]}>
-          <OnboardingHost pathname={path} paletteOpen={palette} openPalette={openPalette} openNewTask={vi.fn()} />
+          <OnboardingHost pathname={path} paletteOpen={palette} openPalette={openPalette} openNewTask={vi.fn()} {...(switchAdhd ? { switchAdhd } : {})} />
           <ChecklistCard />
           <Toaster />
         </MemoryRouter>
@@ -76,14 +76,29 @@ describe("the setup dialog", () => {
     const create = () => screen.getByRole("button", { name: "Create project" }) as HTMLButtonElement;
     expect(create().disabled).toBe(true);
     fireEvent.change(screen.getByLabelText("Name"), { target: { value: "Thesis" } });
+    expect(screen.getByRole("radio", { name: "Blue" }).getAttribute("aria-checked")).toBe("true");
+    fireEvent.click(screen.getByRole("radio", { name: "Teal" }));
+    fireEvent.click(screen.getByRole("radio", { name: "P2" }));
     fireEvent.click(create());
     await settle();
-    expect(engine.all("project").map((p) => p.fields.name)).toEqual(["Thesis"]);
+    expect(engine.all("project").map((p) => [p.fields.name, p.fields.color, p.fields.default_priority])).toEqual([["Thesis", "#12857a", 2]]);
     expect(screen.getByText("Step 3 of 3")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Done" }));
     await settle();
     expect(onboardingState(engine)).toMatchObject({ setupDone: true, setupStep: null, started: true });
     expect(screen.getByText("Getting started")).toBeTruthy();
+  });
+
+  it("turns ADHD mode on through the frame's switch, which starts the progress", async () => {
+    await engine.set("setting", "onboarding", { setup_step: "adhd", started: true });
+    const switched: boolean[] = [];
+    show("/today", false, vi.fn(), (on) => void switched.push(on));
+    await settle();
+    fireEvent.click(screen.getByRole("switch", { name: "Turn on ADHD mode" }));
+    await settle();
+    expect(switched).toEqual([true]);
+    // The frame's switch writes the mode (with its epoch); the step doesn't write it alone.
+    expect(engine.get("setting", "adhd")).toBeUndefined();
   });
 });
 

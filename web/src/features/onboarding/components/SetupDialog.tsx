@@ -9,7 +9,11 @@ import { apiConfig } from "../../../core/api/config";
 import { SETTING_TYPE } from "../../../core/data/settings";
 import { syncState } from "../../../core/sync/state";
 import { Button, Dialog, Icon, Input, LogoMark, Switch, cx, toast, type IconName } from "../../../ui";
-import { createProject, liveProjects } from "../../tasks";
+import { useStore } from "../../../lib/store";
+import { nextProjectColour } from "../../../lib/theme/projectColours";
+import type { ProjectColourKey } from "../../../lib/theme/palettes";
+import { createProject, liveProjects, PriorityPicker, ProjectColourPicker, taskSettings } from "../../tasks";
+import { onboardingPort } from "./framePort";
 import { finishSetup, goToStep, pauseSetup, resumeSetup, SETUP_STEPS, type OnboardingState, type SetupStep } from "../model/onboarding";
 import "./onboarding.css";
 
@@ -208,12 +212,15 @@ function useProjectStep(next: () => void): StepView {
   const [name, setName] = useState("");
   const [busy, setBusy] = useState(false);
   const [made, setMade] = useState(false);
+  const [picked, setPicked] = useState<ProjectColourKey | null>(null);
+  const [priority, setPriority] = useState<number | null>(null);
   const projects = liveProjects(engine);
+  const colour = picked ?? nextProjectColour(projects.map((p) => p.colour.key)).key;
   const create = () => {
     const trimmed = name.trim();
     if (!trimmed || busy) return;
     setBusy(true);
-    createProject(engine, trimmed).then(
+    createProject(engine, trimmed, colour, { defaultPriority: priority }).then(
       () => {
         setBusy(false);
         setMade(true);
@@ -250,6 +257,10 @@ function useProjectStep(next: () => void): StepView {
             }
           }}
         />
+        <p className="setup__label">Colour</p>
+        <ProjectColourPicker value={colour} onChange={setPicked} others={projects} label="Colour" />
+        <p className="setup__label">Default priority (optional)</p>
+        <PriorityPicker value={priority} onChange={setPriority} settingsDefault={taskSettings(engine).defaultPriority} />
       </>
     ),
     skip: { label: "Skip, use the Inbox" },
@@ -259,6 +270,7 @@ function useProjectStep(next: () => void): StepView {
 
 function useAdhdStep(next: () => void): StepView {
   const engine = useEngine();
+  const { switchAdhd } = useStore(onboardingPort);
   const on = engine.get(SETTING_TYPE, ADHD_ID)?.fields.enabled === true;
   return {
     body: (
@@ -278,7 +290,7 @@ function useAdhdStep(next: () => void): StepView {
         <div className="setup__switch">
           <Switch
             checked={on}
-            onChange={(enabled) => report(engine.set(SETTING_TYPE, ADHD_ID, { enabled }))}
+            onChange={(enabled) => (switchAdhd ? switchAdhd(enabled) : report(engine.set(SETTING_TYPE, ADHD_ID, { enabled })))}
             label={on ? "ADHD mode is on" : "Turn on ADHD mode"}
           />
           <p className="setup__muted">Optional. Turn it off any time in Settings → ADHD mode; your progress is kept.</p>

@@ -1,10 +1,13 @@
-// What the checklist needs of the frame (opening the palette or the new-task
-// dialog); the onboarding host installs it from the frame's props.
+// What the checklist and the setup need of the frame (opening the palette or
+// the new-task dialog, the ADHD mode switch); the onboarding host installs it
+// from the frame's props.
 import { createStore } from "../../../lib/store";
 
 export interface OnboardingFramePort {
   openPalette(): void;
   openNewTask(text: string): void;
+  /** The ADHD mode switch the settings use: it starts the progress and says so. */
+  switchAdhd?: (on: boolean) => void;
 }
 
 export const onboardingPort = createStore<Partial<OnboardingFramePort>>({});

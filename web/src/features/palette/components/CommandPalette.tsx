@@ -8,7 +8,9 @@ import { showToast } from "../../../core/data/undo";
 import { localStore, scopedKey } from "../../../core/storage";
 import { Dialog } from "../../../ui/Dialog";
 import { Icon, type IconName } from "../../../ui/Icon";
+import { Kbd } from "../../../ui/Kbd";
 import { KeyHint } from "../../../ui/KeyHint";
+import { isApple } from "../../../lib/keymap";
 import { cx } from "../../../ui/cx";
 import type { ProjectColourKey } from "../../../lib/theme/palettes";
 import { openOrCreateNote } from "../../notes";
@@ -19,6 +21,7 @@ import {
   dueTodayAction,
   moveToProjectAction,
   openTask,
+  ProjectColourPicker,
   resolveTask,
   setPriorityAction,
   setProjectColourAction,
@@ -34,7 +37,7 @@ import { arrange, flatten, parseQuery } from "../model/arrange";
 import { mainItems, type AppearanceState, type PaletteEnv, type PaletteStep } from "../model/items";
 import type { PaletteItem } from "../model/ranking";
 import { readRecents, rememberRecent, type KeyValueStore } from "../model/recents";
-import { createItems, stepInfo, stepItems } from "../model/steps";
+import { createItems, defaultNewColour, stepInfo, stepItems } from "../model/steps";
 import "./CommandPalette.css";
 
 export type PalettePageName = "main" | PaletteStep;
@@ -88,89 +91,112 @@ export function CommandPalette({ page, taskId: requestedTask, ports, onClose }: 
 
   // The colour step starts on the project's current colour.
   const [startOnCurrent, setStartOnCurrent] = useState(() => openedOn === "colour");
+  // The new-project step's colour, cleared with each step change.
+  const [newColour, setNewColour] = useState<ProjectColourKey | null>(null);
   const enterStep = useCallback((next: PaletteStep) => {
     setStep(next);
     setQuery("");
     setHighlight(0);
+    setNewColour(null);
     setStartOnCurrent(next === "colour");
   }, []);
 
-  const env: PaletteEnv = {
-    engine,
-    pathname,
-    adhd: ports.adhd,
-    ownerOnWeb: ports.ownerOnWeb,
-    desktop: ports.desktop,
-    deviceKind: ports.deviceKind,
-    subjectTaskId: taskId,
-    sheetTaskId: ports.sheetTaskId,
-    appearance: ports.appearance,
-    bodyOf: (id) => bodies?.text(id),
-    navigate: (path) => void navigate(path),
-    openTask,
-    newTask: ports.newTask,
-    ...(ports.newNote ? { newNote: ports.newNote } : {}),
-    openSheet: ports.openSheet,
-    ...(ports.sendFeedback ? { sendFeedback: ports.sendFeedback } : {}),
-    ...(ports.syncNow ? { syncNow: ports.syncNow } : {}),
-    completeTask: (id, done) => settleAction(toggleDone(engine, id, done), "complete the task"),
-    dueToday: (id) => settleAction(dueTodayAction(engine, id), "move the task to today"),
-    deleteTask: (id) => {
-      const task = resolveTask(engine, id);
-      if (task) settleAction(deleteTaskAction(engine, task), "delete the task");
-    },
-    archiveProject: (project, archived) =>
-      settleAction(archived ? archiveProjectUndoable(engine, project) : unarchiveProjectUndoable(engine, project), "archive the project"),
-    enterStep,
-  };
+  const go = useCallback((path: string) => void navigate(path), [navigate]);
+  // The host builds its ports once per its own render, so typing here keeps them.
+  const env: PaletteEnv = useMemo(
+    () => ({
+      engine,
+      pathname,
+      adhd: ports.adhd,
+      ownerOnWeb: ports.ownerOnWeb,
+      desktop: ports.desktop,
+      deviceKind: ports.deviceKind,
+      subjectTaskId: taskId,
+      sheetTaskId: ports.sheetTaskId,
+      appearance: ports.appearance,
+      bodyOf: (id) => bodies?.text(id),
+      navigate: go,
+      openTask,
+      newTask: ports.newTask,
+      ...(ports.newNote ? { newNote: ports.newNote } : {}),
+      openSheet: ports.openSheet,
+      ...(ports.sendFeedback ? { sendFeedback: ports.sendFeedback } : {}),
+      ...(ports.syncNow ? { syncNow: ports.syncNow } : {}),
+      completeTask: (id, done) => settleAction(toggleDone(engine, id, done), "complete the task"),
+      dueToday: (id) => settleAction(dueTodayAction(engine, id), "move the task to today"),
+      deleteTask: (id) => {
+        const task = resolveTask(engine, id);
+        if (task) settleAction(deleteTaskAction(engine, task), "delete the task");
+      },
+      archiveProject: (project, archived) =>
+        settleAction(archived ? archiveProjectUndoable(engine, project) : unarchiveProjectUndoable(engine, project), "archive the project"),
+      enterStep,
+    }),
+    [engine, pathname, ports, taskId, bodies, go, enterStep],
+  );
 
   const mainPage = step === null;
-  let sections;
-  let taskHeading: string | null = null;
-  if (mainPage) {
-    const { command, query: q } = parseQuery(query, true);
-    const built = mainItems(env, q, command);
-    taskHeading = built.taskHeading;
-    sections = arrange({
-      items: built.items,
-      raw: query,
-      mainPage: true,
-      recents,
-      create: (text) =>
-        createItems(engine, text, built.namesNote(text), {
-          createNote: (title) => {
-            openOrCreateNote(engine, title, null)
-              .then((id) => void navigate(`/notes/${encodeURIComponent(id)}`))
-              .catch((error: unknown) => console.error("Hollyvane: couldn't create the note", error));
-          },
-          createTask: (input, where) => {
-            createTask(engine, input)
-              .then((id) => showToast({ title: "Task added", description: `${titleOf(input)} — ${where}`, action: { label: "Open", run: () => openTask(id) } }))
-              .catch((error: unknown) => console.error("Hollyvane: couldn't add the task", error));
-          },
+  const version = engine.recordsVersion;
+  // Built once per query and records version: moving the highlight reuses them.
+  const { sections, taskHeading } = useMemo(() => {
+    if (step === null) {
+      const { command, query: q } = parseQuery(query, true);
+      const built = mainItems(env, q, command);
+      return {
+        taskHeading: built.taskHeading,
+        sections: arrange({
+          items: built.items,
+          raw: query,
+          mainPage: true,
+          recents,
+          create: (text) =>
+            createItems(engine, text, built.namesNote(text), {
+              createNote: (title) => {
+                openOrCreateNote(engine, title, null)
+                  .then((id) => go(`/notes/${encodeURIComponent(id)}`))
+                  .catch((error: unknown) => console.error("Hollyvane: couldn't create the note", error));
+              },
+              createTask: (input, where) => {
+                createTask(engine, input)
+                  .then((id) => showToast({ title: "Task added", description: `${titleOf(input)} — ${where}`, action: { label: "Open", run: () => openTask(id) } }))
+                  .catch((error: unknown) => console.error("Hollyvane: couldn't add the task", error));
+              },
+            }),
         }),
-    });
-  } else {
-    sections = arrange({
-      items: stepItems(step, engine, taskId, query, {
-        move: (id, projectId) => settleAction(moveToProjectAction(engine, id, projectId), "move the task"),
-        priority: (id, p) => settleAction(setPriorityAction(engine, id, p), "set the priority"),
-        size: (id, effort) => settleAction(setSizeAction(engine, id, effort), "set the size"),
-        colour: (projectId, colour) => {
-          const project = liveProjects(engine).find((p) => p.id === projectId);
-          if (project) settleAction(setProjectColourAction(engine, project, colour), "change the colour");
-        },
-        createProject: (name, colour) => {
-          createProject(engine, name, colour as ProjectColourKey)
-            .then((id) => void navigate(`/project/${encodeURIComponent(id)}`))
-            .catch((error: unknown) => console.error("Hollyvane: couldn't create the project", error));
-        },
-      }, { pathname, cvd: ports.appearance?.cvd ?? "standard" }),
-      raw: query,
-      mainPage: false,
-      recents: [],
-    });
-  }
+      };
+    }
+    return {
+      taskHeading: null,
+      sections: arrange({
+        items: stepItems(
+          step,
+          engine,
+          taskId,
+          query,
+          {
+            move: (id, projectId) => settleAction(moveToProjectAction(engine, id, projectId), "move the task"),
+            priority: (id, p) => settleAction(setPriorityAction(engine, id, p), "set the priority"),
+            size: (id, effort) => settleAction(setSizeAction(engine, id, effort), "set the size"),
+            colour: (projectId, colour) => {
+              const project = liveProjects(engine).find((p) => p.id === projectId);
+              if (project) settleAction(setProjectColourAction(engine, project, colour), "change the colour");
+            },
+            createProject: (name, colour) => {
+              createProject(engine, name, colour as ProjectColourKey)
+                .then((id) => go(`/project/${encodeURIComponent(id)}`))
+                .catch((error: unknown) => console.error("Hollyvane: couldn't create the project", error));
+            },
+          },
+          { pathname, cvd: ports.appearance?.cvd ?? "standard", newColour },
+        ),
+        raw: query,
+        mainPage: false,
+        recents: [],
+      }),
+    };
+    // `version` stands for the records the items read through the engine.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [env, step, query, recents, version, newColour]);
   const flat = flatten(sections);
   const currentAt = startOnCurrent ? flat.findIndex((item) => item.hint === "Current") : -1;
   const active = flat.length === 0 ? -1 : currentAt >= 0 ? currentAt : Math.min(highlight, flat.length - 1);
@@ -268,6 +294,11 @@ export function CommandPalette({ page, taskId: requestedTask, ports, onClose }: 
           onKeyDown={onKeyDown}
         />
       </div>
+      {step === "new-project" && (
+        <div className="command-palette__colour">
+          <ProjectColourPicker value={newColour ?? defaultNewColour(engine)} onChange={setNewColour} others={liveProjects(engine)} label="Colour of the new project" />
+        </div>
+      )}
       <div className="command-palette__list" id="palette-results" role="listbox" ref={listRef} aria-label="Results">
         {flat.length === 0 && <p className="command-palette__empty">{empty}</p>}
         {sections.map((section, sectionAt) => (
@@ -306,19 +337,35 @@ export function CommandPalette({ page, taskId: requestedTask, ports, onClose }: 
         ))}
       </div>
       <div className="command-palette__footer" aria-hidden="true">
-        <span>↑ ↓ move</span>
-        <span>↵ {mainPage ? "open" : "choose"}</span>
-        <span>{mainPage || openedOn !== "main" ? "Esc close" : "Esc back"}</span>
-        {mainPage && <span>&gt; commands</span>}
+        <span>
+          <Kbd>↑</Kbd> <Kbd>↓</Kbd> move
+        </span>
+        <span>
+          <Kbd>↵</Kbd> {mainPage ? "open" : "choose"}
+        </span>
+        {activeItem?.openIn && (
+          <span>
+            <Kbd>{isApple() ? "⌘" : "Ctrl"}</Kbd> <Kbd>↵</Kbd> to the right
+          </span>
+        )}
+        <span>
+          <Kbd>Esc</Kbd> {mainPage || openedOn !== "main" ? "close" : "back"}
+        </span>
+        {mainPage && (
+          <span>
+            <Kbd>&gt;</Kbd> commands
+          </span>
+        )}
         <button
           type="button"
           className="command-palette__sheet"
+          tabIndex={-1}
           onClick={() => {
             onClose();
             ports.openSheet();
           }}
         >
-          ? shortcuts
+          <Kbd>?</Kbd> shortcuts
         </button>
       </div>
     </Dialog>

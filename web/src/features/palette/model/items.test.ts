@@ -56,6 +56,17 @@ describe("mainItems", () => {
   });
 });
 
+describe("the Task section", () => {
+  it("shows the sheet's own complete key while the task is open there, else x, and drops Open task", async () => {
+    const env = await setup();
+    const keysOf = (e: PaletteEnv) => Object.fromEntries(mainItems(e, "", false).items.filter((i) => i.section === "Task").map((i) => [i.label, i.keys]));
+    expect(keysOf({ ...env, subjectTaskId: "t1" })).toMatchObject({ "Open task": "Enter", "Complete task": "x" });
+    const inSheet = keysOf({ ...env, subjectTaskId: "t1", sheetTaskId: "t1" });
+    expect(inSheet["Complete task"]).toBe("Mod+Enter");
+    expect(inSheet).not.toHaveProperty("Open task");
+  });
+});
+
 describe("the colour step", () => {
   it("lists the ten project colours for the page's project, marking the current one and same-colour projects", async () => {
     const { stepItems } = await import("./steps");

@@ -3,6 +3,7 @@
 // dialog, change the theme) comes in through `PaletteEnv`.
 import type { RecordEngine } from "../../../core/data/engine";
 import { dueLabel } from "../../../lib/dates/labels";
+import { shortcutHint } from "../../../lib/keymap";
 import type { ColourVision } from "../../../lib/theme/colour";
 import { PALETTES, paletteModes, paletteOf, type PaletteKey } from "../../../lib/theme/palettes";
 import { NoteRanking, notesData, PALETTE_LIMIT, type NoteView } from "../../notes";
@@ -10,7 +11,7 @@ import { SETTINGS_ROWS, SETTINGS_SECTIONS, excludedRows, sectionKeywords, settin
 import { engineToday, isArchived, liveProjects, liveTasks, resolveTask, titleOf, type Project, type Task } from "../../tasks";
 import { navigationEntries, navigationKeys } from "./navigation";
 import { LIMITS_QUERY, type PaletteItem } from "./ranking";
-import { scoreText, scoreTypos } from "./scoring";
+import { prepareQuery, scoreLowered, scoreTyposPrepared, typoWordsOf } from "./scoring";
 
 export type PaletteStep = "move" | "priority" | "size" | "colour" | "new-project";
 
@@ -65,7 +66,8 @@ function taskSection(env: PaletteEnv, task: Task): PaletteItem[] {
     label: task.done ? "Reopen task" : "Complete task",
     icon: "check",
     keywords: "done finish tick check",
-    keys: "x",
+    // In the open sheet the sheet's own key completes it.
+    keys: inSheet ? shortcutHint("ticket.complete") : "x",
     run: () => env.completeTask(id, !task.done),
   });
   items.push({ key: "sel:move", section: "Task", label: "Move task to…", icon: "arrow-right", keywords: "project inbox", keys: "m", stay: true, run: () => env.enterStep("move") });
@@ -86,11 +88,11 @@ export function routeProject(pathname: string, projects: readonly Project[]): Pr
 
 function actionItems(env: PaletteEnv, query: string, projects: readonly Project[], noteTitle: (id: string) => string | undefined): PaletteItem[] {
   const items: PaletteItem[] = [
-    { key: "action:new-task", section: "Actions", label: "New task", icon: "plus", keywords: "add create todo", keys: "c", run: () => env.newTask(query) },
+    { key: "action:new-task", section: "Actions", label: "New task", icon: "plus", keywords: "add create todo", keys: shortcutHint("new-task"), run: () => env.newTask(query) },
   ];
   if (env.newNote) {
     const newNote = env.newNote;
-    items.push({ key: "action:new-note", section: "Actions", label: "New note", icon: "note", keywords: "add create page", keys: "Mod+Alt+N", run: () => newNote() });
+    items.push({ key: "action:new-note", section: "Actions", label: "New note", icon: "note", keywords: "add create page", keys: shortcutHint("new-note"), run: () => newNote() });
   }
   items.push({ key: "action:new-project", section: "Actions", label: "New project", icon: "folder-plus", keywords: "add create list board", stay: true, run: () => env.enterStep("new-project") });
   const project = routeProject(env.pathname, projects);
@@ -149,7 +151,7 @@ function actionItems(env: PaletteEnv, query: string, projects: readonly Project[
       run: () => look.set({ reduceGlare: !look.reduceGlare }),
     });
   }
-  items.push({ key: "action:shortcuts", section: "Actions", label: "Keyboard shortcuts", icon: "keyboard", keywords: "keys help cheat sheet hotkeys", keys: "?", run: () => env.openSheet() });
+  items.push({ key: "action:shortcuts", section: "Actions", label: "Keyboard shortcuts", icon: "keyboard", keywords: "keys help cheat sheet hotkeys", keys: shortcutHint("sheet"), run: () => env.openSheet() });
   if (env.sendFeedback) {
     const send = env.sendFeedback;
     items.push({ key: "action:feedback", section: "Actions", label: "Send feedback…", icon: "message", keywords: "bug report idea suggestion problem contact help screenshot", run: () => send() });
@@ -161,35 +163,81 @@ function actionItems(env: PaletteEnv, query: string, projects: readonly Project[
   return items;
 }
 
+// Pages and settings change only with these few inputs: keeping their items
+// lets the ranking reuse their lower-cased texts from keystroke to keystroke.
+const fixedItems = new WeakMap<PaletteEnv["navigate"], Map<string, PaletteItem[]>>();
+
+function keptItems(env: PaletteEnv, key: string, build: () => PaletteItem[]): PaletteItem[] {
+  let byKey = fixedItems.get(env.navigate);
+  if (!byKey) fixedItems.set(env.navigate, (byKey = new Map()));
+  let items = byKey.get(key);
+  if (!items) byKey.set(key, (items = build()));
+  return items;
+}
+
 function goToItems(env: PaletteEnv): PaletteItem[] {
-  return navigationEntries(env.adhd, env.ownerOnWeb).map((entry) => {
-    const keys = navigationKeys(entry);
-    return { key: `page:${entry.path}`, section: "Go to", label: entry.label, icon: entry.icon, keywords: GO_KEYWORDS, ...(keys ? { keys } : {}), run: () => env.navigate(entry.path) };
-  });
+  return keptItems(env, `go:${env.adhd}:${env.ownerOnWeb}`, () =>
+    navigationEntries(env.adhd, env.ownerOnWeb).map((entry) => {
+      const keys = navigationKeys(entry);
+      return { key: `page:${entry.path}`, section: "Go to", label: entry.label, icon: entry.icon, keywords: GO_KEYWORDS, ...(keys ? { keys } : {}), run: () => env.navigate(entry.path) };
+    }),
+  );
 }
 
 function settingsItems(env: PaletteEnv): PaletteItem[] {
-  const excluded = excludedRows(env.desktop, env.deviceKind);
-  const items: PaletteItem[] = SETTINGS_SECTIONS.map((s) => ({
-    key: `settings:${s.id}`,
-    section: "Settings",
-    label: `Settings: ${s.title}`,
-    icon: s.icon,
-    keywords: sectionKeywords(s.id),
-    run: () => env.navigate(settingsLink(s.id)),
-  }));
-  for (const row of SETTINGS_ROWS) {
-    if (excluded.has(row.id)) continue;
-    const section = SETTINGS_SECTIONS.find((s) => s.id === row.page)!;
-    items.push({ key: `settings-row:${row.id}`, section: "Settings", label: `Settings: ${row.label}`, icon: section.icon, keywords: row.keywords, hint: section.title, run: () => env.navigate(settingsLink(row.id)) });
-  }
-  return items;
+  return keptItems(env, `settings:${env.desktop}:${env.deviceKind}`, () => {
+    const excluded = excludedRows(env.desktop, env.deviceKind);
+    const items: PaletteItem[] = SETTINGS_SECTIONS.map((s) => ({
+      key: `settings:${s.id}`,
+      section: "Settings",
+      label: `Settings: ${s.title}`,
+      icon: s.icon,
+      keywords: sectionKeywords(s.id),
+      run: () => env.navigate(settingsLink(s.id)),
+    }));
+    for (const row of SETTINGS_ROWS) {
+      if (excluded.has(row.id)) continue;
+      const section = SETTINGS_SECTIONS.find((s) => s.id === row.page)!;
+      items.push({ key: `settings-row:${row.id}`, section: "Settings", label: `Settings: ${row.label}`, icon: section.icon, keywords: row.keywords, hint: section.title, run: () => env.navigate(settingsLink(row.id)) });
+    }
+    return items;
+  });
 }
 
 const NOTE_RANK_SCORES = [1000, 900, 700, 600, 400];
 
+interface NoteHaystack {
+  readonly titles: Map<string, string>;
+  readonly labels: string[];
+  readonly lowers: string[];
+  /** Split for the typo score on first use. */
+  readonly words: (string[] | undefined)[];
+}
+
+// Labels, lower-cased and split once per notes snapshot instead of per keystroke.
+const noteHaystacks = new WeakMap<readonly NoteView[], NoteHaystack>();
+
+function noteHaystack(notes: readonly NoteView[], titles: Map<string, string>): NoteHaystack {
+  const hit = noteHaystacks.get(notes);
+  if (hit && hit.titles === titles) return hit;
+  const labels = notes.map((note) => titles.get(note.id) ?? note.title);
+  const made: NoteHaystack = { titles, labels, lowers: labels.map((l) => l.toLowerCase()), words: [] };
+  noteHaystacks.set(notes, made);
+  return made;
+}
+
+// The newest notes without a query: one sort per notes snapshot.
+const newestNotes = new WeakMap<readonly NoteView[], ReturnType<typeof NoteRanking>>();
+
+function rankNotes(env: PaletteEnv, query: string, notes: readonly NoteView[]): ReturnType<typeof NoteRanking> {
+  if (query !== "") return NoteRanking(notes, query, (id) => env.bodyOf(id), PALETTE_LIMIT);
+  let ranked = newestNotes.get(notes);
+  if (!ranked) newestNotes.set(notes, (ranked = NoteRanking(notes, "", () => undefined, PALETTE_LIMIT)));
+  return ranked;
+}
+
 function noteItems(env: PaletteEnv, query: string, notes: readonly NoteView[], titles: Map<string, string>): PaletteItem[] {
-  const ranked = NoteRanking(notes, query, (id) => env.bodyOf(id), PALETTE_LIMIT);
+  const ranked = rankNotes(env, query, notes);
   const open = (id: string) => () => env.navigate(`/notes/${encodeURIComponent(id)}`);
   const items: PaletteItem[] = ranked.map(({ note, rank, detail }) => ({
     key: `note:${note.id}`,
@@ -202,15 +250,34 @@ function noteItems(env: PaletteEnv, query: string, notes: readonly NoteView[], t
   }));
   if (query !== "") {
     const seen = new Set(ranked.map((r) => r.note.id));
-    for (const note of notes) {
-      if (seen.has(note.id)) continue;
-      const label = titles.get(note.id) ?? note.title;
-      const score = scoreText(query, label) ?? scoreTypos(query, label);
-      if (score === null) continue;
+    const q = prepareQuery(query);
+    const hay = noteHaystack(notes, titles);
+    notes.forEach((note, at) => {
+      if (seen.has(note.id)) return;
+      const label = hay.labels[at]!;
+      let score = scoreLowered(q, hay.lowers[at]!);
+      if (score === null) {
+        const words = hay.words[at] ?? (hay.words[at] = typoWordsOf(label));
+        score = scoreTyposPrepared(q, words, label.length);
+      }
+      if (score === null) return;
       items.push({ key: `note:${note.id}`, section: "Notes", label, icon: "note", score, run: open(note.id) });
-    }
+    });
   }
   return items;
+}
+
+// Titles lower-cased once per tasks snapshot instead of per keystroke.
+const taskHaystacks = new WeakMap<readonly Task[], { labels: string[]; lowers: string[] }>();
+
+function taskHaystack(tasks: readonly Task[]): { labels: string[]; lowers: string[] } {
+  let hit = taskHaystacks.get(tasks);
+  if (!hit) {
+    const labels = tasks.map(titleOf);
+    hit = { labels, lowers: labels.map((l) => l.toLowerCase()) };
+    taskHaystacks.set(tasks, hit);
+  }
+  return hit;
 }
 
 /**
@@ -220,17 +287,21 @@ function noteItems(env: PaletteEnv, query: string, notes: readonly NoteView[], t
 function taskItems(env: PaletteEnv, query: string, tasks: readonly Task[], projects: ReadonlyMap<string, Project>, today: string): PaletteItem[] {
   if (query === "") return [];
   const limit = LIMITS_QUERY.Tasks ?? Infinity;
+  const q = prepareQuery(query);
+  const { labels, lowers } = taskHaystack(tasks);
   const best: { task: Task; label: string; score: number; total: number; at: number }[] = [];
-  tasks.forEach((task, at) => {
-    const label = titleOf(task);
-    const score = scoreText(query, label);
-    if (score === null) return;
+  for (let at = 0; at < tasks.length; at++) {
+    const score = scoreLowered(q, lowers[at]!);
+    if (score === null) continue;
+    const task = tasks[at]!;
     const total = score + (task.done ? DONE_BOOST : 0);
-    if (best.length >= limit && total <= best[best.length - 1]!.total) return;
-    best.push({ task, label, score, total, at });
-    best.sort((a, b) => b.total - a.total || a.at - b.at);
+    if (best.length >= limit && total <= best[best.length - 1]!.total) continue;
+    // Insert in place: the list stays sorted by total, then input order.
+    let i = best.length;
+    while (i > 0 && best[i - 1]!.total < total) i--;
+    best.splice(i, 0, { task, label: labels[at]!, score, total, at });
     if (best.length > limit) best.pop();
-  });
+  }
   return best.map(({ task, label, score }) => {
     const project = task.projectId !== null ? projects.get(task.projectId) : undefined;
     const hint = project ? (isArchived(project) ? `${project.name} · Archived` : project.name) : "Inbox";

@@ -1,6 +1,6 @@
 // Ranks palette items into sections: scores, boosts, per-section limits and
 // sections ordered by their best item.
-import { scoreText } from "./scoring";
+import { prepareQuery, scoreLowered } from "./scoring";
 
 export type PaletteSection = "Recent" | "Task" | "Actions" | "Panes" | "Go to" | "Notes" | "Tasks" | "Projects" | "Settings" | "Create" | (string & {});
 
@@ -36,15 +36,29 @@ export const COMMAND_SECTIONS: ReadonlySet<string> = new Set(["Task", "Actions",
 export const LIMITS_NO_QUERY: SectionLimits = { Recent: 5, Task: Infinity, Actions: Infinity, Panes: 6, "Go to": Infinity, Notes: 5, Tasks: 0, Projects: 0, Settings: 0 };
 export const LIMITS_QUERY: SectionLimits = { Recent: 0, Task: 8, Actions: 8, Panes: 8, "Go to": 6, Notes: 8, Tasks: 6, Projects: 6, Settings: 4 };
 
+// Items built once and kept (commands, pages, settings) lower-case their texts once.
+const lowered = new WeakMap<PaletteItem, { label: string; joined: string | null }>();
+
+function loweredOf(item: PaletteItem): { label: string; joined: string | null } {
+  let hit = lowered.get(item);
+  if (!hit) {
+    hit = { label: item.label.toLowerCase(), joined: item.keywords ? `${item.label} ${item.keywords}`.toLowerCase() : null };
+    lowered.set(item, hit);
+  }
+  return hit;
+}
+
 /** An item's score for the query, or null when it doesn't match. */
 export function itemScore(item: PaletteItem, query: string): number | null {
   if (item.score !== undefined) return item.score;
-  if (query.trim() === "") return 0;
-  let label = scoreText(query, item.label);
+  const q = prepareQuery(query);
+  if (q.normal === "") return 0;
+  const texts = loweredOf(item);
+  let label = scoreLowered(q, texts.label);
   if (item.wordsOnly && label !== null && label < 500) label = null;
   let words: number | null = null;
-  if (item.keywords) {
-    const joined = scoreText(query, `${item.label} ${item.keywords}`);
+  if (texts.joined !== null) {
+    const joined = scoreLowered(q, texts.joined);
     if (joined !== null && joined >= 600) words = joined - 150;
   }
   if (label === null) return words;

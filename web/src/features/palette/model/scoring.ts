@@ -1,46 +1,101 @@
 // The palette's scorers: fixed point values so that rankings stay
-// predictable, and no fuzzy-search library.
+// predictable, and no fuzzy-search library. The palette scores one query
+// against thousands of texts per keystroke, so the query is prepared once
+// and callers may hand in texts they lower-cased ahead of time.
 
-const WORD_BREAK = new Set(["-", "_", "/", ".", ":", "(", "[", "“", '"', "'", "#"]);
-const SPACE = /\s/;
+/** White space as `\s` knows it, by character code. */
+function isSpaceCode(c: number): boolean {
+  if (c <= 32) return c === 32 || (c >= 9 && c <= 13);
+  if (c < 160) return false;
+  return c === 160 || c === 0x1680 || (c >= 0x2000 && c <= 0x200a) || c === 0x2028 || c === 0x2029 || c === 0x202f || c === 0x205f || c === 0x3000 || c === 0xfeff;
+}
+
+/** Characters after which a word starts: `-` `_` `/` `.` `:` `(` `[` `“` `"` `'` `#`. */
+function isBreakCode(c: number): boolean {
+  switch (c) {
+    case 45: // -
+    case 95: // _
+    case 47: // /
+    case 46: // .
+    case 58: // :
+    case 40: // (
+    case 91: // [
+    case 0x201c: // “
+    case 34: // "
+    case 39: // '
+    case 35: // #
+      return true;
+    default:
+      return false;
+  }
+}
 
 function isWordStart(text: string, i: number): boolean {
   if (i === 0) return true;
-  const before = text[i - 1]!;
-  return before === " " || WORD_BREAK.has(before) || SPACE.test(before);
+  const before = text.charCodeAt(i - 1);
+  return isSpaceCode(before) || isBreakCode(before);
 }
 
-// The palette scores one query against thousands of texts in a row.
-let lastQuery = "";
-let lastNormal = "";
+/** A query made ready for scoring many texts. */
+export interface PreparedQuery {
+  /** Trimmed, lower-cased, runs of white space as one space. */
+  readonly normal: string;
+  /** Its words, when it has more than one. */
+  readonly words: readonly string[] | null;
+  /** Without its spaces, for the subsequence score. */
+  readonly bare: string;
+  /** Lower-cased words split on white space, for the typo score. */
+  readonly typoWords: readonly string[];
+}
+
+let lastRaw: string | null = null;
+let lastPrepared: PreparedQuery | null = null;
+
+export function prepareQuery(query: string): PreparedQuery {
+  if (query === lastRaw && lastPrepared) return lastPrepared;
+  const normal = query.trim().toLowerCase().replace(/\s+/g, " ");
+  const words = normal.split(" ");
+  lastRaw = query;
+  lastPrepared = {
+    normal,
+    words: words.length > 1 ? words : null,
+    bare: normal.replace(/ /g, ""),
+    typoWords: query
+      .toLowerCase()
+      .split(/\s+/)
+      .filter((w) => w !== ""),
+  };
+  return lastPrepared;
+}
 
 export function normalizeQuery(query: string): string {
-  if (query !== lastQuery) {
-    lastQuery = query;
-    lastNormal = query.trim().toLowerCase().replace(/\s+/g, " ");
-  }
-  return lastNormal;
+  return prepareQuery(query).normal;
 }
 
 /** Scores a query against a text: 1000 equal … 1 a weak subsequence; null when it doesn't match. */
 export function scoreText(query: string, text: string): number | null {
-  const q = normalizeQuery(query);
-  if (q === "") return 0;
-  const t = text.toLowerCase();
+  const q = prepareQuery(query);
+  if (q.normal === "") return 0;
+  return scoreLowered(q, text.toLowerCase());
+}
+
+/** `scoreText` of a prepared, non-empty query and an already lower-cased text. */
+export function scoreLowered(query: PreparedQuery, t: string): number | null {
+  const q = query.normal;
   if (t === q) return 1000;
   if (t.startsWith(q)) return 900 - Math.min(50, t.length - q.length);
   let at = t.indexOf(q);
-  let first = -1;
-  while (at >= 0) {
-    if (first < 0) first = at;
-    if (isWordStart(t, at)) return 800 - Math.min(50, at);
-    at = t.indexOf(q, at + 1);
+  if (at >= 0) {
+    const first = at;
+    while (at >= 0) {
+      if (isWordStart(t, at)) return 800 - Math.min(50, at);
+      at = t.indexOf(q, at + 1);
+    }
+    return 700 - Math.min(50, first);
   }
-  if (first >= 0) return 700 - Math.min(50, first);
-  const words = q.split(" ");
-  if (words.length > 1 && words.every((w) => t.includes(w))) return 600 - Math.min(50, t.length / 4);
-  const bare = q.replace(/ /g, "");
-  return scoreSubsequence(bare, t, true) ?? scoreSubsequence(bare, t, false);
+  const words = query.words;
+  if (words !== null && words.every((w) => t.includes(w))) return 600 - Math.min(50, t.length / 4);
+  return scoreSubsequence(query.bare, t, true) ?? scoreSubsequence(query.bare, t, false);
 }
 
 /** Scores the query's characters found in order in the (lower-cased) text. */
@@ -61,7 +116,11 @@ export function scoreSubsequence(query: string, text: string, preferWordStarts: 
     if (at === previous + 1) score += 15;
     else if (isWordStart(text, at)) score += 20;
     else score -= Math.min(10, at - from);
-    if (n === 0) firstAtWordStart = isWordStart(text, at);
+    if (n === 0) {
+      firstAtWordStart = isWordStart(text, at);
+      // Nothing after this can make a mid-word first match count.
+      if (!firstAtWordStart) return null;
+    }
     previous = at;
     from = at + 1;
   }
@@ -71,43 +130,63 @@ export function scoreSubsequence(query: string, text: string, preferWordStarts: 
 
 const TYPO_SPLIT = /[\s\-_/.:,;()[\]“”"'#]+/;
 
+/** A title's lower-cased words as the typo score splits them. */
+export function typoWordsOf(text: string): string[] {
+  return text
+    .toLowerCase()
+    .split(TYPO_SPLIT)
+    .filter((w) => w !== "");
+}
+
 /** Scores note titles so that a word or two with a typo still finds them. */
 export function scoreTypos(query: string, text: string): number | null {
-  const queryWords = query.toLowerCase().split(/\s+/).filter((w) => w !== "");
-  const textWords = text.toLowerCase().split(TYPO_SPLIT).filter((w) => w !== "");
+  return scoreTyposPrepared(prepareQuery(query), typoWordsOf(text), text.length);
+}
+
+/** `scoreTypos` of a prepared query and a title split ahead of time by `typoWordsOf`. */
+export function scoreTyposPrepared(query: PreparedQuery, textWords: readonly string[], textLength: number): number | null {
+  const queryWords = query.typoWords;
   if (queryWords.length === 0 || textWords.length === 0) return null;
   let total = 0;
   for (const q of queryWords) {
     const allowed = q.length >= 8 ? 2 : q.length >= 4 ? 1 : 0;
     let cost = allowed + 1;
     for (const w of textWords) {
-      cost = Math.min(cost, editDistance(q, w, allowed));
+      cost = Math.min(cost, boundedDistance(q, w, w.length, allowed));
       for (let len = Math.max(0, q.length - 1); len <= q.length + 1 && len < w.length && cost > 0; len++) {
-        cost = Math.min(cost, editDistance(q, w.slice(0, len), allowed));
+        cost = Math.min(cost, boundedDistance(q, w, len, allowed));
       }
       if (cost === 0) break;
     }
     if (cost > allowed) return null;
     total += cost;
   }
-  return Math.max(1, 199 - total * 40 - Math.min(50, Math.floor(text.length / 4)));
+  return Math.max(1, 199 - total * 40 - Math.min(50, Math.floor(textLength / 4)));
 }
 
 /** Damerau–Levenshtein (optimal string alignment), answering at most k + 1. */
 export function editDistance(a: string, b: string, k: number): number {
-  if (Math.abs(a.length - b.length) > k) return k + 1;
-  const width = b.length + 1;
-  let before = new Int32Array(width);
-  let previous = new Int32Array(width);
-  let row = new Int32Array(width);
+  return boundedDistance(a, b, b.length, k);
+}
+
+// Three rows reused by every call: the typo score runs thousands per keystroke.
+let rows = [new Int32Array(32), new Int32Array(32), new Int32Array(32)] as const;
+
+/** The distance between `a` and the first `bLength` characters of `b`, at most k + 1. */
+function boundedDistance(a: string, b: string, bLength: number, k: number): number {
+  if (Math.abs(a.length - bLength) > k) return k + 1;
+  const width = bLength + 1;
+  if (rows[0].length < width) rows = [new Int32Array(width * 2), new Int32Array(width * 2), new Int32Array(width * 2)];
+  let [before, previous, row] = rows;
   for (let j = 0; j < width; j++) previous[j] = j;
   for (let i = 1; i <= a.length; i++) {
     row[0] = i;
     let rowMin = i;
-    for (let j = 1; j <= b.length; j++) {
-      const sub = a.charCodeAt(i - 1) === b.charCodeAt(j - 1) ? 0 : 1;
-      let d = Math.min(previous[j]! + 1, row[j - 1]! + 1, previous[j - 1]! + sub);
-      if (i > 1 && j > 1 && a.charCodeAt(i - 1) === b.charCodeAt(j - 2) && a.charCodeAt(i - 2) === b.charCodeAt(j - 1)) d = Math.min(d, before[j - 2]! + 1);
+    const ai = a.charCodeAt(i - 1);
+    for (let j = 1; j <= bLength; j++) {
+      const bj = b.charCodeAt(j - 1);
+      let d = Math.min(previous[j]! + 1, row[j - 1]! + 1, previous[j - 1]! + (ai === bj ? 0 : 1));
+      if (i > 1 && j > 1 && ai === b.charCodeAt(j - 2) && a.charCodeAt(i - 2) === bj) d = Math.min(d, before[j - 2]! + 1);
       row[j] = d;
       if (d < rowMin) rowMin = d;
     }
@@ -117,5 +196,5 @@ export function editDistance(a: string, b: string, k: number): number {
     previous = row;
     row = spare;
   }
-  return Math.min(previous[b.length]!, k + 1);
+  return Math.min(previous[bLength]!, k + 1);
 }

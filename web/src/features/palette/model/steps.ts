@@ -58,6 +58,13 @@ export interface StepActions {
 export interface StepPlace {
   readonly pathname: string;
   readonly cvd: ColourVision;
+  /** The colour picked for a new project; the next unused one when not picked. */
+  readonly newColour?: ProjectColourKey | null;
+}
+
+/** The colour a new project starts with: the next one no project uses. */
+export function defaultNewColour(engine: RecordEngine): ProjectColourKey {
+  return nextProjectColour(liveProjects(engine).map((p) => p.colour.key)).key;
 }
 
 const PRIORITIES: readonly [number, string, string][] = [
@@ -90,7 +97,8 @@ export function stepItems(step: PaletteStep, engine: RecordEngine, taskId: strin
   if (step === "new-project") {
     const name = query.trim();
     if (name === "") return [];
-    const colour = nextProjectColour(liveProjects(engine).map((p) => p.colour.key));
+    const key = place.newColour ?? defaultNewColour(engine);
+    const colour = PROJECT_COLOURS.find((c) => c.key === key) ?? nextProjectColour([]);
     return [{ key: "create:project", section: "New project", label: `Create project “${name}”`, tone: "accent", dot: colour.light, score: 0, run: () => actions.createProject(name, colour.key) }];
   }
   if (!task) return [];

@@ -1,10 +1,11 @@
-// About: version, help, feedback, privacy and error reports.
+// About: version, help, feedback, getting started, privacy and error reports.
 import { useSettings } from "../../../../bindings/settings";
 import { CLIENT_VERSION } from "../../../../core/api";
 import { Button } from "../../../../ui/Button";
 import { Icon } from "../../../../ui/Icon";
 import { KeyHintFor } from "../../../../ui/KeyHint";
 import { Switch } from "../../../../ui/Switch";
+import { GettingStarted } from "../../../onboarding";
 import { UpdatesPanel, useUpdater } from "../../../updates";
 import { SettingRow, SettingsGroup } from "../../components/SettingRow";
 import { rowFields } from "../../components/rowFields";
@@ -51,6 +52,9 @@ export default function AboutSettings({ desktop, openSheet, sendFeedback, versio
         <Button size="sm" onClick={sendFeedback}>
           <Icon name="message" size={14} /> Send feedback…
         </Button>
+      </SettingRow>
+      <SettingRow id="getting-started">
+        <GettingStarted />
       </SettingRow>
       <SettingRow id="privacy">
         {desktop ? (

@@ -26,4 +26,18 @@ describe("Notes settings", () => {
     expect(notesSettings.get(engine).trashAutoEmpty).toBe(true);
     expect(trash.getByText("Saved")).toBeTruthy();
   });
+
+  it("offers the server's maximum as the largest attachment and names it in the hint", async () => {
+    const engine = await RecordEngine.open(new MemoryStore(), offlineTransport, DEVICE);
+    await engine.set("setting", "notes", { attachment_max_mb: 300 });
+    render(
+      <EngineContext.Provider value={engine}>
+        <NotesSettings desktop={false} online={false} version={null} openSheet={noop} sendFeedback={noop} />
+      </EngineContext.Provider>,
+    );
+    const row = within(document.getElementById("settings-attachment-limit")!);
+    expect(row.getByText("The server allows up to 1 GB.")).toBeTruthy();
+    const options = [...(row.getByRole("combobox", { name: "Largest attachment", hidden: true }) as HTMLSelectElement).options].map((o) => o.text);
+    expect(options).toEqual(["10 MB", "25 MB", "100 MB", "250 MB", "300 MB", "500 MB", "1 GB"]);
+  });
 });

@@ -2,6 +2,7 @@
 // the trash and, under more options, backups and the attachment limit.
 import { useEngineRecords } from "../../../../bindings/engineContext";
 import { useSettings } from "../../../../bindings/settings";
+import { MAX_ATTACHMENT_BYTES } from "../../../../core/attachments";
 import { Select } from "../../../../ui/Input";
 import { Switch } from "../../../../ui/Switch";
 import { buildFolderTree, liveFolderViews, liveNoteViews, notesSettings, type LineWidth } from "../../../notes";
@@ -34,7 +35,9 @@ const INTERVALS: readonly [number, string][] = [
   [12, "12 h"],
   [24, "Daily"],
 ];
-const LIMITS = [10, 25, 100, 250, 500, 1024];
+// The server takes nothing larger than this, whatever the setting says.
+const SERVER_MAX_MB = MAX_ATTACHMENT_BYTES / (1024 * 1024);
+const LIMITS = [10, 25, 100, 250, 500, SERVER_MAX_MB];
 const sizeLabel = (mb: number) => (mb >= 1024 ? `${+(mb / 1024).toFixed(1)} GB` : `${mb} MB`);
 
 export default function NotesSettings({ desktop, online }: SettingsPageContext) {
@@ -96,7 +99,7 @@ export default function NotesSettings({ desktop, online }: SettingsPageContext) 
               ))}
             </Select>
           </SettingRow>
-          <SettingRow id="attachment-limit" {...rowFields(notesSettings, values, set, "attachment-limit")}>
+          <SettingRow id="attachment-limit" {...rowFields(notesSettings, values, set, "attachment-limit")} hint={`The server allows up to ${sizeLabel(SERVER_MAX_MB)}.`}>
             <Select aria-label="Largest attachment" value={values.attachmentMaxMb} onChange={(e) => set({ attachmentMaxMb: Number(e.target.value) })}>
               {limits.map((mb) => (
                 <option key={mb} value={mb}>

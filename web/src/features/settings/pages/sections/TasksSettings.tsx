@@ -3,8 +3,9 @@ import { useEngineRecords } from "../../../../bindings/engineContext";
 import { useSettings } from "../../../../bindings/settings";
 import { formatLength } from "../../../../lib/dates/time";
 import { Select } from "../../../../ui/Input";
+import { Segmented } from "../../../../ui/Segmented";
 import { Switch } from "../../../../ui/Switch";
-import { activeProjects, isArchived, liveProjects, taskSettingsSection } from "../../../tasks";
+import { activeProjects, isArchived, liveProjects, PRIORITY_COLOURS, taskSettingsSection } from "../../../tasks";
 import { SettingRow, SettingsGroup } from "../../components/SettingRow";
 import { rowFields } from "../../components/rowFields";
 
@@ -51,13 +52,20 @@ export default function TasksSettings() {
           </Select>
         </SettingRow>
         <SettingRow id="default-priority" {...rowFields(taskSettingsSection, values, set, "default-priority")}>
-          <Select aria-label="Default priority" value={values.defaultPriority} onChange={(e) => set({ defaultPriority: Number(e.target.value) })}>
-            {PRIORITIES.map(([p, label]) => (
-              <option key={p} value={p}>
-                {label}
-              </option>
-            ))}
-          </Select>
+          <Segmented<number>
+            label="Default priority"
+            value={values.defaultPriority}
+            onChange={(defaultPriority) => set({ defaultPriority })}
+            options={PRIORITIES.map(([p, label]) => ({
+              value: p,
+              label: (
+                <>
+                  <span className="settings-dot" style={{ background: PRIORITY_COLOURS[p] }} aria-hidden="true" />
+                  {label}
+                </>
+              ),
+            }))}
+          />
         </SettingRow>
         <SettingRow id="default-duration" {...rowFields(taskSettingsSection, values, set, "default-duration")}>
           <Select aria-label="Default duration" value={values.defaultDuration} onChange={(e) => set({ defaultDuration: Number(e.target.value) })}>
