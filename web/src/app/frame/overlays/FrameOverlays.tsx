@@ -29,6 +29,7 @@ import { TaskNoteArea } from "../../../features/notes";
 import { TaskSheetHost } from "./TaskSheetHost";
 import { useAdhdEnabled } from "../adhd";
 import { adhdSection, GameOverlay } from "../../../features/progress";
+import { FocusHost, openWhatNext } from "../../../features/focus";
 import { useFeedback } from "../feedback";
 import { InAppLinks } from "../InAppLinks";
 import {
@@ -80,7 +81,7 @@ function ScheduleHost({ taskId, onClose }: { taskId: string; onClose: () => void
   );
 }
 
-export function FrameOverlays({ desktop }: { desktop: boolean }) {
+export function FrameOverlays({ desktop, keyboardOpen = false }: { desktop: boolean; keyboardOpen?: boolean }) {
   const adhd = useAdhdEnabled();
   const feedback = useFeedback();
   const engine = useEngineRecords();
@@ -107,8 +108,9 @@ export function FrameOverlays({ desktop }: { desktop: boolean }) {
 
   return (
     <>
-      <GlobalShortcuts adhd={adhd} tasks={tasks} picks={PICKS} />
+      <GlobalShortcuts adhd={adhd} tasks={tasks} picks={PICKS} whatNext={openWhatNext} />
       <GameOverlay enabled={adhd} epoch={adhdSection.get(engine).epoch} />
+      <FocusHost adhd={adhd} pathname={pathname} keyboardOpen={keyboardOpen} />
       <PaletteHost adhd={adhd} desktop={desktop} />
       <NewTaskHost />
       <TaskSheetHost />
