@@ -2,21 +2,24 @@
 // a paused timer another session replaced, and raises the end notification.
 import { useEffect, useRef } from "react";
 import { closeExpired, taskTitle } from "../model/actions";
+import { pausedStillValid } from "../model/prefs";
 import { END_MESSAGES, KINDS, noticeKey, withinNoticeWindow } from "../model/timer";
 import { focusStore, loadFocusState, setPaused } from "./focusStore";
 import { raiseNotice } from "./notify";
 import { useTimer } from "./useTimer";
 
 export function TimerWatcher({ adhd }: { adhd: boolean }) {
-  const { engine, state, paused } = useTimer();
+  const { engine, state, sessions } = useTimer();
   const closed = useRef(new Set<string>());
   const noticed = useRef(new Set<string>());
 
   useEffect(() => loadFocusState(engine.now()), [engine]);
 
+  // Read from the store, not this render: the keys may have loaded just now.
   useEffect(() => {
-    if (focusStore.get().paused && !paused) setPaused(null);
-  }, [paused]);
+    const kept = focusStore.get().paused;
+    if (kept && !pausedStillValid(kept, sessions)) setPaused(null);
+  }, [sessions]);
 
   useEffect(() => {
     if (!state?.expired || closed.current.has(state.session.id)) return;
