@@ -32,10 +32,28 @@ export function weekOf(date: string, weekStart: number): string {
   return addDays(date, -((weekdayOf(date) - weekStart + 7) % 7));
 }
 
+const cache = new WeakMap<GameData, Map<string, TimeTab>>();
+
+/** The tab's figures; the same records, scope and minute give the same figures, so they are kept until either changes. */
 export function timeTab(data: GameData, now: number, scope: MetricsProject, weekStart: number, nameOf: (project: string) => string): TimeTab {
+  const key = `${scope === undefined ? "*" : String(scope)}|${weekStart}|${Math.floor(now / 60_000)}`;
+  let held = cache.get(data);
+  if (!held) cache.set(data, (held = new Map()));
+  const hit = held.get(key);
+  if (hit) return hit;
+  if (held.size > 8) held.clear();
+  const tab = computeTimeTab(data, now, scope, weekStart, nameOf);
+  held.set(key, tab);
+  return tab;
+}
+
+function computeTimeTab(data: GameData, now: number, scope: MetricsProject, weekStart: number, nameOf: (project: string) => string): TimeTab {
   const all = workedIntervals(data, now);
   const scoped = all.filter((iv) => inScope(iv.project, scope));
-  const perProject = sharedMinutesByDay(scoped);
+  // Nothing shown reaches back further than the 12 weeks of the weekly chart (or 90 days of hours).
+  const since = now - 91 * DAY_MS;
+  const recent = scoped.filter((iv) => iv.end > since);
+  const perProject = sharedMinutesByDay(recent);
   const today = localDateOf(now);
   const days = lastDays(today, 30);
   const daily = projectSeries(perProject, days, nameOf);
@@ -52,7 +70,7 @@ export function timeTab(data: GameData, now: number, scope: MetricsProject, week
   }
   const weekly = projectSeries(perProjectWeek, weeks, nameOf);
 
-  const hours = minutesByHour(scoped, now - 90 * DAY_MS);
+  const hours = minutesByHour(recent, now - 90 * DAY_MS);
   const active = days.filter((d) => (totals.get(d) ?? 0) > 0);
   const perActiveDay = active.length > 0 ? active.reduce((s, d) => s + totals.get(d)!, 0) / active.length / 60 : 0;
   const sizes = sizeTimes(data, now, (projectId) => {

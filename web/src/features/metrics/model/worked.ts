@@ -43,13 +43,17 @@ function nextMidnight(ms: number): number {
   return d.getTime();
 }
 
-/** Calls `add(date, minutes)` for the parts of [start, end) on each local date. */
-function byLocalDay(start: number, end: number, add: (date: string, minutes: number) => void): void {
-  for (let s = start; s < end; ) {
-    const e = Math.min(end, nextMidnight(s));
-    add(localDateOf(s), (e - s) / 60_000);
-    s = e;
-  }
+/** The local date of an instant, remembering the day it fell in for the next one. */
+function dayFinder(): (ms: number) => { date: string; end: number } {
+  let day = { date: "", start: Infinity, end: -Infinity };
+  return (ms) => {
+    if (ms < day.start || ms >= day.end) {
+      const d = new Date(ms);
+      d.setHours(0, 0, 0, 0);
+      day = { date: localDateOf(ms), start: d.getTime(), end: nextMidnight(ms) };
+    }
+    return day;
+  };
 }
 
 /**
@@ -57,29 +61,39 @@ function byLocalDay(start: number, end: number, add: (date: string, minutes: num
  * stretch several projects cover is split equally among them.
  */
 export function sharedMinutesByDay(intervals: readonly WorkedInterval[]): Map<string, Map<string, number>> {
-  const points = new Set<number>();
+  // One sweep over the starts and ends, counting how many intervals of each project cover the moment.
+  const events: { at: number; project: string; delta: 1 | -1 }[] = [];
   for (const iv of intervals) {
-    points.add(iv.start);
-    points.add(iv.end);
+    if (iv.end <= iv.start) continue;
+    events.push({ at: iv.start, project: iv.project, delta: 1 }, { at: iv.end, project: iv.project, delta: -1 });
   }
-  const edges = [...points].sort((a, b) => a - b);
-  const starts = [...intervals].sort((a, b) => a.start - b.start);
+  events.sort((a, b) => a.at - b.at);
   const out = new Map<string, Map<string, number>>();
-  const active: WorkedInterval[] = [];
-  let next = 0;
-  for (let i = 0; i + 1 < edges.length; i++) {
-    const s = edges[i]!;
-    const e = edges[i + 1]!;
-    while (next < starts.length && starts[next]!.start <= s) active.push(starts[next++]!);
-    for (let j = active.length - 1; j >= 0; j--) if (active[j]!.end <= s) active.splice(j, 1);
-    const projects = new Set(active.map((iv) => iv.project));
-    if (projects.size === 0) continue;
-    const share = 1 / projects.size;
-    for (const project of projects) {
-      let days = out.get(project);
-      if (!days) out.set(project, (days = new Map()));
-      byLocalDay(s, e, (date, minutes) => days.set(date, (days.get(date) ?? 0) + minutes * share));
+  const covering = new Map<string, number>();
+  const dayOf = dayFinder();
+  const credit = (from: number, to: number) => {
+    const share = 1 / covering.size;
+    for (let s = from; s < to; ) {
+      const day = dayOf(s);
+      const e = Math.min(to, day.end);
+      const minutes = ((e - s) / 60_000) * share;
+      for (const project of covering.keys()) {
+        let days = out.get(project);
+        if (!days) out.set(project, (days = new Map()));
+        days.set(day.date, (days.get(day.date) ?? 0) + minutes);
+      }
+      s = e;
     }
+  };
+  for (let i = 0; i < events.length; ) {
+    const at = events[i]!.at;
+    for (; i < events.length && events[i]!.at === at; i++) {
+      const { project, delta } = events[i]!;
+      const n = (covering.get(project) ?? 0) + delta;
+      if (n > 0) covering.set(project, n);
+      else covering.delete(project);
+    }
+    if (covering.size > 0 && i < events.length) credit(at, events[i]!.at);
   }
   return out;
 }
