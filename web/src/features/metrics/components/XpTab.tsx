@@ -1,7 +1,7 @@
 // The XP & coins tab: XP per day and the year of finished tasks.
 import type { RecordEngine } from "../../../core/data/engine";
 import { localDateOf } from "../../../lib/dates/calendar";
-import { BarChart, CalendarHeatmap, ChartCard } from "../../../ui/charts";
+import { BarChart, CalendarHeatmap, ChartCard, LineChart, ProgressRing } from "../../../ui/charts";
 import { cachedLedger, gameData, gameWeekStart, type MetricsProject } from "../../progress";
 import { xpTab } from "../model/xpTab";
 
@@ -36,6 +36,58 @@ export default function XpTab({ engine, scope, name }: { engine: RecordEngine; s
           {...(scope === undefined ? { target: { value: tab.goal, label: "Daily goal" } } : {})}
         />
       </ChartCard>
+      {scope === undefined && (
+        <ChartCard
+          title="Level"
+          value={`Level ${ledger.level.level} · ${ledger.level.rankName}`}
+          subtitle={`${ledger.xp} XP in all · ${ledger.level.toNext} to level ${ledger.level.level + 1}`}
+        >
+          <LineChart
+            x={tab.levelDays}
+            xType="day"
+            curve="step"
+            area
+            series={[{ id: "total", label: "Total XP", values: tab.levelXp }]}
+            reference={[{ value: tab.nextLevelXp, label: `Level ${ledger.level.level + 1}` }]}
+            format="xp"
+            label="Total XP over time"
+          />
+        </ChartCard>
+      )}
+      {scope === undefined && (
+        <ChartCard
+          title="Rewards bought"
+          value={tab.rewardsBought}
+          empty={tab.rewards.length === 0}
+          emptyTitle="Nothing bought yet"
+          emptyHint="Spend coins in the shop on Progress — treats count as much as tasks."
+          height={120}
+        >
+          <ul className="metrics-list">
+            {tab.rewards.slice(0, 6).map((r) => (
+              <li key={r.name}>
+                <span>{r.name}</span>
+                <span>
+                  ×{r.count} · {r.coins} coins{r.vouchers > 0 ? ` · ${r.vouchers} ${r.vouchers === 1 ? "voucher" : "vouchers"}` : ""}
+                </span>
+              </li>
+            ))}
+          </ul>
+        </ChartCard>
+      )}
+      {scope === undefined && (
+        <ChartCard
+          title="Quests done"
+          value={tab.quests.drawn > 0 ? `${Math.round((tab.quests.done / tab.quests.drawn) * 100)}%` : undefined}
+          subtitle={tab.quests.drawn > 0 ? `${tab.quests.done} of ${tab.quests.drawn} daily quests on active days` : undefined}
+          empty={tab.quests.drawn === 0}
+          emptyTitle="No quests yet"
+          emptyHint="Daily quests show on Home and Progress when quests are on."
+          height={140}
+        >
+          <ProgressRing value={tab.quests.done} max={tab.quests.drawn} caption="quests" label="Quests done" />
+        </ChartCard>
+      )}
       <ChartCard title="Completed" value={tab.completedYear} subtitle={`tasks${scope === undefined ? "" : ` in ${name}`} in the last year`} height={140}>
         <CalendarHeatmap values={tab.completed} today={localDateOf(now)} weekStart={gameWeekStart(engine)} label="Completed tasks per day, last year" />
       </ChartCard>

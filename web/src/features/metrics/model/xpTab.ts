@@ -1,7 +1,8 @@
 // What the XP & coins tab shows: XP per day over the last 30 days and every
 // finished task per day over the last year, in the project scope.
 import { localDateOf } from "../../../lib/dates/calendar";
-import { completionOccurrences, scopedLedger, type GameData, type Ledger, type MetricsProject } from "../../progress";
+import { addDays } from "../../../lib/dates/calendar";
+import { completionOccurrences, scopedLedger, xpForLevel, type GameData, type Ledger, type MetricsProject } from "../../progress";
 import { lastDays } from "./timeTab";
 
 export interface XpTab {
@@ -15,6 +16,27 @@ export interface XpTab {
   goal: number;
   completed: Record<string, number>;
   completedYear: number;
+  /** Cumulative XP per day from the later of the epoch's date and 89 days ago. */
+  levelDays: string[];
+  levelXp: number[];
+  nextLevelXp: number;
+  rewards: { name: string; count: number; coins: number; vouchers: number }[];
+  rewardsBought: number;
+  quests: { done: number; drawn: number };
+}
+
+/** Redemptions by reward (or by name), most often first, then by name. */
+export function rewardsBought(ledger: Ledger): XpTab["rewards"] {
+  const groups = new Map<string, XpTab["rewards"][number]>();
+  for (const r of ledger.redemptions) {
+    const key = r.rewardId !== null ? `id:${r.rewardId}` : `name:${r.name}`;
+    const g = groups.get(key) ?? { name: r.name, count: 0, coins: 0, vouchers: 0 };
+    g.count++;
+    if (r.voucher) g.vouchers++;
+    else g.coins += r.cost;
+    groups.set(key, g);
+  }
+  return [...groups.values()].sort((a, b) => b.count - a.count || (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
 }
 
 export function xpTab(ledger: Ledger, data: GameData, now: number, scope: MetricsProject): XpTab {
@@ -31,7 +53,22 @@ export function xpTab(ledger: Ledger, data: GameData, now: number, scope: Metric
     completed[date] = (completed[date] ?? 0) + 1;
     if (year.has(date)) completedYear++;
   }
+  const epochDate = ledger.epoch === null ? today : localDateOf(ledger.epoch);
+  const first = epochDate > addDays(today, -89) ? epochDate : addDays(today, -89);
+  const levelDays: string[] = [];
+  for (let d = first; d <= today; d = addDays(d, 1)) levelDays.push(d);
+  let running = 0;
+  for (const [date, n] of ledger.xpByDay) if (date < first) running += n;
+  const levelXp = levelDays.map((d) => (running += ledger.xpByDay.get(d) ?? 0));
+  const drawnQuests = ledger.questDays.flatMap((d) => d.quests);
+  const rewards = rewardsBought(ledger);
   return {
+    levelDays,
+    levelXp,
+    nextLevelXp: xpForLevel(ledger.level.level + 1),
+    rewards,
+    rewardsBought: rewards.reduce((s, r) => s + r.count, 0),
+    quests: { done: drawnQuests.filter((q) => q.done).length, drawn: drawnQuests.length },
     started: ledger.epoch !== null,
     days,
     xp,
