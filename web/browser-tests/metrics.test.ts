@@ -48,6 +48,19 @@ describe("metrics", () => {
       await card.waitFor();
       expect(new URL(page.url()).searchParams.get("project")).toBe("garden");
       await expect(page.locator(".metrics-page__bar").innerText()).resolves.toContain("Garden");
+
+      // With ADHD mode on the XP & coins tab is offered and kept in the address.
+      await page.goto(fixture.server.origin + "/progress");
+      await page.getByRole("button", { name: "Turn on ADHD mode" }).click();
+      await page.locator(".ui-toast", { hasText: "ADHD mode is on" }).waitFor();
+      await page.goto(fixture.server.origin + "/metrics?tab=xp");
+      await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
+      await expect(page.getByRole("tab", { name: "XP & coins" }).getAttribute("aria-selected")).resolves.toBe("true");
+      await page.getByRole("tab", { name: "Time" }).click();
+      await page.waitForURL(/tab=time/);
+      await page.getByRole("tab", { name: "XP & coins" }).click();
+      await page.getByRole("heading", { name: "XP per day" }).waitFor();
+      await page.screenshot({ path: join(SHOTS, "xp.png"), fullPage: true });
       expect(errors).toEqual([]);
     } finally {
       await ctx.close();

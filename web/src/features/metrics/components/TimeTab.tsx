@@ -4,9 +4,9 @@ import type { RecordEngine } from "../../../core/data/engine";
 import { BarChart, ChartCard } from "../../../ui/charts";
 import { formatLength } from "../../../lib/dates/time";
 import { gameData, gameWeekStart, type MetricsProject } from "../../progress";
-import { EFFORT_LABELS, projectTables } from "../../tasks";
+import { compactLength, EFFORT_LABELS, projectTables } from "../../tasks";
 import { SIZE_LETTERS } from "../model/sizes";
-import { timeTab, windowText } from "../model/timeTab";
+import { openEndedWork, timeTab, windowText } from "../model/timeTab";
 import type { ProjectSeries } from "../model/worked";
 
 const toneColor = (s: ProjectSeries, i: number) =>
@@ -35,6 +35,7 @@ export default function TimeTab({ engine, scope, name }: { engine: RecordEngine;
     );
   }
   const { sizes } = tab;
+  const open = openEndedWork(gameData(engine), now, scope);
   const sized = SIZE_LETTERS.filter((s) => sizes.bySize[s].count > 0);
   return (
     <div className="metrics-grid">
@@ -85,6 +86,26 @@ export default function TimeTab({ engine, scope, name }: { engine: RecordEngine;
           label="Median minutes per size"
         />
       </ChartCard>
+      {open.count > 0 && (
+        <ChartCard
+          title="Open-ended work"
+          value={compactLength(open.minutes)}
+          subtitle={`calendar time · ${open.count} open-ended ${open.count === 1 ? "task" : "tasks"} · 0 points, so time is the measure`}
+          footer={`${open.count > 8 ? `The 8 with the most time, of ${open.count}. ` : ""}Per-task times can overlap; totals count each minute once.`}
+          height={120}
+        >
+          <ul className="metrics-list">
+            {open.top.map((r) => (
+              <li key={r.taskId}>
+                <span className={r.done ? "metrics-list__done" : undefined}>{r.title}</span>
+                <span>
+                  {plural(r.blocks, "block", "blocks")} · {r.minutes < 1 ? "–" : compactLength(r.minutes)}
+                </span>
+              </li>
+            ))}
+          </ul>
+        </ChartCard>
+      )}
     </div>
   );
 }

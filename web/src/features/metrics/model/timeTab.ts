@@ -88,3 +88,34 @@ export function windowText(hour: number): string {
   if (suffix && to.endsWith(suffix)) return `${from.slice(0, -suffix.length)}–${to}`;
   return `${from}–${to}`;
 }
+
+export interface OpenEndedRow {
+  taskId: string;
+  title: string;
+  done: boolean;
+  blocks: number;
+  minutes: number;
+}
+
+export interface OpenEnded {
+  /** Their minutes together, each minute once. */
+  minutes: number;
+  count: number;
+  top: OpenEndedRow[];
+}
+
+/** Open-ended tasks with calendar time in the scope: their union and the eight with the most time. */
+export function openEndedWork(data: GameData, now: number, scope: MetricsProject): OpenEnded {
+  const intervals = workedIntervals(data, now).filter((iv) => inScope(iv.project, scope) && data.live.get(iv.taskId)?.effort === "open");
+  const byTask = new Map<string, number>();
+  for (const iv of intervals) byTask.set(iv.taskId, (byTask.get(iv.taskId) ?? 0) + (iv.end - iv.start) / 60_000);
+  const rows: OpenEndedRow[] = [...byTask].map(([taskId, minutes]) => {
+    const task = data.live.get(taskId)!;
+    return { taskId, title: task.title, done: task.done, blocks: data.blocksByTask.get(taskId)?.size ?? 0, minutes };
+  });
+  rows.sort((a, b) => b.minutes - a.minutes || (a.taskId < b.taskId ? -1 : 1));
+  const union = sharedMinutesByDay(intervals.map((iv) => ({ ...iv, project: "all" })));
+  let minutes = 0;
+  for (const m of union.get("all")?.values() ?? []) minutes += m;
+  return { minutes, count: rows.length, top: rows.slice(0, 8) };
+}
