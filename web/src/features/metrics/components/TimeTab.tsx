@@ -8,6 +8,7 @@ import { compactLength, EFFORT_LABELS, projectTables } from "../../tasks";
 import { SIZE_LETTERS } from "../model/sizes";
 import { openEndedWork, timeTab, windowText } from "../model/timeTab";
 import type { ProjectSeries } from "../model/worked";
+import { FitsCard } from "./FitsCard";
 
 const toneColor = (s: ProjectSeries, i: number) =>
   s.tone === "inbox" ? "var(--color-muted)" : s.tone === "other" ? "var(--color-faint)" : `var(--color-series-${(i % 8) + 1})`;
@@ -86,6 +87,7 @@ export default function TimeTab({ engine, scope, name }: { engine: RecordEngine;
           label="Median minutes per size"
         />
       </ChartCard>
+      <FitsCard sizes={sizes} perDay={tab.perActiveDay} />
       {open.count > 0 && (
         <ChartCard
           title="Open-ended work"
