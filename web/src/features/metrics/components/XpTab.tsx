@@ -3,12 +3,15 @@ import type { RecordEngine } from "../../../core/data/engine";
 import { localDateOf } from "../../../lib/dates/calendar";
 import { BarChart, CalendarHeatmap, ChartCard, LineChart, ProgressRing } from "../../../ui/charts";
 import { cachedLedger, gameData, gameWeekStart, type MetricsProject } from "../../progress";
-import { xpTab } from "../model/xpTab";
+import { coinWeeks, xpTab } from "../model/xpTab";
 
 export default function XpTab({ engine, scope, name }: { engine: RecordEngine; scope: MetricsProject; name: string }) {
   const now = engine.now();
   const ledger = cachedLedger(engine, now);
   const tab = xpTab(ledger, gameData(engine), now, scope);
+  const coins = coinWeeks(ledger, now, scope, gameWeekStart(engine));
+  const earnedAll = coins.earned.reduce((a, b) => a + b, 0);
+  const spentAll = coins.spent.reduce((a, b) => a + b, 0);
   if (!tab.started) return <ChartCard title="XP per day" empty emptyTitle="Nothing yet" emptyHint="Finish a task with ADHD mode on and your XP shows up here." />;
   if (scope !== undefined && tab.scopedXp === 0 && tab.completedYear === 0) {
     return (
@@ -52,6 +55,24 @@ export default function XpTab({ engine, scope, name }: { engine: RecordEngine; s
             format="xp"
             label="Total XP over time"
           />
+        </ChartCard>
+      )}
+      {scope === undefined ? (
+        <ChartCard title="Coins earned vs spent" value={ledger.balance} subtitle={`balance · ${earnedAll} earned, ${spentAll} spent · by week`}>
+          <BarChart
+            x={coins.weeks}
+            xType="week"
+            series={[
+              { id: "earned", label: "Earned", values: coins.earned },
+              { id: "spent", label: "Spent", values: coins.spent, pattern: "hatch" },
+            ]}
+            label="Coins earned and spent per week, last 12 weeks"
+            legend
+          />
+        </ChartCard>
+      ) : (
+        <ChartCard title="Coins earned" value={earnedAll} subtitle={`from ${name} · balance ${ledger.balance} (account-wide) · by week`}>
+          <BarChart x={coins.weeks} xType="week" series={[{ id: "earned", label: "Earned", values: coins.earned }]} label={`Coins earned from ${name} per week, last 12 weeks`} />
         </ChartCard>
       )}
       {scope === undefined && (

@@ -15,3 +15,22 @@ describe("rewards bought", () => {
     ]);
   });
 });
+
+describe("coins by week", () => {
+  it("counts awards on their day, bonuses on their instant's day, and spending without vouchers", async () => {
+    const { coinWeeks } = await import("./xpTab");
+    const now = new Date(2026, 2, 12, 12).getTime();
+    const at = (d: number) => new Date(2026, 2, d, 10).getTime();
+    const award = (day: string, coins: number) => ({ day, coins, xp: 0, occurrence: { taskId: "t", inbox: true, projectId: null } });
+    const ledger = {
+      awards: [award("2026-03-09", 5), award("2026-03-02", 3)],
+      bonuses: [{ key: "quest:x", kind: "quest", label: "", coins: 10, at: at(10) }],
+      redemptions: [r(null, "Tea", 7), { ...r(null, "Cake", 30, true) }].map((x) => ({ ...x, at: at(11) })),
+      today: { date: "2026-03-12" },
+    } as unknown as Ledger;
+    const weeks = coinWeeks(ledger, now, undefined, 1);
+    expect(weeks.weeks.slice(-2)).toEqual(["2026-03-02", "2026-03-09"]);
+    expect(weeks.earned.slice(-2)).toEqual([3, 15]);
+    expect(weeks.spent.slice(-2)).toEqual([0, 7]);
+  });
+});

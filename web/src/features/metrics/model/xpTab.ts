@@ -3,7 +3,7 @@
 import { localDateOf } from "../../../lib/dates/calendar";
 import { addDays } from "../../../lib/dates/calendar";
 import { completionOccurrences, scopedLedger, xpForLevel, type GameData, type Ledger, type MetricsProject } from "../../progress";
-import { lastDays } from "./timeTab";
+import { lastDays, weekOf } from "./timeTab";
 
 export interface XpTab {
   /** No epoch yet: ADHD mode never earned anything. */
@@ -78,4 +78,33 @@ export function xpTab(ledger: Ledger, data: GameData, now: number, scope: Metric
     completed,
     completedYear,
   };
+}
+
+export interface CoinWeeks {
+  weeks: string[];
+  earned: number[];
+  spent: number[];
+}
+
+/**
+ * Coins earned and spent per week over the last 12 weeks. Awards count on
+ * their day, bonuses on the day of their instant; purchases paid with a
+ * voucher spend no coins. Scoped, only what the scope's tasks earned.
+ */
+export function coinWeeks(ledger: Ledger, now: number, scope: MetricsProject, weekStart: number): CoinWeeks {
+  const thisWeek = weekOf(localDateOf(now), weekStart);
+  const weeks = Array.from({ length: 12 }, (_, i) => addDays(thisWeek, (i - 11) * 7));
+  const index = new Map(weeks.map((w, i) => [w, i]));
+  const earned = weeks.map(() => 0);
+  const spent = weeks.map(() => 0);
+  const add = (list: number[], date: string, n: number) => {
+    const i = index.get(weekOf(date, weekStart));
+    if (i !== undefined) list[i]! += n;
+  };
+  const scoped = scopedLedger(ledger, scope);
+  for (const a of scoped.awards) add(earned, a.day, a.coins);
+  const bonuses = scope === undefined ? ledger.bonuses : scoped.bossBonuses;
+  for (const b of bonuses) add(earned, localDateOf(b.at), b.coins);
+  if (scope === undefined) for (const r of ledger.redemptions) if (!r.voucher) add(spent, localDateOf(r.at), r.cost);
+  return { weeks, earned, spent };
 }
