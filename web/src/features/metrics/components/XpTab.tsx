@@ -4,12 +4,16 @@ import { localDateOf } from "../../../lib/dates/calendar";
 import { BarChart, CalendarHeatmap, ChartCard, LineChart, ProgressRing } from "../../../ui/charts";
 import { cachedLedger, gameData, gameWeekStart, type MetricsProject } from "../../progress";
 import { coinWeeks, xpTab } from "../model/xpTab";
+import { funFacts, WEEKDAY_NAMES } from "../model/funFacts";
+import { formatDate } from "../../../lib/dates/format";
+import { compactLength } from "../../tasks";
 
 export default function XpTab({ engine, scope, name }: { engine: RecordEngine; scope: MetricsProject; name: string }) {
   const now = engine.now();
   const ledger = cachedLedger(engine, now);
   const tab = xpTab(ledger, gameData(engine), now, scope);
   const coins = coinWeeks(ledger, now, scope, gameWeekStart(engine));
+  const facts = funFacts(gameData(engine), now, scope);
   const earnedAll = coins.earned.reduce((a, b) => a + b, 0);
   const spentAll = coins.spent.reduce((a, b) => a + b, 0);
   if (!tab.started) return <ChartCard title="XP per day" empty emptyTitle="Nothing yet" emptyHint="Finish a task with ADHD mode on and your XP shows up here." />;
@@ -111,6 +115,34 @@ export default function XpTab({ engine, scope, name }: { engine: RecordEngine; s
       )}
       <ChartCard title="Completed" value={tab.completedYear} subtitle={`tasks${scope === undefined ? "" : ` in ${name}`} in the last year`} height={140}>
         <CalendarHeatmap values={tab.completed} today={localDateOf(now)} weekStart={gameWeekStart(engine)} label="Completed tasks per day, last year" />
+      </ChartCard>
+      <ChartCard title="Fun facts" subtitle="everything you’ve finished, XP or not" height={120}>
+        <dl className="metrics-facts">
+          {facts.weekday && (
+            <div title={`${WEEKDAY_NAMES[facts.weekday.day]}: ${facts.weekday.points} points done in all`}>
+              <dt>Most productive weekday</dt>
+              <dd>{WEEKDAY_NAMES[facts.weekday.day]!.slice(0, 3)}</dd>
+            </div>
+          )}
+          <div title={facts.frogs > 0 ? "Dreaded tasks done anyway" : "Mark a dreaded task as the frog"}>
+            <dt>Frogs eaten</dt>
+            <dd>{facts.frogs}</dd>
+          </div>
+          <div title="Your longest block of work so far">
+            <dt>Longest sitting</dt>
+            <dd>{facts.longest > 0 ? compactLength(facts.longest) : "—"}</dd>
+          </div>
+          {facts.biggest && (
+            <div title={formatDate(facts.biggest.date)}>
+              <dt>Biggest day</dt>
+              <dd>{facts.biggest.count}</dd>
+            </div>
+          )}
+          <div title={`${facts.points} points in all`}>
+            <dt>Tasks done</dt>
+            <dd>{facts.tasks}</dd>
+          </div>
+        </dl>
       </ChartCard>
     </div>
   );
