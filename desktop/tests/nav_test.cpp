@@ -44,6 +44,19 @@ TEST(StaysInApp, Table) {
   }
 }
 
+TEST(IsAppPage, OnlyTheAppsOwnPagesMayBeGranted) {
+  NavRules rules{"hollyvane", std::nullopt};
+  NavRules with_http{"hollyvane", std::string("hollyvane.localhost")};
+  EXPECT_TRUE(is_app_page("hollyvane://localhost/focus", rules));
+  EXPECT_TRUE(is_app_page("http://hollyvane.localhost/focus", with_http));
+  EXPECT_TRUE(is_app_page("http://localhost:5174/focus", rules, "http://localhost:5174"));
+  EXPECT_FALSE(is_app_page("https://example.com/", rules));
+  EXPECT_FALSE(is_app_page("about:blank", rules));
+  EXPECT_FALSE(is_app_page("data:text/html,x", rules));
+  EXPECT_FALSE(is_app_page("blob:hollyvane://localhost/7f1c", rules));
+  EXPECT_FALSE(is_app_page("not a url", rules));
+}
+
 TEST(StaysInApp, Origins) {
   EXPECT_EQ(url_origin("https://Example.COM:443/a"), "https://example.com");
   EXPECT_EQ(url_origin("http://localhost:5174/"), "http://localhost:5174");

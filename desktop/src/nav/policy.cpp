@@ -68,4 +68,13 @@ bool stays_in_app(std::string_view url, const NavRules& rules,
   return false;
 }
 
+bool is_app_page(std::string_view url, const NavRules& rules,
+                 std::optional<std::string_view> extra_origin) {
+  UriPtr uri = parse(url);
+  if (!uri) return false;
+  std::string scheme = lower(g_uri_get_scheme(uri.get()));
+  if (scheme == "blob" || scheme == "data" || scheme == "about") return false;
+  return stays_in_app(url, rules, extra_origin);
+}
+
 }  // namespace hollyvane::desktop

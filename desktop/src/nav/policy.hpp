@@ -24,4 +24,10 @@ std::optional<std::string> url_origin(std::string_view url);
 bool stays_in_app(std::string_view url, const NavRules& rules,
                   std::optional<std::string_view> extra_origin = std::nullopt);
 
+// Whether `url` is one of the application's own pages, which may be granted
+// what a page asks for (notifications): the app scheme, the HTTP asset host
+// or `extra_origin`; never blob, data or about pages, whoever made them.
+bool is_app_page(std::string_view url, const NavRules& rules,
+                 std::optional<std::string_view> extra_origin = std::nullopt);
+
 }  // namespace hollyvane::desktop

@@ -82,6 +82,8 @@ Result<std::unique_ptr<MainWindow>, std::string> MainWindow::build(WebKitWebCont
 
   g_signal_connect(self->view_, "decide-policy", G_CALLBACK(on_decide_policy), self.get());
   g_signal_connect(self->view_, "create", G_CALLBACK(on_create), self.get());
+  g_signal_connect(self->view_, "permission-request", G_CALLBACK(on_permission_request),
+                   self.get());
   save_downloads(web_context);
   return self;
 }
@@ -148,6 +150,20 @@ gboolean MainWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* deci
   if (stays_in_app(url, self->rules_, self->extra_origin_)) return FALSE;
   webkit_policy_decision_ignore(decision);
   to_browser(url);
+  return TRUE;
+}
+
+gboolean MainWindow::on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request,
+                                           gpointer data) {
+  // Timer notifications: granted to the app's own pages, refused to anything
+  // else. Other requests keep WebKitGTK's default handling.
+  auto* self = static_cast<MainWindow*>(data);
+  if (!WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request)) return FALSE;
+  const char* uri = webkit_web_view_get_uri(view);
+  if (uri && is_app_page(uri, self->rules_, self->extra_origin_))
+    webkit_permission_request_allow(request);
+  else
+    webkit_permission_request_deny(request);
   return TRUE;
 }
 

@@ -103,7 +103,7 @@ export function AppFrame({ children }: { children: ReactNode }) {
       <div className="sr-only" role="status" aria-live="polite" data-route-announcer>
         <span key={announced.count}>{announced.text}</span>
       </div>
-      <FrameOverlays desktop={desktop !== null} />
+      <FrameOverlays desktop={desktop !== null} keyboardOpen={keyboard.open} />
       <OnboardingHost pathname={pathname} paletteOpen={paletteOpen} openPalette={openMainPalette} openNewTask={openTaskDialog} switchAdhd={switchAdhdMode} />
     </div>
   );

@@ -33,6 +33,7 @@ import { closeFeedback, useFeedback } from "../feedback";
 import { loadFeedbackDialog } from "../../../features/feedback";
 import { general } from "../../theme/general";
 import { paletteOf } from "../../../lib/theme/palettes";
+import { FocusHost, openWhatNext } from "../../../features/focus";
 import { InAppLinks } from "../InAppLinks";
 import {
   closeProjectDialog,
@@ -83,7 +84,7 @@ function ScheduleHost({ taskId, onClose }: { taskId: string; onClose: () => void
   );
 }
 
-export function FrameOverlays({ desktop }: { desktop: boolean }) {
+export function FrameOverlays({ desktop, keyboardOpen = false }: { desktop: boolean; keyboardOpen?: boolean }) {
   const adhd = useAdhdEnabled();
   const feedback = useFeedback();
   const engine = useEngineRecords();
@@ -110,8 +111,9 @@ export function FrameOverlays({ desktop }: { desktop: boolean }) {
 
   return (
     <>
-      <GlobalShortcuts adhd={adhd} tasks={tasks} picks={PICKS} />
+      <GlobalShortcuts adhd={adhd} tasks={tasks} picks={PICKS} whatNext={openWhatNext} />
       <GameOverlay enabled={adhd} epoch={adhdSection.get(engine).epoch} />
+      <FocusHost adhd={adhd} pathname={pathname} keyboardOpen={keyboardOpen} />
       <PaletteHost adhd={adhd} desktop={desktop} />
       <NewTaskHost />
       <TaskSheetHost />

@@ -1,7 +1,7 @@
 // The ADHD mode settings page: the switch, then (while on) how the game
 // celebrates, its goals, the focus lengths and the streak rules, and, once
 // progress exists, resetting it. Every control writes the `adhd` group at once.
-import { useState } from "react";
+import { useState, type ReactNode } from "react";
 import { Link } from "react-router";
 import { useEngine } from "../../../bindings/engineContext";
 import { useSettings } from "../../../bindings/settings";
@@ -24,7 +24,8 @@ function complain(what: string) {
   };
 }
 
-export function AdhdSettings() {
+/** `timerNotices` is the row for timer notifications, which the focus timer owns. */
+export function AdhdSettings({ timerNotices }: { timerNotices?: ReactNode }) {
   const engine = useEngine(false);
   const [values, set] = useSettings(adhdSection);
   const row = (id: string) => rowFields(adhdSection, values, set, id);
@@ -67,13 +68,13 @@ export function AdhdSettings() {
           </>
         )}
       </SettingsGroup>
-      {on && <WhileOn values={values} set={set} />}
+      {on && <WhileOn values={values} set={set} timerNotices={timerNotices} />}
       {values.epoch !== null && <ResetProgress />}
     </>
   );
 }
 
-function WhileOn({ values, set }: { values: AdhdValues; set: (values: Partial<AdhdValues>) => void }) {
+function WhileOn({ values, set, timerNotices }: { values: AdhdValues; set: (values: Partial<AdhdValues>) => void; timerNotices?: ReactNode }) {
   const row = (id: string) => rowFields(adhdSection, values, set, id);
   return (
     <>
@@ -95,6 +96,7 @@ function WhileOn({ values, set }: { values: AdhdValues; set: (values: Partial<Ad
             <NumberSetting label="Break length" value={values.breakMinutes} min={1} max={60} unit="min break" onChange={(breakMinutes) => set({ breakMinutes })} />
           </span>
         </SettingRow>
+        {timerNotices && <SettingRow id="timer-notify">{timerNotices}</SettingRow>}
       </SettingsGroup>
       <MoreOptions>
         <SettingsGroup title="Streaks and XP">

@@ -62,6 +62,12 @@ export class IntervalSet {
     return this.list.length;
   }
 
+  /** The intervals merged, by start. */
+  intervals(): readonly (readonly [number, number])[] {
+    this.merged ??= mergeIntervals(this.list);
+    return this.merged;
+  }
+
   /** Minutes falling on the dates from `from` up to (not including) `to`, in the zone. */
   minutesByDay(zone: string | null, from: string, to: string): number {
     this.merged ??= mergeIntervals(this.list);

@@ -1,0 +1,69 @@
+// Metrics in Chromium against the stand-in: the tab parameter without ADHD
+// mode, a past work block in "Hours per day", and the project scope kept in
+// the address across a reload. Screenshots land in test-results/metrics-shots.
+import { existsSync, mkdirSync } from "node:fs";
+import { join, resolve } from "node:path";
+import { beforeAll, describe, expect, it } from "vitest";
+import { startService } from "../src/test/standIn";
+import { WEB_DIST } from "./chromium";
+import { useBrowserWith } from "./fixture";
+import { fixedContext, openAt, pushRecords } from "./taskClock";
+import { pastSetup } from "./signIn";
+
+const SHOTS = resolve(import.meta.dirname, "../test-results/metrics-shots");
+
+const fixture = useBrowserWith(async () => {
+  if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
+  return startService({ web: WEB_DIST });
+});
+
+beforeAll(() => mkdirSync(SHOTS, { recursive: true }));
+
+describe("metrics", () => {
+  it("shows Time for tab=xp without ADHD mode, a past block's hours, and keeps the project over a reload", async () => {
+    const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email: `metrics-${process.pid}@test.localhost` });
+    await pastSetup(fixture.server, id);
+    const ctx = await fixedContext(fixture.browser, fixture.server, id);
+    try {
+      const { page, errors } = await openAt(ctx, fixture.server.origin, "/metrics?tab=xp");
+      await page.getByText("No time spent yet").first().waitFor();
+      expect(await page.getByRole("tab", { name: "XP & coins" }).count()).toBe(0);
+      await expect(page.getByRole("tab", { name: "Time" }).getAttribute("aria-selected")).resolves.toBe("true");
+
+      await pushRecords(page, [
+        { t: "project", id: "garden", fields: { name: "Garden", order: "a", color: "teal" } },
+        { t: "task", id: "dig", fields: { title: "Dig the beds", project_id: "garden", order: "a", done: false, priority: 4, description: "" } },
+        { t: "block", id: "blk", fields: { task_id: "dig", date: "2025-06-11", time: "09:00", duration: 90 } },
+      ]);
+      const card = page.locator(".chart-card", { has: page.getByRole("heading", { name: "Hours per day" }) });
+      await card.waitFor({ timeout: 20_000 });
+      await expect(card.locator(".chart-card__value").innerText()).resolves.toBe("1.5 h");
+      await page.screenshot({ path: join(SHOTS, "time.png"), fullPage: true });
+
+      await page.goto(fixture.server.origin + "/metrics?project=garden");
+      await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
+      await card.waitFor();
+      await page.reload();
+      await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
+      await card.waitFor();
+      expect(new URL(page.url()).searchParams.get("project")).toBe("garden");
+      await expect(page.locator(".metrics-page__bar").innerText()).resolves.toContain("Garden");
+
+      // With ADHD mode on the XP & coins tab is offered and kept in the address.
+      await page.goto(fixture.server.origin + "/progress");
+      await page.getByRole("button", { name: "Turn on ADHD mode" }).click();
+      await page.locator(".ui-toast", { hasText: "ADHD mode is on" }).waitFor();
+      await page.goto(fixture.server.origin + "/metrics?tab=xp");
+      await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
+      await expect(page.getByRole("tab", { name: "XP & coins" }).getAttribute("aria-selected")).resolves.toBe("true");
+      await page.getByRole("tab", { name: "Time" }).click();
+      await page.waitForURL(/tab=time/);
+      await page.getByRole("tab", { name: "XP & coins" }).click();
+      await page.getByRole("heading", { name: "XP per day" }).waitFor();
+      await page.screenshot({ path: join(SHOTS, "xp.png"), fullPage: true });
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+});
