@@ -9,7 +9,7 @@ import { useEngine } from "../../../bindings/engineContext";
 import { createNote, liveNoteViews, notesData } from "../../notes";
 import { openTask } from "../../tasks";
 import { useGraphData } from "../components/useGraphData";
-import { useGraphLayout } from "../components/useGraphLayout";
+import { layoutClient, useGraphLayout } from "../components/useGraphLayout";
 import { GraphCanvas, type GraphCanvasHandle } from "../components/GraphCanvas";
 import { buildScene } from "../canvas/scene";
 import type { Arrow } from "../canvas/navigation";
@@ -319,7 +319,7 @@ export default function GraphPage() {
   const rootLabel = root !== null ? model.nodes[root]!.label : null;
 
   return (
-    <div className="graph-page" data-graph-state={state}>
+    <div className="graph-page" data-graph-state={state} data-layout-runs={layoutClient().mode}>
       {!phone && <h1 className="graph-title">Graph</h1>}
       {notes.length > 0 && (
         <div className="graph-toolbar" role="toolbar" aria-label="Graph">
