@@ -13,10 +13,10 @@ import type { GraphModel } from "../model/types";
 
 const parseCaches = new WeakMap<DocSync, NoteParseCache>();
 
-export function graphInputOf(engine: RecordEngine, bodies: DocSync): GraphInput {
+export function graphInputOf(engine: RecordEngine, bodies: DocSync | null): GraphInput {
   const data = notesData(engine);
-  let cache = parseCaches.get(bodies);
-  if (!cache) {
+  let cache = bodies ? parseCaches.get(bodies) : undefined;
+  if (bodies && !cache) {
     cache = new NoteParseCache((id) => bodies.text(id));
     parseCaches.set(bodies, cache);
   }
@@ -26,7 +26,7 @@ export function graphInputOf(engine: RecordEngine, bodies: DocSync): GraphInput 
     folders: data.folders.map((f) => ({ id: f.id, name: f.name, parentId: f.parentId })),
     tasks: liveTasks(engine).map((t) => ({ id: t.id, title: t.title, noteId: t.noteId, projectId: t.projectId, done: t.done })),
     projects: liveProjects(engine).map((p) => ({ id: p.id, name: p.name, swatch: PROJECT_COLOURS_INDEX(p.colour.key) })),
-    parse: (id) => parses.get(id),
+    parse: (id) => parses?.get(id),
     resolve: (target) => data.resolve(target)?.id,
   };
 }
@@ -36,11 +36,11 @@ const THROTTLE_MS = 500;
 export function useGraphData(input?: GraphInput): GraphModel {
   const engine = useContext(EngineContext);
   const bodies = useContext(BodiesContext);
-  if (!input && (!engine || !bodies)) throw new Error("useGraphData outside EngineContext and BodiesContext");
+  if (!input && !engine) throw new Error("useGraphData outside EngineContext and BodiesContext");
   const [tick, setTick] = useState(0);
   const last = useRef(0);
   useEffect(() => {
-    if (input || !engine || !bodies) return;
+    if (input || !engine) return;
     let timer: ReturnType<typeof setTimeout> | null = null;
     const bump = (): void => {
       if (timer) return;
@@ -52,12 +52,13 @@ export function useGraphData(input?: GraphInput): GraphModel {
       }, wait);
     };
     const a = engineUpdates(engine).subscribe(bump);
-    const b = bodiesUpdates(bodies).subscribe(bump);
+    const b = bodies ? bodiesUpdates(bodies).subscribe(bump) : () => undefined;
     return () => {
       a();
       b();
       if (timer) clearTimeout(timer);
     };
   }, [input, engine, bodies]);
-  return useMemo(() => buildGraphModel(input ?? graphInputOf(engine!, bodies!)), [input, engine, bodies, tick]); // eslint-disable-line react-hooks/exhaustive-deps
+  // Without the bodies (a page rendered on its own) every note counts as not on this device.
+  return useMemo(() => buildGraphModel(input ?? graphInputOf(engine!, bodies)), [input, engine, bodies, tick]); // eslint-disable-line react-hooks/exhaustive-deps
 }
