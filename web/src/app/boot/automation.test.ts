@@ -18,7 +18,7 @@ describe("the automation hook", () => {
     const target: Record<string, unknown> = {};
     const first = await readyState("a");
     const stopFirst = exposeForAutomation(first, target, () => true);
-    expect(target[AUTOMATION_GLOBAL]).toEqual({ engine: first.engine, attachments: null });
+    expect(target[AUTOMATION_GLOBAL]).toEqual({ engine: first.engine, attachments: null, bodies: first.bodies });
 
     const second = await readyState("a");
     const stopSecond = exposeForAutomation(second, target, () => true);

@@ -1,5 +1,5 @@
 // When WebDriver drives the desktop app (the executable's automation flag),
-// the ready state's engine and attachment manager are reachable from the
+// the ready state's engine, note bodies and attachment manager are reachable from the
 // page's global scope, so end-to-end tests and benchmarks can add files the
 // way the note editor does. An ordinary run never exposes them.
 import type { RecordEngine } from "../../core/data/engine";
@@ -12,6 +12,7 @@ export const AUTOMATION_GLOBAL = "__HOLLYVANE_AUTOMATION__";
 export interface AutomationHandles {
   engine: RecordEngine;
   attachments: Attachments | null;
+  bodies: ReadyState["bodies"];
 }
 
 type Target = { [AUTOMATION_GLOBAL]?: AutomationHandles };
@@ -32,7 +33,7 @@ export function exposeForAutomation(
 ): () => void {
   if (!isDriven()) return () => undefined;
   const slot = target as Target;
-  const handles: AutomationHandles = { engine: ready.engine, attachments: ready.attachments };
+  const handles: AutomationHandles = { engine: ready.engine, attachments: ready.attachments, bodies: ready.bodies };
   slot[AUTOMATION_GLOBAL] = handles;
   return () => {
     if (slot[AUTOMATION_GLOBAL] === handles) delete slot[AUTOMATION_GLOBAL];

@@ -12,6 +12,7 @@ import {
   ProjectPriorityDialog,
   type NewProjectRequest,
 } from "../../features/tasks";
+import { WorkLogDialog } from "../../features/worklog";
 import { createStore, useStore } from "../../lib/store";
 
 export type ProjectDialogKind = "colour" | "calendar" | "priority" | "notes-folder" | "work-log";
@@ -36,6 +37,7 @@ registerProjectDialog("colour", ProjectColourDialog);
 registerProjectDialog("calendar", ProjectCalendarDialog);
 registerProjectDialog("priority", ProjectPriorityDialog);
 registerProjectDialog("notes-folder", ProjectNotesFolderDialog);
+registerProjectDialog("work-log", WorkLogDialog);
 
 export function hasProjectDialog(kind: ProjectDialogKind): boolean {
   return dialogs.has(kind);

@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { useEffect, type ReactNode } from "react";
 import { MemoryRouter, Route, Routes, useLocation, useNavigate, useNavigationType } from "react-router";
 import { afterEach, describe, expect, it, vi } from "vitest";
@@ -101,7 +101,9 @@ describe("pages", () => {
     // A real page's chunk is compiled on its first load here, which takes longer than a placeholder's.
     expect(await screen.findByRole("heading", { level: 1, name: title }, { timeout: 15_000 })).toBeTruthy();
     // The notes workspace names its active pane in the entry, replacing it in place.
-    expect(where()).toBe(path.startsWith("/notes") ? `REPLACE ${path}` : `POP ${path}`);
+    // The graph writes its view into the address, replacing the entry.
+    if (path === "/graph") await waitFor(() => expect(where()).toBe("REPLACE /graph"));
+    else expect(where()).toBe(path.startsWith("/notes") ? `REPLACE ${path}` : `POP ${path}`);
   }, 20_000);
 
   it("names a project's list and board, and says when the project is not here", async () => {

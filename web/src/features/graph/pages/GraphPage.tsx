@@ -1,5 +1,531 @@
-import { PlaceholderPage } from "../../../ui/PlaceholderPage";
+// The graph page: the toolbar, banners and empty states around the canvas,
+// the node menu, and the graph's shortcuts.
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useLocation, useNavigate } from "react-router";
+import { Button, EmptyState, Menu, type MenuItem } from "../../../ui";
+import { useIsPhone } from "../../../ui/useMediaQuery";
+import { useShortcut } from "../../../lib/keymap/useShortcut";
+import { useEngine } from "../../../bindings/engineContext";
+import { createNote, liveNoteViews, notesData } from "../../notes";
+import { openTask } from "../../tasks";
+import { useGraphData } from "../components/useGraphData";
+import { layoutClient, useGraphLayout } from "../components/useGraphLayout";
+import { GraphCanvas, type GraphCanvasHandle } from "../components/GraphCanvas";
+import { buildScene } from "../canvas/scene";
+import type { Arrow } from "../canvas/navigation";
+import { treeLayout } from "../layout/treeLayout";
+import { applyGraphFilters, DEFAULT_TOGGLES, localGraph } from "../model/visibility";
+import { groupNodes } from "../model/groups";
+import { buildGraphTree, collapsedNodes, shownTree, treeBadge } from "../model/tree";
+import { defaultGraphRoot } from "../model/root";
+import { matchOrder, matchStatus, searchGraph } from "../model/search";
+import { describeNode, graphSummary } from "../model/describe";
+import { GRAPH_VIEWS, isGraphView, viewInfo, type GraphViewId } from "../model/views";
+import { loadFilters, loadPrefs, loadRoot, loadView, saveFilters, savePrefs, saveRoot, saveView, type GraphPrefs } from "../model/prefs";
+import "./GraphPage.css";
+
+/** Expand and collapse choices, per root and direction, for the page's lifetime. */
+const collapseChoices = new Map<string, Map<number, boolean>>();
+
+function initialState(search: string): { view: GraphViewId; root: string | null; prefs: GraphPrefs } {
+  const params = new URLSearchParams(search);
+  let view = loadView();
+  let root = loadRoot();
+  const prefs = loadPrefs();
+  const v = params.get("view");
+  if (isGraphView(v)) {
+    view = v;
+    saveView(v);
+  }
+  const r = params.get("root");
+  if (r && r.length <= 200) {
+    root = r;
+    saveRoot(r);
+  }
+  const scope = params.get("scope");
+  if (scope === "global" || scope === "local") prefs.scope = scope;
+  const dir = params.get("dir");
+  if (dir === "out" || dir === "in") prefs.direction = dir;
+  savePrefs(prefs);
+  return { view, root, prefs };
+}
 
 export default function GraphPage() {
-  return <PlaceholderPage title="Graph" icon="graph" />;
+  const location = useLocation();
+  const navigate = useNavigate();
+  const engine = useEngine(false);
+  const phone = useIsPhone();
+  const init = useMemo(() => initialState(location.search), []); // eslint-disable-line react-hooks/exhaustive-deps
+  const [view, setViewState] = useState<GraphViewId>(init.view);
+  const [prefs, setPrefsState] = useState<GraphPrefs>(init.prefs);
+  const [storedRoot, setStoredRoot] = useState<string | null>(init.root);
+  const [filters, setFiltersState] = useState(loadFilters);
+  const [focusedKey, setFocusedKey] = useState<string | null>(null);
+  const [query, setQuery] = useState("");
+  const [matchIndex, setMatchIndex] = useState<number | null>(null);
+  const [menu, setMenu] = useState<{ key: string; x: number; y: number } | null>(null);
+  const [collapseTick, setCollapseTick] = useState(0);
+  const canvas = useRef<GraphCanvasHandle>(null);
+  const searchBox = useRef<HTMLInputElement>(null);
+
+  const info = viewInfo(view);
+  const isTree = info.layout === "tree";
+  const rooted = isTree || prefs.scope === "local";
+  const setView = (v: GraphViewId): void => {
+    setViewState(v);
+    saveView(v);
+  };
+  const setPrefs = (patch: Partial<GraphPrefs>): void =>
+    setPrefsState((p) => {
+      const next = { ...p, ...patch };
+      savePrefs(next);
+      return next;
+    });
+  const setRoot = (id: string): void => {
+    setStoredRoot(id);
+    saveRoot(id);
+  };
+
+  const model = useGraphData();
+  const rootId = useMemo(() => (rooted ? defaultGraphRoot(model, storedRoot, prefs.direction) : storedRoot), [model, storedRoot, prefs.direction, rooted]);
+  const root = rootId !== null ? (model.byKey.get(`n:${rootId}`) ?? null) : null;
+  const globalVis = useMemo(() => applyGraphFilters(model, filters, prefs.toggles), [model, filters, prefs.toggles]);
+  const vis = useMemo(
+    () => (!isTree && prefs.scope === "local" && root !== null ? localGraph(model, globalVis, root, prefs.localDepth) : globalVis),
+    [model, globalVis, isTree, prefs.scope, root, prefs.localDepth],
+  );
+  const grouping = useMemo(() => (prefs.colorBy === "none" ? null : groupNodes(model, vis, prefs.colorBy)), [model, vis, prefs.colorBy]);
+  const tree = useMemo(() => (isTree && root !== null ? buildGraphTree(model, globalVis, root, prefs.direction, prefs.treeDepth) : null), [isTree, root, model, globalVis, prefs.direction, prefs.treeDepth]);
+  const choiceKey = root !== null ? `${model.nodes[root]!.key}|${prefs.direction}` : "";
+  const collapsed = useMemo(() => (tree ? collapsedNodes(tree, collapseChoices.get(choiceKey)) : new Set<number>()), [tree, choiceKey, collapseTick]); // eslint-disable-line react-hooks/exhaustive-deps
+  const shown = useMemo(() => (tree ? shownTree(tree, collapsed, model.nodes.length) : null), [tree, collapsed, model.nodes.length]);
+  const layout = useGraphLayout(model, vis, info, grouping);
+  const treePositions = useMemo(
+    () => (tree && shown ? treeLayout(model.nodes.length, { root: tree.root, children: tree.children, shown: shown.shown, collapsed }, info.orientation!) : null),
+    [tree, shown, collapsed, model.nodes.length, info.orientation],
+  );
+  const scene = useMemo(
+    () =>
+      buildScene({
+        model,
+        vis,
+        positions: isTree ? treePositions : layout.positions,
+        grouping,
+        layout: info.layout,
+        orientation: info.orientation,
+        tree: tree && shown ? { tree, shown: shown.shown, badge: (i) => treeBadge(tree, shown, i), crossLinks: prefs.crossLinks } : null,
+        regions: info.layout === "folders" ? layout.regions : [],
+        sizeByLinks: prefs.sizeByLinks,
+        live: layout.live && !isTree,
+      }),
+    [model, vis, isTree, treePositions, layout.positions, layout.regions, layout.live, grouping, info, tree, shown, prefs.crossLinks, prefs.sizeByLinks],
+  );
+
+  const neighbourLists = useMemo(() => {
+    const lists: number[][] = model.nodes.map(() => []);
+    for (const e of model.edges) {
+      if (!vis.edges[e.index]) continue;
+      lists[e.source]!.push(e.target);
+      lists[e.target]!.push(e.source);
+    }
+    return lists;
+  }, [model, vis]);
+  const neighbours = useCallback((i: number) => neighbourLists[i] ?? [], [neighbourLists]);
+
+  const matchMask = useMemo(() => searchGraph(model, scene.visible, query), [model, scene.visible, query]);
+  const matches = useMemo(() => matchOrder(model, matchMask), [model, matchMask]);
+  const focused = focusedKey !== null ? (model.byKey.get(focusedKey) ?? null) : null;
+  const focus = useCallback((i: number | null) => setFocusedKey(i === null ? null : model.nodes[i]!.key), [model]);
+
+  // The URL carries root, view and scope (or dir in trees); other parameters stay.
+  useEffect(() => {
+    const params = new URLSearchParams(location.search);
+    params.set("view", view);
+    if (rootId !== null) params.set("root", rootId);
+    else params.delete("root");
+    if (isTree) {
+      params.set("dir", prefs.direction);
+      params.delete("scope");
+    } else {
+      params.set("scope", prefs.scope);
+      params.delete("dir");
+    }
+    const next = `?${params.toString()}`;
+    if (next !== location.search) navigate({ pathname: location.pathname, search: next }, { replace: true });
+  }, [view, rootId, isTree, prefs.direction, prefs.scope]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  const notes = model.nodes.filter((n) => n.kind === "note");
+  const anyLinks = model.edges.some((e) => e.kind === "link");
+  const visibleCount = scene.visible.reduce((a, b) => a + b, 0);
+  const empty = notes.length === 0 || !anyLinks || visibleCount === 0;
+  const arranging = !empty && !isTree && layout.arranging;
+  const state = empty ? "empty" : arranging ? "arranging" : "ready";
+
+  // Node actions.
+  const open = async (i: number): Promise<void> => {
+    const node = model.nodes[i]!;
+    if (node.kind === "note") navigate(`/notes/${node.ref}`);
+    else if (node.kind === "task") openTask(node.ref);
+    else if (node.kind === "project") navigate(`/project/${node.ref}`);
+    else if (node.kind === "unresolved") {
+      const s = canvasPoint(i);
+      setMenu({ key: node.key, x: s.x, y: s.y });
+    } else {
+      const embedding = model.in[i]!.map((ei) => model.edges[ei]!.source).filter((s) => model.nodes[s]!.kind === "note");
+      if (embedding.length === 1) navigate(`/notes/${model.nodes[embedding[0]!]!.ref}`);
+      else setMenu({ key: node.key, ...canvasPoint(i) });
+    }
+  };
+  const canvasPoint = (_i: number): { x: number; y: number } => ({ x: 200, y: 120 });
+  const createFromUnresolved = async (i: number): Promise<void> => {
+    const node = model.nodes[i]!;
+    const linking = model.in[i]!.map((ei) => model.edges[ei]!.source).sort((a, b) => model.nodes[a]!.sort - model.nodes[b]!.sort);
+    const first = linking[0] !== undefined ? model.nodes[linking[0]]! : null;
+    const folderId = first && first.folders.length > 0 ? first.folders[first.folders.length - 1]! : null;
+    const data = notesData(engine);
+    const siblings = folderId !== null ? (data.tree.nodes.get(folderId)?.notes ?? []) : data.tree.notes;
+    const id = await createNote(engine, node.ref, folderId, siblings.length > 0 ? siblings : liveNoteViews(engine).filter((n) => n.folderId === folderId));
+    navigate(`/notes/${id}`);
+  };
+  const makeRoot = (i: number): void => {
+    const node = model.nodes[i]!;
+    if (node.kind !== "note") return;
+    setRoot(node.ref);
+    focus(i);
+  };
+  const localAround = (i: number): void => {
+    if (model.nodes[i]!.kind !== "note") return;
+    makeRoot(i);
+    setPrefs({ scope: "local" });
+    if (isTree) setView("network");
+  };
+  const toggle = (i: number): void => {
+    if (!tree || !choiceKey) return;
+    const choices = collapseChoices.get(choiceKey) ?? new Map<number, boolean>();
+    choices.set(i, !collapsed.has(i));
+    collapseChoices.set(choiceKey, choices);
+    setCollapseTick((t) => t + 1);
+  };
+
+  // Shortcuts.
+  const active = !empty;
+  useShortcut("graph.view", (e) => setView(GRAPH_VIEWS[Number(e.key) - 1]?.id ?? view), { enabled: active });
+  useShortcut("graph.zoom-in", () => canvas.current?.zoomBy(1.4), { enabled: active });
+  useShortcut("graph.zoom-out", () => canvas.current?.zoomBy(1 / 1.4), { enabled: active });
+  useShortcut("graph.fit", () => canvas.current?.fit(), { enabled: active });
+  useShortcut("graph.root", () => (focused !== null && model.nodes[focused]!.kind === "note" ? makeRoot(focused) : false), { enabled: active });
+  useShortcut("graph.local", () => (focused !== null && model.nodes[focused]!.kind === "note" ? localAround(focused) : false), { enabled: active });
+  useShortcut("graph.direction", () => (isTree ? setPrefs({ direction: prefs.direction === "out" ? "in" : "out" }) : false), { enabled: active });
+  const depthBy = (d: number): false | void => {
+    if (isTree) {
+      const next = Math.min(8, Math.max(1, prefs.treeDepth + d));
+      if (next === prefs.treeDepth) return false;
+      setPrefs({ treeDepth: next });
+    } else if (prefs.scope === "local") {
+      const next = Math.min(5, Math.max(1, prefs.localDepth + d));
+      if (next === prefs.localDepth) return false;
+      setPrefs({ localDepth: next });
+    } else return false;
+  };
+  useShortcut("graph.depth-down", () => depthBy(-1), { enabled: active });
+  useShortcut("graph.depth-up", () => depthBy(1), { enabled: active });
+
+  useEffect(() => {
+    const onKey = (e: KeyboardEvent): void => {
+      if (e.key === "/" && !(e.target instanceof HTMLInputElement) && !(e.target instanceof HTMLTextAreaElement)) {
+        e.preventDefault();
+        searchBox.current?.focus();
+      }
+      if (e.key !== "Escape" || menu) return;
+      if (query !== "") {
+        setQuery("");
+        setMatchIndex(null);
+      } else if (focusedKey !== null) setFocusedKey(null);
+    };
+    window.addEventListener("keydown", onKey);
+    return () => window.removeEventListener("keydown", onKey);
+  }, [query, focusedKey, menu]);
+
+  const stepMatch = (): void => {
+    if (matches.length === 0) return;
+    const next = matchIndex === null ? 0 : (matchIndex + 1) % matches.length;
+    setMatchIndex(next);
+    focus(matches[next]!);
+    canvas.current?.reveal(matches[next]!);
+  };
+
+  const treeMove = useMemo(() => {
+    if (!tree || !shown) return undefined;
+    return (from: number, arrow: Arrow): number | null => {
+      const o = info.orientation!;
+      const parentKey = o === "down" || o === "radial" ? "ArrowUp" : o === "up" ? "ArrowDown" : "ArrowLeft";
+      const childKey = o === "down" || o === "radial" ? "ArrowDown" : o === "up" ? "ArrowUp" : "ArrowRight";
+      if (arrow === parentKey) return tree.parent[from]! >= 0 ? tree.parent[from]! : null;
+      if (arrow === childKey) {
+        if (collapsed.has(from) && from !== tree.root) return null;
+        return (tree.children.get(from) ?? []).find((c) => shown.shown[c]) ?? null;
+      }
+      const level = tree.level[from]!;
+      const same = tree.order.filter((i) => shown.shown[i] && tree.level[i] === level);
+      const coord = (i: number): number => (o === "right" ? scene.y[i]! : o === "radial" ? Math.atan2(scene.x[i]!, -scene.y[i]!) : scene.x[i]!);
+      same.sort((a, b) => coord(a) - coord(b));
+      const at = same.indexOf(from);
+      const back = arrow === "ArrowLeft" || arrow === "ArrowUp";
+      if (o === "radial") return same[(at + (back ? -1 : 1) + same.length) % same.length] ?? null;
+      return same[at + (back ? -1 : 1)] ?? null;
+    };
+  }, [tree, shown, collapsed, info.orientation, scene]);
+
+  const menuNode = menu ? model.byKey.get(menu.key) : undefined;
+  const menuItems = (i: number): MenuItem[] => {
+    const node = model.nodes[i]!;
+    if (node.kind === "unresolved") {
+      const n = model.in[i]!.length;
+      return [
+        {
+          label: `Create note “${node.label}”`,
+          detail: `No note has this title yet. ${n === 1 ? "1 note links" : `${n} notes link`} to it.`,
+          onSelect: () => void createFromUnresolved(i),
+        },
+      ];
+    }
+    if (node.kind === "note") {
+      const items: MenuItem[] = [
+        { label: "Open", hint: "Enter", onSelect: () => void open(i) },
+        { label: "Make root", hint: "R", onSelect: () => makeRoot(i) },
+        { label: "Local graph around it", hint: "L", onSelect: () => localAround(i) },
+        {
+          label: "Show backlinks as a tree",
+          detail: "What links here, and what links to those",
+          onSelect: () => {
+            makeRoot(i);
+            setPrefs({ direction: "in" });
+            setView("tree-up");
+          },
+        },
+      ];
+      if (tree) items.push({ label: collapsed.has(i) ? "Expand" : "Collapse", hint: "Space", onSelect: () => toggle(i) });
+      return items;
+    }
+    if (node.kind === "task") return [{ label: "Open task", hint: "Enter", onSelect: () => void open(i) }];
+    if (node.kind === "project") return [{ label: "Open project", hint: "Enter", onSelect: () => void open(i) }];
+    const embedding = model.in[i]!.map((ei) => model.edges[ei]!.source).filter((s) => model.nodes[s]!.kind === "note");
+    if (embedding.length === 0) return [{ label: "No note shows this file", disabled: true }];
+    return embedding.map((s) => ({ label: `Open “${model.nodes[s]!.label}”`, detail: "The note this file is in", onSelect: () => navigate(`/notes/${model.nodes[s]!.ref}`) }));
+  };
+
+  const missing = model.missingBodies.length;
+  const rootOnly = tree && shown && root !== null && shown.shown.reduce((a, b) => a + b, 0) === 1;
+  const rootLabel = root !== null ? model.nodes[root]!.label : null;
+
+  return (
+    <div className="graph-page" data-graph-state={state} data-layout-runs={layoutClient().mode}>
+      {!phone && <h1 className="graph-title">Graph</h1>}
+      {notes.length > 0 && (
+        <div className="graph-toolbar" role="toolbar" aria-label="Graph">
+          <Menu
+            label="View"
+            title="View"
+            align="start"
+            items={GRAPH_VIEWS.map((v, k) => ({ label: v.label, detail: v.description, hint: String(k + 1), checked: v.id === view, onSelect: () => setView(v.id) }))}
+            trigger={(t) => (
+              <button type="button" className="graph-tool" {...t} title="View (1 – 7)">
+                View: {info.spoken}
+              </button>
+            )}
+          />
+          {!isTree && (
+            <div className="graph-seg" role="group" aria-label="Scope">
+              {(["global", "local"] as const).map((s) => (
+                <button key={s} type="button" className="graph-tool" aria-pressed={prefs.scope === s} onClick={() => setPrefs({ scope: s })}>
+                  {s === "global" ? "Global" : "Local"}
+                </button>
+              ))}
+            </div>
+          )}
+          {rooted && <span className="graph-root">Root: {rootLabel ?? "Choose a note"}</span>}
+          {isTree && (
+            <div className="graph-seg" role="group" aria-label="Direction">
+              <button type="button" className="graph-tool" aria-pressed={prefs.direction === "out"} title="The notes the root links to, and theirs (d)" onClick={() => setPrefs({ direction: "out" })}>
+                Links from
+              </button>
+              <button type="button" className="graph-tool" aria-pressed={prefs.direction === "in"} title="The notes that link to the root, and to those (d)" onClick={() => setPrefs({ direction: "in" })}>
+                Backlinks to
+              </button>
+            </div>
+          )}
+          {rooted && (
+            <label className="graph-depth" title="Depth ([ ])">
+              Depth
+              <input
+                type="range"
+                min={1}
+                max={isTree ? 8 : 5}
+                value={isTree ? prefs.treeDepth : prefs.localDepth}
+                aria-valuetext={`${isTree ? prefs.treeDepth : prefs.localDepth} levels`}
+                onChange={(e) => setPrefs(isTree ? { treeDepth: Number(e.target.value) } : { localDepth: Number(e.target.value) })}
+              />
+            </label>
+          )}
+          <div className="graph-search">
+            <input
+              ref={searchBox}
+              type="search"
+              aria-label="Search titles"
+              placeholder="Search titles"
+              value={query}
+              onChange={(e) => {
+                setQuery(e.target.value);
+                setMatchIndex(null);
+              }}
+              onKeyDown={(e) => {
+                if (e.key === "Enter") {
+                  e.preventDefault();
+                  stepMatch();
+                } else if (e.key === "Escape") {
+                  e.stopPropagation();
+                  setQuery("");
+                  setMatchIndex(null);
+                }
+              }}
+            />
+            {matchMask && (
+              <span className="graph-search-status" role="status">
+                {matchStatus(matches.length, matchIndex)}
+              </span>
+            )}
+          </div>
+          <button type="button" className="graph-tool" aria-label="Zoom out" title="Zoom out (−)" onClick={() => canvas.current?.zoomBy(1 / 1.3)}>
+            −
+          </button>
+          <button type="button" className="graph-tool" aria-label="Zoom in" title="Zoom in (+)" onClick={() => canvas.current?.zoomBy(1.3)}>
+            +
+          </button>
+          <button type="button" className="graph-tool" title="Fit to the screen (0)" onClick={() => canvas.current?.fit()}>
+            Fit to the screen
+          </button>
+          {arranging && (
+            <span className="graph-chip" role="status">
+              Arranging…{view === "network" && layout.progress > 0 ? ` ${Math.round(layout.progress * 100)}%` : ""}
+            </span>
+          )}
+        </div>
+      )}
+      {missing > 0 && (
+        <p className="graph-banner">
+          {missing.toLocaleString()} {missing === 1 ? "note hasn’t" : "notes haven’t"} synced to this device yet; their links aren’t shown.
+        </p>
+      )}
+      {rootOnly && rootLabel && (
+        <p className="graph-banner">
+          {prefs.direction === "out"
+            ? `“${rootLabel}” doesn’t link to any note shown. Try Backlinks to, or another root.`
+            : `No note shown links to “${rootLabel}”. Try Links from, or another root.`}
+        </p>
+      )}
+      <div className="graph-area">
+        {notes.length === 0 ? (
+          <EmptyState title="No notes yet" hint="Notes and their [[links]] show up here as a map." action={<Button onClick={() => navigate("/notes")}>New note</Button>} />
+        ) : !anyLinks ? (
+          <EmptyState title="No links yet" hint="Link one note to another with [[ ]], and the graph draws it." action={<Button onClick={() => navigate("/notes")}>Open notes</Button>} />
+        ) : visibleCount === 0 && !layout.arranging ? (
+          <EmptyState
+            title="Nothing matches these filters"
+            action={
+              <Button
+                onClick={() => {
+                  const f = { folders: [], tags: [] };
+                  setFiltersState(f);
+                  saveFilters(f);
+                  setPrefs({ toggles: DEFAULT_TOGGLES });
+                }}
+              >
+                Reset filters
+              </Button>
+            }
+          />
+        ) : (
+          <GraphCanvas
+            ref={canvas}
+            scene={scene}
+            cameraKey={rooted ? `${view}|${rootId}` : view}
+            fitKey={`${JSON.stringify(filters)}|${JSON.stringify(prefs.toggles)}|${prefs.direction}|${prefs.treeDepth}|${prefs.localDepth}|${prefs.scope}`}
+            tree={isTree}
+            canDrag={view === "network"}
+            treeMove={treeMove}
+            neighbours={neighbours}
+            props={{
+              focused,
+              root: rooted ? root : null,
+              highlight: matchMask,
+              labels: prefs.labels,
+              phone,
+              treeNear: tree ? (tree.children.get(tree.root) ?? []).flatMap((c) => [c, ...(tree.children.get(c) ?? [])]) : [],
+            }}
+            onFocus={focus}
+            onOpen={(i) => void open(i)}
+            onMenu={(i, at) => setMenu({ key: model.nodes[i]!.key, x: at.x, y: at.y })}
+            onToggle={toggle}
+            onDrag={layout.drag}
+            describe={(i) => describeNode(model, i, { grouping })}
+          />
+        )}
+        <p className="graph-summary" aria-live="polite">
+          {graphSummary(model, vis, info)}
+        </p>
+        {menu && menuNode !== undefined && (
+          <NodeMenu label={model.nodes[menuNode]!.label} items={menuItems(menuNode)} at={menu} onClose={() => setMenu(null)} />
+        )}
+      </div>
+    </div>
+  );
+}
+
+function NodeMenu({ label, items, at, onClose }: { label: string; items: MenuItem[]; at: { x: number; y: number }; onClose: () => void }) {
+  const ref = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    const before = document.activeElement as HTMLElement | null;
+    ref.current?.querySelector<HTMLElement>("[role=menuitem]:not([aria-disabled=true])")?.focus();
+    const onKey = (e: KeyboardEvent): void => {
+      if (e.key === "Escape") {
+        e.stopPropagation();
+        onClose();
+      }
+    };
+    const onDown = (e: MouseEvent): void => {
+      if (!ref.current?.contains(e.target as Node)) onClose();
+    };
+    window.addEventListener("keydown", onKey, true);
+    window.addEventListener("pointerdown", onDown, true);
+    return () => {
+      window.removeEventListener("keydown", onKey, true);
+      window.removeEventListener("pointerdown", onDown, true);
+      before?.focus?.();
+    };
+  }, [onClose]);
+  return (
+    <div ref={ref} className="graph-menu" role="menu" aria-label={label} style={{ left: at.x, top: at.y }}>
+      <div className="graph-menu-title">{label}</div>
+      {items.map((item, k) =>
+        typeof item === "object" && "label" in item ? (
+          <button
+            key={k}
+            type="button"
+            role="menuitem"
+            className="graph-menu-item"
+            aria-disabled={item.disabled || undefined}
+            disabled={item.disabled}
+            onClick={() => {
+              onClose();
+              item.onSelect?.();
+            }}
+          >
+            <span>{item.label}</span>
+            {item.hint && <kbd>{item.hint}</kbd>}
+            {item.detail && <small>{item.detail}</small>}
+          </button>
+        ) : null,
+      )}
+    </div>
+  );
 }

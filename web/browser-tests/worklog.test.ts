@@ -1,0 +1,54 @@
+// The work-log export in Chromium against the stand-in: the project menu's
+// "Export work log…" opens the dialog, and Export downloads the Markdown.
+import { existsSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { describe, expect, it } from "vitest";
+import { startService } from "../src/test/standIn";
+import { WEB_DIST } from "./chromium";
+import { useBrowserWith } from "./fixture";
+import { pastSetup, signIn } from "./signIn";
+
+const fixture = useBrowserWith(async () => {
+  if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
+  return startService({ web: WEB_DIST });
+});
+
+const today = (): string => {
+  const d = new Date();
+  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, "0")}-${String(d.getDate()).padStart(2, "0")}`;
+};
+
+describe("the work-log export", () => {
+  it("downloads the project's work log from the project menu", async () => {
+    const email = `worklog-${process.pid}@test.localhost`;
+    const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
+    await pastSetup(fixture.server, id);
+    const records = [
+      { t: "project", id: "p1", fields: { name: "Ça va? 2025!", order: "a0", color: "blue" } },
+      { t: "task", id: "t1", fields: { title: "Write report", project_id: "p1", order: "a0", done: false } },
+      { t: "block", id: "blk-1", fields: { task_id: "t1", date: today(), time: "00:00", duration: 5 } },
+    ];
+    let stamp = 0;
+    const cells = records.flatMap((r) => Object.entries({ created_at: Date.now() + ++stamp, deleted_at: null, ...r.fields }).map(([f, v]) => ({ t: r.t, id: r.id, f, v })));
+    await fixture.server.control("POST", "write", { account: id, cells });
+    const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 800 }, locale: "en-US", acceptDownloads: true });
+    try {
+      await signIn(context, fixture.server, id);
+      const page = await context.newPage();
+      await page.goto(`${fixture.server.origin}/today`);
+      await page.locator('li[data-project="p1"]').hover();
+      await page.getByRole("button", { name: "Ça va? 2025! options" }).click();
+      await page.getByRole("menuitem", { name: "Export work log…" }).click();
+      const dialog = page.getByRole("dialog", { name: "Export work log" });
+      await dialog.getByRole("status").filter({ hasText: /^1 task · 1 entry · 0 h 0\d min$/ }).waitFor();
+      const [download] = await Promise.all([page.waitForEvent("download"), dialog.getByRole("button", { name: "Export ↓" }).click()]);
+      expect(download.suggestedFilename()).toMatch(/^hollyvane-ca-va-2025-\d{4}-\d{2}-\d{2}_\d{4}-\d{2}-\d{2}\.md$/);
+      const text = readFileSync((await download.path())!, "utf8");
+      expect(text.startsWith("# Work log: Ça va? 2025!\n")).toBe(true);
+      expect(text).toContain("| Write report | block |");
+      await page.getByText("Work log exported").waitFor();
+    } finally {
+      await context.close();
+    }
+  });
+});

@@ -1,0 +1,182 @@
+import { describe, expect, it } from "vitest";
+import { CameraMemory, changedMarkedly, fitCamera, revealCamera, zoomAt } from "./camera";
+import { QualityGovernor } from "./governor";
+import { HitIndex } from "./hit";
+import { labelCap, labelText, placeLabels } from "./labels";
+import { isDoubleTap, isDrag, spatialNext } from "./navigation";
+import { GraphRenderer } from "./renderer";
+import type { GraphScene } from "./scene";
+import type { GraphPaint } from "./paint";
+
+function scene(points: [number, number][], extra: Partial<GraphScene> = {}): GraphScene {
+  const n = points.length;
+  return {
+    version: 1,
+    count: n,
+    x: Float32Array.from(points, (p) => p[0]),
+    y: Float32Array.from(points, (p) => p[1]),
+    r: new Float32Array(n).fill(5),
+    shape: new Uint8Array(n),
+    style: new Uint8Array(n).fill(255),
+    visible: new Uint8Array(n).fill(1),
+    label: points.map((_, i) => `Node ${i}`),
+    rank: Float32Array.from(points, (_, i) => n - i),
+    badge: new Array(n).fill(null),
+    edges: new Uint32Array(0),
+    edgeStyle: [],
+    regions: [],
+    bounds: { x0: -100, y0: -100, x1: 100, y1: 100 },
+    live: false,
+    ...extra,
+  };
+}
+
+describe("camera", () => {
+  it("clamps zoom to 0.05..8 and keeps the zoom point fixed", () => {
+    let c = { x: 0, y: 0, k: 1 };
+    for (let i = 0; i < 20; i++) c = zoomAt(c, 1.4, 100, 50);
+    expect(c.k).toBe(8);
+    expect((100 - c.x) / c.k).toBeCloseTo(100, 6);
+    for (let i = 0; i < 40; i++) c = zoomAt(c, 1 / 1.4, 0, 0);
+    expect(c.k).toBe(0.05);
+  });
+
+  it("fits a box with padding and at most zoom 2", () => {
+    expect(fitCamera({ x0: -10, y0: -10, x1: 10, y1: 10 }, 800, 600).k).toBe(2);
+    const c = fitCamera({ x0: 0, y0: 0, x1: 1000, y1: 100 }, 800, 600);
+    expect(c.k).toBeCloseTo((800 - 96) / 1000);
+    expect(c.x + 500 * c.k).toBeCloseTo(400);
+  });
+
+  it("leaves a well-placed node alone and centres one off screen", () => {
+    const c = { x: 0, y: 0, k: 1 };
+    expect(revealCamera(c, 100, 100, 5, 800, 600)).toBe(c);
+    const moved = revealCamera(c, 2000, 100, 5, 800, 600);
+    expect(moved.x + 2000 * moved.k).toBe(400);
+    expect(revealCamera({ x: 0, y: 0, k: 0.1 }, 100, 100, 5, 800, 600).k).toBe(1);
+  });
+
+  it("restores a remembered camera unless the graph changed markedly", () => {
+    const box = { x0: 0, y0: 0, x1: 500, y1: 500 };
+    const mem = new CameraMemory();
+    mem.remember("network", { camera: { x: 10, y: 10, k: 1.5 }, nodes: 100, shown: 100, box, fitKey: "a" });
+    expect(mem.restore("network", { nodes: 140, shown: 140, box, fitKey: "a" }, 800, 600)).toEqual({ x: 10, y: 10, k: 1.5 });
+    expect(mem.restore("network", { nodes: 160, shown: 160, box, fitKey: "a" }, 800, 600)).toBeNull();
+    expect(mem.restore("network", { nodes: 100, shown: 100, box, fitKey: "b" }, 800, 600)).toBeNull();
+    expect(changedMarkedly({ nodes: 5, shown: 5, box }, { nodes: 14, shown: 14, box })).toBe(false);
+    for (let i = 0; i < 24; i++) mem.remember(`k${i}`, { camera: { x: 0, y: 0, k: 1 }, nodes: 1, shown: 1, box, fitKey: "" });
+    expect(mem.restore("network", { nodes: 100, shown: 100, box, fitKey: "a" }, 800, 600)).toBeNull();
+  });
+});
+
+describe("labels", () => {
+  const grid = (n: number) =>
+    Array.from({ length: n }, (_, i) => ({ node: i, sx: (i % 30) * 70, sy: Math.floor(i / 30) * 40, sr: 8, width: 50, rank: n - i }));
+
+  it.each([
+    [1, false, 40],
+    [0, true, 60],
+    [0, false, 150],
+  ])("caps labels at quality %i, phone %s, to %i", (q, phone, cap) => {
+    expect(labelCap(q, phone)).toBe(cap);
+    const placed = placeLabels({ candidates: grid(900), forced: [], preferred: [], treeNear: [], mode: "always", cap, width: 2100, height: 1200 });
+    expect(placed.length).toBe(cap);
+  });
+
+  it("always places the focused label, even over others", () => {
+    const cands = [
+      { node: 0, sx: 100, sy: 100, sr: 8, width: 60, rank: 10 },
+      { node: 1, sx: 102, sy: 101, sr: 8, width: 60, rank: 1 },
+    ];
+    const free = placeLabels({ candidates: cands, forced: [], preferred: [], treeNear: [], mode: "always", cap: 150, width: 800, height: 600 });
+    expect(free.map((l) => l.node)).toEqual([0]);
+    const focused = placeLabels({ candidates: cands, forced: [1], preferred: [], treeNear: [], mode: "always", cap: 150, width: 800, height: 600 });
+    expect(focused.map((l) => l.node)).toEqual([1]);
+    expect(labelText("a  very\nlong title that goes on and on and on")).toBe("a very long title that goes on …");
+  });
+});
+
+describe("input", () => {
+  it("treats a 3 px press as a click and a 5 px one as a drag", () => {
+    expect(isDrag(3, 0, false)).toBe(false);
+    expect(isDrag(5, 0, false)).toBe(true);
+    expect(isDrag(8, 0, true)).toBe(false);
+    expect(isDoubleTap({ t: 0, x: 0, y: 0 }, 300, 20, 0)).toBe(true);
+    expect(isDoubleTap({ t: 0, x: 0, y: 0 }, 330, 0, 0)).toBe(false);
+  });
+
+  it("hits the nearest node, the lower index on a tie", () => {
+    const s = scene([[0, 0], [20, 0], [10, 0]]);
+    s.r[2] = 0;
+    const h = new HitIndex();
+    h.rebuild(s);
+    expect(h.hit(s, 1, 0, 1, false)).toBe(0);
+    expect(h.hit(s, 50, 50, 1, false)).toBeNull();
+    const tie = scene([[10, 0], [-10, 0]]);
+    h.rebuild(tie);
+    expect(h.hit(tie, 0, 0, 1, true)).toBe(0);
+  });
+
+  it("moves with arrows to the nearest node within 60°", () => {
+    const s = scene([[0, 0], [100, 10], [50, 80], [-100, 0]]);
+    expect(spatialNext(s, 0, "ArrowRight", new Set())).toBe(1);
+    expect(spatialNext(s, 0, "ArrowDown", new Set())).toBe(2);
+    expect(spatialNext(s, 0, "ArrowUp", new Set())).toBeNull();
+  });
+
+  it("raises quality level on slow moving frames and resets when still", () => {
+    const g = new QualityGovernor();
+    g.frame(30, 0);
+    g.frame(30, 50);
+    expect(g.level).toBe(1);
+    g.frame(30, 200);
+    expect(g.level).toBe(2);
+    g.frame(30, 400);
+    expect(g.level).toBe(2);
+    expect(g.settle(600)).toBe(false);
+    expect(g.settle(900)).toBe(true);
+    expect(g.level).toBe(0);
+  });
+});
+
+describe("renderer on a recording context", () => {
+  function recorder() {
+    const calls: string[] = [];
+    const ctx = new Proxy(
+      { measureText: (t: string) => ({ width: t.length * 6 }) },
+      {
+        get(target, prop) {
+          if (prop in target) return (target as Record<string | symbol, unknown>)[prop];
+          return (...args: unknown[]) => calls.push(`${String(prop)}:${String(args[0])}`);
+        },
+        set: () => true,
+      },
+    );
+    const canvas = { getContext: () => ctx, width: 0, height: 0 } as unknown as HTMLCanvasElement;
+    return { canvas, calls };
+  }
+  const paint: GraphPaint = { bg: "#fff", card: "#fff", ink: "#000", muted: "#777", faint: "#999", accent: "#00f", groups: Array(10).fill("#123"), other: "#888", projects: Array(10).fill("#456"), attachment: "#999", font: "sans-serif" };
+
+  it("draws at most 40 labels at quality 1 and 150 at rest, the focused one always", () => {
+    const { canvas, calls } = recorder();
+    const points: [number, number][] = Array.from({ length: 2000 }, (_, i) => [(i % 50) * 40, Math.floor(i / 50) * 40]);
+    const r = new GraphRenderer(canvas, () => 0);
+    r.resize(2000, 1600, 1);
+    r.setPaint(paint);
+    r.setScene(scene(points));
+    r.setProps({ labels: "always" });
+    r.draw(1, true);
+    expect(calls.filter((c) => c.startsWith("fillText")).length).toBe(40);
+    calls.length = 0;
+    r.draw(0, false);
+    expect(calls.filter((c) => c.startsWith("fillText")).length).toBe(150);
+    calls.length = 0;
+    r.setProps({ focused: 1999, labels: "auto" });
+    r.draw(0, false);
+    expect(calls).toContain("fillText:Node 1999");
+    r.zoomBy(1000);
+    expect(r.camera.k).toBe(8);
+    r.zoomBy(0.00001);
+    expect(r.camera.k).toBe(0.05);
+  });
+});

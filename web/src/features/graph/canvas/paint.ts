@@ -1,0 +1,58 @@
+// Colours of the graph, read from the theme's custom properties.
+import { ensureContrastAll, mixColors } from "../../../lib/theme/colour";
+
+export interface GraphPaint {
+  bg: string;
+  card: string;
+  ink: string;
+  muted: string;
+  faint: string;
+  accent: string;
+  groups: string[];
+  other: string;
+  projects: string[];
+  attachment: string;
+  font: string;
+}
+
+const CATS = ["blue", "orange", "teal", "bronze", "sky"];
+const PROJECTS = ["blue", "orange", "teal", "rose", "gold", "purple", "vermillion", "sky", "bronze", "slate"];
+
+export function readPaint(el: Element): GraphPaint {
+  const css = getComputedStyle(el);
+  const v = (name: string, d: string): string => css.getPropertyValue(name).trim() || d;
+  const bg = v("--color-bg", "#ffffff");
+  const card = v("--color-card", "#ffffff");
+  const muted = v("--color-muted", "#6b7280");
+  const faint = v("--color-faint", "#9ca3af");
+  const cats = CATS.map((c) => v(`--color-cat-${c}`, "#27649f"));
+  return {
+    bg,
+    card,
+    ink: v("--color-ink", "#111111"),
+    muted,
+    faint,
+    accent: v("--color-accent", "#27649f"),
+    groups: [...cats, ...cats.map((c) => safeMix(c, card, 0.3))],
+    other: safeMix(bg, muted, 0.45),
+    projects: PROJECTS.map((c) => v(`--color-cat-${c}`, "#505a64")),
+    attachment: safeContrast(faint, [bg, card]),
+    font: css.fontFamily || "sans-serif",
+  };
+}
+
+function safeMix(a: string, b: string, t: number): string {
+  try {
+    return mixColors(a, b, t);
+  } catch {
+    return a;
+  }
+}
+
+function safeContrast(c: string, bgs: string[]): string {
+  try {
+    return ensureContrastAll(c, bgs, 3);
+  } catch {
+    return c;
+  }
+}

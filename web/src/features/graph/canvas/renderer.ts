@@ -1,0 +1,406 @@
+// Draws the scene on one 2-D canvas: camera, frame loop, batched edges and
+// nodes, capped labels, rings and badges, hit testing and frame counters.
+import { clampZoom, fitCamera, revealCamera, zoomAt, type Camera } from "./camera";
+import { QualityGovernor } from "./governor";
+import { HitIndex } from "./hit";
+import { labelCap, labelText, placeLabels, type LabelModeNow, type PlacedLabel } from "./labels";
+import type { GraphPaint } from "./paint";
+import type { GraphScene } from "./scene";
+
+export interface RendererProps {
+  focused: number | null;
+  hovered: number | null;
+  root: number | null;
+  highlight: Uint8Array | null;
+  labels: LabelModeNow;
+  phone: boolean;
+  treeNear: number[];
+  neighbours: (i: number) => number[];
+}
+
+const DEFAULT_PROPS: RendererProps = { focused: null, hovered: null, root: null, highlight: null, labels: "auto", phone: false, treeNear: [], neighbours: () => [] };
+
+export interface FrameStats {
+  frames: number[];
+  draws: number[];
+  mode: string;
+  labels: number;
+}
+
+export class GraphRenderer {
+  private readonly ctx: CanvasRenderingContext2D | null;
+  scene: GraphScene | null = null;
+  camera: Camera = { x: 0, y: 0, k: 1 };
+  private props: RendererProps = DEFAULT_PROPS;
+  private paint: GraphPaint | null = null;
+  width = 0;
+  height = 0;
+  private ratio = 1;
+  private raf = 0;
+  private readonly hits = new HitIndex();
+  private hitVersion = -1;
+  private hitAt = 0;
+  readonly governor = new QualityGovernor();
+  private lastInput = -Infinity;
+  private lastFrame = 0;
+  private fitPending = false;
+  private userMoved = false;
+  readonly stats: FrameStats = { frames: [], draws: [], mode: "full", labels: 0 };
+  placed: PlacedLabel[] = [];
+  onCamera: ((c: Camera) => void) | null = null;
+
+  constructor(
+    private readonly canvas: HTMLCanvasElement,
+    private readonly now: () => number = () => performance.now(),
+  ) {
+    this.ctx = canvas.getContext("2d");
+  }
+
+  setScene(scene: GraphScene): void {
+    this.scene = scene;
+    this.request();
+  }
+
+  setProps(props: Partial<RendererProps>): void {
+    this.props = { ...this.props, ...props };
+    this.request();
+  }
+
+  setPaint(paint: GraphPaint): void {
+    this.paint = paint;
+    this.request();
+  }
+
+  resize(width: number, height: number, dpr: number): void {
+    this.width = width;
+    this.height = height;
+    this.ratio = Math.min(3, Math.max(1, dpr));
+    this.canvas.width = Math.round(width * this.ratio);
+    this.canvas.height = Math.round(height * this.ratio);
+    this.request();
+  }
+
+  setCamera(c: Camera, fromUser = false): void {
+    this.camera = { ...c, k: clampZoom(c.k) };
+    if (fromUser) {
+      this.userMoved = true;
+      this.lastInput = this.now();
+    }
+    this.onCamera?.(this.camera);
+    this.request();
+  }
+
+  /** Fits now, and keeps fitting while a live layout runs until the user moves. */
+  fit(keepFitting = false): void {
+    if (!this.scene || this.width === 0) {
+      this.fitPending = true;
+      return;
+    }
+    this.userMoved = !keepFitting;
+    this.fitPending = keepFitting;
+    this.setCamera(fitCamera(this.scene.bounds, this.width, this.height));
+  }
+
+  zoomBy(factor: number, sx = this.width / 2, sy = this.height / 2): void {
+    this.setCamera(zoomAt(this.camera, factor, sx, sy), true);
+  }
+
+  panBy(dx: number, dy: number): void {
+    this.setCamera({ ...this.camera, x: this.camera.x + dx, y: this.camera.y + dy }, true);
+  }
+
+  reveal(i: number): void {
+    const s = this.scene;
+    if (!s || !s.visible[i]) return;
+    this.setCamera(revealCamera(this.camera, s.x[i]!, s.y[i]!, s.r[i]!, this.width, this.height), true);
+  }
+
+  centerOn(i: number): void {
+    const s = this.scene;
+    if (!s) return;
+    this.setCamera({ ...this.camera, x: this.width / 2 - s.x[i]! * this.camera.k, y: this.height / 2 - s.y[i]! * this.camera.k }, true);
+  }
+
+  toWorld(sx: number, sy: number): { x: number; y: number } {
+    return { x: (sx - this.camera.x) / this.camera.k, y: (sy - this.camera.y) / this.camera.k };
+  }
+
+  nodeScreen(i: number): { x: number; y: number; r: number } | null {
+    const s = this.scene;
+    if (!s || !s.visible[i]) return null;
+    return { x: s.x[i]! * this.camera.k + this.camera.x, y: s.y[i]! * this.camera.k + this.camera.y, r: s.r[i]! * this.camera.k };
+  }
+
+  hit(sx: number, sy: number, touch: boolean): number | null {
+    const s = this.scene;
+    if (!s) return null;
+    const t = this.now();
+    if (this.hitVersion !== s.version && (!s.live || t - this.hitAt > 1000 / 15)) {
+      this.hits.rebuild(s);
+      this.hitVersion = s.version;
+      this.hitAt = t;
+    }
+    const w = this.toWorld(sx, sy);
+    return this.hits.hit(s, w.x, w.y, this.camera.k, touch);
+  }
+
+  /** The tree badge under a screen point. */
+  badgeAt(sx: number, sy: number, touch: boolean): number | null {
+    const s = this.scene;
+    if (!s) return null;
+    const pad = touch ? 8 : 2;
+    for (let i = s.count - 1; i >= 0; i--) {
+      if (!s.badge[i] || !s.visible[i]) continue;
+      const p = this.nodeScreen(i)!;
+      const w = Math.max(15, s.badge[i]!.length * 7 + 8);
+      const bx = p.x + p.r;
+      const by = p.y - p.r - 15;
+      if (sx >= bx - pad && sx <= bx + w + pad && sy >= by - pad && sy <= by + 15 + pad) return i;
+    }
+    return null;
+  }
+
+  private request(): void {
+    if (this.raf || typeof requestAnimationFrame === "undefined") return;
+    this.raf = requestAnimationFrame(() => {
+      this.raf = 0;
+      this.frame();
+    });
+  }
+
+  /** One frame: fit when pending, draw, and keep the loop going while moving. */
+  frame(): void {
+    const t = this.now();
+    const interval = t - this.lastFrame;
+    this.lastFrame = t;
+    if (this.fitPending && this.scene && this.width > 0 && !this.userMoved) {
+      this.camera = fitCamera(this.scene.bounds, this.width, this.height);
+      this.onCamera?.(this.camera);
+      if (!this.scene.live) this.fitPending = false;
+    }
+    const moving = t - this.lastInput < 120;
+    const quality = Math.max(this.governor.level, this.scene?.live && this.visibleCount() > 1500 ? 2 : 0);
+    const start = this.now();
+    this.draw(quality, moving);
+    const cost = this.now() - start;
+    this.stats.draws.push(cost);
+    if (interval < 1000) this.stats.frames.push(interval);
+    if (this.stats.frames.length > 600) this.stats.frames.splice(0, this.stats.frames.length - 600);
+    if (this.stats.draws.length > 600) this.stats.draws.splice(0, this.stats.draws.length - 600);
+    this.stats.mode = moving ? "moving" : "full";
+    if (moving) {
+      this.governor.frame(Math.max(cost, interval), t);
+      this.request();
+    } else if (this.governor.settle(t)) this.request();
+    else if (this.governor.level > 0) setTimeout(() => this.request(), 500);
+  }
+
+  private visibleCount(): number {
+    const s = this.scene;
+    if (!s) return 0;
+    let n = 0;
+    for (let i = 0; i < s.count; i++) n += s.visible[i]!;
+    return n;
+  }
+
+  quality(): number {
+    return this.governor.level;
+  }
+
+  draw(quality: number, moving: boolean): void {
+    const ctx = this.ctx;
+    const s = this.scene;
+    const paint = this.paint;
+    if (!ctx || !s || !paint) return;
+    const { k, x: cx, y: cy } = this.camera;
+    const ratio = this.ratio;
+    ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+    ctx.clearRect(0, 0, this.width, this.height);
+    const p = this.props;
+    const emph = p.hovered ?? p.focused;
+    const strong = new Set<number>();
+    if (emph !== null) {
+      strong.add(emph);
+      for (const o of p.neighbours(emph)) strong.add(o);
+    }
+    const alphaOf = (i: number): number => {
+      if (emph !== null && !strong.has(i)) return 0.18;
+      if (p.highlight && !p.highlight[i]) return 0.3;
+      return 1;
+    };
+    const sx = (i: number): number => s.x[i]! * k + cx;
+    const sy = (i: number): number => s.y[i]! * k + cy;
+    // Regions.
+    for (const reg of [...s.regions].sort((a, b) => b.r - a.r || a.depth - b.depth)) {
+      const rr = reg.r * k;
+      if (rr < 1.5) continue;
+      const colour = reg.slot < 10 ? paint.groups[reg.slot]! : paint.muted;
+      ctx.globalAlpha = 0.08;
+      ctx.fillStyle = colour;
+      ctx.beginPath();
+      ctx.arc(reg.x * k + cx, reg.y * k + cy, rr, 0, 2 * Math.PI);
+      ctx.fill();
+      ctx.globalAlpha = 0.5;
+      ctx.strokeStyle = colour;
+      ctx.stroke();
+    }
+    // Edges, batched by style.
+    const batches = new Map<string, number[]>();
+    for (let e = 0; e < s.edgeStyle.length; e++) {
+      const a = s.edges[2 * e]!;
+      const b = s.edges[2 * e + 1]!;
+      const ax = sx(a);
+      const ay = sy(a);
+      const bx = sx(b);
+      const by = sy(b);
+      if ((ax < 0 && bx < 0) || (ax > this.width && bx > this.width) || (ay < 0 && by < 0) || (ay > this.height && by > this.height)) continue;
+      if (quality === 2 && moving && s.r[a]! * k < 4 && s.r[b]! * k < 4) continue;
+      const key = `${s.edgeStyle[e]}|${strong.size > 0 && strong.has(a) && strong.has(b) ? 1 : 0}`;
+      const list = batches.get(key) ?? [];
+      list.push(a, b);
+      batches.set(key, list);
+    }
+    for (const [key, list] of batches) {
+      const [style, hot] = key.split("|") as [string, string];
+      ctx.beginPath();
+      for (let j = 0; j < list.length; j += 2) {
+        ctx.moveTo(sx(list[j]!), sy(list[j]!));
+        ctx.lineTo(sx(list[j + 1]!), sy(list[j + 1]!));
+      }
+      const dashed = style === "cross" || style === "back" || style === "embed" || style === "task" || style === "project";
+      ctx.setLineDash(dashed && list.length / 2 <= 300 && !(moving && quality >= 1) ? (style === "cross" || style === "back" ? [4, 4] : [2, 3]) : []);
+      ctx.strokeStyle = hot === "1" ? paint.ink : style === "tree" ? paint.muted : dashed ? paint.faint : paint.muted;
+      ctx.globalAlpha = hot === "1" ? 0.9 : style === "tree" ? 0.6 : dashed ? 0.9 : 0.28;
+      ctx.lineWidth = hot === "1" ? 1.5 : style === "tree" ? 1.25 : 1;
+      if (emph !== null && hot !== "1") ctx.globalAlpha *= 0.5;
+      ctx.stroke();
+    }
+    ctx.setLineDash([]);
+    // Nodes.
+    const tiny = moving && quality === 2 ? 3 : 1.6;
+    for (let i = 0; i < s.count; i++) {
+      if (!s.visible[i]) continue;
+      const px = sx(i);
+      const py = sy(i);
+      const r = Math.max(1.25, s.r[i]! * k);
+      if (px + r < 0 || px - r > this.width || py + r < 0 || py - r > this.height) continue;
+      const slot = s.style[i]!;
+      const colour =
+        slot < 10 ? paint.groups[slot]! : slot >= 20 && slot < 30 ? paint.projects[slot - 20]! : s.shape[i] === 2 ? paint.attachment : s.shape[i] === 0 ? paint.other : paint.muted;
+      ctx.globalAlpha = alphaOf(i);
+      ctx.fillStyle = colour;
+      ctx.strokeStyle = colour;
+      if (r * ratio < tiny) {
+        ctx.fillRect(px - r, py - r, 2 * r, 2 * r);
+        continue;
+      }
+      ctx.beginPath();
+      const shape = s.shape[i]!;
+      if (shape === 2) ctx.rect(px - r * 0.9, py - r * 0.9, r * 1.8, r * 1.8);
+      else if (shape === 3 || shape === 4) {
+        const d = r * 1.2;
+        ctx.moveTo(px, py - d);
+        ctx.lineTo(px + d, py);
+        ctx.lineTo(px, py + d);
+        ctx.lineTo(px - d, py);
+        ctx.closePath();
+      } else if (shape === 5) {
+        const d = r * 1.1;
+        for (let a = 0; a < 6; a++) {
+          const ang = -Math.PI / 2 + (a * Math.PI) / 3;
+          if (a === 0) ctx.moveTo(px + d * Math.cos(ang), py + d * Math.sin(ang));
+          else ctx.lineTo(px + d * Math.cos(ang), py + d * Math.sin(ang));
+        }
+        ctx.closePath();
+      } else ctx.arc(px, py, r, 0, 2 * Math.PI);
+      if (shape === 1 || shape === 4) {
+        ctx.lineWidth = 1.5;
+        if (shape === 1) ctx.setLineDash([3, 2.5]);
+        ctx.stroke();
+        ctx.setLineDash([]);
+      } else {
+        ctx.fill();
+        if (slot >= 5 && slot < 10) {
+          ctx.lineWidth = 2;
+          ctx.strokeStyle = paint.groups[slot - 5]!;
+          ctx.stroke();
+        }
+      }
+    }
+    ctx.globalAlpha = 1;
+    // Rings.
+    const ring = (i: number | null, colour: string, width: number, gap: number): void => {
+      if (i === null || !s.visible[i]) return;
+      ctx.beginPath();
+      ctx.arc(sx(i), sy(i), Math.max(1.25, s.r[i]! * k) + gap + width / 2, 0, 2 * Math.PI);
+      ctx.lineWidth = width;
+      ctx.strokeStyle = colour;
+      ctx.stroke();
+    };
+    if (p.highlight) for (let i = 0; i < s.count; i++) if (p.highlight[i] && i !== p.root) ring(i, paint.ink, 1.5, 1.5);
+    ring(p.root, paint.ink, 2, 1.5);
+    ring(p.focused, paint.bg, 1.5, 0);
+    ring(p.focused, paint.accent, 2.5, 1.5);
+    // Labels.
+    ctx.font = `12px ${paint.font}`;
+    const widths = new Map<number, number>();
+    const candidates = [];
+    for (let i = 0; i < s.count; i++) {
+      if (!s.visible[i]) continue;
+      const text = labelText(s.label[i]!);
+      const w = ctx.measureText(text).width;
+      widths.set(i, w);
+      candidates.push({ node: i, sx: sx(i), sy: sy(i), sr: s.r[i]! * k, width: w, rank: s.rank[i]! });
+    }
+    const forced = [p.focused, p.hovered, p.root].filter((v): v is number => v !== null && s.visible[v] === 1);
+    const preferred = emph !== null ? p.neighbours(emph) : [];
+    if (p.highlight) for (let i = 0; i < s.count; i++) if (p.highlight[i]) preferred.push(i);
+    const mode: LabelModeNow = emph !== null || p.highlight ? "hover" : p.labels;
+    this.placed = placeLabels({ candidates, forced, preferred, treeNear: p.treeNear, mode, cap: labelCap(quality, p.phone), width: this.width, height: this.height });
+    ctx.textAlign = "center";
+    ctx.textBaseline = "top";
+    ctx.lineJoin = "round";
+    for (const l of this.placed) {
+      ctx.font = l.node === p.root ? `600 12px ${paint.font}` : `12px ${paint.font}`;
+      const text = labelText(s.label[l.node]!);
+      ctx.lineWidth = 3;
+      ctx.strokeStyle = paint.bg;
+      ctx.strokeText(text, l.x, l.y + 1);
+      ctx.fillStyle = paint.ink;
+      ctx.fillText(text, l.x, l.y + 1);
+    }
+    this.stats.labels = this.placed.length;
+    // Badges.
+    ctx.font = `600 11px ${paint.font}`;
+    ctx.textAlign = "center";
+    ctx.textBaseline = "middle";
+    for (let i = 0; i < s.count; i++) {
+      const b = s.badge[i];
+      if (!b || !s.visible[i] || (s.r[i]! * k < 3 && i !== p.focused)) continue;
+      const w = Math.max(15, ctx.measureText(b).width + 8);
+      const bx = sx(i) + s.r[i]! * k;
+      const by = sy(i) - s.r[i]! * k - 15;
+      ctx.fillStyle = paint.card;
+      ctx.strokeStyle = paint.muted;
+      ctx.lineWidth = 1;
+      ctx.beginPath();
+      ctx.roundRect(bx, by, w, 15, 7.5);
+      ctx.fill();
+      ctx.stroke();
+      ctx.fillStyle = paint.ink;
+      ctx.fillText(b, bx + w / 2, by + 8);
+    }
+  }
+
+  dispose(): void {
+    if (this.raf && typeof cancelAnimationFrame !== "undefined") cancelAnimationFrame(this.raf);
+    this.raf = 0;
+  }
+}
+
+/** The p-th percentile of the last 120 samples. */
+export function percentile(samples: readonly number[], p: number): number {
+  const last = samples.slice(-120).sort((a, b) => a - b);
+  if (last.length === 0) return 0;
+  return Math.round(last[Math.min(last.length - 1, Math.floor((p / 100) * last.length))]! * 10) / 10;
+}
