@@ -9,6 +9,7 @@ export * from "./model/levels";
 export { fnv1a32 } from "./model/hash";
 export { countsForXp, taskCountsForXp, dropFor, type Award, type Drop } from "./model/awards";
 export { gameData, spentMinutes, type GameData } from "./model/gameData";
+export { completionOccurrences, type CompletionOccurrence } from "./model/occurrences";
 export { weeklyRecap, type WeeklyRecap } from "./model/recap";
 export * from "./model/scope";
 export { buildLedger, cachedLedger, ledgerDiff, type Ledger, type LedgerDiff, type Bonus } from "./model/ledger";
