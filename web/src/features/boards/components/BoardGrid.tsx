@@ -1,6 +1,6 @@
 // The board layout: columns of cards, split into lanes when grouped. Cards
 // drag between cells; "[" and "]" move the focused card a column over.
-import { memo, useCallback, useLayoutEffect, useRef, useState, type KeyboardEvent, type PointerEvent } from "react";
+import { memo, useCallback, useLayoutEffect, useRef, useState, type KeyboardEvent, type PointerEvent, type RefObject } from "react";
 import type { RecordEngine } from "../../../core/data/engine";
 import { isPlaceholder, useListDrag, withPlaceholder } from "../../../lib/drag";
 import { matchesShortcut } from "../../../lib/keymap";
@@ -10,7 +10,7 @@ import type { MenuItem } from "../../../ui/menuItems";
 import { dueLabel } from "../../../lib/dates/labels";
 import { Icon } from "../../../ui/Icon";
 import { useIsPhone } from "../../../ui/useMediaQuery";
-import { COLUMN_KINDS, EFFORT_LABELS, KIND_LABELS, openTask, overWipLimit, settleAction, toggleDone, type Column, type ColumnKind } from "../../tasks";
+import { COLUMN_KINDS, EFFORT_LABELS, KIND_LABELS, openTask, overWipLimit, settleAction, toggleDone, type Column, type ColumnKind, type Task } from "../../tasks";
 import { ALL, cellKey, type BoardModel, type Card, type DisplayColumn, type Lane } from "../model/board";
 import type { BoardSum, CardField } from "../model/prefs";
 import { fieldSum } from "../model/sums";
@@ -47,7 +47,14 @@ export interface BoardGridProps {
   today: string;
   collapsed: readonly string[];
   onToggleLane: (lane: string) => void;
+  /** The sprint bar, whose chips take dropped cards. */
+  sprintTargets?: RefObject<HTMLDivElement | null>;
+  /** A card dropped on a sprint chip: the sprint id, or null for the backlog. */
+  onSprintDrop?: (task: Task, sprintId: string | null) => void;
 }
+
+/** Drop lists of the sprint chips start with this. */
+const SPRINT_LIST = "sprint:";
 
 interface CardViewProps {
   engine: RecordEngine;
@@ -324,7 +331,7 @@ function AddTicket({ onAdd }: { onAdd: (text: string) => void }) {
   );
 }
 
-export function BoardGrid({ engine, boardId, model, now, filtered, columnActions, sum, fields, boardNames, today, collapsed, onToggleLane }: BoardGridProps) {
+export function BoardGrid({ engine, boardId, model, now, filtered, columnActions, sum, fields, boardNames, today, collapsed, onToggleLane, sprintTargets, onSprintDrop }: BoardGridProps) {
   const root = useRef<HTMLDivElement>(null);
   const heads = useRef<HTMLDivElement>(null);
   const [editing, setEditing] = useState<{ key: string; what: "name" | "wip" } | null>(null);
@@ -353,6 +360,10 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
   const drop = (id: string, list: string, index: number) => {
     const card = cardById.get(id);
     if (!card) return;
+    if (list.startsWith(SPRINT_LIST)) {
+      onSprintDrop?.(card.task, list.slice(SPRINT_LIST.length) || null);
+      return;
+    }
     const bar = list.indexOf("|");
     const [lane, columnKey] = [list.slice(0, bar), list.slice(bar + 1)];
     const target = model.columns.find((c) => c.key === columnKey);
@@ -371,7 +382,7 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
     );
   };
 
-  const { drag, start } = useListDrag({ root, scope: SCOPE, axis: "y", onDrop: drop, onClick: (id) => openTask(id) });
+  const { drag, start } = useListDrag({ root, scope: SCOPE, axis: "y", onDrop: drop, onClick: (id) => openTask(id), ...(sprintTargets ? { targets: [sprintTargets] } : {}) });
   // A click on a column's name renames it; a drag moves the column.
   const columnDrag = useListDrag({
     root: heads,
