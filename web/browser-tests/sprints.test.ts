@@ -1,6 +1,6 @@
 // Sprints in Chromium against the stand-in, on a fixed clock (Wednesday
 // 11 June 2025): "New sprint" makes Sprint 1 on the cadence, a card dropped
-// on its chip is planned in it, the panel counts the days left and what
+// on its chip is planned in it (and wears its badge), the panel counts the days left and what
 // fits, the work hours setting changes that, and completing the sprint
 // makes the next one with an undoable toast; the closed one reopens.
 import { existsSync, mkdirSync } from "node:fs";
@@ -64,6 +64,7 @@ describe("sprints", () => {
 
       await bar.getByRole("button", { name: "All", exact: true }).click();
       await dragTo(page, card("Water plants"), chip);
+      await card("Water plants").locator(".board-card__badge--sprint", { hasText: "Sprint 1" }).waitFor();
       await bar.getByRole("button", { name: /^Sprint 1/ }).click();
       await card("Water plants").waitFor();
       await expect.poll(() => card("Mow lawn").count()).toBe(0);

@@ -51,6 +51,8 @@ export interface BoardGridProps {
   sprintTargets?: RefObject<HTMLDivElement | null>;
   /** A card dropped on a sprint chip: the sprint id, or null for the backlog. */
   onSprintDrop?: (task: Task, sprintId: string | null) => void;
+  /** Sprint id → name, for the sprint badge. */
+  sprintNames?: ReadonlyMap<string, string>;
 }
 
 /** Drop lists of the sprint chips start with this. */
@@ -62,6 +64,8 @@ interface CardViewProps {
   fields: readonly CardField[];
   subtasks: readonly { done: boolean }[];
   boardName: string | null;
+  /** The card's sprint on this board, or null. */
+  sprintName: string | null;
   today: string;
   onKey: (e: KeyboardEvent, card: Card) => void;
   onPointerDown: (e: PointerEvent, id: string) => void;
@@ -71,7 +75,7 @@ const SHOWN_FIELDS = ["id", "title", "done", "priority", "effort", "frog", "due"
 
 /** A card draws again only when what it shows changed; its handlers are stable. */
 export function sameCard(a: CardViewProps, b: CardViewProps): boolean {
-  if (a.engine !== b.engine || a.today !== b.today || a.boardName !== b.boardName || a.onKey !== b.onKey || a.onPointerDown !== b.onPointerDown) return false;
+  if (a.engine !== b.engine || a.today !== b.today || a.boardName !== b.boardName || a.sprintName !== b.sprintName || a.onKey !== b.onKey || a.onPointerDown !== b.onPointerDown) return false;
   if (a.fields.join() !== b.fields.join()) return false;
   if (a.subtasks.length !== b.subtasks.length || a.subtasks.some((t, i) => t.done !== b.subtasks[i]?.done)) return false;
   const [x, y] = [a.card.task, b.card.task];
@@ -80,7 +84,7 @@ export function sameCard(a: CardViewProps, b: CardViewProps): boolean {
 
 const MemoCard = memo(CardView, sameCard);
 
-function CardView({ engine, card, fields, subtasks, boardName, today, onKey, onPointerDown }: CardViewProps) {
+function CardView({ engine, card, fields, subtasks, boardName, sprintName, today, onKey, onPointerDown }: CardViewProps) {
   const { task } = card;
   const title = task.title.trim() || "Untitled";
   const show = (f: CardField) => fields.includes(f);
@@ -124,6 +128,7 @@ function CardView({ engine, card, fields, subtasks, boardName, today, onKey, onP
           </span>
         )}
         {show("project") && boardName !== null && <span className="board-card__badge board-card__badge--board">{boardName}</span>}
+        {show("sprint") && sprintName !== null && <span className="board-card__badge board-card__badge--sprint">{sprintName}</span>}
       </span>
       {show("subtasks") && subtasks.length > 0 && (
         <span className="board-card__subtasks" title={`${doneSubtasks} of ${subtasks.length} subtasks done`}>
@@ -331,7 +336,7 @@ function AddTicket({ onAdd }: { onAdd: (text: string) => void }) {
   );
 }
 
-export function BoardGrid({ engine, boardId, model, now, filtered, columnActions, sum, fields, boardNames, today, collapsed, onToggleLane, sprintTargets, onSprintDrop }: BoardGridProps) {
+export function BoardGrid({ engine, boardId, model, now, filtered, columnActions, sum, fields, boardNames, today, collapsed, onToggleLane, sprintTargets, onSprintDrop, sprintNames }: BoardGridProps) {
   const root = useRef<HTMLDivElement>(null);
   const heads = useRef<HTMLDivElement>(null);
   const [editing, setEditing] = useState<{ key: string; what: "name" | "wip" } | null>(null);
@@ -529,6 +534,7 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
                         fields={fields}
                         subtasks={model.subtasksOf(row.id)}
                         boardName={boardId === ALL && model.lanes[0]?.key.startsWith("b:") !== true ? (boardNames?.get(row.boardId) ?? null) : null}
+                        sprintName={row.task.sprintId !== null ? (sprintNames?.get(row.task.sprintId) ?? null) : null}
                         today={today}
                         onKey={stableKey}
                         onPointerDown={stablePress}

@@ -12,6 +12,7 @@ const props = (fields: Record<string, unknown> = {}, more: Record<string, unknow
   fields: ["priority", "due"] as ("priority" | "due")[],
   subtasks: [{ done: false }],
   boardName: null,
+  sprintName: null as string | null,
   today: "2026-05-10",
   onKey,
   onPointerDown,
@@ -26,5 +27,6 @@ describe("sameCard", () => {
     expect(sameCard(props(), props({}, { subtasks: [{ done: true }] }))).toBe(false);
     expect(sameCard(props(), props({}, { fields: ["priority"] }))).toBe(false);
     expect(sameCard(props(), props({}, { today: "2026-05-11" }))).toBe(false);
+    expect(sameCard(props(), props({}, { sprintName: "Sprint 2" }))).toBe(false);
   });
 });

@@ -124,6 +124,7 @@ function Board({ boardId }: { boardId: string }) {
   }, [engine, today, autoCreate, sprintCount]);
   const newSprint = () => settleAction(createSprint(engine, {}, today).then((id) => pickSprint(id)), "add the sprint");
   const shared = sharedSprints(allSprints);
+  const sprintNames = new Map(sprints.map((s) => [s.id, s.name]));
   const fields = prefs.fields ?? boardSettings(engine).cardFields;
   const chips = filterChips(filters, context);
 
@@ -298,11 +299,11 @@ function Board({ boardId }: { boardId: string }) {
       <div className={model.slices ? "board-page__sliced" : undefined}>
       {model.slices && <SliceList slice={prefs.slice} entries={model.slices} total={model.sliceTotal} pick={slicePick} onPick={pickSlice} />}
       {layout === "table" ? (
-        <BoardTable engine={engine} boardId={boardId} model={model} prefs={prefs} fields={fields} boardNames={names} today={today} collapsed={collapsed} onToggleLane={onToggleLane} onPrefs={setPrefsNow} />
+        <BoardTable engine={engine} boardId={boardId} model={model} prefs={prefs} fields={fields} boardNames={names} today={today} collapsed={collapsed} onToggleLane={onToggleLane} onPrefs={setPrefsNow} sprintNames={sprintNames} />
       ) : layout === "timeline" ? (
-        <BoardTimeline engine={engine} model={model} prefs={prefs} today={today} onPrefs={setPrefsNow} />
+        <BoardTimeline engine={engine} model={model} prefs={prefs} today={today} onPrefs={setPrefsNow} sprints={sprints.map(toBoardSprint)} />
       ) : (
-        <BoardGrid engine={engine} boardId={boardId} model={model} now={now} filtered={model.shown < model.total} columnActions={columnActions} sum={prefs.sum} fields={fields} boardNames={names} today={today} collapsed={collapsed} onToggleLane={onToggleLane} sprintTargets={sprintBar} onSprintDrop={(task, sprintId) => settleAction(setTaskSprint(engine, task, sprintId), "plan the ticket")} />
+        <BoardGrid engine={engine} boardId={boardId} model={model} now={now} filtered={model.shown < model.total} columnActions={columnActions} sum={prefs.sum} fields={fields} boardNames={names} today={today} collapsed={collapsed} onToggleLane={onToggleLane} sprintTargets={sprintBar} sprintNames={sprintNames} onSprintDrop={(task, sprintId) => settleAction(setTaskSprint(engine, task, sprintId), "plan the ticket")} />
       )}
       </div>
     </div>
