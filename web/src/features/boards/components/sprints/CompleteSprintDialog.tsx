@@ -5,6 +5,7 @@ import type { RecordEngine } from "../../../../core/data/engine";
 import { Button } from "../../../../ui/Button";
 import { Checkbox } from "../../../../ui/Checkbox";
 import { Dialog, DialogBody, DialogFooter, DialogHeader } from "../../../../ui/Dialog";
+import { Icon } from "../../../../ui/Icon";
 import { Input } from "../../../../ui/Input";
 import { EFFORT_LABELS, activeProjects, settleAction, type Task } from "../../../tasks";
 import { completeSprint, planCompletion, type CompletionPlan, type Rollover } from "../../model/sprints/completion";
@@ -34,7 +35,7 @@ export function CompleteSprintDialog({ engine, sprint, today, onClose, onDone }:
   const next = plan.next;
   const title = `Complete ${sprint.name}${sprint.shared ? " for all projects" : ""}`;
 
-  const boards = [...activeProjects(engine).map((p) => ({ id: p.id as string | null, name: p.name })), { id: null, name: "Inbox" }];
+  const boards = [...activeProjects(engine).map((p) => ({ id: p.id as string | null, name: p.name, colour: p.colour.key as string | null })), { id: null, name: "Inbox", colour: null }];
   const ofBoard = (list: readonly Task[], id: string | null) => list.filter((t) => projectOfTicket(engine, t) === id);
   const toNext = [...plan.moves.values()].filter((m) => m === "next").length;
   const toBacklog = plan.unfinished.length - toNext;
@@ -67,6 +68,11 @@ export function CompleteSprintDialog({ engine, sprint, today, onClose, onDone }:
           return (
             <section key={b.id ?? "inbox"} className="sprint-complete__board" aria-label={b.name}>
               <h3>
+                {b.colour !== null ? (
+                  <span className="sprint-complete__dot" style={{ background: `var(--color-cat-${b.colour})` }} aria-hidden="true" />
+                ) : (
+                  <Icon name="inbox" size={14} />
+                )}{" "}
                 {b.name} <span className="sprint-panel__muted">{`${done.length} done · ${open.length} unfinished`}</span>
               </h3>
               <ul>
