@@ -135,6 +135,9 @@ describe("statistics and velocity", () => {
     await writeSprint(engine, "old-w", { board_id: "work", start: "2025-02-10", end: "2025-02-16", closed_at: 1 });
     await writeTask(engine, "h", { project_id: "home", sprint_id: "old-h", effort: "s", done: true, done_at: Date.UTC(2025, 1, 11, 12) });
     await writeTask(engine, "w", { project_id: "work", sprint_id: "old-w", effort: "m", done: true, done_at: Date.UTC(2025, 1, 11, 12) });
+    // A board sprint folded into a shared one is not a sprint of its own.
+    await writeSprint(engine, "folded", { board_id: "work", start: "2025-02-17", end: "2025-03-02", closed_at: 1, merged_into: "sprint-all-2025-02-17" });
+    await writeTask(engine, "f", { project_id: "work", sprint_id: "folded", effort: "xl", done: true, done_at: Date.UTC(2025, 1, 18, 12) });
     const data = gameData(engine);
     const v = sprintVelocity(data, completionOccurrences(data), liveSprints(engine), { now: SPRINT_NOW });
     // Five shared sprints of 3 points and 14 days, and one joined group of 3 points and 7 days.

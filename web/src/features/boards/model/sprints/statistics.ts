@@ -111,7 +111,7 @@ export const VELOCITY_SPRINTS = 6;
  * group, and board sprints with the same dates join one.
  */
 export function sprintVelocity(data: GameData, finished: readonly CompletionOccurrence[], sprints: readonly Sprint[], options: { now: number }): Velocity | null {
-  const closed = sprints.filter((s) => !isOpen(s) && (s.shared || data.projects.has(s.boardId)));
+  const closed = sprints.filter((s) => !isOpen(s) && s.mergedInto === null && (s.shared || data.projects.has(s.boardId)));
   interface Group {
     id: string;
     start: string;
