@@ -23,3 +23,4 @@ export { parseQuery, queryText, queryProblems, replaceToken } from "./model/quer
 export { closestWord } from "./model/closestWord";
 export { boardSettings, boardSettingsSection, BOARD_SETTINGS_ID, type BoardSettings } from "./model/settings";
 export const loadBoardPage = () => import("./pages/BoardPage");
+export { register as registerBoards } from "./register";

@@ -1,6 +1,6 @@
 // The board layout: columns of cards, split into lanes when grouped. Cards
 // drag between cells; "[" and "]" move the focused card a column over.
-import { memo, useCallback, useLayoutEffect, useRef, useState, type KeyboardEvent, type PointerEvent } from "react";
+import { memo, useCallback, useLayoutEffect, useRef, useState, type KeyboardEvent, type PointerEvent, type RefObject } from "react";
 import type { RecordEngine } from "../../../core/data/engine";
 import { isPlaceholder, useListDrag, withPlaceholder } from "../../../lib/drag";
 import { matchesShortcut } from "../../../lib/keymap";
@@ -50,7 +50,16 @@ export interface BoardGridProps {
   today: string;
   collapsed: readonly string[];
   onToggleLane: (lane: string) => void;
+  /** The sprint bar, whose chips take dropped cards. */
+  sprintTargets?: RefObject<HTMLDivElement | null>;
+  /** A card dropped on a sprint chip: the sprint id, or null for the backlog. */
+  onSprintDrop?: (task: Task, sprintId: string | null) => void;
+  /** Sprint id → name, for the sprint badge. */
+  sprintNames?: ReadonlyMap<string, string>;
 }
+
+/** Drop lists of the sprint chips start with this. */
+const SPRINT_LIST = "sprint:";
 
 interface CardViewProps {
   engine: RecordEngine;
@@ -60,6 +69,8 @@ interface CardViewProps {
   parent: Task | null;
   extra: CardExtra;
   boardName: string | null;
+  /** The card's sprint on this board, or null. */
+  sprintName: string | null;
   today: string;
   onKey: (e: KeyboardEvent, card: Card) => void;
   onPointerDown: (e: PointerEvent, id: string) => void;
@@ -69,7 +80,7 @@ const SHOWN_FIELDS = ["id", "title", "done", "priority", "effort", "frog", "due"
 
 /** A card draws again only when what it shows changed; its handlers are stable. */
 export function sameCard(a: CardViewProps, b: CardViewProps): boolean {
-  if (a.engine !== b.engine || a.today !== b.today || a.boardName !== b.boardName || a.onKey !== b.onKey || a.onPointerDown !== b.onPointerDown) return false;
+  if (a.engine !== b.engine || a.today !== b.today || a.boardName !== b.boardName || a.sprintName !== b.sprintName || a.onKey !== b.onKey || a.onPointerDown !== b.onPointerDown) return false;
   if (a.fields.join() !== b.fields.join()) return false;
   if (a.subtasks.length !== b.subtasks.length || a.subtasks.some((t, i) => t !== b.subtasks[i] && (t.id !== b.subtasks[i]?.id || t.done !== b.subtasks[i]?.done || t.title !== b.subtasks[i]?.title))) return false;
   if (a.parent?.id !== b.parent?.id || a.parent?.title !== b.parent?.title || !sameExtra(a.extra, b.extra)) return false;
@@ -79,7 +90,7 @@ export function sameCard(a: CardViewProps, b: CardViewProps): boolean {
 
 const MemoCard = memo(CardView, sameCard);
 
-function CardView({ engine, card, fields, subtasks, parent, extra, boardName, today, onKey, onPointerDown }: CardViewProps) {
+function CardView({ engine, card, fields, subtasks, parent, extra, boardName, sprintName, today, onKey, onPointerDown }: CardViewProps) {
   const { task } = card;
   const title = task.title.trim() || "Untitled";
   const show = (f: CardField) => fields.includes(f);
@@ -120,6 +131,7 @@ function CardView({ engine, card, fields, subtasks, parent, extra, boardName, to
         )}
         {show("calendar") && <CalendarBadge mark={extra.calendar} />}
         {show("project") && boardName !== null && <span className="board-card__badge board-card__badge--board">{boardName}</span>}
+        {show("sprint") && sprintName !== null && <span className="board-card__badge board-card__badge--sprint">{sprintName}</span>}
       </span>
       {parent && (
         <span className="board-card__parent" title="Parent ticket">
@@ -326,7 +338,7 @@ function AddTicket({ onAdd }: { onAdd: (text: string) => void }) {
   );
 }
 
-export function BoardGrid({ engine, boardId, model, now, filtered, columnActions, sum, fields, boardNames, today, collapsed, onToggleLane }: BoardGridProps) {
+export function BoardGrid({ engine, boardId, model, now, filtered, columnActions, sum, fields, boardNames, today, collapsed, onToggleLane, sprintTargets, onSprintDrop, sprintNames }: BoardGridProps) {
   const root = useRef<HTMLDivElement>(null);
   const heads = useRef<HTMLDivElement>(null);
   const [editing, setEditing] = useState<{ key: string; what: "name" | "wip" } | null>(null);
@@ -354,6 +366,10 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
   const drop = (id: string, list: string, index: number) => {
     const card = cardById.get(id);
     if (!card) return;
+    if (list.startsWith(SPRINT_LIST)) {
+      onSprintDrop?.(card.task, list.slice(SPRINT_LIST.length) || null);
+      return;
+    }
     const bar = list.indexOf("|");
     const [lane, columnKey] = [list.slice(0, bar), list.slice(bar + 1)];
     const target = model.columns.find((c) => c.key === columnKey);
@@ -373,7 +389,7 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
   };
 
   const edges = useRef<HTMLDivElement>(null);
-  const { drag, start } = useListDrag({ root, scope: SCOPE, axis: "y", targets: [edges], onDrop: drop, onClick: (id) => openTask(id) });
+  const { drag, start } = useListDrag({ root, scope: SCOPE, axis: "y", targets: sprintTargets ? [edges, sprintTargets] : [edges], onDrop: drop, onClick: (id) => openTask(id) });
   const offscreen = useOffscreenColumns(root, model.columns.map((c) => c.key), !phone);
   const edgeProps = {
     countOf: (key: string) => model.lanes.reduce((n, l) => n + cellCards(l.key, key).length, 0),
@@ -535,6 +551,7 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
                         parent={model.parentCardOf(row.id)}
                         extra={extraOf(row.task)}
                         boardName={boardId === ALL && model.lanes[0]?.key.startsWith("b:") !== true ? (boardNames?.get(row.boardId) ?? null) : null}
+                        sprintName={row.task.sprintId !== null ? (sprintNames?.get(row.task.sprintId) ?? null) : null}
                         today={today}
                         onKey={stableKey}
                         onPointerDown={stablePress}

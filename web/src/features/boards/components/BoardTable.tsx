@@ -66,9 +66,11 @@ export interface BoardTableProps {
   collapsed: readonly string[];
   onToggleLane: (lane: string) => void;
   onPrefs: (prefs: ViewPrefs) => void;
+  /** Sprint id → name, for the board's sprints. */
+  sprintNames?: ReadonlyMap<string, string>;
 }
 
-export function BoardTable({ engine, boardId, model, prefs, fields, boardNames, today, collapsed, onToggleLane, onPrefs }: BoardTableProps) {
+export function BoardTable({ engine, boardId, model, prefs, fields, boardNames, today, collapsed, onToggleLane, onPrefs, sprintNames }: BoardTableProps) {
   const shown = tableColumns(fields, boardId === ALL);
   const headers = HEADERS.filter((h) => shown.includes(h.key));
   const grouped = model.lanes.length !== 1 || model.lanes[0]?.key !== "*";
@@ -156,7 +158,7 @@ export function BoardTable({ engine, boardId, model, prefs, fields, boardNames, 
             </td>
           );
         case "sprint":
-          return <td key={key}>{task.sprintId ? "" : "Backlog"}</td>;
+          return <td key={key}>{(task.sprintId !== null ? sprintNames?.get(task.sprintId) : undefined) ?? "Backlog"}</td>;
         case "project":
           return (
             <td key={key}>

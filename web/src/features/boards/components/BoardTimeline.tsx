@@ -2,6 +2,7 @@
 // axis, grouped by sprint (the backlog) or by column. Dragging a bar or its
 // ends writes whole days, as one undoable change.
 import { useLayoutEffect, useRef, useState, type PointerEvent } from "react";
+import type { BoardSprint } from "../model/filters";
 import type { RecordEngine } from "../../../core/data/engine";
 import { runUndoable } from "../../../core/data/undo";
 import { dueLabel } from "../../../lib/dates/labels";
@@ -24,7 +25,22 @@ interface Dragging {
   dx: number;
 }
 
-export function BoardTimeline({ engine, model, prefs, today, onPrefs }: { engine: RecordEngine; model: BoardModel; prefs: ViewPrefs; today: string; onPrefs: (p: ViewPrefs) => void }) {
+export function BoardTimeline({
+  engine,
+  model,
+  prefs,
+  today,
+  onPrefs,
+  sprints = [],
+}: {
+  engine: RecordEngine;
+  model: BoardModel;
+  prefs: ViewPrefs;
+  today: string;
+  onPrefs: (p: ViewPrefs) => void;
+  /** The board's sprints, in start order, for grouping by sprint. */
+  sprints?: readonly BoardSprint[];
+}) {
   const [drag, setDrag] = useState<Dragging | null>(null);
   const dragRef = useRef<Dragging | null>(null);
   const width = DAY_WIDTH[prefs.zoom];
@@ -79,7 +95,12 @@ export function BoardTimeline({ engine, model, prefs, today, onPrefs }: { engine
   const groups =
     prefs.timelineGroup === "status"
       ? model.allColumns.map((c) => ({ key: c.key, title: c.name, rows: model.rows.filter((r) => r.column?.id === c.key) }))
-      : [{ key: "s:", title: "Backlog", rows: model.rows }];
+      : [
+          ...sprints
+            .map((sp) => ({ key: `s:${sp.id}`, title: sp.name, rows: model.rows.filter((r) => r.task.sprintId === sp.id) }))
+            .filter((g) => g.rows.length > 0),
+          { key: "s:", title: "Backlog", rows: model.rows.filter((r) => r.task.sprintId === null || !sprints.some((sp) => sp.id === r.task.sprintId)) },
+        ];
   const todayX = dayX(range, today, width) + width / 2;
 
   return (

@@ -14,6 +14,7 @@ const props = (fields: Record<string, unknown> = {}, more: Record<string, unknow
   parent: null,
   extra: { spent: 0, calendar: null },
   boardName: null,
+  sprintName: null as string | null,
   today: "2026-05-10",
   onKey,
   onPointerDown,
@@ -34,5 +35,6 @@ describe("sameCard", () => {
     expect(sameCard(props({}, { extra: { spent: 0, calendar: mark } }), props({}, { extra: { spent: 0, calendar: { ...mark, name: "Home" } } }))).toBe(false);
     expect(sameCard(props(), props({}, { fields: ["priority"] }))).toBe(false);
     expect(sameCard(props(), props({}, { today: "2026-05-11" }))).toBe(false);
+    expect(sameCard(props(), props({}, { sprintName: "Sprint 2" }))).toBe(false);
   });
 });

@@ -10,6 +10,8 @@ describe("boards settings", () => {
     ["one bad entry rejects the list", { default_columns: [{ name: "A", kind: "todo" }, { name: "B", kind: "later" }] }, {}],
     ["more than 12 is rejected", { default_columns: Array.from({ length: 13 }, () => ({ name: "A", kind: "todo" })) }, {}],
     ["card fields keep their order", { card_fields: ["sprint", "due", "bogus", "priority"] }, { cardFields: ["priority", "due", "sprint"] }],
+    ["the sharing stamp", { sprints_shared_at: 1_700_000_000_000 }, { sprintsSharedAt: 1_700_000_000_000 }],
+    ["a stamp that is no number", { sprints_shared_at: "yesterday" }, {}],
     ["sprint values in range", { sprint_length_days: 366, sprint_start_weekday: 0, sprint_rollover: "backlog", sprint_auto_create: false }, { sprintStartWeekday: 0, sprintRollover: "backlog", sprintAutoCreate: false }],
   ])("%s", (_, fields, expected) => expect(boardSettingsSection.read(fields)).toEqual({ ...defaults, ...expected }));
 

@@ -12,9 +12,13 @@ export interface BoardSettings {
   sprintStartWeekday: number;
   sprintAutoCreate: boolean;
   sprintRollover: "next" | "backlog";
+  /** When the board sprints were folded into shared ones (ms), or null. */
+  sprintsSharedAt: number | null;
 }
 
 export const BOARD_SETTINGS_ID = "boards";
+
+const stampField: Parser<number | null> = (v) => (v === null || (typeof v === "number" && Number.isFinite(v)) ? v : undefined);
 
 /** Known fields, kept in their fixed order. */
 const cardFieldsField: Parser<CardField[]> = (v) => (Array.isArray(v) ? CARD_FIELDS.filter((f) => v.includes(f)) : undefined);
@@ -28,6 +32,7 @@ export const boardSettingsSection = settingsSection<BoardSettings>(
     sprintStartWeekday: 1,
     sprintAutoCreate: true,
     sprintRollover: "next",
+    sprintsSharedAt: null,
   },
   {
     defaultColumns: ["default_columns", parseDefaultColumns],
@@ -36,6 +41,7 @@ export const boardSettingsSection = settingsSection<BoardSettings>(
     sprintStartWeekday: ["sprint_start_weekday", intField(0, 6)],
     sprintAutoCreate: ["sprint_auto_create", boolField],
     sprintRollover: ["sprint_rollover", oneOfField(["next", "backlog"] as const)],
+    sprintsSharedAt: ["sprints_shared_at", stampField],
   },
 );
 

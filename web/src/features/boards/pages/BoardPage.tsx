@@ -24,11 +24,20 @@ import { clearFilters, countLine, filterChips, type FilterContext, type Filters 
 import type { ViewPrefs } from "../model/prefs";
 import { boardViews, createView, deleteView, duplicateView, selectedView, updateView, type BoardView, type Layout } from "../model/views";
 import { boardColumns, columnFor } from "../../tasks";
+import { SprintBar } from "../components/sprints/SprintBar";
+import { SprintPanel } from "../components/sprints/SprintPanel";
+import { CompleteSprintDialog } from "../components/sprints/CompleteSprintDialog";
+import { resolveSprint, type BoardSprint } from "../model/filters";
+import { createSprint, setTaskSprint, sprintCadence } from "../model/sprints/operations";
+import { activeSprint, isOpen, liveSprints, nextSprint, sharedSprints, sprintsOfBoard, type Sprint } from "../model/sprints/record";
+import { sprintUpkeep } from "../model/sprints/upkeep";
 import "./BoardPage.css";
 
 const WRITE_DELAY = 500;
 
 const toFilters = (prefs: ViewPrefs, search: string): Filters => ({ ...prefs, search });
+
+const toBoardSprint = (s: Sprint): BoardSprint => ({ id: s.id, name: s.name, start: s.start, end: s.end, closed: !isOpen(s) });
 
 export default function BoardPage() {
   const { id = ALL } = useParams();
@@ -98,9 +107,25 @@ function Board({ boardId }: { boardId: string }) {
   };
 
   const names = boardNames(engine);
-  const context: FilterContext = { today, sprintsOf: () => [], hasSubtasks: () => false, boardNames: names };
+  const allSprints = liveSprints(engine);
+  const sprints = sprintsOfBoard(allSprints, boardId);
+  const sprintsOf = (b: string): BoardSprint[] => sprintsOfBoard(allSprints, b).map(toBoardSprint);
+  const context: FilterContext = { today, sprintsOf, hasSubtasks: () => false, boardNames: names };
   const filters = toFilters(prefs, search);
-  const model = buildBoard(engine, boardId, { today, filters, prefs, subtaskCards, slicePick });
+  const model = buildBoard(engine, boardId, { today, filters, prefs, subtaskCards, slicePick, sprintsOf });
+  const [completing, setCompleting] = useState<Sprint | null>(null);
+  const sprintBar = useRef<HTMLDivElement>(null);
+  const pickSprint = (pick: string) => setPrefsNow({ ...prefs, sprint: pick });
+  const picked = resolveSprint(prefs.sprint, sprints.map(toBoardSprint), today);
+  const pickedSprint = picked ? (sprints.find((s) => s.id === picked.id) ?? null) : picked === null ? null : undefined;
+  const autoCreate = boardSettings(engine).sprintAutoCreate;
+  const sprintCount = allSprints.length;
+  useEffect(() => {
+    settleAction(sprintUpkeep(engine, today), "keep sprints going");
+  }, [engine, today, autoCreate, sprintCount]);
+  const newSprint = () => settleAction(createSprint(engine, {}, today).then((id) => pickSprint(id)), "add the sprint");
+  const shared = sharedSprints(allSprints);
+  const sprintNames = new Map(sprints.map((s) => [s.id, s.name]));
   const fields = prefs.fields ?? boardSettings(engine).cardFields;
   const chips = filterChips(filters, context);
 
@@ -219,6 +244,22 @@ function Board({ boardId }: { boardId: string }) {
         </div>
       )}
       <ViewTabs {...tabProps} />
+      <SprintBar sprints={sprints} pick={prefs.sprint} today={today} cadence={sprintCadence(engine)} onPick={pickSprint} onNew={newSprint} dropRef={sprintBar} />
+      {pickedSprint !== undefined && (
+        <SprintPanel
+          engine={engine}
+          boardId={boardId}
+          sprint={pickedSprint}
+          pick={prefs.sprint}
+          nextSprint={nextSprint(shared, today)}
+          anyRunning={activeSprint(shared, today) !== null}
+          today={today}
+          onPick={pickSprint}
+          onNew={newSprint}
+          onComplete={setCompleting}
+        />
+      )}
+      {completing && <CompleteSprintDialog engine={engine} sprint={completing} today={today} onClose={() => setCompleting(null)} onDone={pickSprint} />}
       <div className="board-page__filters">
         <FilterBox filters={filters} context={context} boardId={boardId} onChange={applyFilters} onBlur={flush} />
         <FilterPopover
@@ -260,11 +301,11 @@ function Board({ boardId }: { boardId: string }) {
       <div className={model.slices ? "board-page__sliced" : undefined}>
       {model.slices && <SliceList slice={prefs.slice} entries={model.slices} total={model.sliceTotal} pick={slicePick} onPick={pickSlice} />}
       {layout === "table" ? (
-        <BoardTable engine={engine} boardId={boardId} model={model} prefs={prefs} fields={fields} boardNames={names} today={today} collapsed={collapsed} onToggleLane={onToggleLane} onPrefs={setPrefsNow} />
+        <BoardTable engine={engine} boardId={boardId} model={model} prefs={prefs} fields={fields} boardNames={names} today={today} collapsed={collapsed} onToggleLane={onToggleLane} onPrefs={setPrefsNow} sprintNames={sprintNames} />
       ) : layout === "timeline" ? (
-        <BoardTimeline engine={engine} model={model} prefs={prefs} today={today} onPrefs={setPrefsNow} />
+        <BoardTimeline engine={engine} model={model} prefs={prefs} today={today} onPrefs={setPrefsNow} sprints={sprints.map(toBoardSprint)} />
       ) : (
-        <BoardGrid engine={engine} boardId={boardId} model={model} now={now} filtered={model.shown < model.total} columnActions={columnActions} sum={prefs.sum} fields={fields} boardNames={names} today={today} collapsed={collapsed} onToggleLane={onToggleLane} />
+        <BoardGrid engine={engine} boardId={boardId} model={model} now={now} filtered={model.shown < model.total} columnActions={columnActions} sum={prefs.sum} fields={fields} boardNames={names} today={today} collapsed={collapsed} onToggleLane={onToggleLane} sprintTargets={sprintBar} sprintNames={sprintNames} onSprintDrop={(task, sprintId) => settleAction(setTaskSprint(engine, task, sprintId), "plan the ticket")} />
       )}
       </div>
     </div>

@@ -6,6 +6,7 @@ import { setUndoToaster, type ToastRequest } from "../../../../core/data/undo";
 import { DEVICE, MemoryStore } from "../../../../core/data/testSupport";
 import { EngineContext } from "../../../../bindings/engineContext";
 import { boardSettingsSection } from "../../../boards";
+import { adhdSection } from "../../../progress";
 import { boardColumns } from "../../../tasks";
 import BoardsSettings from "./BoardsSettings";
 
@@ -115,5 +116,22 @@ describe("Boards settings", () => {
       await new Promise((r) => setTimeout(r, 300));
     });
     expect(names(engine)).toEqual(["To do:todo", "In progress:doing", "Done:done"]);
+  });
+
+  it("sets the work hours a day: Auto, or Custom from 3 in half hours", async () => {
+    const engine = await setup();
+    const hours = row("work-hours");
+    fireEvent.click(hours.getByRole("radio", { name: "Custom" }));
+    await settle();
+    expect(adhdSection.get(engine).capacityHours).toBe(3);
+    fireEvent.change(hours.getByRole("spinbutton", { name: "Work hours a day" }), { target: { value: "6.5" } });
+    await settle();
+    expect(adhdSection.get(engine).capacityHours).toBe(6.5);
+    fireEvent.change(hours.getByRole("spinbutton", { name: "Work hours a day" }), { target: { value: "6.25" } });
+    await settle();
+    expect(adhdSection.get(engine).capacityHours).toBe(6.5);
+    fireEvent.click(hours.getByRole("radio", { name: "Auto" }));
+    await settle();
+    expect(adhdSection.get(engine).capacityHours).toBe(0);
   });
 });

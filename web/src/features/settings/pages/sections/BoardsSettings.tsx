@@ -1,10 +1,12 @@
-// Boards: what cards show besides their title and, under more options, the
-// columns new boards start with.
+// Boards: what cards show besides their title, the hours of work a sprint
+// plans with and, under more options, the columns new boards start with.
 import { useEngineRecords } from "../../../../bindings/engineContext";
 import { useSettings } from "../../../../bindings/settings";
 import { Checkbox } from "../../../../ui/Checkbox";
 import { BUILT_IN_COLUMNS } from "../../../tasks";
 import { CARD_FIELDS, CARD_FIELD_LABELS, boardSettingsSection, setDefaultColumns, type CardField } from "../../../boards";
+import { adhdSection } from "../../../progress";
+import { AutoCustom } from "../../components/NumberSetting";
 import { MoreOptions, SettingRow, SettingsGroup } from "../../components/SettingRow";
 import { rowFields } from "../../components/rowFields";
 import { DefaultColumnsEditor } from "./DefaultColumnsEditor";
@@ -18,6 +20,7 @@ function toggled(chosen: readonly CardField[], field: CardField, on: boolean): C
 export default function BoardsSettings() {
   const engine = useEngineRecords();
   const [values, set] = useSettings(boardSettingsSection);
+  const [adhd, setAdhd] = useSettings(adhdSection);
   return (
     <>
       <SettingsGroup title="Cards">
@@ -32,6 +35,20 @@ export default function BoardsSettings() {
               />
             ))}
           </div>
+        </SettingRow>
+      </SettingsGroup>
+      <SettingsGroup title="Sprints">
+        <SettingRow id="work-hours" {...rowFields(adhdSection, adhd, setAdhd, "work-hours")}>
+          <AutoCustom
+            label="Work hours a day"
+            value={adhd.capacityHours}
+            fallback={3}
+            min={0.5}
+            max={16}
+            step={0.5}
+            unit="hours"
+            onChange={(capacityHours) => setAdhd({ capacityHours })}
+          />
         </SettingRow>
       </SettingsGroup>
       <MoreOptions>
