@@ -21,3 +21,4 @@ export * from "./settings";
 export * from "./openLink";
 export * from "./lastNote";
 export * from "./taskNote";
+export * from "./homePins";
