@@ -30,6 +30,10 @@ import { PaneArea } from "../components/workspace/PaneArea";
 import { useFreshNotes } from "../components/workspace/freshNotes";
 import { paneStore, usePaneLayout, workspacePaneOpener } from "../components/workspace/paneStore";
 import { openInPane, useRouteSync, type OpenIntent } from "../components/workspace/routeSync";
+import { DragLabel } from "../components/drag/DragLabel";
+import { swallowClicksAfterDrag } from "../components/drag/dragSession";
+import type { DropSpot } from "../model/panes/dropZones";
+import { notePath } from "../model/panes/routeSync";
 import "../components/workspace/workspace.css";
 
 export default function NotesPage() {
@@ -73,6 +77,18 @@ export default function NotesPage() {
 
   const activeNote = layout.panes[layout.active]?.noteId ?? null;
 
+  // The click that ends a drag from the list must not follow a link.
+  useEffect(() => swallowClicksAfterDrag(document), []);
+
+  const dropNote = (spot: DropSpot, noteId: string) => {
+    if (spot.zone !== "center" && !spot.blocked) {
+      const pane = store.split(spot.pane, spot.zone, noteId);
+      if (pane) return void navigate(notePath(noteId), { state: { pane } });
+    }
+    if (store.get().panes[spot.pane]?.noteId === noteId) store.focus(spot.pane);
+    else void navigate(notePath(noteId), { state: { pane: spot.pane } });
+  };
+
   useEffect(() => {
     if (activeNote && data.note(activeNote)) lastShownNote.set(activeNote);
   }, [activeNote, data]);
@@ -96,7 +112,8 @@ export default function NotesPage() {
       onMade={(id, focus) => open(id, "here", store.get().active, focus === "body" ? { focusBody: true } : { focusTitle: true })}
       newBlank={(folder) => void newNote(folder)}
     />
-  );  const splitPane = (pane: string, side: SplitSide) => {
+  );
+  const splitPane = (pane: string, side: SplitSide) => {
     const current = store.get();
     const axis = side === "right" || side === "left" ? "row" : "column";
     const count = Object.keys(current.panes).length;
@@ -230,6 +247,7 @@ export default function NotesPage() {
     return (
       <div className="notes-workspace notes-workspace-phone">
         {dialog}
+        <DragLabel />
         {routeNote === null ? (
           list
         ) : (
@@ -244,8 +262,9 @@ export default function NotesPage() {
   return (
     <div className="notes-workspace">
       {!layout.listHidden && list}
-      <PaneArea store={store} layout={layout} renderPane={renderPane} dividerLabel={dividerLabel} />
+      <PaneArea store={store} layout={layout} renderPane={renderPane} dividerLabel={dividerLabel} dropNote={dropNote} titleOf={titleOf} />
       {dialog}
+      <DragLabel />
     </div>
   );
 }
