@@ -1,6 +1,6 @@
 // The notes workspace: the notes list and up to four notes side by side
 // (one at a time on a phone), kept in step with the address.
-import { useCallback, useContext, useEffect, useRef, useState } from "react";
+import { useCallback, useContext, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { BodiesContext } from "../../../bindings/bodiesContext";
 import { useNavigate, useParams } from "react-router";
 import { useEngine } from "../../../bindings/engineContext";
@@ -34,6 +34,12 @@ import { DragLabel } from "../components/drag/DragLabel";
 import { swallowClicksAfterDrag } from "../components/drag/dragSession";
 import type { DropSpot } from "../model/panes/dropZones";
 import { notePath } from "../model/panes/routeSync";
+import { workspaceCommands } from "../model/panes/commands";
+import { registerPageCommands, type PaletteItem } from "../../palette";
+import { createTreeMover } from "../model/treeView/moveQueue";
+import { SORT_LABELS, sortStore } from "../model/treeView/prefs";
+import { positionBy } from "../model/moves";
+import { sortFolderTree } from "../model/tree";
 import "../components/workspace/workspace.css";
 
 export default function NotesPage() {
@@ -130,6 +136,64 @@ export default function NotesPage() {
   };
   const splitActive = (side: SplitSide) => splitPane(store.get().active, side);
   const menuOf = (pane: string) => () => paneMenuItems(store, pane, defaultMode, (side) => splitPane(pane, side));
+
+  // The palette asks for these while the page is shown; they are built from the state at that moment.
+  const commandsRef = useRef<() => PaletteItem[]>(() => []);
+  useEffect(() => registerPageCommands(() => commandsRef.current()), []);
+  const mover = useMemo(() => createTreeMover(engine, sortStore()), [engine]);
+
+  const paletteCommands = (): PaletteItem[] => {
+    const current = store.get();
+    const ctx = store.context();
+    const panes = workspaceCommands(current, ctx, defaultMode, titleOf, {
+      split: (pane, side) => splitPane(pane, side),
+      goTo: (pane) => {
+        const noteId = store.get().panes[pane]?.noteId ?? null;
+        if (phone && noteId) return void navigate(notePath(noteId), { state: { pane } });
+        store.focus(pane);
+        requestAnimationFrame(() => {
+          const section = document.querySelector(`section[data-pane="${CSS.escape(pane)}"]`);
+          section?.querySelector<HTMLElement>(".cm-content, input, button")?.focus();
+        });
+      },
+      close: (pane) => store.close(pane),
+      closeOthers: (pane) => store.closeOthers(pane),
+      equalize: () => store.equalize(null),
+      grow: (pane, step) => store.grow(pane, step),
+      setMode: (pane, mode) => store.setMode(pane, mode === defaultMode ? null : mode),
+      applyPreset: (id) => store.applyPreset(id),
+      setListHidden: (hidden) => store.setListHidden(hidden),
+    }).map((c): PaletteItem => ({ ...c, section: "Panes", wordsOnly: true }));
+    const actions: PaletteItem[] = [
+      { key: "action:new-note-template", section: "Actions", label: "New note from template…", icon: "copy", keywords: "add create page template meeting journal retro planning review brief", run: () => setTemplateDialog({ folderId: null }) },
+    ];
+    const noteId = current.panes[current.active]?.noteId ?? null;
+    const note = noteId ? notesData(engine).note(noteId) : undefined;
+    if (note) {
+      const detail = titleOf(note.id) ?? note.title;
+      const graph = (query: Record<string, string>) => () => void navigate(`/graph?${new URLSearchParams({ root: note.id, ...query }).toString()}`);
+      actions.push(
+        { key: "action:note-graph", section: "Actions", label: "Show this note in graph", icon: "graph", detail, keywords: "graph local links connections network map neighbours", run: graph({ scope: "local" }) },
+        { key: "action:note-backlinks-tree", section: "Actions", label: "Show backlinks as a tree", icon: "graph", detail, keywords: "graph tree backlinks linked from incoming references mentions", run: graph({ view: "tree-up", dir: "in" }) },
+      );
+      const d = notesData(engine);
+      const shownTree = sortFolderTree(d.tree, sortStore().get(), (n) => d.titles.get(n.id) ?? n.title);
+      const item = { type: "note" as const, id: note.id };
+      for (const [distance, label] of [[-1, "Move note up"], [1, "Move note down"]] as const) {
+        if (positionBy(shownTree, item, distance)) {
+          actions.push({ key: `action:note-move-${distance < 0 ? "up" : "down"}`, section: "Actions", label, icon: distance < 0 ? "arrow-up" : "arrow-down", detail, keywords: "reorder arrange order position list", run: () => void mover.moveBy(item, distance) });
+        }
+      }
+    }
+    for (const mode of ["manual", "name", "edited"] as const) {
+      if (mode === sortStore().get()) continue;
+      actions.push({ key: `action:notes-sort-${mode}`, section: "Actions", label: `Sort notes: ${SORT_LABELS[mode]}`, icon: "sort", keywords: "order arrange list notes tree", run: () => sortStore().set(mode) });
+    }
+    return [...actions, ...panes];
+  };
+  useLayoutEffect(() => {
+    commandsRef.current = paletteCommands;
+  });
 
   useShortcut("pane.split-right", () => splitActive("right"), { enabled: !phone });
   useShortcut("pane.split-down", () => splitActive("down"), { enabled: !phone });

@@ -5,7 +5,8 @@ import type { RecordEngine } from "../../../core/data/engine";
 import { dueLabel } from "../../../lib/dates/labels";
 import type { ColourVision } from "../../../lib/theme/colour";
 import { PALETTES, paletteModes, paletteOf, type PaletteKey } from "../../../lib/theme/palettes";
-import { NoteRanking, notesData, PALETTE_LIMIT, type NoteView } from "../../notes";
+import { NoteRanking, notesData, PALETTE_LIMIT, workspacePaneOpener, type NoteView } from "../../notes";
+import { pageCommandItems } from "./pageCommands";
 import { SETTINGS_ROWS, SETTINGS_SECTIONS, excludedRows, sectionKeywords, settingsLink } from "../../settings";
 import { engineToday, isArchived, liveProjects, liveTasks, resolveTask, titleOf, type Project, type Task } from "../../tasks";
 import { navigationEntries, navigationKeys } from "./navigation";
@@ -191,6 +192,9 @@ const NOTE_RANK_SCORES = [1000, 900, 700, 600, 400];
 function noteItems(env: PaletteEnv, query: string, notes: readonly NoteView[], titles: Map<string, string>): PaletteItem[] {
   const ranked = NoteRanking(notes, query, (id) => env.bodyOf(id), PALETTE_LIMIT);
   const open = (id: string) => () => env.navigate(`/notes/${encodeURIComponent(id)}`);
+  // While the notes workspace is shown, Ctrl or Cmd with Enter opens the note in a new pane.
+  const opener = workspacePaneOpener.get();
+  const inPane = (id: string) => (opener ? { openIn: (where: "right" | "below") => opener(id, where) } : {});
   const items: PaletteItem[] = ranked.map(({ note, rank, detail }) => ({
     key: `note:${note.id}`,
     section: "Notes",
@@ -198,6 +202,7 @@ function noteItems(env: PaletteEnv, query: string, notes: readonly NoteView[], t
     icon: "note",
     score: query === "" ? 0 : (NOTE_RANK_SCORES[rank] ?? 400),
     ...(detail !== null ? { detail } : {}),
+    ...inPane(note.id),
     run: open(note.id),
   }));
   if (query !== "") {
@@ -207,7 +212,7 @@ function noteItems(env: PaletteEnv, query: string, notes: readonly NoteView[], t
       const label = titles.get(note.id) ?? note.title;
       const score = scoreText(query, label) ?? scoreTypos(query, label);
       if (score === null) continue;
-      items.push({ key: `note:${note.id}`, section: "Notes", label, icon: "note", score, run: open(note.id) });
+      items.push({ key: `note:${note.id}`, section: "Notes", label, icon: "note", score, ...inPane(note.id), run: open(note.id) });
     }
   }
   return items;
@@ -296,6 +301,7 @@ export function mainItems(env: PaletteEnv, query: string, command: boolean): Mai
   const items: PaletteItem[] = [];
   if (subject) items.push(...taskSection(env, subject));
   items.push(...actionItems(env, command ? "" : query, projects, (id) => titles.get(id)));
+  items.push(...pageCommandItems());
   items.push(...goToItems(env));
   items.push(...settingsItems(env));
   if (!command) {
