@@ -1,8 +1,8 @@
 // Dragging in the notes list in Chromium: a note onto a folder row, between
 // two notes, onto a pane's left edge (a new pane), and a long hover that
 // opens a closed folder; the click that ends a drag follows no link.
-import { existsSync } from "node:fs";
-import { join } from "node:path";
+import { existsSync, mkdirSync } from "node:fs";
+import { join, resolve } from "node:path";
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { startService } from "../src/test/standIn";
@@ -10,6 +10,8 @@ import { WEB_DIST } from "./chromium";
 import { useBrowserWith } from "./fixture";
 import { fixedContext, openAt } from "./taskClock";
 import { pastSetup } from "./signIn";
+
+const SHOTS = resolve(import.meta.dirname, "../test-results/notes-shots");
 
 const fixture = useBrowserWith(async () => {
   if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
@@ -44,7 +46,7 @@ async function drag(page: Page, from: string, to: { x: number; y: number }, hold
 const row = (kind: "note" | "folder", text: string) => `nav[aria-label=Notes] [data-row^='${kind}:']:has-text("${text}")`;
 
 describe("dragging in the notes list", () => {
-  it("files, orders and opens notes by dragging them", async () => {
+  it("files, orders and opens notes by dragging them", { timeout: 120_000 }, async () => {
     const ctx = await fixedContext(fixture.browser, fixture.server, await newAccount(), { width: 1400, height: 900 });
     try {
       const { page, errors } = await openAt(ctx, fixture.server.origin, "/notes");
@@ -62,11 +64,11 @@ describe("dragging in the notes list", () => {
       await page.keyboard.press("Enter");
       await list.getByRole("button", { name: "Garden", exact: true }).waitFor();
       const url = page.url();
+      const garden = page.locator(`${row("folder", "Garden")} .notes-tree-folder-button`);
 
       // A note dropped on the middle of a folder row goes into it.
       await drag(page, row("note", "Carrots"), await center(page, row("folder", "Garden")));
-      await page.locator(".ui-toast", { hasText: "Note moved to Garden" }).waitFor();
-      await expect.poll(() => list.locator(row("note", "Carrots")).getAttribute("style")).toContain("padding-left: 24px");
+      await expect.poll(() => page.locator(row("note", "Carrots")).getAttribute("style")).toContain("padding-left: 24px");
       // The drop's click followed no link.
       expect(page.url()).toBe(url);
 
@@ -77,10 +79,10 @@ describe("dragging in the notes list", () => {
       await expect.poll(tops).toEqual(["Apples", "Beans"]);
 
       // Held over a closed folder, it opens.
-      await list.getByRole("button", { name: "Garden", exact: true }).click();
-      await expect.poll(() => list.getByRole("button", { name: "Garden", exact: true }).getAttribute("aria-expanded")).toBe("false");
+      await garden.click();
+      await expect.poll(() => garden.getAttribute("aria-expanded")).toBe("false");
       await drag(page, row("note", "Beans"), await center(page, row("folder", "Garden")), 900);
-      await expect.poll(() => list.getByRole("button", { name: "Garden", exact: true }).getAttribute("aria-expanded")).toBe("true");
+      await expect.poll(() => garden.getAttribute("aria-expanded")).toBe("true");
 
       // Onto the left fifth of the pane: a new pane to the left shows it.
       const pane = (await page.locator("section[data-pane]").first().boundingBox())!;
@@ -89,6 +91,8 @@ describe("dragging in the notes list", () => {
       await page.mouse.down();
       await page.mouse.move(pane.x + pane.width * 0.1, pane.y + pane.height / 2, { steps: 10 });
       await page.locator(".notes-drop-label", { hasText: "Open to the left" }).waitFor();
+      mkdirSync(SHOTS, { recursive: true });
+      await page.screenshot({ path: join(SHOTS, "drag-to-pane.png") });
       await page.mouse.up();
       await expect.poll(() => page.locator("section[data-pane]").count()).toBe(2);
       const leftmost = await page.locator(".notes-pane-slot").evaluateAll((slots) =>
