@@ -57,6 +57,22 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote }:
     draftRef.current = draft;
   });
   const handledIntent = useRef<string | null>(null);
+  const focusBodySoon = useRef(false);
+  const frame = useRef(0);
+  // Enter in the title before the editor was there: focus it once it is (the body and the editor's code both load).
+  const focusBodyWhenReady = () => {
+    cancelAnimationFrame(frame.current);
+    let tries = 0;
+    const attempt = () => {
+      if (!focusBodySoon.current) return;
+      if (editor.current) {
+        focusBodySoon.current = false;
+        editor.current.focus();
+      } else if (++tries < 300) frame.current = requestAnimationFrame(attempt);
+    };
+    frame.current = requestAnimationFrame(attempt);
+  };
+  useEffect(() => () => cancelAnimationFrame(frame.current), []);
 
   useEffect(() => {
     let gone = false;
@@ -124,7 +140,13 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote }:
         onKeyDown={(e) => {
           if (e.key === "Enter") {
             e.preventDefault();
-            editor.current?.focus();
+            // The editor may still be loading: saving the title cannot wait for it.
+            if (editor.current) editor.current.focus();
+            else {
+              focusBodySoon.current = true;
+              e.currentTarget.blur();
+              focusBodyWhenReady();
+            }
           }
         }}
       />
