@@ -33,7 +33,7 @@ import { openInPane, useRouteSync, type OpenIntent } from "../components/workspa
 import { DragLabel } from "../components/drag/DragLabel";
 import { swallowClicksAfterDrag } from "../components/drag/dragSession";
 import type { DropSpot } from "../model/panes/dropZones";
-import { notePath } from "../model/panes/routeSync";
+import { NOTES_PATH, notePath } from "../model/panes/routeSync";
 import { workspaceCommands } from "../model/panes/commands";
 import { registerPageCommands, type PaletteItem } from "../../palette";
 import { createTreeMover } from "../model/treeView/moveQueue";
@@ -232,6 +232,18 @@ export default function NotesPage() {
         data-pane={pane}
         onPointerDownCapture={() => store.focus(pane)}
         onFocusCapture={() => store.focus(pane)}
+        onKeyDown={(e) => {
+          if (e.key !== "Escape" || e.defaultPrevented || !active || !record.noteId) return;
+          const field = e.currentTarget.querySelector<HTMLInputElement>('input[aria-label="Note title"]');
+          if (!fresh.wouldDiscard(record.noteId, field?.value ?? null)) return;
+          e.preventDefault();
+          // Leaving the untouched note is enough: it is discarded once no pane shows it.
+          // The pane is cleared first, since an entry this page wrote itself shows nothing new.
+          store.show(pane, null);
+          const index: unknown = (window.history.state as { idx?: unknown } | null)?.idx;
+          if (typeof index === "number" && index > 0) return void navigate(-1);
+          void navigate(NOTES_PATH, { replace: true });
+        }}
       >
         {total > 1 && !phone && (
           <div className="notes-pane-bar">
