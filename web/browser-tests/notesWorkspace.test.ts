@@ -1,4 +1,4 @@
-// The notes workspace's smaller paths in Chromium: Escape leaves an
+// The notes workspace's smaller paths in Chromium: the editing hint, Escape leaves an
 // untouched new note (which then goes), Pin to Home from the header and the
 // list, and the palette's pane commands and Ctrl+Enter into a new pane.
 import { existsSync } from "node:fs";
@@ -44,6 +44,11 @@ describe("the notes workspace", () => {
       const { page, errors } = await openAt(ctx, fixture.server.origin, "/notes");
       const list = page.locator("nav[aria-label=Notes]");
       await newNote(page, "Zucchini");
+      // The editing hint, until it is dismissed.
+      const hint = page.locator("[data-hint=notes]");
+      await expect.poll(() => hint.innerText()).toBe("Type [[ to link another note, /task to add a task, and drop or paste files to attach them.");
+      await hint.getByRole("button", { name: "Got it" }).click();
+      await hint.waitFor({ state: "detached" });
       await newNote(page, "Quince");
 
       // An untouched new note: Escape leaves it and it is discarded.

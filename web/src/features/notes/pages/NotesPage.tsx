@@ -271,6 +271,7 @@ export default function NotesPage() {
               paneMenu={total === 1 && !phone ? menuOf(pane) : null}
               goToNote={(id, focusBody) => open(id, "here", pane, focusBody ? { focusBody: true } : {})}
               intent={store.intent(pane)}
+              hint={active ? { phone, single: total === 1 } : null}
               open={(note, where) => open(note.id, where ?? "here", pane, note.created ? { focusBody: true } : {})}
             />
           ) : (

@@ -19,6 +19,7 @@ import { NoteHeader } from "../notePage/NoteHeader";
 import "../notePage/notePage.css";
 import { NoteBacklinks, NoteTasks } from "../notePage/NotePanels";
 import { paneEditorContext } from "./editorContext";
+import { PageHint } from "../../../onboarding";
 
 export interface NotePaneProps {
   noteId: string;
@@ -29,6 +30,8 @@ export interface NotePaneProps {
   mode: EditorMode | null;
   intent: PaneIntent | null;
   open: (note: LinkTargetNote, where: OpenWhere) => void;
+  /** Set for the active pane: where the page shows it, for the editing hint. */
+  hint?: { phone: boolean; single: boolean } | null;
 }
 
 export function NotePane(props: NotePaneProps) {
@@ -41,7 +44,7 @@ export function NotePane(props: NotePaneProps) {
   );
 }
 
-function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote }: NotePaneProps) {
+function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, hint }: NotePaneProps) {
   const engine = useEngine();
   const bodies = useBodies(false);
   const attachments = useAttachments();
@@ -57,6 +60,8 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote }:
     draftRef.current = draft;
   });
   const handledIntent = useRef<string | null>(null);
+  // Whether the editing hint belongs here is settled when the pane first draws.
+  const [hintFits] = useState(() => hint?.phone === true || hint?.single === true || (bodies.text(noteId) ?? "").trim() === "");
   const focusBodySoon = useRef(false);
   const frame = useRef(0);
   // Enter in the title before the editor was there: focus it once it is (the body and the editor's code both load).
@@ -150,6 +155,22 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote }:
           }
         }}
       />
+      {hint && hintFits && mode !== "read" && (
+        <PageHint
+          id="notes"
+          text={
+            hint.phone ? (
+              <>
+                Type <b>[[</b> to link another note and <b>/task</b> to add a task; the bar above the keyboard has headings, lists and attachments.
+              </>
+            ) : (
+              <>
+                Type <b>[[</b> to link another note, <b>/task</b> to add a task, and drop or paste files to attach them.
+              </>
+            )
+          }
+        />
+      )}
       {doc ? (
         <Suspense fallback={<SkeletonLines n={6} />}>
           <NoteEditor
