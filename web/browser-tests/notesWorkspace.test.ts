@@ -1,8 +1,9 @@
 // The notes workspace's smaller paths in Chromium: the editing hint, Escape leaves an
 // untouched new note (which then goes), Pin to Home from the header and the
-// list, and the palette's pane commands and Ctrl+Enter into a new pane.
-import { existsSync } from "node:fs";
-import { join } from "node:path";
+// list, the palette's pane commands and Ctrl+Enter into a new pane, and the
+// phone's formatting bar.
+import { existsSync, mkdirSync } from "node:fs";
+import { join, resolve } from "node:path";
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { startService } from "../src/test/standIn";
@@ -10,6 +11,8 @@ import { WEB_DIST } from "./chromium";
 import { useBrowserWith } from "./fixture";
 import { fixedContext, openAt } from "./taskClock";
 import { pastSetup } from "./signIn";
+
+const SHOTS = resolve(import.meta.dirname, "../test-results/notes-shots");
 
 const fixture = useBrowserWith(async () => {
   if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
@@ -87,6 +90,18 @@ describe("the notes workspace", () => {
       await page.keyboard.press("Control+Shift+Enter");
       await expect.poll(() => page.locator("section[data-pane]").count()).toBe(3);
       await expect.poll(() => page.locator("section.notes-pane-active .notes-pane-bar-title").textContent()).toBe("Zucchini");
+
+      // On a phone the formatting bar shows while the text has the focus.
+      await page.setViewportSize({ width: 375, height: 740 });
+      const bar = page.getByRole("toolbar", { name: "Formatting" });
+      await page.locator("section.notes-pane-active .cm-content").click();
+      await bar.waitFor();
+      await bar.getByRole("button", { name: "Bulleted list" }).click();
+      await expect.poll(() => page.locator("section.notes-pane-active .cm-content").innerText()).toMatch(/^- /m);
+      mkdirSync(SHOTS, { recursive: true });
+      await page.screenshot({ path: join(SHOTS, "phone-format-bar.png") });
+      await bar.getByRole("button", { name: "Done" }).click();
+      await bar.waitFor({ state: "detached" });
       expect(errors).toEqual([]);
     } finally {
       await ctx.close();

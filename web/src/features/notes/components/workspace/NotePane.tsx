@@ -20,6 +20,7 @@ import "../notePage/notePage.css";
 import { NoteBacklinks, NoteTasks } from "../notePage/NotePanels";
 import { paneEditorContext } from "./editorContext";
 import { PageHint } from "../../../onboarding";
+import { PhoneFormatBar } from "../notePage/PhoneFormatBar";
 
 export interface NotePaneProps {
   noteId: string;
@@ -61,6 +62,10 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, h
   });
   const handledIntent = useRef<string | null>(null);
   // Whether the editing hint belongs here is settled when the pane first draws.
+  // The phone's formatting bar shows while the editor has the focus, and goes 120 ms after it leaves.
+  const [editing, setEditing] = useState(false);
+  const leaving = useRef<ReturnType<typeof setTimeout> | null>(null);
+  useEffect(() => () => clearTimeout(leaving.current ?? undefined), []);
   const [hintFits] = useState(() => hint?.phone === true || hint?.single === true || (bodies.text(noteId) ?? "").trim() === "");
   const focusBodySoon = useRef(false);
   const frame = useRef(0);
@@ -171,8 +176,20 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, h
           }
         />
       )}
+      {hint?.phone && editing && mode !== "read" && <PhoneFormatBar editor={editor} />}
       {doc ? (
         <Suspense fallback={<SkeletonLines n={6} />}>
+          <div
+            className="notes-pane-editor"
+            onFocus={() => {
+              clearTimeout(leaving.current ?? undefined);
+              setEditing(true);
+            }}
+            onBlur={() => {
+              clearTimeout(leaving.current ?? undefined);
+              leaving.current = setTimeout(() => setEditing(false), 120);
+            }}
+          >
           <NoteEditor
             ref={editor}
             doc={doc}
@@ -181,6 +198,7 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, h
             reveal={intent?.reveal ? { anchor: intent.reveal, focus: true } : null}
             ctx={paneEditorContext(engine, noteId, note.folderId, attachments, open)}
           />
+          </div>
         </Suspense>
       ) : (
         <SkeletonLines n={6} />
