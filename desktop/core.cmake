@@ -33,6 +33,7 @@ function(hollyvane_desktop_core name)
     ${src}/commands/store_commands.cpp
     ${src}/migrate/run.cpp
     ${src}/nav/browser.cpp
+    ${src}/nav/downloads.cpp
     ${src}/nav/policy.cpp
     ${src}/runtime/thread_pool.cpp
     ${src}/text/unicode.cpp

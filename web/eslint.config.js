@@ -53,6 +53,14 @@ function layerZones({ tests }) {
       "./storage",
       "./stores",
     ]),
+    zone("./src/core/outbox", "./src/core", "core/outbox imports only platform, api, data, storage and stores.", [
+      "./outbox",
+      "./platform",
+      "./api",
+      "./data",
+      "./storage",
+      "./stores",
+    ]),
   ];
   for (const name of FEATURES) {
     const door = tests ? ["./index.ts", "./testing"] : ["./index.ts"];

@@ -12,6 +12,8 @@ import { People } from "./admin/people.js";
 import { RequestCounter } from "./admin/requests.js";
 import { adminRoutes } from "./admin/routes.js";
 import { accountRoutes } from "./account/routes.js";
+import { Exports } from "./account/export.js";
+import { exportRoutes } from "./account/exportRoutes.js";
 import { defaultSignup, signupRoutes } from "./account/signup.js";
 import { attachmentRoutes } from "./attachments/routes.js";
 import { DiskBlobs, SqliteBlobs } from "./attachments/blobs.js";
@@ -160,6 +162,7 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
   attachmentRoutes(router, { auth, attachments });
   calendarRoutes(router, { auth, google });
   outboxRoutes(router, { auth, feedback, errors });
+  exportRoutes(router, { auth, cells, bodies, attachments, exports: new Exports(o.now) });
   adminRoutes(router, {
     gate: new AdminGate(auth, o.now),
     accounts,

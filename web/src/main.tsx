@@ -12,10 +12,14 @@ import { installDesktopStores } from "./app/boot/adapters";
 import { interceptLinks } from "./app/links/intercept";
 import { noteArrival } from "./app/moved/arrival";
 import { desktopInvoke } from "./core/platform";
+import { installErrorHandlers, reportError } from "./core/outbox";
+import { setPageCrashReporter } from "./app/frame";
 import { migrateFormerKeys } from "./core/storage/formerKeys";
 import { applyStoredGeneral } from "./app/theme/apply";
 
 migrateFormerKeys();
+installErrorHandlers();
+setPageCrashReporter((error, detail) => reportError("crash", error, detail));
 
 const shell = desktopInvoke();
 if (shell) installDesktopStores(shell);
@@ -29,7 +33,7 @@ const root = document.getElementById("root");
 if (root) {
   createRoot(root).render(
     <StrictMode>
-      <TopBoundary>
+      <TopBoundary onCrash={(error, componentStack) => reportError("crash", error, { componentStack })}>
         <App />
       </TopBoundary>
     </StrictMode>,

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "nav/browser.hpp"
+#include "shell/downloads.hpp"
 #include "shell/main_thread.hpp"
 
 namespace hollyvane::desktop {
@@ -81,6 +82,7 @@ Result<std::unique_ptr<MainWindow>, std::string> MainWindow::build(WebKitWebCont
 
   g_signal_connect(self->view_, "decide-policy", G_CALLBACK(on_decide_policy), self.get());
   g_signal_connect(self->view_, "create", G_CALLBACK(on_create), self.get());
+  save_downloads(web_context);
   return self;
 }
 

@@ -8,6 +8,8 @@ import { desktopFlusher } from "../../core/sync/flush";
 import { setUpdateGuard } from "../../features/updates";
 import { watchRoutineMigration } from "../../features/tasks";
 import { startTrash } from "../../features/trash";
+import { privacySettings } from "../../features/settings";
+import { bindErrorReporter, startFeedbackOutbox } from "../../core/outbox";
 import { watchGeneral } from "../theme/apply";
 import { toast } from "../../ui";
 import { exposeForAutomation } from "./automation";
@@ -30,6 +32,8 @@ export function startReady(ready: ReadyState, shell: Invoke | null, hooks: Ready
     watchGeneral(engine),
     watchRoutineMigration(engine),
     startTrash(engine),
+    bindErrorReporter(engine, ready.location.account, (e) => privacySettings.get(e).errorReports),
+    startFeedbackOutbox(engine.account ?? ready.location.account),
     watchEngine(ready, {
       setState: hooks.setState,
       forgetDeleted: (account) => forgetDeleted(account, shell),

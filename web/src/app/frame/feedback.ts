@@ -1,11 +1,26 @@
 // Whether the feedback dialog was asked for. Once opened, its module stays
-// mounted, so a half-written message survives closing it.
+// mounted; each new request starts a fresh draft.
 import { createStore, useStore } from "../../lib/store";
+import type { FeedbackKind } from "../../features/feedback";
 
-const store = createStore({ open: false, requested: false });
+interface FeedbackRequest {
+  open: boolean;
+  requested: boolean;
+  /** Counts open requests, so the dialog knows a new one from a re-render. */
+  request: number;
+  kind?: FeedbackKind;
+}
 
+const store = createStore<FeedbackRequest>({ open: false, requested: false, request: 0 });
+
+/** Opens on a bug report; used directly as a click handler. */
 export function openFeedback(): void {
-  store.set({ open: true, requested: true });
+  openFeedbackAs("bug");
+}
+
+export function openFeedbackAs(kind: FeedbackKind): void {
+  const state = store.get();
+  store.set({ open: true, requested: true, request: state.request + 1, kind });
 }
 
 export function closeFeedback(): void {
@@ -13,6 +28,6 @@ export function closeFeedback(): void {
   if (state.open) store.set({ ...state, open: false });
 }
 
-export function useFeedback(): { open: boolean; requested: boolean } {
+export function useFeedback(): FeedbackRequest {
   return useStore(store);
 }

@@ -14,7 +14,8 @@ import {
 } from "../../core/storage/accounts";
 import { deleteBoth, existingDatabases } from "../../core/storage/databases";
 import { moveKeysToAccount, removeKeys } from "../../core/storage/keys";
-import { dbNames, legacyNames, outboxName, type StorageLocation } from "../../core/storage/names";
+import { dbNames, legacyNames, type StorageLocation } from "../../core/storage/names";
+import { forgetFeedbackOutbox } from "../../core/outbox";
 import { currentLocation, defaultLocation } from "./current";
 import { probedOwner, type Probe } from "./probe";
 
@@ -92,7 +93,7 @@ export async function removeLocationData(location: StorageLocation, label: strin
     deleteBoth(names.cells),
     deleteBoth(names.docs),
     deleteBoth(names.files),
-    ...(account !== null ? [deleteBoth(outboxName(account))] : []),
+    ...(account !== null ? [forgetFeedbackOutbox(account)] : []),
   ]);
   for (const result of results) {
     if (result.status === "rejected") console.warn(`Hollyvane: ${label}`, result.reason);

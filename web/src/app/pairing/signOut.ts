@@ -2,9 +2,8 @@
 import { apiConfig, type ApiConfig } from "../../core/api/config";
 import { desktopLocalData } from "../location/desktop";
 import type { Invoke } from "../../core/platform";
-import { deleteBoth } from "../../core/storage/databases";
 import { removeKeys } from "../../core/storage/keys";
-import { outboxName } from "../../core/storage/names";
+import { forgetFeedbackOutbox } from "../../core/outbox";
 import { setConfig } from "./config";
 
 /** Waiting for the service to note a sign-out stops after this long. */
@@ -32,9 +31,7 @@ export async function signOut(removeLocalData: boolean, account: string | null, 
   await desktopLocalData(deps.invoke).resetLocalData();
   if (account) {
     removeKeys(account);
-    await deleteBoth(outboxName(account)).catch((error: unknown) => {
-      console.warn("Hollyvane: couldn't remove the feedback outbox", error);
-    });
+    await forgetFeedbackOutbox(account);
   }
 }
 

@@ -60,3 +60,5 @@ export { calendarSyncLines, defaultCalendarOptions, type SyncRowState } from "./
 export { CalendarSyncStatus, DefaultCalendarControl, DefaultReminderControl } from "./components/CalendarSettingsControls";
 
 export const loadCalendarPage = () => import("./pages/CalendarPage");
+export { useCalendarData, type CalendarData } from "./components/useCalendarData";
+export { dayLabel, timeText } from "./model/labels";

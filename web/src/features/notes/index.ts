@@ -21,3 +21,5 @@ export const loadNotesPage = () => import("./pages/NotesPage");
 export { TaskNoteArea } from "./components/taskNote/TaskNoteArea";
 /** Set while the notes workspace is shown: opens a note in a new pane. */
 export { workspacePaneOpener } from "./components/workspace/paneStore";
+/** The editor context of a note shown outside the workspace (Home's pinned note). */
+export { paneEditorContext } from "./components/workspace/editorContext";

@@ -14,3 +14,4 @@ export { rowFields, type RowFields } from "./components/rowFields";
 export { NumberSetting, AutoCustom } from "./components/NumberSetting";
 export { DangerZone } from "./components/DangerZone";
 export { acceptNumber, type NumberBounds } from "./model/numberField";
+export { privacySettings } from "./model/groups";

@@ -29,7 +29,10 @@ import { TaskNoteArea } from "../../../features/notes";
 import { TaskSheetHost } from "./TaskSheetHost";
 import { useAdhdEnabled } from "../adhd";
 import { adhdSection, GameOverlay } from "../../../features/progress";
-import { useFeedback } from "../feedback";
+import { closeFeedback, useFeedback } from "../feedback";
+import { loadFeedbackDialog } from "../../../features/feedback";
+import { general } from "../../theme/general";
+import { paletteOf } from "../../../lib/theme/palettes";
 import { InAppLinks } from "../InAppLinks";
 import {
   closeProjectDialog,
@@ -41,7 +44,7 @@ import {
 } from "../projectDialogs";
 import { PaletteHost } from "./PaletteHost";
 
-const Feedback = lazy(() => import("./FeedbackPlaceholder"));
+const Feedback = lazy(loadFeedbackDialog);
 
 const PICKS: PickAccess = {
   count: () => picks.count(),
@@ -119,7 +122,16 @@ export function FrameOverlays({ desktop }: { desktop: boolean }) {
       <ProjectDialogHost />
       {feedback.requested && (
         <Suspense fallback={null}>
-          <Feedback open={feedback.open} />
+          <Feedback
+            open={feedback.open}
+            request={feedback.request}
+            {...(feedback.kind ? { kind: feedback.kind } : {})}
+            theme={() => ({
+              palette: paletteOf(general.get(engine).palette).name,
+              mode: document.documentElement.style.getPropertyValue("color-scheme") || null,
+            })}
+            onClose={closeFeedback}
+          />
         </Suspense>
       )}
     </>

@@ -15,6 +15,7 @@ import { reauthUrl } from "../model/deletion";
 import { useAccountActions } from "./accountActions";
 import { BrowserDeleteAccount, DesktopDeleteAccount } from "./DeleteAccount";
 import { DeviceList } from "./DeviceList";
+import { ExportRow } from "./ExportRow";
 import { PairCodePanel } from "./PairCodePanel";
 import { BrowserSignOut, DesktopSignOut } from "./SignOut";
 import "./account.css";
@@ -150,6 +151,11 @@ export function AccountSettings() {
             <PairCodePanel onReload={reloadDevices} />
           </div>
         )}
+      </section>
+
+      <section className="account__group" id="settings-your-data" aria-labelledby="account-your-data">
+        <SectionHeading id="account-your-data">Your data</SectionHeading>
+        <ExportRow online={online} desktop={onDesktop} />
       </section>
 
       <section className="account__group" aria-labelledby="account-danger">

@@ -10,7 +10,7 @@ import type { MenuItem } from "../../../ui/menuItems";
 import { dueLabel } from "../../../lib/dates/labels";
 import { Icon } from "../../../ui/Icon";
 import { useIsPhone } from "../../../ui/useMediaQuery";
-import { COLUMN_KINDS, EFFORT_LABELS, KIND_LABELS, openTask, overWipLimit, settleAction, toggleDone, type Column, type ColumnKind } from "../../tasks";
+import { COLUMN_KINDS, EFFORT_LABELS, KIND_LABELS, openTask, overWipLimit, settleAction, toggleDone, type Column, type ColumnKind, type Task } from "../../tasks";
 import { ALL, cellKey, type BoardModel, type Card, type DisplayColumn, type Lane } from "../model/board";
 import type { BoardSum, CardField } from "../model/prefs";
 import { fieldSum } from "../model/sums";
@@ -18,6 +18,9 @@ import { parseWipLimit } from "../model/wipLimit";
 import { addCardInCell } from "../model/addCard";
 import { dropCard } from "../model/drops";
 import { splitOlderDone } from "../model/filters";
+import { MoreCards, useCellWindows, windowed } from "./cellWindow";
+import { EdgeColumns, revealColumn, useOffscreenColumns } from "./EdgeColumns";
+import { CalendarBadge, RepeatBadge, SpentBadge, SubtaskProgress, sameExtra, useCardExtras, type CardExtra } from "./cardExtras";
 
 const SCOPE = "card";
 const COLUMN_SCOPE = "column";
@@ -53,31 +56,33 @@ interface CardViewProps {
   engine: RecordEngine;
   card: Card;
   fields: readonly CardField[];
-  subtasks: readonly { done: boolean }[];
+  subtasks: readonly Task[];
+  parent: Task | null;
+  extra: CardExtra;
   boardName: string | null;
   today: string;
   onKey: (e: KeyboardEvent, card: Card) => void;
   onPointerDown: (e: PointerEvent, id: string) => void;
 }
 
-const SHOWN_FIELDS = ["id", "title", "done", "priority", "effort", "frog", "due", "repeat", "routineId", "noteId", "description"] as const;
+const SHOWN_FIELDS = ["id", "title", "done", "priority", "effort", "frog", "due", "repeat", "routineId", "missedEarlier", "noteId", "description"] as const;
 
 /** A card draws again only when what it shows changed; its handlers are stable. */
 export function sameCard(a: CardViewProps, b: CardViewProps): boolean {
   if (a.engine !== b.engine || a.today !== b.today || a.boardName !== b.boardName || a.onKey !== b.onKey || a.onPointerDown !== b.onPointerDown) return false;
   if (a.fields.join() !== b.fields.join()) return false;
-  if (a.subtasks.length !== b.subtasks.length || a.subtasks.some((t, i) => t.done !== b.subtasks[i]?.done)) return false;
+  if (a.subtasks.length !== b.subtasks.length || a.subtasks.some((t, i) => t !== b.subtasks[i] && (t.id !== b.subtasks[i]?.id || t.done !== b.subtasks[i]?.done || t.title !== b.subtasks[i]?.title))) return false;
+  if (a.parent?.id !== b.parent?.id || a.parent?.title !== b.parent?.title || !sameExtra(a.extra, b.extra)) return false;
   const [x, y] = [a.card.task, b.card.task];
   return x === y || SHOWN_FIELDS.every((k) => x[k] === y[k]);
 }
 
 const MemoCard = memo(CardView, sameCard);
 
-function CardView({ engine, card, fields, subtasks, boardName, today, onKey, onPointerDown }: CardViewProps) {
+function CardView({ engine, card, fields, subtasks, parent, extra, boardName, today, onKey, onPointerDown }: CardViewProps) {
   const { task } = card;
   const title = task.title.trim() || "Untitled";
   const show = (f: CardField) => fields.includes(f);
-  const doneSubtasks = subtasks.filter((t) => t.done).length;
   return (
     <li
       className={`board-card${task.done ? " board-card--done" : ""}`}
@@ -100,32 +105,29 @@ function CardView({ engine, card, fields, subtasks, boardName, today, onKey, onP
       <span className="board-card__badges">
         {show("priority") && task.priority <= 3 && <span className={`board-card__badge board-card__badge--p${task.priority}`}>P{task.priority}</span>}
         {show("effort") && task.effort !== null && <span className="board-card__badge">{EFFORT_LABELS[task.effort]}</span>}
+        {show("time") && <SpentBadge minutes={extra.spent} />}
         {show("effort") && task.frog && (
           <span className="board-card__badge" title="Frog: the one you’re dreading">
             Frog
           </span>
         )}
         {show("due") && task.due !== null && <span className="board-card__badge">{dueLabel(task.due, today)}</span>}
-        {show("repeat") && (task.repeat !== null || task.routineId !== null) && (
-          <span className="board-card__badge" title={task.routineId !== null ? "Part of a routine" : "Repeats"}>
-            <Icon name="repeat" size={12} />
-          </span>
-        )}
+        {show("repeat") && <RepeatBadge task={task} />}
         {show("note") && (task.noteId !== null || task.description.trim() !== "") && (
           <span className="board-card__badge" title="Has a note">
             <Icon name="note" size={12} />
           </span>
         )}
+        {show("calendar") && <CalendarBadge mark={extra.calendar} />}
         {show("project") && boardName !== null && <span className="board-card__badge board-card__badge--board">{boardName}</span>}
       </span>
-      {show("subtasks") && subtasks.length > 0 && (
-        <span className="board-card__subtasks" title={`${doneSubtasks} of ${subtasks.length} subtasks done`}>
-          {doneSubtasks}/{subtasks.length}
-          <span className="board-card__progress" aria-hidden="true">
-            <span style={{ width: `${(doneSubtasks / subtasks.length) * 100}%` }} />
-          </span>
+      {parent && (
+        <span className="board-card__parent" title="Parent ticket">
+          <Icon name="subtask" size={12} />
+          {parent.title.trim() || "Untitled"}
         </span>
       )}
+      {show("subtasks") && <SubtaskProgress engine={engine} subtasks={subtasks} />}
     </li>
   );
 }
@@ -343,12 +345,11 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
   const scrollToColumn = (i: number) => root.current?.scrollTo({ left: i * pageWidth(), behavior: "smooth" });
   const sumOf = (cards: readonly Card[]) => fieldSum(cards.map((c) => c.task), sum, (id) => model.subtasksOf(id).length);
   const [openOlder, setOpenOlder] = useState<ReadonlySet<string>>(new Set());
+  const windows = useCellWindows();
+  const extraOf = useCardExtras(engine, fields, now);
   const cellCards = (lane: string, column: string) => model.cells.get(cellKey(lane, column)) ?? [];
   const cardById = new Map(model.cards.map((c) => [c.task.id, c]));
-  const laneOf = (id: string) => {
-    for (const [key, cards] of model.cells) if (cards.some((c) => c.task.id === id)) return key.slice(0, key.indexOf("|"));
-    return "*";
-  };
+  const laneOf = (id: string) => model.laneOf.get(id) ?? "*";
 
   const drop = (id: string, list: string, index: number) => {
     const card = cardById.get(id);
@@ -371,7 +372,17 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
     );
   };
 
-  const { drag, start } = useListDrag({ root, scope: SCOPE, axis: "y", onDrop: drop, onClick: (id) => openTask(id) });
+  const edges = useRef<HTMLDivElement>(null);
+  const { drag, start } = useListDrag({ root, scope: SCOPE, axis: "y", targets: [edges], onDrop: drop, onClick: (id) => openTask(id) });
+  const offscreen = useOffscreenColumns(root, model.columns.map((c) => c.key), !phone);
+  const edgeProps = {
+    countOf: (key: string) => model.lanes.reduce((n, l) => n + cellCards(l.key, key).length, 0),
+    dragLane: drag ? laneOf(drag.id) : null,
+    over: drag?.list ?? null,
+    listOf: cellKey,
+    onReveal: (key: string) => root.current && revealColumn(root.current, key),
+  };
+  const edgeColumns = (keys: readonly string[]) => model.columns.filter((c) => keys.includes(c.key));
   // A click on a column's name renames it; a drag moves the column.
   const columnDrag = useListDrag({
     root: heads,
@@ -394,8 +405,7 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
       return;
     }
     const lane = laneOf(card.task.id);
-    const columnKey = [...model.cells].find(([, cards]) => cards.some((c) => c.task.id === card.task.id))?.[0].slice(lane.length + 1);
-    const at = model.columns.findIndex((c) => c.key === columnKey);
+    const at = model.columns.findIndex((c) => cellCards(lane, c.key).some((x) => x.task.id === card.task.id));
     if (at < 0) return;
     const step = matchesShortcut("board.left", e.nativeEvent) ? -1 : matchesShortcut("board.right", e.nativeEvent) ? 1 : 0;
     if (step !== 0) {
@@ -455,6 +465,11 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
         ))}
       </nav>
     )}
+    <div className="board-grid-wrap">
+    <div className="board-edges-layer" ref={edges}>
+      <EdgeColumns side="left" columns={edgeColumns(offscreen.left)} {...edgeProps} />
+      <EdgeColumns side="right" columns={edgeColumns(offscreen.right)} {...edgeProps} />
+    </div>
     <div className={`board-grid${phone ? " board-grid--paged" : ""}`} ref={root} onScroll={onScroll} style={{ ["--board-columns" as string]: model.columns.length }}>
       <div className="board-grid__heads" ref={heads} data-column-list={HEADS}>
         {model.columns.map((column, i) => {
@@ -503,8 +518,8 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
               const shown = all.filter((c) => !olderIds.has(c.task.id));
               const older = all.filter((c) => olderIds.has(c.task.id));
               const showingOlder = openOlder.has(list);
-              const cards = showingOlder ? all : shown;
-              const rows = withPlaceholder(cards.map((c) => ({ ...c, id: c.task.id })), list, drag);
+              const cut = windowed(showingOlder ? all : shown, windows.limitOf(list));
+              const rows = withPlaceholder(cut.shown.map((c) => ({ ...c, id: c.task.id })), list, drag);
               return (
                 <ul key={column.key} className="board-cell" data-card-list={list} aria-label={`${lane.title ? `${lane.title}, ` : ""}${column.name}`}>
                   {rows.map((row) =>
@@ -517,6 +532,8 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
                         card={row}
                         fields={fields}
                         subtasks={model.subtasksOf(row.id)}
+                        parent={model.parentCardOf(row.id)}
+                        extra={extraOf(row.task)}
                         boardName={boardId === ALL && model.lanes[0]?.key.startsWith("b:") !== true ? (boardNames?.get(row.boardId) ?? null) : null}
                         today={today}
                         onKey={stableKey}
@@ -524,6 +541,7 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
                       />
                     ),
                   )}
+                  {cut.rest > 0 && <MoreCards key={cut.shown.length} rest={cut.rest} onMore={() => windows.grow(list)} />}
                   {all.length === 0 && !grouped && (
                     <li className="board-cell__empty">
                       {filtered && boardHasCards
@@ -574,6 +592,7 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
           {cardById.get(drag.id)?.task.title || "Untitled"}
         </div>
       )}
+    </div>
     </div>
     </>
   );

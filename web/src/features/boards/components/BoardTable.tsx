@@ -12,6 +12,7 @@ import {
   EFFORT_LABELS,
   SchedulePopover,
   changeTask,
+  getRoutine,
   moveToColumn,
   openTask,
   rescheduleTask,
@@ -25,6 +26,7 @@ import { ALL, type BoardModel, type Card } from "../model/board";
 import { LaneToggle } from "./BoardGrid";
 import { dropCard } from "../model/drops";
 import type { BoardSort, CardField, ViewPrefs } from "../model/prefs";
+import { repeatCell } from "../model/repeatText";
 
 type TableColumn = "title" | "status" | "priority" | "size" | "due" | "sprint" | "project" | "repeat" | "subtasks" | "note";
 
@@ -180,7 +182,7 @@ export function BoardTable({ engine, boardId, model, prefs, fields, boardNames, 
         case "repeat":
           return (
             <td key={key} {...(task.repeatPaused ? { title: "Paused: not rolling over" } : {})}>
-              {task.routineId !== null ? "Part of a routine" : task.repeat !== null ? `${task.repeatPaused ? "Paused · " : ""}Repeats` : ""}
+              {repeatCell(task, task.routineId !== null ? getRoutine(engine, task.routineId) : undefined)}
             </td>
           );
         case "subtasks":

@@ -6,6 +6,7 @@ import type { RecordEngine } from "../../../core/data/engine";
 import { runUndoable } from "../../../core/data/undo";
 import { dueLabel } from "../../../lib/dates/labels";
 import { weekStartOf } from "../../../lib/dates/format";
+import { Icon } from "../../../ui/Icon";
 import { openTask, settleAction, type Task } from "../../tasks";
 import type { BoardModel } from "../model/board";
 import { TIMELINE_GROUPS, ZOOMS, type TimelineGroup, type ViewPrefs } from "../model/prefs";
@@ -146,6 +147,11 @@ export function BoardTimeline({ engine, model, prefs, today, onPrefs }: { engine
                   <div key={task.id} className="board-timeline__row" style={{ height: ROW }}>
                     <button type="button" className="board-timeline__label" style={{ width: LABEL }} onClick={() => openTask(task.id)}>
                       {task.priority === 1 ? "!! " : task.priority === 2 ? "! " : ""}
+                      {!task.done && task.due !== null && task.due < today && (
+                        <span className="board-timeline__overdue" title="Overdue">
+                          <Icon name="warning" size={12} />{" "}
+                        </span>
+                      )}
                       {title}
                     </button>
                     {span.kind === "none" && <span className="board-timeline__none">No dates</span>}

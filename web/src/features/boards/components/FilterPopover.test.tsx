@@ -10,13 +10,14 @@ import { toggleField } from "./ViewTabs";
 
 afterEach(cleanup);
 
-function Harness({ names = null as ReadonlyMap<string, string> | null, seen = [] as ViewPrefs[] }) {
+function Harness({ names = null as ReadonlyMap<string, string> | null, seen = [] as ViewPrefs[], gameOn = false }) {
   const [prefs, setPrefs] = useState<ViewPrefs>(DEFAULT_PREFS);
   return (
     <FilterPopover
       prefs={prefs}
       boardNames={names}
       activeCount={0}
+      gameOn={gameOn}
       onChange={(p) => {
         seen.push(p);
         setPrefs(p);
@@ -44,6 +45,19 @@ describe("the Filter and sort popover", () => {
     await user.click(screen.getByRole("button", { name: "Highest first" }));
     expect(seen.at(-1)).toMatchObject({ sort: "priority", reverse: true, state: "open" });
     expect(screen.getByRole("button", { name: "Lowest first" })).toBeTruthy();
+  });
+
+  it("offers No XP among the sizes only while the game is on", async () => {
+    const user = userEvent.setup();
+    const seen: ViewPrefs[] = [];
+    const { unmount } = render(<Harness seen={seen} />);
+    await user.click(screen.getByRole("button", { name: /Filter & sort/ }));
+    expect(screen.queryByRole("button", { name: "No XP" })).toBeNull();
+    unmount();
+    render(<Harness seen={seen} gameOn />);
+    await user.click(screen.getByRole("button", { name: /Filter & sort/ }));
+    await user.click(screen.getByRole("button", { name: "No XP" }));
+    expect(seen.at(-1)?.has).toEqual(["noxp"]);
   });
 
   it("offers the boards on All boards", async () => {

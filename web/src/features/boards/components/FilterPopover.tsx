@@ -11,6 +11,8 @@ export interface FilterPopoverProps {
   /** Board id → name; shown as "Project" on All boards only. */
   boardNames: ReadonlyMap<string, string> | null;
   activeCount: number;
+  /** The game is on: tasks can opt out of XP. */
+  gameOn?: boolean;
   onChange: (prefs: ViewPrefs) => void;
 }
 
@@ -27,7 +29,7 @@ const HAS_CHOICES: readonly { key: HasMember; label: string }[] = [
 ];
 const NO_CHOICES = HAS_CHOICES.slice(0, 2);
 
-export function FilterPopover({ prefs: filters, boardNames, activeCount, onChange }: FilterPopoverProps) {
+export function FilterPopover({ prefs: filters, boardNames, activeCount, gameOn = false, onChange }: FilterPopoverProps) {
   const set = (patch: Partial<ViewPrefs>) => onChange({ ...filters, ...patch });
   return (
     <Popover label="Filter and sort" trigger={(p) => <FilterButton count={activeCount} {...p} />} className="board-filters">
@@ -73,6 +75,11 @@ export function FilterPopover({ prefs: filters, boardNames, activeCount, onChang
         <ChoiceChip pressed={filters.has.includes("frog")} onClick={() => set({ has: toggled(filters.has, "frog") })}>
           <span aria-hidden="true">🐸 </span>Frog
         </ChoiceChip>
+        {gameOn && (
+          <ChoiceChip pressed={filters.has.includes("noxp")} onClick={() => set({ has: toggled(filters.has, "noxp") })}>
+            No XP
+          </ChoiceChip>
+        )}
       </FilterGroup>
       <FilterGroup title="Subtasks">
         {SUBTASK_FILTERS.map((s) => (

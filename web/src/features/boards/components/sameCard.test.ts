@@ -10,7 +10,9 @@ const props = (fields: Record<string, unknown> = {}, more: Record<string, unknow
   engine,
   card: { task: card({ id: "a", title: "Paint", ...fields }), boardId: "inbox", column: undefined },
   fields: ["priority", "due"] as ("priority" | "due")[],
-  subtasks: [{ done: false }],
+  subtasks: [card({ id: "s", title: "Sand" })],
+  parent: null,
+  extra: { spent: 0, calendar: null },
   boardName: null,
   today: "2026-05-10",
   onKey,
@@ -23,7 +25,13 @@ describe("sameCard", () => {
     expect(sameCard(props(), props())).toBe(true);
     expect(sameCard(props(), props({ title: "Paint fence" }))).toBe(false);
     expect(sameCard(props(), props({ done: true }))).toBe(false);
-    expect(sameCard(props(), props({}, { subtasks: [{ done: true }] }))).toBe(false);
+    expect(sameCard(props(), props({}, { subtasks: [card({ id: "s", title: "Sand", done: true })] }))).toBe(false);
+    expect(sameCard(props(), props({}, { subtasks: [card({ id: "s", title: "Sand it" })] }))).toBe(false);
+    expect(sameCard(props(), props({}, { parent: card({ id: "p", title: "House" }) }))).toBe(false);
+    expect(sameCard(props(), props({}, { extra: { spent: 5, calendar: null } }))).toBe(false);
+    const mark = { name: "Work", color: "#123", edge: "#000", patterned: false };
+    expect(sameCard(props({}, { extra: { spent: 0, calendar: mark } }), props({}, { extra: { spent: 0, calendar: { ...mark } } }))).toBe(true);
+    expect(sameCard(props({}, { extra: { spent: 0, calendar: mark } }), props({}, { extra: { spent: 0, calendar: { ...mark, name: "Home" } } }))).toBe(false);
     expect(sameCard(props(), props({}, { fields: ["priority"] }))).toBe(false);
     expect(sameCard(props(), props({}, { today: "2026-05-11" }))).toBe(false);
   });

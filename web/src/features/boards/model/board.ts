@@ -68,6 +68,8 @@ export interface BoardModel {
   sliceTotal: number;
   /** The live subtasks of a task. */
   subtasksOf: (taskId: string) => readonly Task[];
+  /** The parent of a card shown as a card of its own, else null. */
+  parentCardOf: (taskId: string) => Task | null;
   /** Task id → lane key, for every card that passes. */
   laneOf: ReadonlyMap<string, string>;
 }
@@ -161,10 +163,12 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
   const columnsByBoard = new Map(boards.map((b) => [b, boardColumns(engine, b)]));
   const subtaskCards = options.subtaskCards || filters.subtasks === "is";
 
+  // The board of each of thousands of tasks, without a cache look-up apiece.
+  const liveProjects = projectTables(engine).liveById;
   const cards: Card[] = [];
   for (const task of tasks) {
     if (!subtaskCards && task.parentId !== null && tree.parent(task.id)) continue;
-    const board = boardOf(engine, task);
+    const board = task.projectId !== null && liveProjects.has(task.projectId) ? task.projectId : INBOX;
     if (boardId === ALL ? archived.has(task.projectId ?? "") : board !== boardId) continue;
     const columns = columnsByBoard.get(board);
     if (!columns) continue;
@@ -188,11 +192,16 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
     hasSubtasks: (id) => tree.children(id).length > 0,
     boardNames: names,
   };
+  // Boards have a handful of columns and thousands of cards: each column's display key is found once.
+  const keyOfColumn = new Map<string, string | undefined>();
   const displayKey = (card: Card): string | undefined => {
-    if (!card.column) return undefined;
-    if (boardId !== ALL) return card.column.id;
-    return allColumns.find((c) => c.merged && mergedColumnOf([c.merged], card.column as Column))?.key;
+    const column = card.column;
+    if (!column) return undefined;
+    if (boardId !== ALL) return column.id;
+    if (!keyOfColumn.has(column.id)) keyOfColumn.set(column.id, allColumns.find((c) => c.merged && mergedColumnOf([c.merged], column))?.key);
+    return keyOfColumn.get(column.id);
   };
+  const shownKeys = new Set(columns.map((c) => c.key));
   const columnIndex = new Map(allColumns.map((c, i) => [c.key, i]));
   const cardById = new Map(cards.map((c) => [c.task.id, c]));
   const compare = cardComparator(prefs.sort, prefs.reverse, {
@@ -217,7 +226,7 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
     const lane = laneKeyOf(card, prefs.group, tree, sprintsOf(card.boardId), today);
     laneOfCard.set(card.task.id, lane);
     const column = displayKey(card);
-    if (column === undefined || !columns.some((c) => c.key === column)) continue;
+    if (column === undefined || !shownKeys.has(column)) continue;
     const key = cellKey(lane, column);
     const list = cells.get(key);
     if (list) list.push(card);
@@ -236,6 +245,7 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
       .filter((e) => e.count > 0 || e.key === pick);
   }
 
+  let rows: Card[] | undefined;
   return {
     cards,
     columns,
@@ -244,9 +254,14 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
     slices,
     sliceTotal: filtered.length,
     subtasksOf: (id) => tree.children(id),
+    parentCardOf: (id) => (subtaskCards ? tree.parent(id) : null),
     laneOf: laneOfCard,
     cells,
-    rows: [...passing].sort((a, b) => compare(a.task, b.task)),
+    // Only the table reads the rows; the board layout spares itself the sort.
+    get rows() {
+      rows ??= [...passing].sort((a, b) => compare(a.task, b.task));
+      return rows;
+    },
     shown: passing.length,
     total: cards.length,
     columnsByBoard,

@@ -7,6 +7,7 @@ import { Button } from "../../../ui/Button";
 import { PageHeader } from "../../../ui/PageHeader";
 import { useMediaQuery } from "../../../ui/useMediaQuery";
 import { PageHint } from "../../onboarding";
+import { adhdSettings } from "../../progress";
 import { KIND_LABELS, NewProjectDialog, engineToday, projectTables, settleAction, unarchiveProjectUndoable, useAddContext, type ColumnKind } from "../../tasks";
 import { BoardGrid, type ColumnActions } from "../components/BoardGrid";
 import { BoardTable } from "../components/BoardTable";
@@ -224,6 +225,7 @@ function Board({ boardId }: { boardId: string }) {
           prefs={prefs}
           boardNames={boardId === ALL ? names : null}
           activeCount={chips.filter((c) => c.key !== "search").length}
+          gameOn={adhdSettings(engine).enabled}
           onChange={setPrefsSoon}
         />
         {chips.length > 0 && (

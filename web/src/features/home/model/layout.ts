@@ -81,6 +81,122 @@ export function readWidgets(value: unknown): Widget[] {
   return compact(out);
 }
 
+export const GAME_WIDGET_TYPES: readonly WidgetType[] = ["progress", "next", "quests", "streak", "recap"];
+export const isGameWidget = (w: Pick<Widget, "type">): boolean => GAME_WIDGET_TYPES.includes(w.type);
+
+function placeAndCompact(widgets: readonly Widget[], id: string, patch: (w: Widget) => Widget): Widget[] {
+  if (!widgets.some((w) => w.id === id)) return [...widgets];
+  return compact(
+    widgets.map((w) => (w.id === id ? clampWidget(patch(w)) : w)),
+    id,
+  );
+}
+
+/** Moves a widget to a cell, clamped into the grid; the others make room around it. */
+export function moveWidget(widgets: readonly Widget[], id: string, x: number, y: number): Widget[] {
+  return placeAndCompact(widgets, id, (w) => ({ ...w, x: Math.round(x), y: Math.round(y) }));
+}
+
+/** Resizes a widget; its width is cut to what fits right of its column. */
+export function resizeWidget(widgets: readonly Widget[], id: string, width: number, height: number): Widget[] {
+  return placeAndCompact(widgets, id, (w) => ({ ...w, w: Math.min(Math.round(width), 12 - w.x), h: Math.round(height) }));
+}
+
+/** Appends a widget below the lowest one, without moving anything else. */
+export function addWidget(widgets: readonly Widget[], widget: Omit<Widget, "y" | "x"> & { x?: number }): Widget[] {
+  const bottom = widgets.reduce((max, w) => Math.max(max, w.y + w.h), 0);
+  return [...widgets, clampWidget({ ...widget, x: widget.x ?? 0, y: bottom })];
+}
+
+export function removeWidget(widgets: readonly Widget[], id: string): Widget[] {
+  return compact(widgets.filter((w) => w.id !== id));
+}
+
+export function updateWidgetConfig(widgets: readonly Widget[], id: string, patch: Record<string, unknown>): Widget[] {
+  return widgets.map((w) => (w.id === id ? { ...w, config: { ...w.config, ...patch } } : w));
+}
+
+/** The widgets top to bottom, left to right: how a phone stacks them. */
+export function readingOrder(widgets: readonly Widget[]): Widget[] {
+  return [...widgets].sort((a, b) => a.y - b.y || a.x - b.x || (a.id < b.id ? -1 : a.id > b.id ? 1 : 0));
+}
+
+/**
+ * Swaps a widget's place with its neighbour `step` places away in reading
+ * order. Widths stay, so a wide widget taking a narrow one's column is
+ * pulled back into the grid.
+ */
+export function shiftWidget(widgets: readonly Widget[], id: string, step: number): Widget[] {
+  const order = readingOrder(widgets);
+  const i = order.findIndex((w) => w.id === id);
+  const j = i + step;
+  if (i < 0 || step === 0 || j < 0 || j >= order.length) return [...widgets];
+  const a = order[i]!;
+  const b = order[j]!;
+  const up = j < i ? a : b;
+  const swapped = widgets.map((w) => (w.id === a.id ? clampWidget({ ...w, x: b.x, y: b.y }) : w.id === b.id ? clampWidget({ ...w, x: a.x, y: a.y }) : w));
+  return compact(swapped, up.id);
+}
+
+/** Pixels as whole grid units. */
+export const gridUnits = (pixels: number, unit: number): number => Math.round(pixels / unit);
+
+/** What to store for the shown list: it, then the hidden widgets as they were (the game's, by default). */
+export function withHiddenWidgets(shown: readonly Widget[], stored: readonly Widget[], hidden: (w: Widget) => boolean = isGameWidget): Widget[] {
+  const ids = new Set(shown.map((w) => w.id));
+  return [...shown, ...stored.filter((w) => hidden(w) && !ids.has(w.id))];
+}
+
+export const sameWidgets = (a: readonly Widget[], b: readonly Widget[]): boolean =>
+  JSON.stringify(a.map(storedForm)) === JSON.stringify(b.map(storedForm));
+
+const storedForm = ({ id, type, x, y, w, h, config }: Widget) => ({ id, type, x, y, w, h, config });
+
+/** A new widget of a type with its default size and starting settings. */
+export function newWidget(type: WidgetType, id: string): Omit<Widget, "y"> {
+  const [w, h] = DEFAULT_SIZES[type];
+  return { id, type, x: 0, w, h, config: { ...CATALOGUE_CONFIG[type] } };
+}
+
+export const CATALOGUE: readonly { type: WidgetType; name: string }[] = [
+  { type: "note", name: "Pinned note" },
+  { type: "tasks", name: "Task list" },
+  { type: "agenda", name: "Agenda" },
+  { type: "board", name: "Board snapshot" },
+  { type: "progress", name: "Progress" },
+  { type: "next", name: "What next?" },
+  { type: "quests", name: "Quests & boss" },
+  { type: "streak", name: "Weekly streak" },
+  { type: "recap", name: "Weekly recap" },
+];
+
+const CATALOGUE_CONFIG: Record<WidgetType, Record<string, unknown>> = {
+  note: { note_id: null, mode: "preview" },
+  tasks: { title: "", filter: "today", limit: 10 },
+  agenda: { days: 3 },
+  board: { board_id: "inbox", show: "counts" },
+  progress: { mode: "full" },
+  next: {},
+  quests: {},
+  streak: {},
+  recap: {},
+};
+
+/** Shows a note on Home: nothing when shown already, else the first empty note widget, else a new one. */
+export function pinNote(widgets: readonly Widget[], noteId: string, newId: () => string): Widget[] | null {
+  if (widgets.some((w) => w.type === "note" && w.config.note_id === noteId)) return null;
+  const empty = widgets.find((w) => w.type === "note" && (typeof w.config.note_id !== "string" || w.config.note_id === ""));
+  if (empty) return updateWidgetConfig(widgets, empty.id, { note_id: noteId });
+  const fresh = newWidget("note", newId());
+  return addWidget(widgets, { ...fresh, config: { ...fresh.config, note_id: noteId } });
+}
+
+/** Takes every widget showing a note off Home; null when none does. */
+export function unpinNote(widgets: readonly Widget[], noteId: string): Widget[] | null {
+  const left = widgets.filter((w) => !(w.type === "note" && w.config.note_id === noteId));
+  return left.length === widgets.length ? null : compact(left);
+}
+
 export const WIDGET_NAMES: Partial<Record<WidgetType, string>> = { progress: "Progress", quests: "Quests" };
 
 /**
@@ -115,3 +231,21 @@ export function adhdOfferAt(engine: RecordEngine): number | null {
 export async function markAdhdOffer(engine: RecordEngine, at: number): Promise<void> {
   await engine.set(SETTING_TYPE, HOME_ID, { adhd_offer: at });
 }
+
+/** A random version-4 UUID for a new widget. */
+export const newWidgetId = (): string => crypto.randomUUID();
+
+/** "Pin to Home" from a note's page. */
+export async function pinNoteToHome(engine: RecordEngine, noteId: string): Promise<void> {
+  const next = pinNote(homeWidgets(engine), noteId, newWidgetId);
+  if (next) await saveHomeWidgets(engine, next);
+}
+
+export async function unpinNoteFromHome(engine: RecordEngine, noteId: string): Promise<void> {
+  const next = unpinNote(homeWidgets(engine), noteId);
+  if (next) await saveHomeWidgets(engine, next);
+}
+
+/** Whether Home already shows a note. */
+export const isNotePinned = (engine: RecordEngine, noteId: string): boolean =>
+  homeWidgets(engine).some((w) => w.type === "note" && w.config.note_id === noteId);

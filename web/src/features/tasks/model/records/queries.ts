@@ -2,7 +2,7 @@
 // their record type changed, so pages can ask as often as they render.
 import type { RecordEngine } from "../../../../core/data/engine";
 import { isLive } from "../../../../core/data/record";
-import { cached, versionsOf } from "../engineAccess";
+import { cached, plainEngine, versionsOf } from "../engineAccess";
 import { compareByOrder } from "../../../../lib/orderKeys";
 import { isArchived, toProject, type Project } from "./project";
 import { toTask, type Task } from "./task";
@@ -17,6 +17,8 @@ interface TaskTables {
   liveById: Map<string, Task>;
 }
 
+const lastTables = new WeakMap<RecordEngine, TaskTables>();
+
 export function taskTables(engine: RecordEngine): TaskTables {
   return cached(engine, "tasks", versionsOf(engine, "task"), () => {
     const all: Task[] = [];
@@ -30,9 +32,27 @@ export function taskTables(engine: RecordEngine): TaskTables {
         liveById.set(view.id, view);
       }
     }
-    live.sort(compareByOrder);
-    return { all, live, liveById };
+    const tables = { all, live: keptOrder(lastTables.get(plainEngine(engine)), live, liveById) ?? live.sort(compareByOrder), liveById };
+    lastTables.set(plainEngine(engine), tables);
+    return tables;
   });
+}
+
+/**
+ * The last sorted list with each task's new view, when the same tasks are
+ * live and none changed its order key: most writes change other fields, and
+ * sorting thousands of tasks on each of them is what made pages lag.
+ */
+function keptOrder(last: TaskTables | undefined, live: readonly Task[], liveById: ReadonlyMap<string, Task>): Task[] | undefined {
+  if (!last || last.live.length !== live.length) return undefined;
+  const out: Task[] = new Array<Task>(live.length);
+  for (let i = 0; i < live.length; i++) {
+    const before = last.live[i] as Task;
+    const now = liveById.get(before.id);
+    if (!now || now.order !== before.order) return undefined;
+    out[i] = now;
+  }
+  return out;
 }
 
 /** Live tasks sorted by order key, then id. */

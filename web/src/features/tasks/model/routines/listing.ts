@@ -285,9 +285,10 @@ export function boardTasks(engine: RecordEngine, tasks: readonly Task[], today: 
   const keep = new Set([...latestDone.values()].map((t) => t.id));
   const hidden = new Set<string>();
   for (const t of tasks) if (isOccurrence(t) && !keep.has(t.id) && !currentIds.has(t.id)) hidden.add(t.id);
-  // Hide every descendant of a hidden occurrence.
-  const byId = new Map(tasks.map((t) => [t.id, t]));
+  // Hide every descendant of a hidden occurrence (with none hidden, no walk is needed).
+  const byId = hidden.size > 0 ? new Map(tasks.map((t) => [t.id, t])) : undefined;
   const isHidden = (t: Task): boolean => {
+    if (!byId) return false;
     const seen = new Set<string>();
     for (let p: Task | undefined = t; p && !seen.has(p.id); p = p.parentId ? byId.get(p.parentId) : undefined) {
       if (hidden.has(p.id)) return true;

@@ -1,0 +1,137 @@
+// Board cards and wide boards in Chromium against the stand-in: columns
+// scrolled out of view as edge buttons that reveal them and take drops, a
+// card's subtask list with its completion buttons, and a long column drawn
+// a page at a time as it scrolls.
+import { existsSync, mkdirSync } from "node:fs";
+import { join, resolve } from "node:path";
+import type { Locator, Page } from "playwright-core";
+import { beforeAll, describe, expect, it } from "vitest";
+import { startService } from "../src/test/standIn";
+import { WEB_DIST } from "./chromium";
+import { useBrowserWith } from "./fixture";
+import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
+import { pastSetup } from "./signIn";
+
+const SHOTS = resolve(import.meta.dirname, "../test-results/board-shots");
+
+const fixture = useBrowserWith(async () => {
+  if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
+  return startService({ web: WEB_DIST });
+});
+
+beforeAll(() => mkdirSync(SHOTS, { recursive: true }));
+
+let accounts = 0;
+async function newAccount(): Promise<string> {
+  const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email: `board-cards-${process.pid}-${++accounts}@test.localhost` });
+  await pastSetup(fixture.server, id);
+  return id;
+}
+
+const task = (id: string, fields: Record<string, unknown>): SeedRecord => ({
+  t: "task",
+  id,
+  fields: { description: "", project_id: "p1", priority: 4, done: false, order: `a${id}`, ...fields },
+});
+const project: SeedRecord = { t: "project", id: "p1", fields: { name: "Garden", color: "#27649f", order: "a" } };
+const columnRecord = (id: string, name: string, kind: string, order: string): SeedRecord => ({ t: "column", id, fields: { board_id: "p1", name, kind, order } });
+
+async function seed(page: Page, records: readonly SeedRecord[], path: string): Promise<void> {
+  for (let i = 0; i < records.length; i += 90) await pushRecords(page, records.slice(i, i + 90));
+  await page.goto(fixture.server.origin + path);
+  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+  await page.waitForSelector("main h1");
+}
+
+const card = (page: Page, title: string) => page.locator(".board-card:not(.board-card--floating)", { hasText: title });
+const cell = (page: Page, label: string) => page.locator(`ul.board-cell[aria-label="${label}"]`);
+
+async function dragTo(page: Page, from: Locator, to: Locator): Promise<void> {
+  const a = (await from.boundingBox())!;
+  const b = (await to.boundingBox())!;
+  await page.mouse.move(a.x + 30, a.y + a.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(a.x + 33, a.y + a.height / 2 + 3);
+  await page.mouse.move(a.x + 36, a.y + a.height / 2 + 6);
+  await page.mouse.move(b.x + b.width / 2, b.y + 40, { steps: 10 });
+  await page.mouse.up();
+}
+
+describe("board cards", () => {
+  it("columns out of view show as edge buttons that reveal them and take a dropped card", async () => {
+    const account = await newAccount();
+    const ctx = await fixedContext(fixture.browser, fixture.server, account, { width: 1000 });
+    try {
+      const { page, errors } = await openAt(ctx, fixture.server.origin, "/inbox");
+      const names = ["Ideas", "To do", "Waiting", "In progress", "Review", "Done"];
+      const kinds = ["todo", "todo", "todo", "doing", "doing", "done"];
+      await seed(page, [project, ...names.map((n, i) => columnRecord(`c${i}`, n, kinds[i]!, `a${i}`)), task("t1", { title: "Plant tulips", status: "c0" })], "/board/p1");
+      await card(page, "Plant tulips").waitFor();
+      const review = page.getByRole("button", { name: "Review: show this column" });
+      await review.waitFor();
+      await page.screenshot({ path: join(SHOTS, "board-edges.png") });
+
+      await dragTo(page, card(page, "Plant tulips"), page.locator(".board-edge", { hasText: "Review" }));
+      await page.getByRole("button", { name: "Done: show this column" }).click();
+      await expect.poll(() => page.getByRole("button", { name: "Done: show this column" }).count()).toBe(0);
+      await cell(page, "Review").locator(".board-card", { hasText: "Plant tulips" }).waitFor();
+      await page.getByRole("button", { name: "Ideas: show this column" }).waitFor();
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  it("a card's progress bar opens its subtasks, which complete from there", async () => {
+    const account = await newAccount();
+    const ctx = await fixedContext(fixture.browser, fixture.server, account);
+    try {
+      const { page, errors } = await openAt(ctx, fixture.server.origin, "/inbox");
+      await seed(
+        page,
+        [project, task("t1", { title: "Build shed" }), task("s1", { title: "Pour base", parent_id: "t1" }), task("s2", { title: "Raise walls", parent_id: "t1", done: true, done_at: Date.now() })],
+        "/board/p1",
+      );
+      const shed = card(page, "Build shed");
+      await shed.waitFor();
+      await shed.getByRole("button", { name: /^1\/2/ }).click();
+      const list = shed.getByRole("list", { name: "Subtasks" });
+      await list.getByText("Raise walls").waitFor();
+      await page.screenshot({ path: join(SHOTS, "board-subtasks.png") });
+      await list.getByRole("button", { name: "Complete Pour base" }).click();
+      await shed.getByRole("button", { name: /^2\/2/ }).waitFor();
+      await list.getByRole("button", { name: "Reopen Pour base" }).waitFor();
+      // The card stays where it was: the list is the card's own, not a drag or an open.
+      expect(page.url()).toContain("/board/p1");
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  it("a long column draws its first cards and more as it scrolls", async () => {
+    const account = await newAccount();
+    const ctx = await fixedContext(fixture.browser, fixture.server, account);
+    try {
+      const { page, errors } = await openAt(ctx, fixture.server.origin, "/inbox");
+      const many = Array.from({ length: 130 }, (_, i) => task(`t${String(i).padStart(3, "0")}`, { title: `Seedling ${i}` }));
+      await seed(page, [project, ...many], "/board/p1");
+      const todo = cell(page, "To do");
+      // Every ticket has arrived once the column counts them all.
+      await expect.poll(() => page.locator(".board-column__count").first().textContent()).toBe("130");
+      expect(await todo.locator(".board-card").count()).toBe(40);
+      await todo.locator(".board-card").last().scrollIntoViewIfNeeded();
+      await expect.poll(() => todo.locator(".board-card").count()).toBeGreaterThan(40);
+      await expect
+        .poll(async () => {
+          await todo.locator(".board-card").last().scrollIntoViewIfNeeded();
+          return todo.locator(".board-card").count();
+        })
+        .toBe(130);
+      await card(page, "Seedling 129").waitFor();
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+});

@@ -1,0 +1,229 @@
+// Home and Capture in Chromium against the stand-in: the default widgets of
+// a fresh account, adding a board snapshot, a title-bar drag that survives a
+// reload and shows in a second browser, removing with Undo, a pinned note's
+// checkbox reaching the stand-in, the phone's Move up, and Capture's
+// prefilled task and saved note with its [[ completion. Screenshots land in
+// test-results/home-shots.
+import { existsSync, mkdirSync } from "node:fs";
+import { join, resolve } from "node:path";
+import type { BrowserContext, Page } from "playwright-core";
+import { beforeAll, describe, expect, it } from "vitest";
+import { startService } from "../src/test/standIn";
+import { WEB_DIST } from "./chromium";
+import { useBrowserWith } from "./fixture";
+import { pastSetup } from "./signIn";
+import { fixedContext, openAt } from "./taskClock";
+
+const SHOTS = resolve(import.meta.dirname, "../test-results/home-shots");
+
+const fixture = useBrowserWith(async () => {
+  if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
+  return startService({ web: WEB_DIST });
+});
+
+beforeAll(() => mkdirSync(SHOTS, { recursive: true }));
+
+let accounts = 0;
+async function newAccount(): Promise<string> {
+  const email = `home-${process.pid}-${++accounts}@test.localhost`;
+  const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
+  await pastSetup(fixture.server, id);
+  return id;
+}
+
+const context = (account: string, width?: number) => fixedContext(fixture.browser, fixture.server, account, width ? { width, height: 800 } : {});
+const open = (ctx: BrowserContext, path: string) => openAt(ctx, fixture.server.origin, path);
+const widget = (page: Page, type: string) => page.locator(`main section.home-widget[data-widget-type="${type}"]`);
+const cellOf = (page: Page, type: string) => page.locator(".home-grid__cell", { has: page.locator(`section.home-widget[data-widget-type="${type}"]`) });
+
+async function storedWidgets(account: string): Promise<{ id: string; type: string; x: number; y: number; w: number; h: number }[] | null> {
+  const { cells } = await fixture.server.control<{ cells: { t: string; id: string; f: string; v: unknown }[] }>("GET", `cells?account=${account}`);
+  const cell = cells.find((c) => c.t === "setting" && c.id === "home" && c.f === "widgets");
+  return (cell?.v as never) ?? null;
+}
+
+async function until<T, S extends T = T>(read: () => Promise<T>, ok: ((v: T) => v is S) | ((v: T) => boolean), what: string): Promise<S> {
+  for (let i = 0; i < 100; i++) {
+    const v = await read();
+    if (ok(v)) return v as S;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+async function box(page: Page, type: string) {
+  const b = await cellOf(page, type).boundingBox();
+  if (!b) throw new Error(`no ${type} widget`);
+  return b;
+}
+
+describe("home", () => {
+  it("shows the defaults, adds a board, drags, syncs the layout and undoes a removal", async () => {
+    const account = await newAccount();
+    const ctx = await context(account);
+    try {
+      const { page, errors } = await open(ctx, "/home");
+      await page.getByRole("heading", { name: "Home", level: 1 }).waitFor();
+      await widget(page, "tasks").getByRole("heading", { name: "Today" }).waitFor();
+      await widget(page, "agenda").getByRole("heading", { name: "Agenda: next 3 days" }).waitFor();
+      await widget(page, "note").getByRole("heading", { name: "Pin a note" }).waitFor();
+      // ADHD mode is off: the fourth default, the game's "What next?", stays stored but unshown.
+      expect(await page.locator("main section.home-widget").count()).toBe(3);
+      await widget(page, "tasks").getByText("Nothing due today").waitFor();
+      await page.screenshot({ path: join(SHOTS, "defaults.png"), fullPage: true });
+
+      await page.getByRole("button", { name: "Add widget" }).first().click();
+      await page.getByRole("menuitem", { name: "Board snapshot" }).click();
+      const board = widget(page, "board");
+      await board.getByRole("button", { name: "Done" }).waitFor();
+      const boardBox = await box(page, "board");
+      const noteBox = await box(page, "note");
+      expect(boardBox.y).toBeGreaterThan(noteBox.y + noteBox.height - 1);
+      await board.getByRole("button", { name: "Done" }).click();
+      await board.getByText("To do").waitFor();
+      const stored = await until(() => storedWidgets(account), (v) => v !== null && v.length === 5, "the new board in the stored layout");
+      // The hidden game widget is kept, after the shown ones.
+      expect(stored!.map((w) => w.type)).toEqual(["tasks", "agenda", "note", "board", "next"]);
+
+      // Drag the Today list by its title bar one half of the grid to the right: the agenda gives way below it.
+      await widget(page, "tasks").locator("header").scrollIntoViewIfNeeded();
+      const today = await box(page, "tasks");
+      const agenda = await box(page, "agenda");
+      const bar = widget(page, "tasks").locator("header");
+      const start = { x: today.x + 40, y: today.y + 16 };
+      await page.mouse.move(start.x, start.y);
+      await page.mouse.down();
+      await page.mouse.move(start.x + (agenda.x - today.x) / 2, start.y + 5, { steps: 4 });
+      await page.mouse.move(start.x + (agenda.x - today.x), start.y + 5, { steps: 4 });
+      await page.locator(".home-grid__landing").waitFor();
+      await page.screenshot({ path: join(SHOTS, "dragging.png"), fullPage: true });
+      await page.mouse.up();
+      await expect(bar.getAttribute("title")).resolves.toBe("Drag to move");
+      const after = await until(
+        () => storedWidgets(account),
+        (v) => v?.find((w) => w.type === "tasks")?.x === 6,
+        "the moved list in the stored layout",
+      );
+      expect(after?.find((w) => w.type === "tasks")).toMatchObject({ x: 6, y: 0 });
+      expect(after?.find((w) => w.type === "agenda")).toMatchObject({ x: 6, y: 8 });
+      // The click that ended the drag opened nothing.
+      expect(page.url()).toMatch(/\/home$/);
+
+      await page.reload();
+      await widget(page, "tasks").waitFor();
+      const moved = await box(page, "tasks");
+      expect(moved.x).toBeGreaterThan(agenda.x - 5);
+      const second = await context(account);
+      try {
+        const other = await open(second, "/home");
+        await widget(other.page, "board").waitFor();
+        expect((await box(other.page, "tasks")).x).toBeGreaterThan(agenda.x - 5);
+        expect(other.errors).toEqual([]);
+      } finally {
+        await second.close();
+      }
+
+      await widget(page, "board").getByRole("button", { name: "Widget menu" }).click();
+      await page.getByRole("menuitem", { name: "Remove from home" }).click();
+      await page.locator(".ui-toast", { hasText: "Widget removed" }).getByRole("button", { name: "Undo" }).click();
+      await widget(page, "board").waitFor();
+      await until(() => storedWidgets(account), (v) => v?.some((w) => w.type === "board") === true, "the board back in the stored layout");
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  it("captures a prefilled task, then a note that Home pins and ticks", async () => {
+    const account = await newAccount();
+    const project = (f: string, v: unknown) => ({ t: "project", id: "p-family", f, v });
+    await fixture.server.control("POST", "write", {
+      account,
+      cells: [project("name", "Family"), project("order", "a"), project("created_at", 1), project("deleted_at", null)],
+    });
+    const ctx = await context(account);
+    try {
+      const { page, errors } = await open(ctx, "/capture?title=Read%20this&url=https://x.test");
+      const taskBox = page.getByRole("textbox", { name: "New task" });
+      await expect(taskBox.inputValue()).resolves.toBe("Read this https://x.test");
+      await taskBox.press("Enter");
+      const status = page.locator(".capture-status");
+      await status.getByRole("link", { name: "Read this https://x.test" }).waitFor();
+      await expect(status.innerText()).resolves.toMatch(/^Saved Read this https:\/\/x\.test · Inbox/);
+      expect(new URL(page.url()).search).toBe("");
+      await expect(taskBox.inputValue()).resolves.toBe("");
+      // "#" offers the projects; Enter takes the one chosen.
+      await taskBox.fill("Call mom #Fa");
+      await page.getByRole("listbox", { name: "Projects" }).getByRole("option", { name: "Family" }).waitFor();
+      await taskBox.press("Enter");
+      await expect(taskBox.inputValue()).resolves.toBe("Call mom #Family ");
+      await taskBox.fill("");
+      // Enter with nothing quick add can read saves nothing.
+      await taskBox.press("Enter");
+      await expect(status.innerText()).resolves.not.toContain("2 saved");
+
+      await page.getByRole("radio", { name: "Note" }).click();
+      expect(new URL(page.url()).searchParams.get("type")).toBe("note");
+      const noteBox = page.getByRole("textbox", { name: "New note" });
+      await noteBox.fill("Shopping\n- [ ] milk\nsee [[Sho");
+      await page.screenshot({ path: join(SHOTS, "capture-note.png"), fullPage: true });
+      await noteBox.press("Escape");
+      await noteBox.press("Control+Enter");
+      await page.getByText("Saved note").waitFor();
+      await page.getByRole("button", { name: "Open note" }).waitFor();
+      await page.screenshot({ path: join(SHOTS, "capture-done.png"), fullPage: true });
+
+      // The first [[ completion: the saved note is listed.
+      await page.getByRole("button", { name: "Capture another" }).click();
+      await noteBox.fill("Next\n[[Sh");
+      await noteBox.press("End");
+      await noteBox.type("o");
+      await page.getByRole("listbox", { name: "Link a note" }).getByRole("option", { name: "Shopping" }).waitFor();
+      await noteBox.press("Enter");
+      await expect(noteBox.inputValue()).resolves.toBe("Next\n[[Shopping]]");
+
+      await page.goto(`${fixture.server.origin}/home`);
+      const note = widget(page, "note");
+      await note.getByRole("textbox", { name: "Search notes to pin…" }).fill("shop");
+      await note.getByRole("button", { name: "Shopping" }).click();
+      const box1 = note.getByRole("checkbox", { name: "milk" });
+      await box1.waitFor();
+      const id = await until(
+        async () => ((await storedWidgets(account))?.find((w) => w.type === "note") as { config?: { note_id?: string } } | undefined)?.config?.note_id,
+        (v) => typeof v === "string",
+        "the pinned note",
+      );
+      const body = await fixture.server.control<{ text: string | null }>("GET", `note-body?account=${account}&id=${id}`);
+      expect(body.text).toBe("- [ ] milk\nsee [[Sho");
+      await box1.click();
+      await until(
+        () => fixture.server.control<{ text: string | null }>("GET", `note-body?account=${account}&id=${id}`),
+        (b) => b.text === "- [x] milk\nsee [[Sho",
+        "the ticked box at the stand-in",
+      );
+      await page.screenshot({ path: join(SHOTS, "pinned.png"), fullPage: true });
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  it("moves a widget up with the menu on a phone", async () => {
+    const account = await newAccount();
+    const ctx = await context(account, 375);
+    try {
+      const { page, errors } = await open(ctx, "/home");
+      await widget(page, "agenda").waitFor();
+      const order = () => page.locator("main section.home-widget").evaluateAll((list) => list.map((e) => e.getAttribute("data-widget-type")));
+      await expect(order()).resolves.toEqual(["tasks", "agenda", "note"]);
+      await widget(page, "agenda").getByRole("button", { name: "Widget menu" }).click();
+      await page.getByRole("menuitem", { name: "Move up" }).click();
+      await until(order, (o) => o[0] === "agenda", "the agenda first");
+      await expect(order()).resolves.toEqual(["agenda", "tasks", "note"]);
+      await page.screenshot({ path: join(SHOTS, "phone.png"), fullPage: true });
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+});
