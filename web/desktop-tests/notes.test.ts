@@ -31,7 +31,9 @@ describe("the notes page in the desktop app", () => {
       await app.waitFor("document.querySelector(\"nav[aria-label='Notes'] button[aria-label='New note']\")");
       await app.click("nav[aria-label='Notes'] button[aria-label='New note']");
       await app.waitFor("document.activeElement?.getAttribute('aria-label') === 'Note title'");
-      await app.type("input[aria-label='Note title']", "Garden plan");
+      // Typed over the selected "Untitled" (a WebDriver clear would leave the field empty in between).
+      await app.run(`document.execCommand("insertText", false, "Garden plan");`);
+      await app.waitFor("document.querySelector(\"input[aria-label='Note title']\").value === 'Garden plan'");
       await app.waitFor("document.querySelector('.cm-content')");
       await app.run(`
         const content = document.querySelector(".cm-content");
