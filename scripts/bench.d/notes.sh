@@ -4,3 +4,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/../../web"
 node --import tsx bench/notes.ts
+node --import tsx bench/notesPageBrowser.ts

@@ -4,3 +4,5 @@
 export { CommandPalette, type CommandPaletteProps, type PalettePorts, type PalettePageName } from "./components/CommandPalette";
 export type { AppearanceState } from "./model/items";
 export { scoreText, scoreSubsequence, scoreTypos, editDistance } from "./model/scoring";
+export { registerPageCommands, type PageCommands } from "./model/pageCommands";
+export type { PaletteItem } from "./model/ranking";

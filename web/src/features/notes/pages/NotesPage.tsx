@@ -1,6 +1,6 @@
 // The notes workspace: the notes list and up to four notes side by side
 // (one at a time on a phone), kept in step with the address.
-import { useCallback, useContext, useEffect, useRef, useState } from "react";
+import { useCallback, useContext, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { BodiesContext } from "../../../bindings/bodiesContext";
 import { useNavigate, useParams } from "react-router";
 import { useEngine } from "../../../bindings/engineContext";
@@ -30,6 +30,16 @@ import { PaneArea } from "../components/workspace/PaneArea";
 import { useFreshNotes } from "../components/workspace/freshNotes";
 import { paneStore, usePaneLayout, workspacePaneOpener } from "../components/workspace/paneStore";
 import { openInPane, useRouteSync, type OpenIntent } from "../components/workspace/routeSync";
+import { DragLabel } from "../components/drag/DragLabel";
+import { swallowClicksAfterDrag } from "../components/drag/dragSession";
+import type { DropSpot } from "../model/panes/dropZones";
+import { NOTES_PATH, notePath } from "../model/panes/routeSync";
+import { workspaceCommands } from "../model/panes/commands";
+import { registerPageCommands, type PaletteItem } from "../../palette";
+import { createTreeMover } from "../model/treeView/moveQueue";
+import { SORT_LABELS, sortStore } from "../model/treeView/prefs";
+import { positionBy } from "../model/moves";
+import { sortFolderTree } from "../model/tree";
 import "../components/workspace/workspace.css";
 
 export default function NotesPage() {
@@ -73,6 +83,18 @@ export default function NotesPage() {
 
   const activeNote = layout.panes[layout.active]?.noteId ?? null;
 
+  // The click that ends a drag from the list must not follow a link.
+  useEffect(() => swallowClicksAfterDrag(document), []);
+
+  const dropNote = (spot: DropSpot, noteId: string) => {
+    if (spot.zone !== "center" && !spot.blocked) {
+      const pane = store.split(spot.pane, spot.zone, noteId);
+      if (pane) return void navigate(notePath(noteId), { state: { pane } });
+    }
+    if (store.get().panes[spot.pane]?.noteId === noteId) store.focus(spot.pane);
+    else void navigate(notePath(noteId), { state: { pane: spot.pane } });
+  };
+
   useEffect(() => {
     if (activeNote && data.note(activeNote)) lastShownNote.set(activeNote);
   }, [activeNote, data]);
@@ -96,7 +118,8 @@ export default function NotesPage() {
       onMade={(id, focus) => open(id, "here", store.get().active, focus === "body" ? { focusBody: true } : { focusTitle: true })}
       newBlank={(folder) => void newNote(folder)}
     />
-  );  const splitPane = (pane: string, side: SplitSide) => {
+  );
+  const splitPane = (pane: string, side: SplitSide) => {
     const current = store.get();
     const axis = side === "right" || side === "left" ? "row" : "column";
     const count = Object.keys(current.panes).length;
@@ -113,6 +136,64 @@ export default function NotesPage() {
   };
   const splitActive = (side: SplitSide) => splitPane(store.get().active, side);
   const menuOf = (pane: string) => () => paneMenuItems(store, pane, defaultMode, (side) => splitPane(pane, side));
+
+  // The palette asks for these while the page is shown; they are built from the state at that moment.
+  const commandsRef = useRef<() => PaletteItem[]>(() => []);
+  useEffect(() => registerPageCommands(() => commandsRef.current()), []);
+  const mover = useMemo(() => createTreeMover(engine, sortStore()), [engine]);
+
+  const paletteCommands = (): PaletteItem[] => {
+    const current = store.get();
+    const ctx = store.context();
+    const panes = workspaceCommands(current, ctx, defaultMode, titleOf, {
+      split: (pane, side) => splitPane(pane, side),
+      goTo: (pane) => {
+        const noteId = store.get().panes[pane]?.noteId ?? null;
+        if (phone && noteId) return void navigate(notePath(noteId), { state: { pane } });
+        store.focus(pane);
+        requestAnimationFrame(() => {
+          const section = document.querySelector(`section[data-pane="${CSS.escape(pane)}"]`);
+          section?.querySelector<HTMLElement>(".cm-content, input, button")?.focus();
+        });
+      },
+      close: (pane) => store.close(pane),
+      closeOthers: (pane) => store.closeOthers(pane),
+      equalize: () => store.equalize(null),
+      grow: (pane, step) => store.grow(pane, step),
+      setMode: (pane, mode) => store.setMode(pane, mode === defaultMode ? null : mode),
+      applyPreset: (id) => store.applyPreset(id),
+      setListHidden: (hidden) => store.setListHidden(hidden),
+    }).map((c): PaletteItem => ({ ...c, section: "Panes", wordsOnly: true }));
+    const actions: PaletteItem[] = [
+      { key: "action:new-note-template", section: "Actions", label: "New note from template…", icon: "copy", keywords: "add create page template meeting journal retro planning review brief", run: () => setTemplateDialog({ folderId: null }) },
+    ];
+    const noteId = current.panes[current.active]?.noteId ?? null;
+    const note = noteId ? notesData(engine).note(noteId) : undefined;
+    if (note) {
+      const detail = titleOf(note.id) ?? note.title;
+      const graph = (query: Record<string, string>) => () => void navigate(`/graph?${new URLSearchParams({ root: note.id, ...query }).toString()}`);
+      actions.push(
+        { key: "action:note-graph", section: "Actions", label: "Show this note in graph", icon: "graph", detail, keywords: "graph local links connections network map neighbours", run: graph({ scope: "local" }) },
+        { key: "action:note-backlinks-tree", section: "Actions", label: "Show backlinks as a tree", icon: "graph", detail, keywords: "graph tree backlinks linked from incoming references mentions", run: graph({ view: "tree-up", dir: "in" }) },
+      );
+      const d = notesData(engine);
+      const shownTree = sortFolderTree(d.tree, sortStore().get(), (n) => d.titles.get(n.id) ?? n.title);
+      const item = { type: "note" as const, id: note.id };
+      for (const [distance, label] of [[-1, "Move note up"], [1, "Move note down"]] as const) {
+        if (positionBy(shownTree, item, distance)) {
+          actions.push({ key: `action:note-move-${distance < 0 ? "up" : "down"}`, section: "Actions", label, icon: distance < 0 ? "arrow-up" : "arrow-down", detail, keywords: "reorder arrange order position list", run: () => void mover.moveBy(item, distance) });
+        }
+      }
+    }
+    for (const mode of ["manual", "name", "edited"] as const) {
+      if (mode === sortStore().get()) continue;
+      actions.push({ key: `action:notes-sort-${mode}`, section: "Actions", label: `Sort notes: ${SORT_LABELS[mode]}`, icon: "sort", keywords: "order arrange list notes tree", run: () => sortStore().set(mode) });
+    }
+    return [...actions, ...panes];
+  };
+  useLayoutEffect(() => {
+    commandsRef.current = paletteCommands;
+  });
 
   useShortcut("pane.split-right", () => splitActive("right"), { enabled: !phone });
   useShortcut("pane.split-down", () => splitActive("down"), { enabled: !phone });
@@ -151,6 +232,18 @@ export default function NotesPage() {
         data-pane={pane}
         onPointerDownCapture={() => store.focus(pane)}
         onFocusCapture={() => store.focus(pane)}
+        onKeyDown={(e) => {
+          if (e.key !== "Escape" || e.defaultPrevented || !active || !record.noteId) return;
+          const field = e.currentTarget.querySelector<HTMLInputElement>('input[aria-label="Note title"]');
+          if (!fresh.wouldDiscard(record.noteId, field?.value ?? null)) return;
+          e.preventDefault();
+          // Leaving the untouched note is enough: it is discarded once no pane shows it.
+          // The pane is cleared first, since an entry this page wrote itself shows nothing new.
+          store.show(pane, null);
+          const index: unknown = (window.history.state as { idx?: unknown } | null)?.idx;
+          if (typeof index === "number" && index > 0) return void navigate(-1);
+          void navigate(NOTES_PATH, { replace: true });
+        }}
       >
         {total > 1 && !phone && (
           <div className="notes-pane-bar">
@@ -178,6 +271,7 @@ export default function NotesPage() {
               paneMenu={total === 1 && !phone ? menuOf(pane) : null}
               goToNote={(id, focusBody) => open(id, "here", pane, focusBody ? { focusBody: true } : {})}
               intent={store.intent(pane)}
+              hint={active ? { phone, single: total === 1 } : null}
               open={(note, where) => open(note.id, where ?? "here", pane, note.created ? { focusBody: true } : {})}
             />
           ) : (
@@ -230,6 +324,7 @@ export default function NotesPage() {
     return (
       <div className="notes-workspace notes-workspace-phone">
         {dialog}
+        <DragLabel />
         {routeNote === null ? (
           list
         ) : (
@@ -244,8 +339,9 @@ export default function NotesPage() {
   return (
     <div className="notes-workspace">
       {!layout.listHidden && list}
-      <PaneArea store={store} layout={layout} renderPane={renderPane} dividerLabel={dividerLabel} />
+      <PaneArea store={store} layout={layout} renderPane={renderPane} dividerLabel={dividerLabel} dropNote={dropNote} titleOf={titleOf} />
       {dialog}
+      <DragLabel />
     </div>
   );
 }

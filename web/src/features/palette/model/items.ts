@@ -6,7 +6,8 @@ import { dueLabel } from "../../../lib/dates/labels";
 import { shortcutHint } from "../../../lib/keymap";
 import type { ColourVision } from "../../../lib/theme/colour";
 import { PALETTES, paletteModes, paletteOf, type PaletteKey } from "../../../lib/theme/palettes";
-import { NoteRanking, notesData, PALETTE_LIMIT, type NoteView } from "../../notes";
+import { NoteRanking, notesData, PALETTE_LIMIT, workspacePaneOpener, type NoteView } from "../../notes";
+import { pageCommandItems } from "./pageCommands";
 import { SETTINGS_ROWS, SETTINGS_SECTIONS, excludedRows, sectionKeywords, settingsLink } from "../../settings";
 import { engineToday, isArchived, liveProjects, liveTasks, resolveTask, titleOf, type Project, type Task } from "../../tasks";
 import { navigationEntries, navigationKeys } from "./navigation";
@@ -239,6 +240,9 @@ function rankNotes(env: PaletteEnv, query: string, notes: readonly NoteView[]): 
 function noteItems(env: PaletteEnv, query: string, notes: readonly NoteView[], titles: Map<string, string>): PaletteItem[] {
   const ranked = rankNotes(env, query, notes);
   const open = (id: string) => () => env.navigate(`/notes/${encodeURIComponent(id)}`);
+  // While the notes workspace is shown, Ctrl or Cmd with Enter opens the note in a new pane.
+  const opener = workspacePaneOpener.get();
+  const inPane = (id: string) => (opener ? { openIn: (where: "right" | "below") => opener(id, where) } : {});
   const items: PaletteItem[] = ranked.map(({ note, rank, detail }) => ({
     key: `note:${note.id}`,
     section: "Notes",
@@ -246,6 +250,7 @@ function noteItems(env: PaletteEnv, query: string, notes: readonly NoteView[], t
     icon: "note",
     score: query === "" ? 0 : (NOTE_RANK_SCORES[rank] ?? 400),
     ...(detail !== null ? { detail } : {}),
+    ...inPane(note.id),
     run: open(note.id),
   }));
   if (query !== "") {
@@ -261,7 +266,7 @@ function noteItems(env: PaletteEnv, query: string, notes: readonly NoteView[], t
         score = scoreTyposPrepared(q, words, label.length);
       }
       if (score === null) return;
-      items.push({ key: `note:${note.id}`, section: "Notes", label, icon: "note", score, run: open(note.id) });
+      items.push({ key: `note:${note.id}`, section: "Notes", label, icon: "note", score, ...inPane(note.id), run: open(note.id) });
     });
   }
   return items;
@@ -367,6 +372,7 @@ export function mainItems(env: PaletteEnv, query: string, command: boolean): Mai
   const items: PaletteItem[] = [];
   if (subject) items.push(...taskSection(env, subject));
   items.push(...actionItems(env, command ? "" : query, projects, (id) => titles.get(id)));
+  items.push(...pageCommandItems());
   items.push(...goToItems(env));
   items.push(...settingsItems(env));
   if (!command) {

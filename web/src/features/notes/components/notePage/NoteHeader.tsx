@@ -5,6 +5,11 @@ import { useEngine } from "../../../../bindings/engineContext";
 import { noteFromTemplateCall } from "../../../../core/bodies/noteMaker";
 import { errorText } from "../../../../lib/errorText";
 import { toast } from "../../../../ui/toast";
+import { Button } from "../../../../ui/Button";
+import { Tooltip } from "../../../../ui/Tooltip";
+import { runUndoable } from "../../../../core/data/undo";
+import { useNavigate } from "react-router";
+import { isNotePinned as isPinnedToHome, pinNoteToHome, unpinNoteFromHome } from "../../../home";
 import { defaultNoteFolder } from "../../model/settings";
 import { noteFromTemplate } from "../../model/templates/fromTemplate";
 import { Menu } from "../../../../ui/Menu";
@@ -48,7 +53,20 @@ export function NoteHeader({ note, store, paneMenu, goToNote }: NoteHeaderProps)
     );
   };
 
+  const navigate = useNavigate();
+  const pinned = isPinnedToHome(engine, note.id);
+  const togglePin = () => {
+    // Pinning shows at once on Home; unpinning can be undone.
+    if (!pinned) return void pinNoteToHome(engine, note.id);
+    void runUndoable(engine, "Unpinned from Home", (view) => unpinNoteFromHome(view, note.id), { description: note.title.trim() || "Untitled" });
+  };
+
   const options: MenuItem[] = [
+    {
+      label: "Show in graph",
+      icon: "graph",
+      onSelect: () => void navigate(`/graph?${new URLSearchParams({ root: note.id, scope: "local" }).toString()}`),
+    },
     ...(note.isTemplate ? [{ label: "New note from this template", onSelect: fromThisTemplate }] : []),
     {
       label: note.isTemplate ? "Stop using as template" : "Use as template",
@@ -74,6 +92,11 @@ export function NoteHeader({ note, store, paneMenu, goToNote }: NoteHeaderProps)
         ))}
       </select>
       <span className="note-header-space" />
+      <Tooltip label={pinned ? "Shown on the home page — click to unpin" : "Show this note on the home page"}>
+        <Button size="sm" variant={pinned ? "secondary" : "ghost"} icon="pin" aria-pressed={pinned} onClick={togglePin}>
+          {pinned ? "Pinned" : "Pin"}
+        </Button>
+      </Tooltip>
       {paneMenu && <Menu label="View and layout" size="sm" items={paneMenu()} />}
       <Menu label="Note options" size="sm" items={options} />
     </div>

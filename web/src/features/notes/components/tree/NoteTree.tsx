@@ -1,7 +1,7 @@
 // The notes list at the left of the notes page: folders and notes in their
 // order, search, the templates view, the sort choice, and creating,
 // renaming, moving, duplicating and deleting from the rows' menus and keys.
-import { useCallback, useContext, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
+import { useCallback, useContext, useEffect, useId, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import { BodiesContext } from "../../../../bindings/bodiesContext";
 import { useEngine } from "../../../../bindings/engineContext";
 import { isApple, shortcutLabel } from "../../../../lib/keymap";
@@ -11,6 +11,9 @@ import { EmptyState } from "../../../../ui/EmptyState";
 import { Menu } from "../../../../ui/Menu";
 import type { MenuItem } from "../../../../ui/menuItems";
 import { toast } from "../../../../ui/toast";
+import { useStore } from "../../../../lib/store";
+import { dragSession, pressRow, refreshHit, registerDropTarget, type DropTarget } from "../drag/dragSession";
+import { HOVER_OPEN_MS, rowAtY, treeDropHit, type HitPlace, type TreeDropSpot } from "../../model/treeView/dropHit";
 import { liveTask } from "../../../tasks";
 import { createFolder } from "../../model/create";
 import { notesData } from "../../model/data";
@@ -25,6 +28,7 @@ import { createTreeMover } from "../../model/treeView/moveQueue";
 import { loadCollapsed, saveCollapsed, SORT_LABELS, sortStore } from "../../model/treeView/prefs";
 import { folderChoices, treeRows } from "../../model/treeView/rows";
 import { UNTITLED, uniqueTitle } from "../../model/titles";
+import { isNotePinned as isPinnedToHome, pinNoteToHome, unpinNoteFromHome } from "../../../home";
 import { NOTE_TYPE } from "../../model/views";
 import { deleteFolderFromWorkspace, deleteNoteFromWorkspace } from "./deleting";
 import { SearchResults, TemplatesView } from "./TreeViews";
@@ -74,6 +78,77 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
   const openFolder = useCallback((id: string | null) => id !== null && updateCollapsed((s) => void s.delete(id)), [updateCollapsed]);
 
   const handlersRef = useRef<RowHandlers | null>(null);
+  const navRef = useRef<HTMLElement>(null);
+  const headingRef = useRef<HTMLHeadingElement>(null);
+  const rowsRef = useRef<HTMLDivElement>(null);
+  const lastTouch = useRef(0);
+  const searching = query.trim() !== "";
+  // The drop target reads the list as it is drawn now.
+  const shownRef = useRef({ shownTree, rows, plain: !searching && !templates });
+  useLayoutEffect(() => {
+    shownRef.current = { shownTree, rows, plain: !searching && !templates };
+  });
+
+  const targetId = useId();
+  const target = useMemo<DropTarget<MarkedSpot>>(
+    () => ({
+      id: targetId,
+      hit(x, y, item) {
+        const nav = navRef.current;
+        const { shownTree: tree, rows: shownRows, plain } = shownRef.current;
+        if (!nav || !plain) return null;
+        const box = nav.getBoundingClientRect();
+        if (x < box.left || x > box.right || y < box.top || y > box.bottom) return null;
+        const heading = headingRef.current?.getBoundingClientRect();
+        let place: HitPlace = { kind: "none" };
+        const bounds = [...(rowsRef.current?.querySelectorAll<HTMLElement>("[data-row]") ?? [])].map((el) => {
+          const r = el.getBoundingClientRect();
+          return { key: el.dataset.row!, top: r.top, bottom: r.bottom };
+        });
+        const onRow = rowAtY(bounds, y);
+        if (onRow) place = { kind: "row", ...onRow };
+        else if (heading && y >= heading.top && y <= heading.bottom) place = { kind: "heading" };
+        else if (bounds.length > 0 && y >= bounds.at(-1)!.bottom) place = { kind: "below" };
+        const spot = treeDropHit(tree, shownRows, place, item);
+        if (!spot) return null;
+        // Where the marker goes, measured now so drawing it reads no layout.
+        const row = spot.rowKey === null ? null : rowsRef.current?.querySelector<HTMLElement>(`[data-row="${CSS.escape(spot.rowKey)}"]`);
+        return { ...spot, top: row?.offsetTop ?? 0, height: row?.offsetHeight ?? 0 };
+      },
+      drop(spot, item) {
+        void mover.move({ type: item.type, id: item.id }, spot.target, spot.into).then(() => openFolder(spot.target.parentId));
+      },
+      scroller: () => navRef.current,
+    }),
+    [mover, openFolder, targetId],
+  );
+  useEffect(() => registerDropTarget(target), [target]);
+
+  const session = useStore(dragSession);
+  const spot = session?.target === targetId ? (session.spot as MarkedSpot) : null;
+  // Hovering "into" a closed folder opens it after a moment.
+  const hoverFolder = spot?.marker === "into" && spot.target.parentId !== null && collapsed.has(spot.target.parentId) ? spot.target.parentId : null;
+  useEffect(() => {
+    if (hoverFolder === null) return;
+    const timer = setTimeout(() => {
+      openFolder(hoverFolder);
+      requestAnimationFrame(refreshHit);
+    }, HOVER_OPEN_MS);
+    return () => clearTimeout(timer);
+  }, [hoverFolder, openFolder]);
+  // The dragged row fades while it is carried.
+  const dragged = session ? `${session.item.type}:${session.item.id}` : null;
+  useEffect(() => {
+    if (dragged === null) return;
+    const el = rowsRef.current?.querySelector(`[data-row="${CSS.escape(dragged)}"]`);
+    el?.classList.add("notes-tree-dragged");
+    return () => el?.classList.remove("notes-tree-dragged");
+  }, [dragged]);
+
+  const openRowMenu = (item: TreeItem) => {
+    const trigger = rowsRef.current?.querySelector<HTMLButtonElement>(`[data-row="${CSS.escape(`${item.type}:${item.id}`)}"] .notes-tree-row-menu button`);
+    trigger?.click();
+  };
   const moveToMenu = (item: TreeItem): MenuItem[] => {
     const d = notesData(engine);
     const at = locateItem(d.tree, item);
@@ -98,6 +173,11 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
     ];
   };
 
+  const titleOf = (note: { id: string; title: string }) => {
+    const shownTitle = notesData(engine).titles.get(note.id) ?? note.title;
+    return shownTitle.trim() === "" ? UNTITLED : shownTitle;
+  };
+
   const noteMenu = (noteId: string): MenuItem[] => {
     const note = notesData(engine).note(noteId);
     if (!note) return [];
@@ -105,8 +185,8 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
     const opens: MenuItem[] = phone
       ? [{ label: "Open in new pane", onSelect: () => open(noteId, "right") }]
       : [
-          { label: "Open to the right", hint: "Ctrl+click", onSelect: () => open(noteId, "right") },
-          { label: "Open below", hint: "Ctrl+Shift+click", onSelect: () => open(noteId, "down") },
+          { label: "Open to the right", hint: isApple() ? "⌘-click" : "Ctrl+click", onSelect: () => open(noteId, "right") },
+          { label: "Open below", hint: isApple() ? "⇧⌘-click" : "Ctrl+Shift+click", onSelect: () => open(noteId, "down") },
         ];
     return [
       ...opens,
@@ -139,6 +219,9 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
           });
         },
       },
+      isPinnedToHome(engine, noteId)
+        ? { label: "Unpin from Home", onSelect: () => void runUndoable(engine, "Unpinned from Home", (view) => unpinNoteFromHome(view, noteId), { description: titleOf(note) }) }
+        : { label: "Pin to Home", onSelect: () => void runUndoable(engine, "Pinned to Home", (view) => pinNoteToHome(view, noteId), { description: titleOf(note) }) },
       { label: "Rename", hint: "F2", onSelect: () => setEditing(`note:${noteId}`) },
       {
         label: note.isTemplate ? "Stop using as template" : "Use as template",
@@ -203,6 +286,17 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
       });
     },
     menu: (item) => (item.type === "note" ? noteMenu(item.id) : folderMenu(item.id)),
+    press: (e, item, label) => {
+      if (e.pointerType === "touch") lastTouch.current = Date.now();
+      if (editing !== null) return;
+      pressRow(e, { ...item, label }, { onLongPress: () => openRowMenu(item) });
+    },
+    contextMenu: (e, item) => {
+      e.preventDefault();
+      // On touch screens the long press opens the menu already.
+      if (Date.now() - lastTouch.current < 1000) return;
+      openRowMenu(item);
+    },
   };
   useLayoutEffect(() => {
     handlersRef.current = handlers;
@@ -216,6 +310,8 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
       finishRename: (...a) => handlersRef.current!.finishRename(...a),
       moveBy: (...a) => handlersRef.current!.moveBy(...a),
       menu: (...a) => handlersRef.current!.menu(...a),
+      press: (...a) => handlersRef.current!.press(...a),
+      contextMenu: (...a) => handlersRef.current!.contextMenu(...a),
     }),
     [],
   );
@@ -239,11 +335,12 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
   ];
 
   const empty = data.tree.folders.length === 0 && data.tree.notes.length === 0;
-  const searching = query.trim() !== "";
   return (
-    <nav className="notes-list notes-tree" aria-label="Notes">
+    <nav ref={navRef} className="notes-list notes-tree" aria-label="Notes">
       <div className="notes-tree-header">
-        <h1>Notes</h1>
+        <h1 ref={headingRef} className={spot && spot.rowKey === null ? "notes-tree-drop-into" : undefined}>
+          Notes
+        </h1>
         <Menu
           label="Sort notes"
           size="sm"
@@ -277,7 +374,8 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
           action={<Button onClick={() => newNote(null)}>New note</Button>}
         />
       ) : (
-        <div className="notes-tree-rows" role="list">
+        <div ref={rowsRef} className="notes-tree-rows" role="list">
+          {spot && spot.rowKey !== null && <DropMarker spot={spot} />}
           {rows.map((row) => {
             if (row.type === "new-folder") {
               return (
@@ -343,4 +441,17 @@ function SearchField({ query, setQuery }: { query: string; setQuery: (q: string)
       }}
     />
   );
+}
+
+/** A spot with its row's place within the rows, measured when the spot was found. */
+type MarkedSpot = TreeDropSpot & { top: number; height: number };
+
+/** The line between rows, or the outline of the folder row a drop goes into. */
+function DropMarker({ spot }: { spot: MarkedSpot }) {
+  const { top, height } = spot;
+  if (spot.marker === "into") {
+    return <div className="notes-tree-drop-outline" aria-hidden style={{ top, height }} />;
+  }
+  const y = spot.marker === "before" ? top : top + height;
+  return <div className="notes-tree-drop-line" aria-hidden style={{ top: y - 1, left: 8 + 16 * spot.depth }} />;
 }

@@ -1,7 +1,7 @@
 // The rows of the notes list: folders (open or closed, with their note
 // count when closed), notes (links; Ctrl or Cmd opens a new pane) and the
 // inline name field. Each row redraws only when its own inputs change.
-import { memo, useEffect, useRef, useState, type KeyboardEvent, type MouseEvent } from "react";
+import { memo, useEffect, useRef, useState, type KeyboardEvent, type MouseEvent, type PointerEvent } from "react";
 import { Link } from "react-router";
 import { matchesShortcut } from "../../../../lib/keymap";
 import { IconButton } from "../../../../ui/Button";
@@ -20,6 +20,15 @@ export interface RowHandlers {
   finishRename(item: TreeItem, text: string | null): void;
   moveBy(item: TreeItem, distance: -1 | 1): void;
   menu(item: TreeItem): MenuItem[];
+  /** A press on the row, which may become a drag. */
+  press(e: PointerEvent, item: TreeItem, label: string): void;
+  /** Right click or the context-menu key on the row. */
+  contextMenu(e: MouseEvent, item: TreeItem): void;
+}
+
+/** Presses on fields and on parts marked as not draggable start no drag. */
+export function startsDrag(target: EventTarget | null): boolean {
+  return !(target instanceof Element && target.closest("input, textarea, select, [data-no-drag]"));
 }
 
 const indent = (depth: number) => ({ paddingLeft: 8 + 16 * depth });
@@ -72,7 +81,7 @@ function rowKeys(e: KeyboardEvent, item: TreeItem, handlers: RowHandlers) {
 function RowMenu({ label, item, handlers }: { label: string; item: TreeItem; handlers: RowHandlers }) {
   const [items, setItems] = useState<MenuItem[]>([]);
   return (
-    <span className="notes-tree-row-menu">
+    <span className="notes-tree-row-menu" data-no-drag>
       <Menu
         label={`${label} options`}
         size="sm"
@@ -138,7 +147,13 @@ export const FolderRow = memo(function FolderRow(props: {
     }, 220);
   };
   return (
-    <div className="notes-tree-row notes-tree-folder" data-row={`folder:${id}`} style={indent(depth)}>
+    <div
+      className="notes-tree-row notes-tree-folder"
+      data-row={`folder:${id}`}
+      style={indent(depth)}
+      onPointerDown={(e) => startsDrag(e.target) && handlers.press(e, item, shown)}
+      onContextMenu={(e) => handlers.contextMenu(e, item)}
+    >
       <button
         ref={button}
         type="button"
@@ -188,9 +203,17 @@ export const NoteRow = memo(function NoteRow(props: {
     );
   }
   return (
-    <div className="notes-tree-row notes-tree-note" data-row={`note:${note.id}`} style={indent(depth)} aria-current={active ? "page" : undefined}>
+    <div
+      className="notes-tree-row notes-tree-note"
+      data-row={`note:${note.id}`}
+      style={indent(depth)}
+      aria-current={active ? "page" : undefined}
+      onPointerDown={(e) => startsDrag(e.target) && handlers.press(e, item, title.trim() === "" ? "Untitled" : title)}
+      onContextMenu={(e) => handlers.contextMenu(e, item)}
+    >
       <Link
         ref={link}
+        draggable={false}
         to={notePath(note.id)}
         className="notes-tree-link"
         data-note-row={note.id}

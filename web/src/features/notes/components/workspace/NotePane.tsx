@@ -19,6 +19,8 @@ import { NoteHeader } from "../notePage/NoteHeader";
 import "../notePage/notePage.css";
 import { NoteBacklinks, NoteTasks } from "../notePage/NotePanels";
 import { paneEditorContext } from "./editorContext";
+import { PageHint } from "../../../onboarding";
+import { PhoneFormatBar } from "../notePage/PhoneFormatBar";
 
 export interface NotePaneProps {
   noteId: string;
@@ -29,6 +31,8 @@ export interface NotePaneProps {
   mode: EditorMode | null;
   intent: PaneIntent | null;
   open: (note: LinkTargetNote, where: OpenWhere) => void;
+  /** Set for the active pane: where the page shows it, for the editing hint. */
+  hint?: { phone: boolean; single: boolean } | null;
 }
 
 export function NotePane(props: NotePaneProps) {
@@ -41,7 +45,7 @@ export function NotePane(props: NotePaneProps) {
   );
 }
 
-function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote }: NotePaneProps) {
+function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, hint }: NotePaneProps) {
   const engine = useEngine();
   const bodies = useBodies(false);
   const attachments = useAttachments();
@@ -57,6 +61,28 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote }:
     draftRef.current = draft;
   });
   const handledIntent = useRef<string | null>(null);
+  // Whether the editing hint belongs here is settled when the pane first draws.
+  // The phone's formatting bar shows while the editor has the focus, and goes 120 ms after it leaves.
+  const [editing, setEditing] = useState(false);
+  const leaving = useRef<ReturnType<typeof setTimeout> | null>(null);
+  useEffect(() => () => clearTimeout(leaving.current ?? undefined), []);
+  const [hintFits] = useState(() => hint?.phone === true || hint?.single === true || (bodies.text(noteId) ?? "").trim() === "");
+  const focusBodySoon = useRef(false);
+  const frame = useRef(0);
+  // Enter in the title before the editor was there: focus it once it is (the body and the editor's code both load).
+  const focusBodyWhenReady = () => {
+    cancelAnimationFrame(frame.current);
+    let tries = 0;
+    const attempt = () => {
+      if (!focusBodySoon.current) return;
+      if (editor.current) {
+        focusBodySoon.current = false;
+        editor.current.focus();
+      } else if (++tries < 300) frame.current = requestAnimationFrame(attempt);
+    };
+    frame.current = requestAnimationFrame(attempt);
+  };
+  useEffect(() => () => cancelAnimationFrame(frame.current), []);
 
   useEffect(() => {
     let gone = false;
@@ -124,12 +150,46 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote }:
         onKeyDown={(e) => {
           if (e.key === "Enter") {
             e.preventDefault();
-            editor.current?.focus();
+            // The editor may still be loading: saving the title cannot wait for it.
+            if (editor.current) editor.current.focus();
+            else {
+              focusBodySoon.current = true;
+              e.currentTarget.blur();
+              focusBodyWhenReady();
+            }
           }
         }}
       />
+      {hint && hintFits && mode !== "read" && (
+        <PageHint
+          id="notes"
+          text={
+            hint.phone ? (
+              <>
+                Type <b>[[</b> to link another note and <b>/task</b> to add a task; the bar above the keyboard has headings, lists and attachments.
+              </>
+            ) : (
+              <>
+                Type <b>[[</b> to link another note, <b>/task</b> to add a task, and drop or paste files to attach them.
+              </>
+            )
+          }
+        />
+      )}
+      {hint?.phone && editing && mode !== "read" && <PhoneFormatBar editor={editor} />}
       {doc ? (
         <Suspense fallback={<SkeletonLines n={6} />}>
+          <div
+            className="notes-pane-editor"
+            onFocus={() => {
+              clearTimeout(leaving.current ?? undefined);
+              setEditing(true);
+            }}
+            onBlur={() => {
+              clearTimeout(leaving.current ?? undefined);
+              leaving.current = setTimeout(() => setEditing(false), 120);
+            }}
+          >
           <NoteEditor
             ref={editor}
             doc={doc}
@@ -138,6 +198,7 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote }:
             reveal={intent?.reveal ? { anchor: intent.reveal, focus: true } : null}
             ctx={paneEditorContext(engine, noteId, note.folderId, attachments, open)}
           />
+          </div>
         </Suspense>
       ) : (
         <SkeletonLines n={6} />

@@ -2,7 +2,10 @@
 // in a stable DOM order (new panes are appended), so that changing the
 // layout never remounts an editor. Dividers drag with a 3 px threshold and
 // a preview computed at most once per animation frame.
-import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from "react";
+import { useEffect, useId, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useStore } from "../../../../lib/store";
+import { dragSession, registerDropTarget, type DropTarget } from "../drag/dragSession";
+import { dropLabel, dropLabelTop, dropSpot, type DropSpot } from "../../model/panes/dropZones";
 import { resize, type PaneLayout } from "../../model/panes/layout";
 import { dividers as dividersOf, nodeAt, paneRects, panesInOrder, rectAt, isSplit, SIZE_UNITS, type Divider } from "../../model/panes/tree";
 import type { PaneStore } from "../../model/panes/store";
@@ -35,9 +38,12 @@ export interface PaneAreaProps {
   layout: PaneLayout;
   renderPane: (pane: string, index: number, count: number) => ReactNode;
   dividerLabel: (d: Divider) => string;
+  /** A note from the list dropped on a pane. */
+  dropNote: (spot: DropSpot, noteId: string) => void;
+  titleOf: (noteId: string) => string | null;
 }
 
-export function PaneArea({ store, layout, renderPane, dividerLabel }: PaneAreaProps) {
+export function PaneArea({ store, layout, renderPane, dividerLabel, dropNote, titleOf }: PaneAreaProps) {
   const box = useRef<HTMLDivElement>(null);
   const [preview, setPreview] = useState<PaneLayout | null>(null);
   // A preview is drawn only while the tree keeps its shape.
@@ -53,6 +59,30 @@ export function PaneArea({ store, layout, renderPane, dividerLabel }: PaneAreaPr
     observer.observe(el);
     return () => observer.disconnect();
   }, [store]);
+
+  const dropRef = useRef(dropNote);
+  useLayoutEffect(() => {
+    dropRef.current = dropNote;
+  });
+  const targetId = useId();
+  const target = useMemo<DropTarget<AreaSpot>>(
+    () => ({
+      id: targetId,
+      hit(x, y, item) {
+        const el = box.current;
+        if (!el || item.type !== "note") return null;
+        const r = el.getBoundingClientRect();
+        if (r.width <= 0 || r.height <= 0) return null;
+        const spot = dropSpot(store.get(), (x - r.left) / r.width, (y - r.top) / r.height, store.context());
+        return spot && { ...spot, box: { left: r.left, top: r.top, width: r.width, height: r.height } };
+      },
+      drop: (spot, item) => dropRef.current(spot, item.id),
+    }),
+    [store, targetId],
+  );
+  useEffect(() => registerDropTarget(target), [target]);
+  const session = useStore(dragSession);
+  const spot = session?.target === targetId ? (session.spot as AreaSpot) : null;
 
   const order = useStableOrder(panesInOrder(shown.root));
   const reading = panesInOrder(shown.root);
@@ -73,6 +103,7 @@ export function PaneArea({ store, layout, renderPane, dividerLabel }: PaneAreaPr
       {lines.map((d) => (
         <DividerHandle key={d.key} divider={d} layout={shown} store={store} label={dividerLabel(d)} onPreview={setPreview} box={box} />
       ))}
+      {spot && session && <DropOverlay spot={spot} layout={layout} noteId={session.item.id} titleOf={titleOf} pointer={session} />}
     </div>
   );
 }
@@ -171,5 +202,29 @@ function DividerHandle({ divider: d, layout, store, label, onPreview, box }: Div
         e.preventDefault();
       }}
     />
+  );
+}
+
+/** A spot with the area's box as it was measured for it. */
+type AreaSpot = DropSpot & { box: { left: number; top: number; width: number; height: number } };
+
+function DropOverlay(props: { spot: AreaSpot; layout: PaneLayout; noteId: string; titleOf: (noteId: string) => string | null; pointer: { x: number; y: number; pointerType: string } }) {
+  const { spot, layout, noteId, pointer } = props;
+  const words = dropLabel(spot, layout, noteId, props.titleOf);
+  const bounds = spot.box;
+  const h = spot.highlight;
+  const top = dropLabelTop(pointer.y - bounds.top, bounds.height, pointer.pointerType === "touch");
+  const left = Math.max(40, Math.min(bounds.width - 40, pointer.x - bounds.left));
+  return (
+    <div className="notes-drop-overlay" aria-hidden>
+      <div
+        className={`notes-drop-highlight${spot.blocked && spot.zone !== "center" ? " notes-drop-blocked" : ""}`}
+        style={{ left: pct(h.x), top: pct(h.y), width: pct(h.w), height: pct(h.h) }}
+      />
+      <div className="notes-drop-label" role="status" style={{ left, top }}>
+        <strong>{words.label}</strong>
+        {words.detail && <span>{words.detail}</span>}
+      </div>
+    </div>
   );
 }

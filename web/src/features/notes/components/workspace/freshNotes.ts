@@ -3,7 +3,7 @@
 // pane shows it any more, an untouched note is deleted again ("Empty note
 // discarded"). At start, fresh notes left by earlier visits are swept,
 // except those another tab holds open.
-import { useEffect, useRef } from "react";
+import { useEffect, useLayoutEffect, useRef } from "react";
 import type { RecordEngine } from "../../../../core/data/engine";
 import { isLive } from "../../../../core/data/record";
 import { runUndoable } from "../../../../core/data/undo";
@@ -61,6 +61,8 @@ async function heldElsewhere(noteId: string): Promise<boolean> {
 
 export interface FreshNotes {
   mark(noteId: string): void;
+  /** Whether the note, marked here, would be discarded on leaving it with this title text. */
+  wouldDiscard(noteId: string, titleDraft: string | null): boolean;
 }
 
 /**
@@ -72,6 +74,10 @@ export function useFreshNotes(engine: RecordEngine, bodies: DocSync | null, show
   /** Locks this tab holds: how to let go, and when it has. */
   const held = useRef(new Map<string, { release: () => void; gone: Promise<unknown> }>());
   const shownKey = shown.join("\n");
+  const shownNow = useRef(shownKey);
+  useLayoutEffect(() => {
+    shownNow.current = shownKey;
+  });
 
   // The sweep at start: once per page.
   const swept = useRef(false);
@@ -105,10 +111,13 @@ export function useFreshNotes(engine: RecordEngine, bodies: DocSync | null, show
     // Leave fresh notes no pane shows any more, after this turn.
     const left = [...marked.current.keys()].filter((id) => !showing.has(id));
     if (left.length === 0 || !bodies) return;
-    const timer = setTimeout(() => {
+    // The check runs even when the page goes away meanwhile (leaving a note can
+    // change the route and remount the page); a note shown again by then stays.
+    setTimeout(() => {
+      const again = new Set(shownNow.current === "" ? [] : shownNow.current.split("\n"));
       for (const id of left) {
         const mark = marked.current.get(id);
-        if (!mark) continue;
+        if (!mark || again.has(id)) continue;
         marked.current.delete(id);
         const lock = held.current.get(id);
         held.current.delete(id);
@@ -124,7 +133,6 @@ export function useFreshNotes(engine: RecordEngine, bodies: DocSync | null, show
         });
       }
     }, 0);
-    return () => clearTimeout(timer);
   }, [engine, bodies, shownKey]);
 
   useEffect(() => {
@@ -140,6 +148,11 @@ export function useFreshNotes(engine: RecordEngine, bodies: DocSync | null, show
       const record = engine.get(NOTE_TYPE, noteId);
       marked.current.set(noteId, { bodyRev: record?.fields.body_rev, title: record?.fields.title });
       writeList(withFresh(readList(), noteId));
+    },
+    wouldDiscard(noteId, titleDraft) {
+      const mark = marked.current.get(noteId);
+      if (!mark || !bodies) return false;
+      return passesDiscardTest({ ...facts(engine, bodies, noteId, mark), titleDraft });
     },
   };
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { dropLabel, dropSpot, zoneAt } from "./dropZones";
+import { dropLabel, dropLabelTop, dropSpot, zoneAt } from "./dropZones";
 import { split, show, type PaneLayout } from "./layout";
 import { context, startLayout } from "./testing";
 
@@ -39,5 +39,19 @@ describe("drop zones", () => {
     expect(spot.blocked).toBe("max");
     expect(dropLabel(spot, layout, "x", () => null).label).toBe("Up to 4 panes");
     expect(dropSpot(layout, 1.5, 0.5, wide)).toBeNull();
+  });
+});
+
+describe("the drop label's place", () => {
+  it.each([
+    [300, 800, false, 236],
+    [300, 800, true, 180],
+    [90, 800, false, 170],
+    [90, 800, true, 138],
+    [10, 800, false, 90],
+    [790, 800, false, 726],
+    [20, 100, false, 60],
+  ])("pointer at %d in %d px (touch %s) puts it at %d", (y, height, touch, top) => {
+    expect(dropLabelTop(y, height, touch)).toBe(top);
   });
 });

@@ -64,3 +64,11 @@ export function dropLabel(spot: DropSpot, layout: PaneLayout, noteId: string, ti
   if (showing === null) return { label: "Show here", detail: null };
   return { label: "Show here", detail: `In place of “${titleOf(showing) ?? "Untitled"}”` };
 }
+
+/** The overlay label's top within the area: above the pointer, below it near the top, never within 40 px of an edge. */
+export function dropLabelTop(pointerY: number, height: number, touch: boolean): number {
+  const MARGIN = 40;
+  const above = pointerY - (touch ? 120 : 64);
+  const top = above < MARGIN ? pointerY + (touch ? 48 : 80) : above;
+  return Math.max(MARGIN, Math.min(height - MARGIN, top));
+}
