@@ -24,3 +24,8 @@ export { closestWord } from "./model/closestWord";
 export { boardSettings, boardSettingsSection, BOARD_SETTINGS_ID, type BoardSettings } from "./model/settings";
 export const loadBoardPage = () => import("./pages/BoardPage");
 export { register as registerBoards } from "./register";
+export { liveSprints, isOpen, pointsText, counted, SHARED_BOARD, type Sprint, type CarryEntry } from "./model/sprints/record";
+export { sprintStatistics, type SprintStatistics } from "./model/sprints/statistics";
+export { capacityRates, sprintCapacity, plannedPoints, mixText, hoursText, type Capacity, type CapacityRates } from "./model/sprints/capacity";
+export { sprintDates, shortDate as sprintShortDate } from "./model/sprints/texts";
+export { tasksOfSprint } from "./model/sprints/tickets";
