@@ -1,6 +1,6 @@
 // Metrics in Chromium against the stand-in: the tab parameter without ADHD
-// mode, a past work block in "Hours per day", and the project scope kept in
-// the address across a reload. Screenshots land in test-results/metrics-shots.
+// mode, a sprint's burn-up chosen by the address, a past work block in
+// "Hours per day", and the project scope kept in the address across a reload. Screenshots land in test-results/metrics-shots.
 import { existsSync, mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { beforeAll, describe, expect, it } from "vitest";
@@ -20,27 +20,47 @@ const fixture = useBrowserWith(async () => {
 beforeAll(() => mkdirSync(SHOTS, { recursive: true }));
 
 describe("metrics", () => {
-  it("shows Time for tab=xp without ADHD mode, a past block's hours, and keeps the project over a reload", async () => {
+  it("shows Sprints for tab=xp without ADHD mode, a sprint, a past block's hours, and keeps the project over a reload", async () => {
     const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email: `metrics-${process.pid}@test.localhost` });
     await pastSetup(fixture.server, id);
     const ctx = await fixedContext(fixture.browser, fixture.server, id);
     try {
       const { page, errors } = await openAt(ctx, fixture.server.origin, "/metrics?tab=xp");
-      await page.getByText("No time spent yet").first().waitFor();
+      await page.getByText("No projects yet").first().waitFor();
       expect(await page.getByRole("tab", { name: "XP & coins" }).count()).toBe(0);
-      await expect(page.getByRole("tab", { name: "Time" }).getAttribute("aria-selected")).resolves.toBe("true");
+      await expect(page.getByRole("tab", { name: "Sprints" }).getAttribute("aria-selected")).resolves.toBe("true");
 
       await pushRecords(page, [
         { t: "project", id: "garden", fields: { name: "Garden", order: "a", color: "teal" } },
-        { t: "task", id: "dig", fields: { title: "Dig the beds", project_id: "garden", order: "a", done: false, priority: 4, description: "" } },
+        { t: "task", id: "dig", fields: { title: "Dig the beds", project_id: "garden", order: "a", done: false, priority: 4, description: "", effort: "l", sprint_id: "spring" } },
+        { t: "task", id: "sow", fields: { title: "Sow", project_id: "garden", order: "b", done: false, priority: 4, description: "", effort: "m", sprint_id: "older" } },
         { t: "block", id: "blk", fields: { task_id: "dig", date: "2025-06-11", time: "09:00", duration: 90 } },
+        { t: "sprint", id: "older", fields: { board_id: "all", name: "Sowing", start: "2025-05-26", end: "2025-06-08", closed_at: null } },
+        { t: "sprint", id: "spring", fields: { board_id: "all", name: "Planting", start: "2025-06-09", end: "2025-06-22", closed_at: null } },
       ]);
+      // No sprint in the address: the one running today; a named one is kept.
+      const burnUp = page.locator(".chart-card", { has: page.getByRole("heading", { name: "Burn-up" }) });
+      await burnUp.waitFor({ timeout: 20_000 });
+      await expect(burnUp.locator(".chart-card__value").innerText()).resolves.toBe("0 / 3");
+      await expect(page.getByRole("group", { name: /^Burn-up of Planting\./ }).count()).resolves.toBe(1);
+      await page.getByRole("combobox", { name: "Sprint" }).selectOption("older");
+      await page.waitForURL(/sprint=older/);
+      await page.getByRole("group", { name: /^Burn-up of Sowing\./ }).waitFor();
+      await page.getByText("Nothing left to plan here").waitFor();
+      await page.goto(fixture.server.origin + "/metrics?sprint=spring");
+      await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
+      await page.getByRole("group", { name: /^Burn-up of Planting\./ }).waitFor();
+      await page.getByRole("heading", { name: "Capacity planner" }).waitFor();
+      await page.screenshot({ path: join(SHOTS, "sprints.png"), fullPage: true });
+
+      await page.getByRole("tab", { name: "Time" }).click();
+      await page.waitForURL(/tab=time/);
       const card = page.locator(".chart-card", { has: page.getByRole("heading", { name: "Hours per day" }) });
       await card.waitFor({ timeout: 20_000 });
       await expect(card.locator(".chart-card__value").innerText()).resolves.toBe("1.5 h");
       await page.screenshot({ path: join(SHOTS, "time.png"), fullPage: true });
 
-      await page.goto(fixture.server.origin + "/metrics?project=garden");
+      await page.goto(fixture.server.origin + "/metrics?tab=time&project=garden");
       await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
       await card.waitFor();
       await page.reload();

@@ -3,16 +3,17 @@ import { offeredTabs, tabFor } from "./tabs";
 
 describe("metrics tabs", () => {
   it.each([
-    [null, false, "time"],
-    ["xp", false, "time"],
+    [null, false, "sprints"],
+    ["xp", false, "sprints"],
     ["xp", true, "xp"],
-    ["nonsense", true, "time"],
+    ["time", false, "time"],
+    ["nonsense", true, "sprints"],
   ])("tab=%s with ADHD mode %s shows %s", (param, adhd, tab) => {
     expect(tabFor(param, adhd)).toBe(tab);
   });
 
   it("offers XP & coins only in ADHD mode", () => {
-    expect(offeredTabs(false)).toEqual(["time"]);
-    expect(offeredTabs(true)).toEqual(["time", "xp"]);
+    expect(offeredTabs(false)).toEqual(["sprints", "time"]);
+    expect(offeredTabs(true)).toEqual(["sprints", "time", "xp"]);
   });
 });

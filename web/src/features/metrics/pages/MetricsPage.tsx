@@ -1,4 +1,4 @@
-// The Metrics page: dashboards of worked time and of the game's ledger, in
+// The Metrics page: dashboards of sprints, worked time and the game's ledger, in
 // a project scope shared with Progress. The tab lives in the address
 // (replaced, not pushed); each tab loads on first use and is recomputed
 // every minute.
@@ -12,6 +12,7 @@ import { adhdSettings, AccountWide, ProjectPicker, useMetricsProject } from "../
 import { offeredTabs, TAB_LABELS, tabFor, type MetricsTab } from "../model/tabs";
 import "./MetricsPage.css";
 
+const SprintsTab = lazy(() => import("../components/SprintsTab"));
 const TimeTab = lazy(() => import("../components/TimeTab"));
 const XpTab = lazy(() => import("../components/XpTab"));
 
@@ -30,15 +31,16 @@ export default function MetricsPage() {
   const scoped = useMetricsProject(engine);
   const [params, setParams] = useSearchParams();
   const tab = tabFor(params.get("tab"), adhd);
-  const choose = (next: MetricsTab) =>
+  const setParam = (key: string, value: string) =>
     setParams(
       (old) => {
         const p = new URLSearchParams(old);
-        p.set("tab", next);
+        p.set(key, value);
         return p;
       },
       { replace: true },
     );
+  const choose = (next: MetricsTab) => setParam("tab", next);
   return (
     <div className="page metrics-page">
       <PageHeader title="Metrics" />
@@ -48,6 +50,15 @@ export default function MetricsPage() {
         {tab === "xp" && scoped.scope !== undefined && <AccountWide />}
       </div>
       <Suspense fallback={<SkeletonLines n={6} />}>
+        {tab === "sprints" && (
+          <SprintsTab
+            engine={engine}
+            scope={scoped.scope}
+            sprintParam={params.get("sprint")}
+            onSprint={(id) => setParam("sprint", id)}
+            onShowAll={() => scoped.setScope(undefined)}
+          />
+        )}
         {tab === "time" && <TimeTab engine={engine} scope={scoped.scope} name={scoped.name} />}
         {tab === "xp" && <XpTab engine={engine} scope={scoped.scope} name={scoped.name} />}
       </Suspense>
