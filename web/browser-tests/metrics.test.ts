@@ -50,8 +50,10 @@ describe("metrics", () => {
       await page.goto(fixture.server.origin + "/metrics?sprint=spring");
       await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
       await page.getByRole("group", { name: /^Burn-up of Planting\./ }).waitFor();
-      await page.getByRole("heading", { name: "Capacity planner" }).waitFor();
       await page.screenshot({ path: join(SHOTS, "sprints.png"), fullPage: true });
+      const planner = page.getByRole("heading", { name: "Capacity planner" });
+      await planner.scrollIntoViewIfNeeded();
+      await page.screenshot({ path: join(SHOTS, "sprint-planner.png") });
 
       await page.getByRole("tab", { name: "Time" }).click();
       await page.waitForURL(/tab=time/);

@@ -5,7 +5,7 @@ import type { RecordEngine } from "../../../core/data/engine";
 import { localDateOf } from "../../../lib/dates/calendar";
 import { useSettings } from "../../../bindings/settings";
 import { Button } from "../../../ui/Button";
-import { Select } from "../../../ui/Input";
+import { NumberInput, Select } from "../../../ui/Input";
 import { BarChart, ChartCard, LineChart } from "../../../ui/charts";
 import {
   capacityRates,
@@ -82,7 +82,7 @@ export default function SprintsTab({ engine, scope, sprintParam, onSprint, onSho
   return (
     <>
       <div className="metrics-page__bar">
-        <Select aria-label="Sprint" size="sm" value={sprint.id} onChange={(e) => onSprint(e.currentTarget.value)}>
+        <Select aria-label="Sprint" size="sm" className="metrics-sprint-pick" value={sprint.id} onChange={(e) => onSprint(e.currentTarget.value)}>
           {options.map((o) => (
             <option key={o.sprint.id} value={o.sprint.id}>
               {o.label}
@@ -114,15 +114,17 @@ export default function SprintsTab({ engine, scope, sprintParam, onSprint, onSho
             integer
           />
         </ChartCard>
-        <ChartCard title="Points done" value={pointsText(stats.donePoints)} subtitle={`${counted(stats.openTickets, "ticket")} still open`} height={0} />
-        <ChartCard title="Scope" value={pointsText(stats.scope)} subtitle={`${stats.openPoints} open`} height={0} />
-        <ChartCard title="Completion" value={`${Math.round(stats.rate * 100)}%`} subtitle="done ÷ scope" height={0} />
-        <ChartCard
-          title="Carry-over"
-          value={isOpen(sprint) ? "—" : pointsText(stats.carryOver.points)}
-          subtitle={carryOverDetail(sprint, stats, data, scope, nameOf)}
-          height={0}
-        />
+        <div className="metrics-stats">
+          <ChartCard title="Points done" value={pointsText(stats.donePoints)} subtitle={`${counted(stats.openTickets, "ticket")} still open`} height={0} />
+          <ChartCard title="Scope" value={pointsText(stats.scope)} subtitle={`${stats.openPoints} open`} height={0} />
+          <ChartCard title="Completion" value={`${Math.round(stats.rate * 100)}%`} subtitle="done ÷ scope" height={0} />
+          <ChartCard
+            title="Carry-over"
+            value={isOpen(sprint) ? "—" : pointsText(stats.carryOver.points)}
+            subtitle={carryOverDetail(sprint, stats, data, scope, nameOf)}
+            height={0}
+          />
+        </div>
         {carried.length > 0 && (
           <ChartCard title="Carried over" subtitle="Unfinished when the sprint was completed" height={0}>
             <ul className="metrics-list">
@@ -206,9 +208,9 @@ function CapacityPlanner({ engine, sprint, scope, today }: { engine: RecordEngin
       <dl className="metrics-rows">
         <dt>Hours of work per day</dt>
         <dd>
-          <input
-            className="metrics-hours"
-            type="number"
+          <NumberInput
+            size="sm"
+            digits={4}
             aria-label="Hours of work per day"
             min={0.5}
             max={16}
