@@ -60,7 +60,7 @@ export default function BoardsSettings() {
         <SettingRow id="sprint-auto" {...rowFields(boardSettingsSection, values, set, "sprint-auto")}>
           <Switch checked={values.sprintAutoCreate} onChange={(on) => set({ sprintAutoCreate: on })} label="Start it automatically when one ends" />
         </SettingRow>
-        <p className="settings-note">
+        <p className="settings-note boards-settings__sprint-note">
           Sprints are the same for all projects. A new length or start day applies from the next new sprint; existing sprints keep their dates.
         </p>
         <SettingRow id="work-hours" {...rowFields(adhdSection, adhd, setAdhd, "work-hours")}>
