@@ -62,6 +62,10 @@ describe("sprints", () => {
       expect(await chip.getAttribute("title")).toBe("Jun 9 – Jun 22. Drop a card here to plan it in this sprint.");
       const panel = page.getByRole("region", { name: "Sprint" });
       await panel.getByText("12 days left").waitFor();
+      await panel.getByRole("button", { name: "Jun 9 – Jun 22" }).click();
+      expect(await panel.getByLabel("End date").inputValue()).toBe("2025-06-22");
+      await page.screenshot({ path: join(SHOTS, "sprint-dates.png") });
+      await panel.getByRole("button", { name: "Done" }).click();
 
       await bar.getByRole("button", { name: "All", exact: true }).click();
       await dragTo(page, card("Water plants"), chip);
