@@ -43,7 +43,7 @@ describe("the sprint panel's dates", () => {
       fireEvent.change(field(name), { target: { value: typed } });
       await settle();
       expect(dates(), `${name} ${typed}`).toEqual(stored);
-      expect(field(name).getAttribute("aria-invalid"), `${name} ${typed} marked`).toBe(stored.includes(typed) ? null : "true");
+      expect(field(name).getAttribute("aria-invalid"), `${name} ${typed} marked`).toBe((stored as readonly string[]).includes(typed) ? null : "true");
     }
   });
 
