@@ -1,9 +1,9 @@
 // Home and Capture in Chromium against the stand-in: the default widgets of
 // a fresh account, adding a board snapshot, a title-bar drag that survives a
 // reload and shows in a second browser, removing with Undo, a pinned note's
-// checkbox reaching the stand-in, the phone's Move up, and Capture's
-// prefilled task and saved note with its [[ completion. Screenshots land in
-// test-results/home-shots.
+// checkbox reaching the stand-in, the phone's Move up, What next and the
+// weekly boss with ADHD mode on, and Capture's prefilled task and saved note
+// with its [[ completion. Screenshots land in test-results/home-shots.
 import { existsSync, mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
@@ -202,6 +202,76 @@ describe("home", () => {
         "the ticked box at the stand-in",
       );
       await page.screenshot({ path: join(SHOTS, "pinned.png"), fullPage: true });
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  it("shows What next with ADHD mode on and picks, changes and clears the boss", async () => {
+    const account = await newAccount();
+    const cells = [
+      ...Object.entries({ enabled: true, epoch: 1 }).map(([f, v]) => ({ t: "setting", id: "adhd", f, v })),
+      ...[
+        ["plan", { title: "Plan the move", effort: "l", priority: 3 }],
+        ["plan-a", { title: "Book the van", parent_id: "plan" }],
+        ["plan-b", { title: "Pack the books", parent_id: "plan" }],
+        ["report", { title: "Write the report", effort: "xl", priority: 1 }],
+        ["milk", { title: "Buy milk", effort: "s", priority: 2 }],
+      ].flatMap(([id, fields]) =>
+        Object.entries({ description: "", project_id: null, priority: 4, done: false, order: `a${id as string}`, created_at: 1, deleted_at: null, ...(fields as object) }).map(
+          ([f, v]) => ({ t: "task", id: id as string, f, v }),
+        ),
+      ),
+    ];
+    await fixture.server.control("POST", "write", { account, cells });
+    const bossWeeks = async () => {
+      const { cells: all } = await fixture.server.control<{ cells: { t: string; id: string; f: string; v: unknown }[] }>("GET", `cells?account=${account}`);
+      return Object.fromEntries(all.filter((c) => c.t === "task" && c.f === "boss_week" && c.v !== null).map((c) => [c.id, c.v]));
+    };
+    const ctx = await context(account);
+    try {
+      const { page, errors } = await open(ctx, "/home");
+      // With ADHD mode on, the fourth default shows: the suggestions, the small task first for half an hour.
+      const next = widget(page, "next");
+      await next.getByRole("heading", { name: "What next?" }).waitFor();
+      expect(await page.locator("main section.home-widget").count()).toBe(4);
+      const rows = next.locator("[data-next-task]");
+      await rows.first().waitFor();
+      await expect(rows.evaluateAll((list) => list.map((e) => e.getAttribute("data-next-task")))).resolves.toEqual(["milk", "plan-a", "plan-b", "report", "plan"]);
+      await expect(rows.first().innerText()).resolves.toContain("Inbox · fits 30 min · P2 · you said medium energy");
+
+      await page.getByRole("button", { name: "Add widget" }).first().click();
+      await page.getByRole("menuitem", { name: "Quests & boss" }).click();
+      const quests = widget(page, "quests");
+      const picker = quests.getByRole("group", { name: "Pick a boss" });
+      await picker.waitFor();
+      await expect(picker.getByRole("button").evaluateAll((list) => list.map((e) => (e as HTMLElement).innerText.replace(/\s+/g, " ")))).resolves.toEqual([
+        "Plan the move L · 2 subtasks",
+        "Write the report XL",
+      ]);
+      await picker.getByRole("button", { name: /Plan the move/ }).click();
+      await quests.getByText("Boss: Plan the move").waitFor();
+      await quests.getByText("2 of 2 HP left · 0 hits").waitFor();
+      await until(bossWeeks, (w) => Object.keys(w).join() === "plan", "the boss at the stand-in");
+      await page.screenshot({ path: join(SHOTS, "boss.png"), fullPage: true });
+      await page.locator(".ui-toast", { hasText: "Boss picked" }).getByRole("button", { name: "Undo" }).click();
+      await picker.waitFor();
+      await until(bossWeeks, (w) => Object.keys(w).length === 0, "no boss at the stand-in");
+
+      await picker.getByRole("button", { name: /Plan the move/ }).click();
+      await quests.getByRole("button", { name: "Change boss…" }).click();
+      await expect(picker.getByRole("button", { name: /Plan the move/ }).count()).resolves.toBe(0);
+      await picker.getByRole("button", { name: /Write the report/ }).click();
+      await quests.getByText("Boss: Write the report").waitFor();
+      await quests.getByText("No subtasks — finish it to win").waitFor();
+      await until(bossWeeks, (w) => Object.keys(w).join() === "report", "the changed boss at the stand-in");
+
+      await quests.getByRole("button", { name: "Clear boss" }).click();
+      await picker.waitFor();
+      await until(bossWeeks, (w) => Object.keys(w).length === 0, "the boss cleared at the stand-in");
+      await page.locator(".ui-toast", { hasText: "Boss cleared" }).getByRole("button", { name: "Undo" }).click();
+      await quests.getByText("Boss: Write the report").waitFor();
       expect(errors).toEqual([]);
     } finally {
       await ctx.close();

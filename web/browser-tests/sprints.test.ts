@@ -1,7 +1,8 @@
 // Sprints in Chromium against the stand-in, on a fixed clock (Wednesday
 // 11 June 2025): "New sprint" makes Sprint 1 on the cadence, a card dropped
 // on its chip is planned in it (and wears its badge), the panel counts the days left and what
-// fits, the work hours setting changes that, and completing the sprint
+// fits, "Change in Settings" lands on the sprint length, the work hours
+// setting changes what fits, and completing the sprint
 // makes the next one with an undoable toast; the closed one reopens.
 import { existsSync, mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
@@ -61,6 +62,10 @@ describe("sprints", () => {
       expect(await chip.getAttribute("title")).toBe("Jun 9 – Jun 22. Drop a card here to plan it in this sprint.");
       const panel = page.getByRole("region", { name: "Sprint" });
       await panel.getByText("12 days left").waitFor();
+      await panel.getByRole("button", { name: "Jun 9 – Jun 22" }).click();
+      expect(await panel.getByLabel("End date").inputValue()).toBe("2025-06-22");
+      await page.screenshot({ path: join(SHOTS, "sprint-dates.png") });
+      await panel.getByRole("button", { name: "Done" }).click();
 
       await bar.getByRole("button", { name: "All", exact: true }).click();
       await dragTo(page, card("Water plants"), chip);
@@ -71,7 +76,13 @@ describe("sprints", () => {
       await page.screenshot({ path: join(SHOTS, "sprint-panel.png") });
       await panel.getByText(/^This project 1 pt · all projects 1 pt · fits ~72 pts$/).waitFor();
 
-      await page.goto(fixture.server.origin + "/settings?section=boards");
+      await bar.getByRole("button", { name: "Sprint settings" }).click();
+      await page.getByText("Sprints are the same for all projects: 2 weeks from Monday ·").waitFor();
+      await page.getByRole("link", { name: "Change in Settings" }).click();
+      const length = page.locator("#settings-sprint-length.is-ringing");
+      await length.waitFor();
+      expect(await length.getByRole("radio", { name: "2 wk" }).getAttribute("aria-checked")).toBe("true");
+      await page.screenshot({ path: join(SHOTS, "sprint-settings.png") });
       const hours = page.locator("#settings-work-hours");
       await hours.getByRole("radio", { name: "Custom" }).click();
       const field = hours.getByRole("spinbutton", { name: "Work hours a day" });

@@ -8,6 +8,7 @@ describe("telling a failed page load from a page fault", () => {
     ["error loading dynamically imported module", true],
     ["Loading chunk 7 failed.", true],
     ["LOADING CHUNK 3 FAILED", true],
+    ["Unable to preload CSS for /assets/GraphPage-abc.css", true],
     ["Cannot read properties of undefined (reading 'title')", false],
     ["", false],
   ])("%s", (message, chunk) => {

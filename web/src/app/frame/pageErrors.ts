@@ -1,7 +1,9 @@
 // Telling a page that failed to load its code from one that failed while
 // rendering, and where page failures are reported.
 
-const CHUNK_FAILURE = /dynamically imported module|Importing a module script failed|error loading dynamically imported|ChunkLoadError|Loading chunk/i;
+// A page with its own style sheet fails offline on the sheet first, with the
+// bundler's "Unable to preload CSS" rather than the browser's import error.
+const CHUNK_FAILURE = /dynamically imported module|Importing a module script failed|error loading dynamically imported|ChunkLoadError|Loading chunk|Unable to preload CSS/i;
 
 /** Whether the error says that a page's module could not be fetched. */
 export function isChunkLoadError(error: unknown): boolean {

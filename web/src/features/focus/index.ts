@@ -8,3 +8,4 @@ export { openWhatNext } from "./components/focusStore";
 export { justFiveMinutes } from "./model/actions";
 export { NotifyRow } from "./components/NotifyRow";
 export const loadFocusPage = () => import("./pages/FocusPage");
+export { whatNextSuggestions, type Suggestion } from "./components/useRanking";

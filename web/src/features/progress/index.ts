@@ -21,6 +21,8 @@ export * from "./model/texts";
 export { xpSnapshot, xpDiff, noXpReason } from "./model/feedback";
 export { turnAdhdOn, turnAdhdOff, resetProgress } from "./model/adhdMode";
 export { lockQuests, setBoss } from "./model/writes";
+export { bossCandidates, type BossCandidate } from "./model/boss";
+export { weekStartDate } from "./model/streak";
 export { confettiBurst, coinBurst } from "./components/bursts";
 export { finishChime, levelChime } from "./components/chimes";
 export { register as registerProgress } from "./register";

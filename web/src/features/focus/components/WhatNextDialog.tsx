@@ -9,10 +9,8 @@ import { toast } from "../../../ui/toast";
 import { openTask, projectTables, titleOf } from "../../tasks";
 import { justFiveMinutes } from "../model/actions";
 import { ENERGIES, ENERGY_LABELS, MINUTE_CHOICES, MINUTE_LABELS, readWhatNext, writeWhatNext, type WhatNextOptions } from "../model/prefs";
-import { candidateTasks, suggestionReasons, whatNextRanking } from "../model/ranking";
-import { currentSession } from "../model/timer";
-import { sessionsOf } from "./useTimer";
-import { rankingContext } from "./useRanking";
+import { suggestionReasons } from "../model/ranking";
+import { rankedForWhatNext, rankingContext } from "./useRanking";
 import "./WhatNextDialog.css";
 
 const RESTS = ["That’s okay. Resting is part of it.", "Fair enough — come back when you’re ready.", "No pressure. Maybe a glass of water?"];
@@ -22,12 +20,7 @@ export function WhatNextDialog({ onClose }: { onClose: () => void }) {
   const [options, setOptions] = useState<WhatNextOptions>(readWhatNext);
   const [index, setIndex] = useState(0);
   const context = rankingContext(engine, options);
-  const running = currentSession(sessionsOf(engine));
-  const runningTask = running && running.kind !== "break" ? running.taskId : null;
-  const ranked = whatNextRanking(
-    candidateTasks(engine, context.today).filter((t) => t.id !== runningTask),
-    context,
-  );
+  const ranked = rankedForWhatNext(engine, context);
   const at = ranked.length > 0 ? index % ranked.length : 0;
   const task = ranked[at];
   const caption = index === 0 ? "Try this" : at === 0 ? "Back to the top of the list" : "Or this";

@@ -12,7 +12,7 @@ import { HOME_ID, isGameWidget, readWidgets, saveHomeWidgets, withHiddenWidgets,
 import { LayoutSaver } from "../model/saver";
 
 /** Widgets this build can draw; others stay stored but unshown. */
-const DRAWN: ReadonlySet<WidgetType> = new Set(["note", "tasks", "agenda", "board", "progress", "quests", "streak", "recap"]);
+const DRAWN: ReadonlySet<WidgetType> = new Set(["note", "tasks", "agenda", "board", "progress", "next", "quests", "streak", "recap"]);
 
 export function isShown(w: Pick<Widget, "type">, adhd: boolean): boolean {
   return DRAWN.has(w.type) && (adhd || !isGameWidget(w));

@@ -18,6 +18,7 @@ import type { WidgetContext } from "../components/WidgetShell";
 import { AgendaWidget } from "../components/widgets/AgendaWidget";
 import { BoardWidget } from "../components/widgets/BoardWidget";
 import { ProgressWidget, QuestsWidget, RecapWidget, StreakWidget } from "../components/widgets/GameWidgets";
+import { NextWidget } from "../components/widgets/NextWidget";
 import { NoteWidget } from "../components/widgets/NoteWidget";
 import { TasksWidget } from "../components/widgets/TasksWidget";
 import { addWidget, CATALOGUE, isGameWidget, newWidget, newWidgetId, readingOrder, removeWidget, shiftWidget, updateWidgetConfig, type Widget, type WidgetType } from "../model/layout";
@@ -29,6 +30,7 @@ const VIEWS: Partial<Record<WidgetType, (props: { ctx: WidgetContext }) => React
   board: BoardWidget,
   note: NoteWidget,
   progress: ProgressWidget,
+  next: NextWidget,
   quests: QuestsWidget,
   streak: StreakWidget,
   recap: RecapWidget,

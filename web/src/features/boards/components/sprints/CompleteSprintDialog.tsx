@@ -6,7 +6,7 @@ import { Button } from "../../../../ui/Button";
 import { Checkbox } from "../../../../ui/Checkbox";
 import { Dialog, DialogBody, DialogFooter, DialogHeader } from "../../../../ui/Dialog";
 import { Icon } from "../../../../ui/Icon";
-import { Input } from "../../../../ui/Input";
+import { Input, Select } from "../../../../ui/Input";
 import { EFFORT_LABELS, activeProjects, settleAction, type Task } from "../../../tasks";
 import { completeSprint, planCompletion, type CompletionPlan, type Rollover } from "../../model/sprints/completion";
 import type { Sprint } from "../../model/sprints/record";
@@ -84,14 +84,16 @@ export function CompleteSprintDialog({ engine, sprint, today, onClose, onDone }:
                 {open.map((t) => (
                   <li key={t.id}>
                     {t.title || "Untitled"} {size(t)}{" "}
-                    <select
+                    <Select
+                      size="sm"
+                      className="sprint-complete__move"
                       aria-label={`Where “${t.title || "Untitled"}” goes`}
                       value={plan.moves.get(t.id)}
                       onChange={(e) => setMoves(new Map([...moves, [t.id, e.target.value as Rollover]]))}
                     >
                       <option value="next">→ {next.name}</option>
                       <option value="backlog">→ Backlog</option>
-                    </select>
+                    </Select>
                   </li>
                 ))}
               </ul>
@@ -105,7 +107,9 @@ export function CompleteSprintDialog({ engine, sprint, today, onClose, onDone }:
         {plan.unfinished.length > 0 && (
           <label className="sprint-complete__row">
             Unfinished tickets go to{" "}
-            <select
+            <Select
+              size="sm"
+              className="sprint-complete__move"
               value={rollover}
               onChange={(e) => {
                 setRollover(e.target.value as Rollover);
@@ -114,7 +118,7 @@ export function CompleteSprintDialog({ engine, sprint, today, onClose, onDone }:
             >
               <option value="next">{next.name}</option>
               <option value="backlog">Backlog</option>
-            </select>
+            </Select>
             {toNext > 0 && toBacklog > 0 && <span className="sprint-panel__muted">{` ${toNext} to ${next.name}, ${toBacklog} to the backlog`}</span>}
           </label>
         )}

@@ -4,6 +4,7 @@ import { useState } from "react";
 import { Link } from "react-router";
 import type { RecordEngine } from "../../../../core/data/engine";
 import { Button } from "../../../../ui/Button";
+import { DateInput } from "../../../../ui/DateInput";
 import { Input } from "../../../../ui/Input";
 import { Menu } from "../../../../ui/Menu";
 import { Popover } from "../../../../ui/Popover";
@@ -15,6 +16,10 @@ import { deleteSprint, reopenSprint, startSprintNow, updateSprint } from "../../
 import { isOpen, type Sprint } from "../../model/sprints/record";
 import { tasksOfSprint } from "../../model/sprints/tickets";
 import { sprintDates, sprintState } from "../../model/sprints/texts";
+
+// The years sprint dates are kept in; the fields refuse typed dates outside them.
+const FIRST_DAY = "2000-01-01";
+const LAST_DAY = "2099-12-31";
 
 export interface SprintPanelProps {
   engine: RecordEngine;
@@ -146,11 +151,11 @@ function OpenPanel({ engine, boardId, sprint, today, anyRunning, onPick, onCompl
         <div className="sprint-panel__date-edit">
           <label>
             Start date{" "}
-            <input type="date" value={sprint.start} max={sprint.end} onChange={(e) => settleAction(updateSprint(engine, sprint, { start: e.target.value }), "change the dates")} />
+            <DateInput size="sm" value={sprint.start} min={FIRST_DAY} max={sprint.end} onCommit={(start) => settleAction(updateSprint(engine, sprint, { start }), "change the dates")} />
           </label>
           <label>
             End date{" "}
-            <input type="date" value={sprint.end} min={sprint.start} onChange={(e) => settleAction(updateSprint(engine, sprint, { end: e.target.value }), "change the dates")} />
+            <DateInput size="sm" value={sprint.end} min={sprint.start} max={LAST_DAY} onCommit={(end) => settleAction(updateSprint(engine, sprint, { end }), "change the dates")} />
           </label>
           <Button size="sm" onClick={() => setEditingDates(false)}>
             Done

@@ -1,13 +1,24 @@
 // The game's widgets, shown while ADHD mode is on: progress, today's quests
 // with the weekly boss, the weekly streak and the weekly recap. The rules
 // and figures are the game's; these only lay them out.
-import { Link } from "react-router";
+import { useEffect, useState } from "react";
 import { addDays } from "../../../../lib/dates/calendar";
 import { CoinCount, ProgressBar, ProgressRing } from "../../../../ui/charts";
 import { Field, Select } from "../../../../ui/Input";
 import { gameWeekStart, plural, useGameData, useLedger, weeklyRecap } from "../../../progress";
 import { WidgetShell, type WidgetContext } from "../WidgetShell";
+import { comebackNote, comebackOfWeek } from "../../model/comeback";
+import { BossSection } from "./BossSection";
 import "./widgets.css";
+
+/** Re-renders every `ms`: the quests' day can turn while the page is open. */
+function useTick(ms: number): void {
+  const [, setTick] = useState(0);
+  useEffect(() => {
+    const timer = setInterval(() => setTick((n) => n + 1), ms);
+    return () => clearInterval(timer);
+  }, [ms]);
+}
 
 export function ProgressWidget({ ctx }: { ctx: WidgetContext }) {
   const { ledger } = useLedger();
@@ -43,11 +54,11 @@ export function ProgressWidget({ ctx }: { ctx: WidgetContext }) {
 }
 
 export function QuestsWidget({ ctx }: { ctx: WidgetContext }) {
-  const { ledger, settings } = useLedger();
+  const { engine, ledger, settings } = useLedger();
+  useTick(30_000);
   const won = ledger.quests.filter((q) => q.done).reduce((n, q) => n + q.coins, 0);
   const total = ledger.quests.reduce((n, q) => n + q.coins, 0);
   const all = ledger.quests.length > 0 && ledger.quests.every((q) => q.done);
-  const boss = ledger.boss;
   return (
     <WidgetShell ctx={ctx} title="Today’s quests" link="/progress" settings={null}>
       <div className="home-game">
@@ -68,24 +79,7 @@ export function QuestsWidget({ ctx }: { ctx: WidgetContext }) {
             {ledger.quests.length > 0 && <div className="home-widget__muted">{all ? `All three done! +${won} 🪙` : `${won} of ${total} 🪙 won today`}</div>}
           </>
         )}
-        <div>
-          {boss ? (
-            <>
-              <div className="home-game__level">Boss: {boss.task.title.trim() === "" ? "Untitled" : boss.task.title}</div>
-              <div className="home-widget__muted">
-                {boss.beaten
-                  ? "Defeated! +50 🪙"
-                  : boss.hp.total === 0
-                    ? "No subtasks — finish it to win"
-                    : `${boss.hp.total - boss.hp.done} of ${boss.hp.total} HP left · ${plural(boss.hp.done, "hit")}`}
-              </div>
-            </>
-          ) : (
-            <Link to="/progress" className="home-widget__more">
-              Pick a boss
-            </Link>
-          )}
-        </div>
+        <BossSection engine={engine} ledger={ledger} />
       </div>
     </WidgetShell>
   );
@@ -94,6 +88,7 @@ export function QuestsWidget({ ctx }: { ctx: WidgetContext }) {
 export function StreakWidget({ ctx }: { ctx: WidgetContext }) {
   const { ledger } = useLedger();
   const streak = ledger.streak;
+  const comeback = streak ? comebackOfWeek(ledger.bonuses, streak.thisWeek.start) : null;
   return (
     <WidgetShell ctx={ctx} title="Weekly streak" link="/progress" settings={null}>
       {streak ? (
@@ -104,6 +99,7 @@ export function StreakWidget({ ctx }: { ctx: WidgetContext }) {
           <ProgressBar value={streak.thisWeek.activeDays} max={streak.need} label="Active days this week" />
           <div className="home-widget__muted">{streak.weeks === 0 ? "This week can start a streak." : `Streak: ${plural(streak.weeks, "week")}`}</div>
           {streak.thisWeek.frozen && <div className="home-widget__muted">A freeze covers this week.</div>}
+          {comeback && <div className="home-widget__muted">{comebackNote(comeback)}</div>}
         </div>
       ) : (
         <p className="home-widget__muted">This week can start a streak.</p>

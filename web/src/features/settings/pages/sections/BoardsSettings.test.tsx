@@ -8,22 +8,26 @@ import { EngineContext } from "../../../../bindings/engineContext";
 import { boardSettingsSection } from "../../../boards";
 import { adhdSection } from "../../../progress";
 import { boardColumns } from "../../../tasks";
+import { RowTargetContext, type RowTarget } from "../../components/rowContext";
 import BoardsSettings from "./BoardsSettings";
 
 const settle = () => act(() => new Promise((r) => setTimeout(r, 300)));
 const row = (id: string) => within(document.getElementById(`settings-${id}`)!);
 const names = (engine: RecordEngine) => boardSettingsSection.get(engine).defaultColumns.map((c) => `${c.name}:${c.kind}`);
 
-async function setup() {
+async function setup(target: RowTarget = { id: null, serial: "" }) {
   const engine = await RecordEngine.open(new MemoryStore(), offlineTransport, DEVICE);
   render(
     <EngineContext.Provider value={engine}>
-      <BoardsSettings />
+      <RowTargetContext.Provider value={target}>
+        <BoardsSettings />
+      </RowTargetContext.Provider>
     </EngineContext.Provider>,
   );
-  fireEvent.click(screen.getByRole("button", { name: "More options" }));
+  if (target.id === null) fireEvent.click(screen.getByRole("button", { name: "More options" }));
   return engine;
 }
+const checked = (id: string) => row(id).getAllByRole("radio").filter((r) => r.getAttribute("aria-checked") === "true").map((r) => r.textContent);
 
 afterEach(cleanup);
 
@@ -133,5 +137,76 @@ describe("Boards settings", () => {
     fireEvent.click(hours.getByRole("radio", { name: "Auto" }));
     await settle();
     expect(adhdSection.get(engine).capacityHours).toBe(0);
+  });
+
+  it("picks a sprint length in whole weeks, or Custom days from 1 to 365", async () => {
+    const engine = await setup();
+    const length = () => boardSettingsSection.get(engine).sprintLengthDays;
+    expect(checked("sprint-length")).toEqual(["2 wk"]);
+    fireEvent.click(row("sprint-length").getByRole("radio", { name: "4 wk" }));
+    await settle();
+    expect(length()).toBe(28);
+    expect(row("sprint-length").getByText("Saved")).toBeTruthy();
+    // Custom opens the field on the stored length without changing it.
+    fireEvent.click(row("sprint-length").getByRole("radio", { name: "Custom" }));
+    await settle();
+    const days = row("sprint-length").getByRole("spinbutton", { name: "Sprint length in days" }) as HTMLInputElement;
+    expect([days.value, length()]).toEqual(["28", 28]);
+    for (const [typed, stored] of [["10", 10], ["0", 10], ["366", 10], ["2.5", 10], ["365", 365], ["1", 1]] as const) {
+      fireEvent.change(days, { target: { value: typed } });
+      await settle();
+      expect(length(), `after typing ${typed}`).toBe(stored);
+    }
+    // Typing a whole-week length keeps Custom open rather than jumping away from the field.
+    fireEvent.change(days, { target: { value: "14" } });
+    await settle();
+    expect([length(), checked("sprint-length")]).toEqual([14, ["Custom"]]);
+    fireEvent.click(row("sprint-length").getByRole("radio", { name: "1 wk" }));
+    await settle();
+    expect([length(), checked("sprint-length")]).toEqual([7, ["1 wk"]]);
+    expect(row("sprint-length").queryByRole("spinbutton")).toBeNull();
+  });
+
+  it("shows a stored length that isn't whole weeks as Custom, also when it arrives from elsewhere", async () => {
+    const engine = await setup();
+    await act(() => boardSettingsSection.set(engine, { sprintLengthDays: 10 }));
+    await settle();
+    expect(checked("sprint-length")).toEqual(["Custom"]);
+    expect((row("sprint-length").getByRole("spinbutton", { name: "Sprint length in days" }) as HTMLInputElement).value).toBe("10");
+    await act(() => boardSettingsSection.set(engine, { sprintLengthDays: 21 }));
+    await settle();
+    expect(checked("sprint-length")).toEqual(["3 wk"]);
+  });
+
+  it("stores the start weekday, automatic creation and where unfinished tickets go, each resettable", async () => {
+    const engine = await setup();
+    const start = row("sprint-start").getByRole("combobox", { name: "Sprints start on" }) as HTMLSelectElement;
+    expect([...start.options].map((o) => o.text)).toEqual(["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"]);
+    expect(start.value).toBe("1");
+    fireEvent.change(start, { target: { value: "5" } });
+    const auto = row("sprint-auto").getByRole("switch", { name: "Start it automatically when one ends" });
+    expect(auto.getAttribute("aria-checked")).toBe("true");
+    fireEvent.click(auto);
+    expect(checked("sprint-rollover")).toEqual(["Move to next sprint"]);
+    fireEvent.click(row("sprint-rollover").getByRole("radio", { name: "Back to backlog" }));
+    await settle();
+    expect(boardSettingsSection.get(engine)).toMatchObject({ sprintStartWeekday: 5, sprintAutoCreate: false, sprintRollover: "backlog" });
+    expect([start.value, auto.getAttribute("aria-checked"), checked("sprint-rollover")]).toEqual(["5", "false", ["Back to backlog"]]);
+
+    fireEvent.click(screen.getByRole("button", { name: "Unfinished tickets options" }));
+    await act(async () => {
+      fireEvent.click(await screen.findByRole("menuitem", { name: /Reset to default/ }));
+      await new Promise((r) => setTimeout(r, 300));
+    });
+    expect(boardSettingsSection.get(engine)).toMatchObject({ sprintStartWeekday: 5, sprintAutoCreate: false, sprintRollover: "next" });
+  });
+
+  it("lands a link to the sprint length on its row: rung and focused", async () => {
+    await setup({ id: "sprint-length", serial: "k1" });
+    const length = document.getElementById("settings-sprint-length")!;
+    expect(length.className).toContain("is-ringing");
+    await settle();
+    expect(length.contains(document.activeElement)).toBe(true);
+    expect(document.activeElement?.textContent).toBe("1 wk");
   });
 });

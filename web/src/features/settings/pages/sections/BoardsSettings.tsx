@@ -1,8 +1,12 @@
-// Boards: what cards show besides their title, the hours of work a sprint
-// plans with and, under more options, the columns new boards start with.
+// Boards: what cards show besides their title, the cadence all projects'
+// sprints share and the hours of work they plan with, and under more options
+// the columns new boards start with and where unfinished tickets go.
 import { useEngineRecords } from "../../../../bindings/engineContext";
 import { useSettings } from "../../../../bindings/settings";
 import { Checkbox } from "../../../../ui/Checkbox";
+import { Select } from "../../../../ui/Input";
+import { Segmented } from "../../../../ui/Segmented";
+import { Switch } from "../../../../ui/Switch";
 import { BUILT_IN_COLUMNS } from "../../../tasks";
 import { CARD_FIELDS, CARD_FIELD_LABELS, boardSettingsSection, setDefaultColumns, type CardField } from "../../../boards";
 import { adhdSection } from "../../../progress";
@@ -10,7 +14,10 @@ import { AutoCustom } from "../../components/NumberSetting";
 import { MoreOptions, SettingRow, SettingsGroup } from "../../components/SettingRow";
 import { rowFields } from "../../components/rowFields";
 import { DefaultColumnsEditor } from "./DefaultColumnsEditor";
+import { SprintLengthSetting } from "./SprintLengthSetting";
 import "./BoardsSettings.css";
+
+const WEEKDAYS = ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"];
 
 /** The chosen fields with one switched, kept in their fixed order. */
 function toggled(chosen: readonly CardField[], field: CardField, on: boolean): CardField[] {
@@ -38,6 +45,24 @@ export default function BoardsSettings() {
         </SettingRow>
       </SettingsGroup>
       <SettingsGroup title="Sprints">
+        <SettingRow id="sprint-length" {...rowFields(boardSettingsSection, values, set, "sprint-length")}>
+          <SprintLengthSetting value={values.sprintLengthDays} onChange={(sprintLengthDays) => set({ sprintLengthDays })} />
+        </SettingRow>
+        <SettingRow id="sprint-start" {...rowFields(boardSettingsSection, values, set, "sprint-start")}>
+          <Select aria-label="Sprints start on" value={values.sprintStartWeekday} onChange={(e) => set({ sprintStartWeekday: Number(e.target.value) })}>
+            {WEEKDAYS.map((day, i) => (
+              <option key={day} value={i}>
+                {day}
+              </option>
+            ))}
+          </Select>
+        </SettingRow>
+        <SettingRow id="sprint-auto" {...rowFields(boardSettingsSection, values, set, "sprint-auto")}>
+          <Switch checked={values.sprintAutoCreate} onChange={(on) => set({ sprintAutoCreate: on })} label="Start it automatically when one ends" />
+        </SettingRow>
+        <p className="settings-note boards-settings__sprint-note">
+          Sprints are the same for all projects. A new length or start day applies from the next new sprint; existing sprints keep their dates.
+        </p>
         <SettingRow id="work-hours" {...rowFields(adhdSection, adhd, setAdhd, "work-hours")}>
           <AutoCustom
             label="Work hours a day"
@@ -59,6 +84,20 @@ export default function BoardsSettings() {
             onReset={() => void setDefaultColumns(engine, BUILT_IN_COLUMNS)}
           >
             <DefaultColumnsEditor columns={values.defaultColumns} />
+          </SettingRow>
+        </SettingsGroup>
+        <SettingsGroup title="Completing a sprint">
+          <SettingRow id="sprint-rollover" {...rowFields(boardSettingsSection, values, set, "sprint-rollover")}>
+            <Segmented<"next" | "backlog">
+              size="sm"
+              label="Unfinished tickets"
+              value={values.sprintRollover}
+              onChange={(sprintRollover) => set({ sprintRollover })}
+              options={[
+                { value: "next", label: "Move to next sprint" },
+                { value: "backlog", label: "Back to backlog" },
+              ]}
+            />
           </SettingRow>
         </SettingsGroup>
       </MoreOptions>
