@@ -53,6 +53,15 @@ export default function CapturePage() {
   const [hiddenAt, setHiddenAt] = useState<number | null>(null);
   const [pendingCaret, setPendingCaret] = useState<number | null>(null);
   const box = useRef<HTMLTextAreaElement>(null);
+  // The box takes the focus when the page opens, once: the frame can hide and
+  // show the page again (a drawer opening), and the focus must not jump back
+  // behind the drawer then.
+  const focusedOnce = useRef(false);
+  useLayoutEffect(() => {
+    if (focusedOnce.current) return;
+    focusedOnce.current = true;
+    box.current?.focus();
+  }, []);
 
   useLayoutEffect(() => {
     if (pendingCaret === null || !box.current) return;
@@ -217,7 +226,6 @@ export default function CapturePage() {
           className="capture-box__text"
           aria-label={kind === "task" ? "New task" : "New note"}
           placeholder={kind === "task" ? TASK_PLACEHOLDER : NOTE_PLACEHOLDER}
-          autoFocus
           value={text}
           rows={kind === "task" ? 3 : 10}
           onChange={(e) => {
