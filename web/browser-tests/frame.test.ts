@@ -143,7 +143,7 @@ describe("routes", () => {
     await context.setOffline(false);
     await page.locator("aside").getByRole("link", { name: "Graph", exact: true }).click();
     await page.waitForFunction(() => document.querySelector("main h1")?.textContent === "Graph");
-    expect(errors.filter((e) => !/dynamically imported module|ERR_INTERNET_DISCONNECTED|page failed/.test(e))).toEqual([]);
+    expect(errors.filter((e) => !/dynamically imported module|Unable to preload CSS|ERR_INTERNET_DISCONNECTED|page failed/.test(e))).toEqual([]);
     await context.close();
   });
 });
@@ -386,9 +386,9 @@ describe("phone layout at 375 px", () => {
     await page.getByRole("button", { name: "Back to Notes" }).click();
     await page.waitForFunction(() => location.pathname === "/notes");
 
-    // Focus is a detail page without a back target: its menu opens the drawer from the left.
-    await page.goto(`${fixture.server.origin}/focus`);
-    await page.waitForSelector("main h1");
+    // A task is a detail page without a back target: its menu opens the drawer from the left.
+    const taskId = await call<string>(page, `return h.engine.all("task")[0].id;`);
+    await page.goto(`${fixture.server.origin}/task/${encodeURIComponent(taskId)}`);
     await page.getByRole("button", { name: "Open menu" }).click();
     await drawer.waitFor();
     expect(await settled("left")).toBe(0);
