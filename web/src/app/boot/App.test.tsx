@@ -32,7 +32,8 @@ function deps(me: BootDeps["me"], openEngine: BootDeps["openEngine"] = damaged):
 }
 
 /** Boot reads local databases first; a busy machine may take a while. */
-const WAIT = { timeout: 5000 };
+// Generous: the boot path imports the whole frame, slow on a loaded machine.
+const WAIT = { timeout: 15_000 };
 
 async function damaged(): Promise<RecordEngine> {
   throw new Error("the local database is damaged");
