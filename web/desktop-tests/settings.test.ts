@@ -24,7 +24,11 @@ describe("settings in the desktop app", () => {
     await app.waitFor("document.querySelector(\"a[href='/inbox']\")");
     const go = (path: string) => app.run(`history.pushState(null, "", ${JSON.stringify(path)}); dispatchEvent(new PopStateEvent("popstate"));`);
 
+    // The window opens on its file name and is sent on to the start page; going
+    // elsewhere before that would be undone by the redirect.
+    await app.waitFor(`location.pathname !== "/" && location.pathname !== "/index.html"`);
     await go("/settings?section=account");
+    await app.waitFor(`location.pathname === "/settings"`);
     await app.waitFor(`!!document.getElementById("settings-devices")`, 30_000);
     expect(await app.execute<boolean>(`return !!document.getElementById("settings-pair")`)).toBe(false);
     expect(await app.execute<boolean>(`return document.body.textContent.includes("Pair a desktop app")`)).toBe(false);
