@@ -1,6 +1,6 @@
 // What a source reader gives the engine, and what it says it left out or
 // changed on the way.
-import { cyrb53Hex } from "./read/cyrb53";
+import { cyrb53Hex } from "../../../lib/cyrb53";
 
 export type ImportSourceId = "todoist" | "ticktick" | "google-tasks" | "notion" | "obsidian";
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { cyrb53, cyrb53Hex } from "./cyrb53";
+import { cyrb53, cyrb53Hex } from "../../../../lib/cyrb53";
 import { orderTasksParentsFirst } from "./parentsFirst";
 
 const t = (key: string, parentKey: string | null = null) => ({ key, parentKey });
