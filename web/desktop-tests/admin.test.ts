@@ -1,7 +1,7 @@
 // The owner's console is on the web only: the owner's desktop app offers no
 // admin entry, and /admin explains where to find it.
 import { describe, expect, it } from "vitest";
-import { Computer, bootState, pastSetup, useDesktopRig } from "./app";
+import { Computer, bootState, pastSetup, useDesktopRig, openPage } from "./app";
 
 const rig = useDesktopRig();
 
@@ -26,7 +26,7 @@ describe("admin in the desktop app", () => {
     await app.waitFor("document.body.innerText.includes('Synced')");
     expect(await app.execute("return [...document.querySelectorAll('aside a')].some((a) => a.textContent.trim() === 'Admin')")).toBe(false);
 
-    await app.run("window.history.pushState({}, '', '/admin'); window.dispatchEvent(new PopStateEvent('popstate'));");
+    await openPage(app, "/admin");
     await app.waitFor("document.body.innerText.includes('Admin is on the web')");
     expect(await app.execute<string>("return document.querySelector('main').innerText")).toContain(
       "For safety, the admin pages only open in Hollyvane on the web, after a fresh Google sign-in.",

@@ -3,7 +3,7 @@
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
-import { Computer, bootState, pastSetup, useDesktopRig } from "./app";
+import { Computer, bootState, pastSetup, useDesktopRig, openPage } from "./app";
 
 const rig = useDesktopRig();
 
@@ -24,7 +24,7 @@ describe("account export on the desktop", () => {
     await app.close();
     app = await computer.launch();
     await bootState(app, "ready");
-    await app.run("window.history.pushState({}, '', '/settings?section=account'); window.dispatchEvent(new PopStateEvent('popstate'));");
+    await openPage(app, "/settings?section=account");
     await app.waitFor("[...document.querySelectorAll('button')].some((b) => b.textContent.trim() === 'Export your data')");
     await app.run("[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Export your data').click();");
     await app.waitFor("document.body.innerText.includes('Saved to your Downloads folder')", 60_000);

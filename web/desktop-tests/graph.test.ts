@@ -1,7 +1,7 @@
 // The graph in the desktop executable: from the app's own scheme the
 // layout runs in the graph-layout worker and the page reaches "ready".
 import { describe, expect, it } from "vitest";
-import { Computer, bootState, pastSetup, useDesktopRig } from "./app";
+import { Computer, bootState, pastSetup, useDesktopRig, openPage } from "./app";
 
 const rig = useDesktopRig();
 
@@ -27,8 +27,8 @@ describe("the graph in the desktop app", () => {
       await bodies.append(b, "[[Alpha]]");
     `);
     expect(await app.execute<string>("return location.origin")).toMatch(/^hollyvane:/);
-    await app.run("window.history.pushState({}, '', '/graph?view=network'); window.dispatchEvent(new PopStateEvent('popstate'));");
-    await app.waitFor("document.querySelector('[data-graph-state]')?.dataset.graphState === 'ready'");
+    await openPage(app, "/graph?view=network");
+    await app.waitFor("document.querySelector('[data-graph-state]')?.dataset.graphState === 'ready'", 30_000);
     expect(await app.execute<string>("return document.querySelector('[data-graph-state]').dataset.layoutRuns")).toBe("worker");
     await app.close();
   });

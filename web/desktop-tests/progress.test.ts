@@ -2,7 +2,7 @@
 // page turns it on, shows the first level, and the navigation gains its
 // "Progress" item; the shop holds the starter rewards.
 import { describe, expect, it } from "vitest";
-import { Computer, bootState, pastSetup, useDesktopRig } from "./app";
+import { Computer, bootState, pastSetup, useDesktopRig, openPage } from "./app";
 
 const rig = useDesktopRig();
 
@@ -22,7 +22,7 @@ describe("progress in the desktop app", () => {
     await bootState(app, "ready");
     await app.waitFor("document.querySelector(\"a[href='/inbox']\")");
     // In-app navigation, as a link would do it.
-    await app.run(`history.pushState(null, "", "/progress"); dispatchEvent(new PopStateEvent("popstate"));`);
+    await openPage(app, "/progress");
 
     const button = `[...document.querySelectorAll("button")].find((b) => b.textContent === "Turn on ADHD mode")`;
     await app.waitFor(`!!${button}`, 30_000);

@@ -3,7 +3,7 @@
 // this computer with the choice to remove its data, deletion sent to the
 // web, and the version line.
 import { describe, expect, it } from "vitest";
-import { Computer, bootState, pastSetup, useDesktopRig } from "./app";
+import { Computer, bootState, pastSetup, useDesktopRig, openPage } from "./app";
 
 const rig = useDesktopRig();
 
@@ -22,13 +22,8 @@ describe("settings in the desktop app", () => {
     await app.click("button[type='submit']");
     await bootState(app, "ready");
     await app.waitFor("document.querySelector(\"a[href='/inbox']\")");
-    const go = (path: string) => app.run(`history.pushState(null, "", ${JSON.stringify(path)}); dispatchEvent(new PopStateEvent("popstate"));`);
 
-    // The window opens on its file name and is sent on to the start page; going
-    // elsewhere before that would be undone by the redirect.
-    await app.waitFor(`location.pathname !== "/" && location.pathname !== "/index.html"`);
-    await go("/settings?section=account");
-    await app.waitFor(`location.pathname === "/settings"`);
+    await openPage(app, "/settings?section=account");
     await app.waitFor(`!!document.getElementById("settings-devices")`, 30_000);
     expect(await app.execute<boolean>(`return !!document.getElementById("settings-pair")`)).toBe(false);
     expect(await app.execute<boolean>(`return document.body.textContent.includes("Pair a desktop app")`)).toBe(false);
