@@ -295,6 +295,55 @@ describe("home", () => {
     }
   });
 
+  it("keeps Capture's save bar above the on-screen keyboard on a phone", async () => {
+    const account = await newAccount();
+    const ctx = await context(account, 375);
+    // Chromium has no on-screen keyboard: a visual viewport whose height the test sets stands in for one.
+    await ctx.addInitScript(() => {
+      const fake = new EventTarget();
+      let covered = 0;
+      const size = { height: () => window.innerHeight - covered, width: () => window.innerWidth, zero: () => 0, one: () => 1 };
+      Object.defineProperties(fake, {
+        height: { get: size.height },
+        width: { get: size.width },
+        offsetTop: { get: size.zero },
+        offsetLeft: { get: size.zero },
+        pageTop: { get: () => window.scrollY },
+        pageLeft: { get: () => window.scrollX },
+        scale: { get: size.one },
+      });
+      Object.defineProperty(window, "visualViewport", { get: () => fake });
+      (window as unknown as { showKeyboard: (px: number) => void }).showKeyboard = (px) => {
+        covered = px;
+        fake.dispatchEvent(new Event("resize"));
+      };
+    });
+    try {
+      const { page, errors } = await open(ctx, "/capture");
+      const taskBox = page.getByRole("textbox", { name: "New task" });
+      await taskBox.fill("Call mom tomorrow");
+      const save = page.getByRole("button", { name: "Save & next" });
+      const bottomOf = async () => {
+        const b = await page.locator(".capture-bar").boundingBox();
+        if (!b) throw new Error("no save bar");
+        return b.y + b.height;
+      };
+      // A keyboard that would cover the bar's lower half and more.
+      const resting = await bottomOf();
+      const keyboard = 800 - resting + 100;
+      const show = (px: number) => page.evaluate((n) => (window as unknown as { showKeyboard: (px: number) => void }).showKeyboard(n), px);
+      await show(keyboard);
+      await until(bottomOf, (bottom) => bottom <= 800 - keyboard + 1, "the save bar above the keyboard");
+      await expect(save.isEnabled()).resolves.toBe(true);
+      await page.screenshot({ path: join(SHOTS, "capture-keyboard.png") });
+      await show(0);
+      await until(bottomOf, (bottom) => Math.abs(bottom - resting) < 1, "the save bar back in its place");
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+
   it("moves a widget up with the menu on a phone", async () => {
     const account = await newAccount();
     const ctx = await context(account, 375);
