@@ -96,8 +96,8 @@ export default function SprintsTab({ engine, scope, sprintParam, onSprint, onSho
           value={`${stats.donePoints} / ${stats.scope}`}
           subtitle={burnUpSubtitle(sprint, scope, names, today)}
           footer={
-            stats.doneOutside > 0
-              ? `${stats.doneOutside} done outside the sprint’s dates count as done but aren’t on the line.`
+            stats.doneOutsidePoints > 0
+              ? `${pointsText(stats.doneOutsidePoints)} done outside the sprint’s dates count as done but aren’t on the line.`
               : "Done points by the day they were done; the flat line is the current scope."
           }
         >
