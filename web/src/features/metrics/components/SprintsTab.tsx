@@ -121,7 +121,7 @@ export default function SprintsTab({ engine, scope, sprintParam, onSprint, onSho
           <ChartCard
             title="Carry-over"
             value={isOpen(sprint) ? "—" : pointsText(stats.carryOver.points)}
-            subtitle={carryOverDetail(sprint, stats, data, scope, nameOf)}
+            subtitle={carryOverDetail(sprint, stats, data, scope, sprints)}
             height={0}
           />
         </div>
