@@ -6,7 +6,7 @@ import { formatLength } from "../../../lib/dates/time";
 import { gameData, gameWeekStart, type MetricsProject } from "../../progress";
 import { compactLength, EFFORT_LABELS, projectTables } from "../../tasks";
 import { SIZE_LETTERS } from "../model/sizes";
-import { openEndedWork, timeTab, windowText } from "../model/timeTab";
+import { timeTab, windowText } from "../model/timeTab";
 import type { ProjectSeries } from "../model/worked";
 import { FitsCard } from "./FitsCard";
 
@@ -42,7 +42,7 @@ export default function TimeTab({ engine, scope, name }: { engine: RecordEngine;
     );
   }
   const { sizes } = tab;
-  const open = openEndedWork(gameData(engine), now, scope);
+  const { open } = tab;
   const sized = SIZE_LETTERS.filter((s) => sizes.bySize[s].count > 0);
   return (
     <div className="metrics-grid">
