@@ -64,7 +64,9 @@ export class IntervalSet {
 
   /** Whether it holds exactly these intervals (the same objects, in order). */
   holds(list: readonly Interval[]): boolean {
-    return this.list.length === list.length && this.list.every((iv, i) => iv === list[i]);
+    if (this.list.length !== list.length) return false;
+    for (let i = 0; i < list.length; i++) if (this.list[i] !== list[i]) return false;
+    return true;
   }
 
   /** The intervals merged, by start. */
