@@ -93,3 +93,15 @@ export function cleanRepeats(tasks: ImportTask[], notices: ImportCount[], source
     addCount(notices, what, "imported once, without the repeat (routines have no subtasks)");
   }
 }
+
+/** The instant at which the wall clock in `zone` shows this date and time. */
+export function instantOfWall(date: string, time: string, zone: string): number {
+  const utc = (d: string, t: string): number => Date.UTC(+d.slice(0, 4), +d.slice(5, 7) - 1, +d.slice(8, 10), +t.slice(0, 2), +t.slice(3, 5));
+  const wanted = utc(date, time);
+  let instant = wanted;
+  for (let round = 0; round < 2; round++) {
+    const seen = instantIn(instant, zone);
+    instant += wanted - utc(seen.date, seen.time ?? "00:00");
+  }
+  return instant;
+}
