@@ -1,6 +1,8 @@
 // What several readers share: an empty bundle, reading a file's text, ISO
 // instants, repeats written in words and the repeat cleanup.
 import { parseQuickAdd, repeatToRule, type QuickAddFeature, type RoutineRule } from "../../../tasks";
+import { ImportError } from "../archive/importError";
+import { TOO_LARGE } from "../archive/limits";
 import type { ImportFile } from "../archive/openFiles";
 import { addCount, type ImportBundle, type ImportCount, type ImportSourceId, type ImportTask } from "../bundle";
 import type { DateTime } from "./dates";
@@ -10,11 +12,12 @@ export function emptyBundle(source: ImportSourceId): ImportBundle {
   return { source, projects: [], tasks: [], folders: [], notes: [], files: [], skipped: [], notices: [] };
 }
 
-/** The file's text, or null when the entry can't be read. */
+/** The file's text, or null when the entry can't be read; going over the whole import's cap stops the reading. */
 export async function readText(file: ImportFile): Promise<string | null> {
   try {
     return await file.text();
-  } catch {
+  } catch (error) {
+    if (error instanceof ImportError && error.message === TOO_LARGE) throw error;
     return null;
   }
 }
