@@ -12,6 +12,9 @@ export function emptyBundle(source: ImportSourceId): ImportBundle {
   return { source, projects: [], tasks: [], folders: [], notes: [], files: [], skipped: [], notices: [] };
 }
 
+/** One task turn, so a long reading leaves the page responsive. */
+export const pause = (): Promise<void> => new Promise((resolve) => setTimeout(resolve, 0));
+
 /** The file's text, or null when the entry can't be read; going over the whole import's cap stops the reading. */
 export async function readText(file: ImportFile): Promise<string | null> {
   try {

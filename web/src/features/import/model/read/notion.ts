@@ -5,7 +5,7 @@
 import { ImportError } from "../archive/importError";
 import { baseName, dirName, extension, isJunkPath, type ImportFile } from "../archive/openFiles";
 import { addCount, newTask, type ImportBundle, type ImportTask } from "../bundle";
-import { emptyBundle, readText } from "./common";
+import { emptyBundle, pause, readText } from "./common";
 import { parseCsv } from "./csv";
 import { parseDateText, type DateTime } from "./dates";
 import { columnKind, cutText, importKeyMaker, joinParagraphs, uniqueImportName } from "./helpers";
@@ -29,7 +29,6 @@ const cleanFileName = (path: string): string => {
 
 const tidy = (h: string): string => h.replace(/^\uFEFF/, "").trim().toLowerCase().replace(/\s+/g, " ");
 const byPath = (a: ImportFile, b: ImportFile): number => (a.path < b.path ? -1 : a.path > b.path ? 1 : 0);
-const pause = (): Promise<void> => new Promise((resolve) => setTimeout(resolve, 0));
 
 const STATUS = new Set(["status", "state", "stage", "progress"]);
 const DUE = new Set(["due", "due date", "deadline", "date", "do date", "when", "scheduled", "due on"]);
@@ -161,12 +160,20 @@ export async function readNotion(files: readonly ImportFile[], context: ReadCont
     bundle.projects.push(project);
     const own = db.path.replace(/\.csv$/i, "");
     const beside = dirName(db.path);
-    const candidates = [...pages.filter((p) => dirName(p.path) === own), ...pages.filter((p) => dirName(p.path) === beside)];
+    // Row pages by clean name, those in the folder named like the CSV first.
+    const candidates = new Map<string, ImportFile[]>();
+    for (const p of [...pages.filter((p) => dirName(p.path) === own), ...pages.filter((p) => dirName(p.path) === beside)]) {
+      const name = cleanNotionName(p.path);
+      const same = candidates.get(name);
+      if (same) same.push(p);
+      else candidates.set(name, [p]);
+    }
     const columns = new Set(db.header.map(tidy));
-    for (const row of db.rows) {
+    for (const [n, row] of db.rows.entries()) {
+      if (n % 500 === 499) await pause();
       if (row.every((c) => c.trim() === "")) continue;
       const title = (row[0] ?? "").trim();
-      const page = title === "" ? undefined : candidates.find((p) => !taken.has(p) && cleanNotionName(p.path) === title);
+      const page = title === "" ? undefined : candidates.get(title)?.find((p) => !taken.has(p));
       if (page) taken.add(page);
       const task: ImportTask = newTask({
         key: keys.make(page && notionId(page.path) ? pageKey(page) : `${projectKey}/${title}`),
@@ -224,7 +231,8 @@ export async function readNotion(files: readonly ImportFile[], context: ReadCont
     noteAt(page.path, cleanNotionName(page.path), key);
   }
 
-  for (const { task, page, columns, lines } of rowPages) {
+  for (const [n, { task, page, columns, lines }] of rowPages.entries()) {
+    if (n % 200 === 199) await pause();
     let pageText = "";
     const text = page ? await readText(page) : null;
     if (page && text !== null) {

@@ -4,7 +4,7 @@ import { cyrb53Hex } from "../../../../lib/cyrb53";
 import { ImportError } from "../archive/importError";
 import { baseName, dirName, extension, type ImportFile } from "../archive/openFiles";
 import { addCount, importAliases, newTask, type ImportBundle, type ImportTask } from "../bundle";
-import { emptyBundle, instantOfWall, parseRepeatText, readText } from "./common";
+import { emptyBundle, instantOfWall, pause, parseRepeatText, readText } from "./common";
 import { cutText, importKeyMaker, joinParagraphs } from "./helpers";
 import { convertImportLinks, proseLines, taskPlaceholder, type LinkLookup } from "./links";
 import { orderTasksParentsFirst } from "./parentsFirst";
@@ -12,7 +12,6 @@ import type { ReadContext } from "./source";
 import { parseTaskLine } from "./taskLine";
 
 const TASK = /^([ \t]*)(?:[-*+]|\d+[.)])[ \t]+\[(.)\][ \t]+(.*)$/;
-const pause = (): Promise<void> => new Promise((resolve) => setTimeout(resolve, 0));
 const depth = (path: string): number => path.split("/").length;
 const width = (indent: string): number => [...indent].reduce((n, c) => n + (c === "\t" ? 4 : 1), 0);
 
@@ -68,7 +67,9 @@ export async function readObsidian(files: readonly ImportFile[], context: ReadCo
   const notesByName = new Map<string, ImportFile[]>();
   for (const f of notes) {
     const name = baseName(f.path).replace(/\.md$/i, "").toLowerCase();
-    notesByName.set(name, [...(notesByName.get(name) ?? []), f]);
+    const same = notesByName.get(name);
+    if (same) same.push(f);
+    else notesByName.set(name, [f]);
   }
   let shared = 0;
   for (const group of notesByName.values()) {
