@@ -88,6 +88,49 @@ describe("a new account", () => {
   });
 });
 
+describe("a new account with Google connected", () => {
+  it("picks the calendars to show in the setup, then leaves for the import", async () => {
+    const account = await newAccount();
+    await fixture.server.control("POST", "calendar/connect", { account: account.id, connected: true });
+    await fixture.server.control("POST", "calendar/calendars", {
+      account: account.id,
+      calendars: [
+        { id: "ada-main", summary: "Ada", primary: true, color: "#039be5" },
+        { id: "ada-team", summary: "Team", color: "#0b8043" },
+        { id: "ada-holidays", summary: "Holidays", writable: false, color: "#d50000" },
+      ],
+    });
+    const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 900 } });
+    try {
+      await signIn(context, fixture.server, account.id);
+      const page = await open(context, "/today");
+      await ready(page);
+      const dialog = page.getByRole("dialog", { name: "Set up Hollyvane" });
+      await dialog.getByText("Calendars to show").waitFor({ timeout: 20_000 });
+      await dialog.getByText("read-only").waitFor();
+      await dialog.getByRole("checkbox", { name: "Holidays" }).uncheck();
+      await dialog.getByRole("combobox", { name: "Default calendar" }).selectOption("ada-team");
+      await dialog.getByRole("button", { name: "Next" }).click();
+      await dialog.getByText("Step 2 of 3").waitFor();
+      await dialog.getByRole("button", { name: "Import your tasks and notes" }).click();
+      await dialog.waitFor({ state: "detached" });
+      await page.waitForURL(/\/settings\?section=import#settings-import-from$/);
+      const settings = async () =>
+        (await fixture.server.control<{ cells: { t: string; id: string; f: string; v: unknown }[] }>("GET", `cells?account=${account.id}`)).cells.filter(
+          (c) => c.t === "setting",
+        );
+      await expect
+        .poll(async () => (await settings()).find((c) => c.id === "calendar" && c.f === "hidden_calendars")?.v, { timeout: 10_000 })
+        .toEqual(["ada-holidays"]);
+      const all = await settings();
+      expect(all.find((c) => c.id === "calendar" && c.f === "default_calendar_id")?.v).toBe("ada-team");
+      expect(all.find((c) => c.id === "onboarding" && c.f === "setup_later")?.v).toBe(true);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe("the account section", () => {
   it("pairs a desktop with a code and signs another device out", async () => {
     const account = await newAccount();
