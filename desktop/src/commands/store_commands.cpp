@@ -30,6 +30,7 @@ Outcome store_put_cells(Call& call) {
     return std::move(read).value();
   }();
   if (!cells) return Err(std::move(cells).error());
+  call.state.preload().forget();
   return with_store(call.state, [&](Store& s) { return null_on_success(s.put_cells(*cells)); });
 }
 
@@ -37,6 +38,12 @@ Outcome store_put_cells(Call& call) {
 // the page reads without parsing JSON cell by cell; otherwise the JSON list.
 Outcome store_all_cells(Call& call) {
   const bool columns = call.args.value_or_null("form") == "columns";
+  if (auto opened = call.state.opened(); columns && opened) {
+    if (auto* open = std::get_if<SharedStore>(&opened->store)) {
+      if (auto ahead = call.state.preload().take_columns(*open))
+        return Reply::raw(std::move(*ahead));
+    }
+  }
   return with_store(call.state, [columns](Store& s) -> StoreResult<Reply> {
     HOLLYVANE_TRY_ASSIGN(auto cells, s.all_cells());
     if (columns) return Reply::raw(store::encode_cell_columns(cells));
@@ -48,10 +55,12 @@ Outcome store_mark_clean(Call& call) {
   HOLLYVANE_TRY_ASSIGN(nlohmann::json json, call.args.required("pushed"));
   auto pushed = store::read_cell_clocks(json);
   if (!pushed) return Err(call.args.invalid("pushed", pushed.error().detail()));
+  call.state.preload().forget();
   return with_store(call.state, [&](Store& s) { return null_on_success(s.mark_clean(*pushed)); });
 }
 
 Outcome store_mark_all_dirty(Call& call) {
+  call.state.preload().forget();
   return with_store(call.state, [](Store& s) { return null_on_success(s.mark_all_dirty()); });
 }
 
