@@ -19,6 +19,8 @@ export const NoteEditor = lazy(() => loadNoteEditor().then((m) => ({ default: m.
 export const loadNotesPage = () => import("./pages/NotesPage");
 /** The task detail's note area: the task's note inline, or ways to link or make one. */
 export { TaskNoteArea } from "./components/taskNote/TaskNoteArea";
+/** The routine editor's "Notes" field: the mode chooser with its note, template and folder. */
+export { RoutineNotesField } from "./components/routineNote/RoutineNotesField";
 /** Set while the notes workspace is shown: opens a note in a new pane. */
 export { workspacePaneOpener } from "./components/workspace/paneStore";
 /** The editor context of a note shown outside the workspace (Home's pinned note). */

@@ -231,3 +231,28 @@ export const sharedNoteTitle = (routine: Pick<RoutineNoteSource, "title">): stri
 export function setSharedRoutineNote(engine: RecordEngine, routineId: string, noteId: string | null): Promise<void> {
   return engine.set("routine", routineId, { note_id: noteId });
 }
+
+/** The routine mode chooser's choices, with the detail shown under the current one. */
+export const ROUTINE_NOTE_MODES: readonly { value: RoutineNoteMode; label: string; detail: string }[] = [
+  { value: "none", label: "None", detail: "Occurrences have no note." },
+  { value: "shared", label: "Shared", detail: "Every occurrence opens the same note." },
+  { value: "log", label: "Log", detail: "One note with a dated section per occurrence, newest on top." },
+  { value: "each", label: "Each", detail: "Every occurrence gets its own note, from a template." },
+];
+
+/** What the box of an occurrence without its note yet says, and what its button reads. */
+export function routineNoteBox(routine: Pick<RoutineNoteSource, "title" | "noteMode">, date: string): { text: string; button: string } | null {
+  switch (routine.noteMode) {
+    case "log":
+      return { text: `${routineTitle(routine)} log · ${formatDate(date, { year: true })}`, button: "Open this day’s section" };
+    case "each":
+      return { text: "A note of its own", button: "Create its note" };
+    case "shared":
+      return { text: "A note shared by every occurrence", button: "Choose the note" };
+    default:
+      return null;
+  }
+}
+
+/** A heading line without its leading `#` marks and spaces. */
+export const anchorText = (anchor: string): string => anchor.replace(/^[#\s]+/, "");

@@ -77,3 +77,22 @@ export function folderChoices(tree: FolderTree, leaveOut: ReadonlySet<string> = 
 export function folderChooserLabel(choice: FolderChoice | null): string {
   return choice === null ? "(no folder)" : `${"  ".repeat(choice.depth)}${choice.name}`;
 }
+
+/** One choice of the notes folder chooser: "" is the empty choice. */
+export interface NotesFolderOption {
+  value: string;
+  label: string;
+}
+
+const EN_SPACE = "\u2002";
+
+/**
+ * The empty choice, every folder in tree order indented one en space per
+ * level, and a value that names no folder of the tree as "(a deleted folder)".
+ */
+export function notesFolderOptions(tree: FolderTree, value: string | null, emptyText = "(no folder)"): NotesFolderOption[] {
+  const out: NotesFolderOption[] = [{ value: "", label: emptyText }];
+  for (const choice of folderChoices(tree)) out.push({ value: choice.id, label: `${EN_SPACE.repeat(choice.depth)}${choice.name}` });
+  if (value !== null && value !== "" && !tree.nodes.has(value)) out.push({ value, label: "(a deleted folder)" });
+  return out;
+}
