@@ -39,8 +39,7 @@ export function treeRows(tree: FolderTree, collapsed: ReadonlySet<string>, newFo
 /** The folder's ancestors and itself, outermost first (at most eight levels), or [] at the top level. */
 export function folderPathNames(tree: FolderTree, folderId: string | null): string[] {
   const names: string[] = [];
-  const parents = new Map<string, string | null>();
-  for (const node of tree.nodes.values()) for (const child of node.folders) parents.set(child.folder.id, node.folder.id);
+  // Each folder names its parent; search results ask this once per row, so no map of the tree is built.
   let at = folderId;
   const seen = new Set<string>();
   while (at !== null && !seen.has(at)) {
@@ -48,7 +47,7 @@ export function folderPathNames(tree: FolderTree, folderId: string | null): stri
     const node = tree.nodes.get(at);
     if (!node) break;
     names.unshift(node.folder.name);
-    at = parents.get(at) ?? null;
+    at = node.folder.parentId;
   }
   return names.slice(-MAX_PATH_LEVELS);
 }
