@@ -1,6 +1,6 @@
 // The notes page in Chromium against the stand-in, with 5,000 notes in 300
 // folders up to 6 deep: from a click on the sidebar's Notes link to the
-// painted list, how many list rows change while typing in an open note, a
+// list painted down to the bottom of the view, how many list rows change while typing in an open note, a
 // two-letter search over the list, and a drag from a note row onto a folder
 // to the move's notice. Figures, not pass or fail.
 import { existsSync } from "node:fs";
@@ -8,7 +8,7 @@ import { availableParallelism, loadavg } from "node:os";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { WEB_DIST, launchBrowser } from "../browser-tests/chromium";
-import { signIn } from "../browser-tests/signIn";
+import { pastSetup, signIn } from "../browser-tests/signIn";
 import { pushRecords, type SeedRecord } from "../browser-tests/taskClock";
 import { startService } from "../src/test/standIn";
 
@@ -45,7 +45,8 @@ async function timePaint(page: Page): Promise<number> {
     const until = ${UNTIL};
     const start = performance.now();
     document.querySelector('aside a[href="/notes"]').click();
-    await until(() => document.querySelectorAll("nav[aria-label=Notes] [data-row]").length > 100);
+    // The list draws the rows around the view (a long list is windowed): a full view is painted.
+    await until(() => { const nav = document.querySelector("nav[aria-label=Notes]"); const rows = nav ? nav.querySelectorAll("[data-row]") : []; return rows.length > 20 && rows[rows.length - 1].getBoundingClientRect().bottom >= nav.getBoundingClientRect().bottom; });
     await (${NEXT_FRAME})();
     return performance.now() - start;
   })()`) as Promise<number>;
@@ -116,15 +117,20 @@ async function main(): Promise<void> {
   const browser = await launchBrowser();
   try {
     const { id } = await service.control<{ id: string }>("POST", "account", { email: `notes-page-${process.pid}@bench.localhost` });
-    const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
+    await pastSetup(service, id);
+  const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
     await signIn(context, service, id);
     const page = await context.newPage();
     await page.goto(`${service.origin}/inbox`);
     await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 60_000 });
     const all = records();
+    const seedStart = performance.now();
     for (let i = 0; i < all.length; i += 90) await pushRecords(page, all.slice(i, i + 90));
+    console.log(`  seeding ${all.length} records through the service: ${(performance.now() - seedStart).toFixed(0)} ms`);
+    const reloadStart = performance.now();
     await page.reload();
-    await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 60_000 });
+    await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 600_000 });
+    console.log(`  reload to ready: ${(performance.now() - reloadStart).toFixed(0)} ms`);
     const paint: number[] = [];
     for (let i = 0; i < RUNS; i++) paint.push(await timePaint(page));
     console.log(`  notes page, 5000 notes: tree painted ${median(paint).toFixed(0)} ms  (goal < 1000; ${runs(paint)})`);

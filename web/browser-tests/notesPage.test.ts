@@ -8,7 +8,7 @@ import { beforeAll, describe, expect, it } from "vitest";
 import { startService } from "../src/test/standIn";
 import { WEB_DIST } from "./chromium";
 import { useBrowserWith } from "./fixture";
-import { fixedContext, openAt } from "./taskClock";
+import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
 import { pastSetup } from "./signIn";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/notes-shots");
@@ -188,6 +188,40 @@ describe("the notes page", () => {
       await page.keyboard.press("Enter");
       await expect.poll(() => title(page).inputValue(), { timeout: 15_000 }).toMatch(/^Meeting notes · /);
       await expect.poll(() => page.locator(".cm-content .cm-line").first().textContent(), { timeout: 15_000 }).toMatch(/^\*\*When:\*\* \w+ \d+, 2025, /);
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  it("draws a long list around the view, and scrolls to its end and to a moved row", async () => {
+    const ctx = await fixedContext(fixture.browser, fixture.server, await newAccount(), { width: 1280, height: 800 });
+    try {
+      const { page, errors } = await openAt(ctx, fixture.server.origin, "/inbox");
+      const seeded: SeedRecord[] = [{ t: "folder", id: "f-long", fields: { name: "Long", parent_id: null, order: "a" } }];
+      for (let i = 0; i < 400; i++) {
+        seeded.push({ t: "note", id: `long-${i}`, fields: { title: `Entry ${String(i).padStart(3, "0")}`, folder_id: "f-long", order: `a${String(i).padStart(4, "0")}` } });
+      }
+      for (let i = 0; i < seeded.length; i += 90) await pushRecords(page, seeded.slice(i, i + 90));
+      await page.locator('aside a[href="/notes"]').click();
+      const list = page.locator("nav[aria-label=Notes]");
+      await list.locator("a[data-note-row]", { hasText: "Entry 000" }).waitFor({ timeout: 30_000 });
+      const drawn = () => list.locator("a[data-note-row^='long-']").count();
+      await expect.poll(drawn, { timeout: 30_000 }).toBeGreaterThan(10);
+      expect(await drawn()).toBeLessThan(150);
+
+      // Scrolled to the end, the last rows are drawn and the first are not.
+      await list.evaluate((nav) => (nav.scrollTop = nav.scrollHeight));
+      await list.locator("a[data-note-row]", { hasText: "Entry 399" }).waitFor();
+      expect(await list.locator("a[data-note-row]", { hasText: "Entry 000" }).count()).toBe(0);
+      await page.screenshot({ path: join(SHOTS, "long-list-end.png") });
+
+      // Back at the top, a key move keeps the moved row drawn and focused.
+      await list.evaluate((nav) => (nav.scrollTop = 0));
+      const first = list.locator("a[data-note-row]", { hasText: "Entry 000" });
+      await first.focus();
+      await page.keyboard.press("Alt+ArrowDown");
+      await expect.poll(() => page.evaluate(() => document.activeElement?.textContent ?? "")).toBe("Entry 000");
       expect(errors).toEqual([]);
     } finally {
       await ctx.close();

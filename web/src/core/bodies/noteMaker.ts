@@ -49,3 +49,33 @@ export function noteFromTemplateCall(engine: RecordEngine, request: RequestFn = 
       readMadeNote(await request("POST", `/notes/${segment(noteId)}/from-template`, body, accountHeader(account()))),
     );
 }
+
+export interface LogHeadingRequest {
+  heading: string;
+  title: string;
+  folder_id: string | null;
+  order: string;
+}
+
+/** A dated section of a log note: whether this request added it, the body revision, and the line to reveal. */
+export interface LogHeading {
+  inserted: boolean;
+  rev: number;
+  anchor: string;
+}
+
+export function readLogHeading(raw: unknown): LogHeading {
+  const r = typeof raw === "object" && raw !== null ? (raw as Record<string, unknown>) : {};
+  if (typeof r.inserted !== "boolean" || typeof r.anchor !== "string" || typeof r.rev !== "number" || !Number.isFinite(r.rev)) {
+    throw new Error("The server sent an unreadable reply.");
+  }
+  return { inserted: r.inserted, rev: r.rev, anchor: r.anchor };
+}
+
+/** Asks the service for a log note's section under a heading, making the note when it doesn't exist. */
+export function logHeadingCall(engine: RecordEngine, request: RequestFn = apiRequest) {
+  return (noteId: string, body: LogHeadingRequest): Promise<LogHeading> =>
+    withAccount(engine, async (account) =>
+      readLogHeading(await request("POST", `/notes/${segment(noteId)}/log-heading`, body, accountHeader(account()))),
+    );
+}

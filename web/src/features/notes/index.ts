@@ -19,6 +19,10 @@ export const NoteEditor = lazy(() => loadNoteEditor().then((m) => ({ default: m.
 export const loadNotesPage = () => import("./pages/NotesPage");
 /** The task detail's note area: the task's note inline, or ways to link or make one. */
 export { TaskNoteArea } from "./components/taskNote/TaskNoteArea";
+/** The routine editor's "Notes" field: the mode chooser with its note, template and folder. */
+export { RoutineNotesField } from "./components/routineNote/RoutineNotesField";
+/** New notes from anywhere: a blank one, or one from a template after the chooser. */
+export { NewNoteHost, newNoteAnywhere, openNewFromTemplate } from "./components/templates/NewNoteHost";
 /** Set while the notes workspace is shown: opens a note in a new pane. */
 export { workspacePaneOpener } from "./components/workspace/paneStore";
 /** The editor context of a note shown outside the workspace (Home's pinned note). */

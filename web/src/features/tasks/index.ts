@@ -59,6 +59,7 @@ export {
   setTaskFramePort,
   type TaskFramePort,
   type TaskNoteAreaProps,
+  type RoutineNotesFieldProps,
   type NewProjectRequest,
   type ProjectDialogKind,
 } from "./components/framePort";

@@ -25,7 +25,7 @@ import { GlobalShortcuts, type PickAccess } from "../../shortcuts/GlobalShortcut
 import { ScheduleDialog } from "../../shortcuts/ScheduleDialog";
 import { closeNewTask, openNewTask, useOverlays } from "../../overlays/overlays";
 import { setTicketId } from "../../overlays/ticket";
-import { TaskNoteArea } from "../../../features/notes";
+import { NewNoteHost, newNoteAnywhere, RoutineNotesField, TaskNoteArea } from "../../../features/notes";
 import { TaskSheetHost } from "./TaskSheetHost";
 import { useAdhdEnabled } from "../adhd";
 import { adhdSection, GameOverlay } from "../../../features/progress";
@@ -102,6 +102,7 @@ export function FrameOverlays({ desktop, keyboardOpen = false }: { desktop: bool
         hasProjectDialog,
         openNewProject: openNewProjectDialog,
         noteArea: (props) => <TaskNoteArea {...props} />,
+        routineNotesField: (props) => <RoutineNotesField {...props} />,
       }),
     [navigate],
   );
@@ -111,11 +112,12 @@ export function FrameOverlays({ desktop, keyboardOpen = false }: { desktop: bool
 
   return (
     <>
-      <GlobalShortcuts adhd={adhd} tasks={tasks} picks={PICKS} whatNext={openWhatNext} />
+      <GlobalShortcuts adhd={adhd} tasks={tasks} picks={PICKS} whatNext={openWhatNext} newNote={() => void newNoteAnywhere(engine, navigate)} />
       <GameOverlay enabled={adhd} epoch={adhdSection.get(engine).epoch} />
       <FocusHost adhd={adhd} pathname={pathname} keyboardOpen={keyboardOpen} />
       <PaletteHost adhd={adhd} desktop={desktop} />
       <NewTaskHost />
+      <NewNoteHost />
       <TaskSheetHost />
       <RoutineEditorHost />
       <ScopeDialog />

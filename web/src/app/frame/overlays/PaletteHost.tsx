@@ -5,6 +5,8 @@ import { useEngine } from "../../../bindings/engineContext";
 import { isOwnerInBrowser, useFrameEnv, useOnline } from "../../../bindings/env";
 import { useSettings } from "../../../bindings/settings";
 import { showToast } from "../../../core/data/undo";
+import { useNavigate } from "react-router";
+import { newNoteAnywhere, openNewFromTemplate } from "../../../features/notes";
 import { CommandPalette, type AppearanceState, type PalettePageName, type PalettePorts } from "../../../features/palette";
 import { closePalette, openNewTask, openSheet, useOverlays } from "../../overlays/overlays";
 import { ticketId } from "../../overlays/ticket";
@@ -23,6 +25,7 @@ function OpenPalette({ adhd, desktop, page, taskId }: { adhd: boolean; desktop: 
   const { me } = useFrameEnv();
   const online = useOnline();
   const sources = useSyncSources();
+  const navigate = useNavigate();
   const [look, setLook] = useSettings(general);
   const { dark } = useColors();
   const appearance: AppearanceState = useMemo(
@@ -37,6 +40,8 @@ function OpenPalette({ adhd, desktop, page, taskId }: { adhd: boolean; desktop: 
     sheetTaskId: ticketId(),
     appearance,
     newTask: (text) => openNewTask(text),
+    newNote: () => void newNoteAnywhere(engine, navigate),
+    newNoteFromTemplate: () => openNewFromTemplate(),
     openSheet,
     sendFeedback: openFeedback,
     syncNow: () => {

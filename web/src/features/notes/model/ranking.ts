@@ -51,6 +51,30 @@ export function NoteRanking(
       out.push({ note, rank: 4, detail: noteSnippet(body, at, at + words[0]!.length, 100) });
     }
   }
-  out.sort((a, b) => a.rank - b.rank || compareLocale(a.note.title, b.note.title) || compareText(a.note.id, b.note.id));
-  return out.slice(0, limit);
+  return firstRanked(out, limit);
+}
+
+const byRank = (a: RankedNote, b: RankedNote): number => a.rank - b.rank || compareLocale(a.note.title, b.note.title) || compareText(a.note.id, b.note.id);
+
+/**
+ * The first `limit` matches in rank order. A short query matches most notes,
+ * so the rest is never sorted: each match is only weighed against the last
+ * one kept.
+ */
+function firstRanked(matches: RankedNote[], limit: number): RankedNote[] {
+  if (matches.length <= limit) return matches.sort(byRank);
+  const kept: RankedNote[] = [];
+  for (const match of matches) {
+    if (kept.length === limit && byRank(match, kept[limit - 1]!) >= 0) continue;
+    let lo = 0;
+    let hi = kept.length;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (byRank(kept[mid]!, match) <= 0) lo = mid + 1;
+      else hi = mid;
+    }
+    kept.splice(lo, 0, match);
+    if (kept.length > limit) kept.pop();
+  }
+  return kept;
 }

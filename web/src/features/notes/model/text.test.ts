@@ -97,6 +97,19 @@ describe("NoteRanking", () => {
     expect(excerpt).toContain("plums");
   });
 
+  it("keeps the same first results as a full sort when most notes match", () => {
+    const seed = Date.now() % 100_000;
+    console.log(`NoteRanking cut seed ${seed}`);
+    let state = seed;
+    const random = () => ((state = (state * 1103515245 + 12345) % 2 ** 31) / 2 ** 31);
+    const words = ["Plan", "plan b", "Apple plum", "pl", "Explain", "plot", "Ápril plan"];
+    const many = Array.from({ length: 400 }, (_, i) => note(`n${i}`, { title: `${words[Math.floor(random() * words.length)]} ${Math.floor(random() * 50)}`, created_at: i }));
+    for (const limit of [1, 7, 50, 399]) {
+      const all = NoteRanking(many, "pl", () => undefined, 10_000);
+      expect(NoteRanking(many, "pl", () => undefined, limit).map((r) => r.note.id)).toEqual(all.slice(0, limit).map((r) => r.note.id));
+    }
+  });
+
   it("lists the newest notes for an empty query, and cuts to the limit", () => {
     expect(NoteRanking(notes, "  ", body, 2).map((r) => r.note.id)).toEqual(["none", "body"]);
     expect(NoteRanking(notes, "pl", body, 1)).toHaveLength(1);

@@ -164,9 +164,8 @@ export default function NotesPage() {
       applyPreset: (id) => store.applyPreset(id),
       setListHidden: (hidden) => store.setListHidden(hidden),
     }).map((c): PaletteItem => ({ ...c, section: "Panes", wordsOnly: true }));
-    const actions: PaletteItem[] = [
-      { key: "action:new-note-template", section: "Actions", label: "New note from template…", icon: "copy", keywords: "add create page template meeting journal retro planning review brief", run: () => setTemplateDialog({ folderId: null }) },
-    ];
+    // "New note" and "New note from template…" come from the frame, on every page.
+    const actions: PaletteItem[] = [];
     const noteId = current.panes[current.active]?.noteId ?? null;
     const note = noteId ? notesData(engine).note(noteId) : undefined;
     if (note) {

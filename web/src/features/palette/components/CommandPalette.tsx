@@ -52,6 +52,7 @@ export interface PalettePorts {
   readonly appearance: AppearanceState | null;
   newTask(text: string): void;
   newNote?: () => void;
+  newNoteFromTemplate?: () => void;
   openSheet(): void;
   sendFeedback?: () => void;
   syncNow?: () => void;
@@ -119,6 +120,7 @@ export function CommandPalette({ page, taskId: requestedTask, ports, onClose }: 
       openTask,
       newTask: ports.newTask,
       ...(ports.newNote ? { newNote: ports.newNote } : {}),
+      ...(ports.newNoteFromTemplate ? { newNoteFromTemplate: ports.newNoteFromTemplate } : {}),
       openSheet: ports.openSheet,
       ...(ports.sendFeedback ? { sendFeedback: ports.sendFeedback } : {}),
       ...(ports.syncNow ? { syncNow: ports.syncNow } : {}),

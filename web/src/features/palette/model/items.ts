@@ -42,6 +42,7 @@ export interface PaletteEnv {
   openTask(id: string): void;
   newTask(text: string): void;
   newNote?: () => void;
+  newNoteFromTemplate?: () => void;
   openSheet(): void;
   sendFeedback?: () => void;
   syncNow?: () => void;
@@ -94,6 +95,10 @@ function actionItems(env: PaletteEnv, query: string, projects: readonly Project[
   if (env.newNote) {
     const newNote = env.newNote;
     items.push({ key: "action:new-note", section: "Actions", label: "New note", icon: "note", keywords: "add create page", keys: shortcutHint("new-note"), run: () => newNote() });
+  }
+  if (env.newNoteFromTemplate) {
+    const fromTemplate = env.newNoteFromTemplate;
+    items.push({ key: "action:new-note-template", section: "Actions", label: "New note from template…", icon: "copy", keywords: "add create page template meeting journal retro planning review brief", run: () => fromTemplate() });
   }
   items.push({ key: "action:new-project", section: "Actions", label: "New project", icon: "folder-plus", keywords: "add create list board", stay: true, run: () => env.enterStep("new-project") });
   const project = routeProject(env.pathname, projects);

@@ -6,6 +6,7 @@ import { createStore, useStore } from "../../../lib/store";
 import type { ProjectColourKey } from "../../../lib/theme/palettes";
 import type { AddContext } from "../model/quickAdd/addBox";
 import type { Task } from "../model/records/task";
+import type { NoteMode } from "../model/routines/routine";
 
 export type ProjectDialogKind = "colour" | "calendar" | "priority" | "notes-folder" | "work-log";
 
@@ -22,6 +23,12 @@ export interface TaskNoteAreaProps {
   variant: "modal" | "page";
 }
 
+/** What the routine editor hands its "Notes" field: the draft's note settings and a way to change them. */
+export interface RoutineNotesFieldProps {
+  draft: { title: string; projectId: string | null; noteMode: NoteMode; noteId: string | null; templateNoteId: string | null; notesFolderId: string | null };
+  onChange(patch: { noteMode?: NoteMode; noteId?: string | null; templateNoteId?: string | null; notesFolderId?: string | null }): void;
+}
+
 export interface TaskFramePort {
   /** Opens a task: its sheet, or for now its page. */
   openTask(id: string): void;
@@ -31,6 +38,8 @@ export interface TaskFramePort {
   openNewProject(request: NewProjectRequest): void;
   /** Draws the task detail's note area (the notes feature owns it). */
   noteArea(props: TaskNoteAreaProps): ReactNode;
+  /** Draws the routine editor's "Notes" field (the notes feature owns its pickers). */
+  routineNotesField(props: RoutineNotesFieldProps): ReactNode;
 }
 
 const installed = createStore<Partial<TaskFramePort>>({});
@@ -53,6 +62,12 @@ const port = (): Partial<TaskFramePort> => installed.get();
 /** Draws the installed note area, if any; re-renders once it is installed. */
 export function useNoteArea(): (props: TaskNoteAreaProps) => ReactNode {
   const draw = useStore(installed).noteArea;
+  return (props) => draw?.(props) ?? null;
+}
+
+/** Draws the installed routine notes field, if any. */
+export function useRoutineNotesField(): (props: RoutineNotesFieldProps) => ReactNode {
+  const draw = useStore(installed).routineNotesField;
   return (props) => draw?.(props) ?? null;
 }
 

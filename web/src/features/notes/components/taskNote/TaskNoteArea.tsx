@@ -14,11 +14,13 @@ import { toast } from "../../../../ui/toast";
 import { openTask, routineOf, type TaskNoteAreaProps } from "../../../tasks";
 import { notesData } from "../../model/data";
 import { notePath } from "../../model/panes/routeSync";
-import { NoteRanking, PICKER_LIMIT } from "../../model/ranking";
 import { renameNoteWithLinks } from "../../model/rename";
 import { createBlankTaskNote, linkTaskNote, taskNoteFolder, taskNoteState, taskProjectName } from "../../model/taskNote";
 import type { NoteView } from "../../model/views";
 import { NewFromTemplateDialog } from "../templates/NewFromTemplateDialog";
+import { NotePicker } from "../pickers/NotePicker";
+import { RoutineNoteSection } from "../routineNote/RoutineNoteSection";
+import { occurrenceNoteId } from "../../model/templates/routineIds";
 import { paneEditorContext } from "../workspace/editorContext";
 import "./taskNote.css";
 
@@ -30,9 +32,17 @@ const failed = (what: string) => (error: unknown) => toast({ title: `Couldn’t 
 export function TaskNoteArea({ task, variant }: TaskNoteAreaProps) {
   const engine = useEngine();
   const state = taskNoteState(engine, task.noteId);
-  // A routine's occurrences get their notes from the routine, not from here.
+  // A routine's occurrences get their notes from the routine, unless one was linked by hand.
   const routine = task.routineId !== null ? routineOf(engine, task) : undefined;
-  if (routine && routine.noteMode !== "none" && state.kind === "none") return null;
+  const date = task.occurrence ?? task.due;
+  if (routine && routine.noteMode !== "none" && date !== null && (state.kind === "none" || task.noteId === occurrenceNoteId(routine.id, date))) {
+    return (
+      <section className="task-note" aria-label="Note">
+        <RoutineNoteSection task={task} routine={routine} date={date} variant={variant} />
+      </section>
+    );
+  }
+  if (task.virtual) return null;
   const unlink = () => linkTaskNote(engine, task.id, null).catch(failed("unlink the note"));
 
   return (
@@ -111,62 +121,6 @@ function NoNote({ task }: Pick<TaskNoteAreaProps, "task">) {
           newBlank={blank}
         />
       )}
-    </div>
-  );
-}
-
-function NotePicker({ onPick, onCancel }: { onPick: (note: NoteView) => void; onCancel: () => void }) {
-  const engine = useEngine();
-  const [query, setQuery] = useState("");
-  const [index, setIndex] = useState(0);
-  const data = notesData(engine);
-  const hits = NoteRanking(
-    data.notes.filter((n) => !n.isTemplate),
-    query,
-    () => undefined,
-    PICKER_LIMIT,
-  );
-  const at = Math.min(index, hits.length - 1);
-  return (
-    <div className="task-note__picker">
-      <input
-        autoFocus
-        className="task-note__search"
-        placeholder="Find a note…"
-        aria-label="Find a note…"
-        value={query}
-        onChange={(e) => {
-          setQuery(e.target.value);
-          setIndex(0);
-        }}
-        onKeyDown={(e) => {
-          if (e.key === "Escape") {
-            e.preventDefault();
-            e.stopPropagation();
-            onCancel();
-          } else if (hits.length > 0 && (e.key === "ArrowDown" || e.key === "ArrowUp")) {
-            e.preventDefault();
-            setIndex((at + (e.key === "ArrowDown" ? 1 : hits.length - 1)) % hits.length);
-          } else if (e.key === "Enter" && hits[at]) {
-            e.preventDefault();
-            onPick(hits[at].note);
-          }
-        }}
-      />
-      {hits.length === 0 ? (
-        <p className="task-note__muted">No matching notes.</p>
-      ) : (
-        <ul role="listbox" aria-label="Notes" className="task-note__hits">
-          {hits.map((hit, i) => (
-            <li key={hit.note.id} role="option" aria-selected={i === at} onClick={() => onPick(hit.note)}>
-              {data.titles.get(hit.note.id) ?? hit.note.title}
-            </li>
-          ))}
-        </ul>
-      )}
-      <Button size="sm" variant="ghost" onClick={onCancel}>
-        Cancel
-      </Button>
     </div>
   );
 }

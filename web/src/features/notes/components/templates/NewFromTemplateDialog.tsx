@@ -7,10 +7,9 @@ import { noteFromTemplateCall } from "../../../../core/bodies/noteMaker";
 import { errorText } from "../../../../lib/errorText";
 import { Button } from "../../../../ui/Button";
 import { Dialog } from "../../../../ui/Dialog";
-import { notesData } from "../../model/data";
-import { folderPathNames } from "../../model/treeView/rows";
 import { noteFromTemplate, type TemplateTask } from "../../model/templates/fromTemplate";
-import { pickerEntries, type PickerEntry } from "../../model/templates/picker";
+import type { PickerEntry } from "../../model/templates/picker";
+import { TemplatePicker } from "../pickers/TemplatePicker";
 import type { NoteView } from "../../model/views";
 import "./templates.css";
 
@@ -29,12 +28,7 @@ export interface NewFromTemplateDialogProps {
 export function NewFromTemplateDialog({ folderId, onClose, onMade, newBlank, task }: NewFromTemplateDialogProps) {
   const engine = useEngine();
   const bodies = useBodies(false);
-  const data = notesData(engine);
-  const [query, setQuery] = useState("");
-  const [picked, setPicked] = useState({ query: "", index: 0 });
   const [state, setState] = useState<{ kind: "pick" } | { kind: "busy" } | { kind: "offline" } | { kind: "failed"; message: string }>({ kind: "pick" });
-  const entries = pickerEntries(data.notes, data.titles, query, true);
-  const index = picked.query === query ? Math.min(picked.index, entries.length - 1) : 0;
 
   const make = (template: NoteView) => {
     if (!navigator.onLine) return setState({ kind: "offline" });
@@ -47,8 +41,7 @@ export function NewFromTemplateDialog({ folderId, onClose, onMade, newBlank, tas
       (error: unknown) => setState(error instanceof TypeError ? { kind: "offline" } : { kind: "failed", message: errorText(error) }),
     );
   };
-  const choose = (entry: PickerEntry | undefined) => {
-    if (!entry) return;
+  const choose = (entry: PickerEntry) => {
     if (entry.kind === "blank") {
       onClose();
       newBlank(folderId);
@@ -74,50 +67,7 @@ export function NewFromTemplateDialog({ folderId, onClose, onMade, newBlank, tas
         ) : (
           <>
             {state.kind === "failed" && <p role="alert">Couldn't make the note: {state.message}</p>}
-            <input
-              autoFocus
-              className="template-dialog-search"
-              placeholder="Find a template…"
-              aria-label="Find a template…"
-              value={query}
-              onChange={(e) => setQuery(e.target.value)}
-              onKeyDown={(e) => {
-                const n = entries.length;
-                if (n > 0 && (e.key === "ArrowDown" || e.key === "ArrowUp")) {
-                  e.preventDefault();
-                  setPicked({ query, index: (index + (e.key === "ArrowDown" ? 1 : n - 1)) % n });
-                } else if (e.key === "Enter") {
-                  e.preventDefault();
-                  choose(entries[index]);
-                }
-              }}
-            />
-            {entries.length === 0 ? (
-              <p className="template-dialog-empty">
-                {navigator.onLine ? "No matching templates. Make any note one with “Use as template”." : "Templates need a connection."}
-              </p>
-            ) : (
-              <ul className="template-dialog-list" role="listbox" aria-label="Templates">
-                {entries.map((entry, i) => (
-                  <li
-                    key={entry.kind === "blank" ? "blank" : entry.note.id}
-                    role="option"
-                    aria-selected={i === index}
-                    className={i === index ? "template-dialog-on" : undefined}
-                    onClick={() => choose(entry)}
-                  >
-                    {entry.kind === "blank" ? (
-                      "Blank note"
-                    ) : (
-                      <>
-                        <span>{entry.title}</span>
-                        <span className="template-dialog-detail">{folderPathNames(data.tree, entry.note.folderId).at(-1) ?? ""}</span>
-                      </>
-                    )}
-                  </li>
-                ))}
-              </ul>
-            )}
+            <TemplatePicker withBlank onPick={choose} />
           </>
         )}
       </div>

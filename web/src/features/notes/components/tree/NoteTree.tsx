@@ -27,6 +27,7 @@ import { duplicateNote, noteAfter } from "../../model/treeView/duplicate";
 import { createTreeMover } from "../../model/treeView/moveQueue";
 import { loadCollapsed, saveCollapsed, SORT_LABELS, sortStore } from "../../model/treeView/prefs";
 import { folderChoices, treeRows } from "../../model/treeView/rows";
+import { rowWindow, scrollToRow, WINDOW_FROM, type RowWindow, type ViewPlace } from "../../model/treeView/rowWindow";
 import { UNTITLED, uniqueTitle } from "../../model/titles";
 import { isNotePinned as isPinnedToHome, pinNoteToHome, unpinNoteFromHome } from "../../../home";
 import { NOTE_TYPE } from "../../model/views";
@@ -46,6 +47,8 @@ export interface NoteTreeProps {
 }
 
 const SORTS: TreeSort[] = ["manual", "name", "edited"];
+/** A row's height before one is measured. */
+const ROW_GUESS = 30;
 
 export function NoteTree({ activeNote, store, phone, open, newNote, newFromTemplate }: NoteTreeProps) {
   const engine = useEngine();
@@ -83,10 +86,50 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
   const rowsRef = useRef<HTMLDivElement>(null);
   const lastTouch = useRef(0);
   const searching = query.trim() !== "";
-  // The drop target reads the list as it is drawn now.
-  const shownRef = useRef({ shownTree, rows, plain: !searching && !templates });
+  // A long list draws only the rows around the view; the rest are spacers of the rows' height.
+  const windowed = rows.length >= WINDOW_FROM && !searching && !templates;
+  const rowHeight = useRef(0);
+  const [drawn, setDrawn] = useState<RowWindow & { rowHeight: number }>({ start: 0, end: 60, rowHeight: ROW_GUESS });
+  const start = windowed ? Math.min(drawn.start, rows.length) : 0;
+  const end = windowed ? Math.min(Math.max(drawn.end, start), rows.length) : rows.length;
+  const rowCount = useRef(rows.length);
+  const viewPlace = useCallback((): ViewPlace | null => {
+    const nav = navRef.current;
+    const list = rowsRef.current;
+    if (!nav || !list) return null;
+    if (rowHeight.current === 0) {
+      const first = list.querySelector<HTMLElement>(":scope > [role=listitem]");
+      if (first && first.offsetHeight > 0) rowHeight.current = first.offsetHeight;
+    }
+    const rowsTop = list.getBoundingClientRect().top - nav.getBoundingClientRect().top + nav.scrollTop;
+    return { scrollTop: nav.scrollTop, viewport: nav.clientHeight, rowsTop, rowHeight: rowHeight.current };
+  }, []);
+  const redraw = useCallback(() => {
+    const view = viewPlace();
+    if (!view) return;
+    const next = { ...rowWindow(rowCount.current, view), rowHeight: view.rowHeight || ROW_GUESS };
+    setDrawn((w) => (w.start === next.start && w.end === next.end && w.rowHeight === next.rowHeight ? w : next));
+  }, [viewPlace]);
   useLayoutEffect(() => {
-    shownRef.current = { shownTree, rows, plain: !searching && !templates };
+    rowCount.current = rows.length;
+    if (windowed) redraw();
+  });
+  useEffect(() => {
+    const nav = navRef.current;
+    if (!nav || !windowed) return;
+    nav.addEventListener("scroll", redraw, { passive: true });
+    const sizes = new ResizeObserver(redraw);
+    sizes.observe(nav);
+    return () => {
+      nav.removeEventListener("scroll", redraw);
+      sizes.disconnect();
+    };
+  }, [windowed, redraw]);
+
+  // The drop target reads the list as it is drawn now.
+  const shownRef = useRef({ shownTree, rows, plain: !searching && !templates, toTheEnd: end === rows.length });
+  useLayoutEffect(() => {
+    shownRef.current = { shownTree, rows, plain: !searching && !templates, toTheEnd: end === rows.length };
   });
 
   const targetId = useId();
@@ -95,7 +138,7 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
       id: targetId,
       hit(x, y, item) {
         const nav = navRef.current;
-        const { shownTree: tree, rows: shownRows, plain } = shownRef.current;
+        const { shownTree: tree, rows: shownRows, plain, toTheEnd } = shownRef.current;
         if (!nav || !plain) return null;
         const box = nav.getBoundingClientRect();
         if (x < box.left || x > box.right || y < box.top || y > box.bottom) return null;
@@ -108,7 +151,8 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
         const onRow = rowAtY(bounds, y);
         if (onRow) place = { kind: "row", ...onRow };
         else if (heading && y >= heading.top && y <= heading.bottom) place = { kind: "heading" };
-        else if (bounds.length > 0 && y >= bounds.at(-1)!.bottom) place = { kind: "below" };
+        // Below the last drawn row is the list's end only when the last row is drawn.
+        else if (bounds.length > 0 && y >= bounds.at(-1)!.bottom && toTheEnd) place = { kind: "below" };
         const spot = treeDropHit(tree, shownRows, place, item);
         if (!spot) return null;
         // Where the marker goes, measured now so drawing it reads no layout.
@@ -316,6 +360,21 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
     [],
   );
 
+  // A row that takes the focus after a move is scrolled into the drawn rows first.
+  useLayoutEffect(() => {
+    const nav = navRef.current;
+    if (focusKey === null || !windowed || !nav) return;
+    const index = rows.findIndex((r) => r.key === focusKey);
+    const view = viewPlace();
+    if (index < 0 || !view) return;
+    const top = scrollToRow(index, view);
+    if (top === null) return;
+    nav.scrollTop = top;
+    redraw();
+    // Only a new focus target scrolls; the rows moving under it don't.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [focusKey]);
+
   const finishNewFolder = (text: string | null) => {
     const parent = newFolderIn ?? null;
     setNewFolderIn(undefined);
@@ -374,9 +433,10 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
           action={<Button onClick={() => newNote(null)}>New note</Button>}
         />
       ) : (
-        <div ref={rowsRef} className="notes-tree-rows" role="list">
+        <div ref={rowsRef} className={windowed ? "notes-tree-rows notes-tree-rows-windowed" : "notes-tree-rows"} role="list">
           {spot && spot.rowKey !== null && <DropMarker spot={spot} />}
-          {rows.map((row) => {
+          {start > 0 && <div aria-hidden className="notes-tree-spacer" style={{ height: start * drawn.rowHeight }} />}
+          {(windowed ? rows.slice(start, end) : rows).map((row) => {
             if (row.type === "new-folder") {
               return (
                 <div key={row.key} role="listitem" className="notes-tree-row" style={{ paddingLeft: 8 + 16 * row.depth }}>
@@ -421,6 +481,7 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
               </div>
             );
           })}
+          {end < rows.length && <div aria-hidden className="notes-tree-spacer" style={{ height: (rows.length - end) * drawn.rowHeight }} />}
         </div>
       )}
     </nav>

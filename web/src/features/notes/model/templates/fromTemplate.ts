@@ -10,6 +10,7 @@ import { orderKeyAt } from "../create";
 import { notesData } from "../data";
 import { UNTITLED, uniqueTitle } from "../titles";
 import type { NoteView } from "../views";
+import { sprintOnDate } from "./sprintOnDate";
 import { fillTemplate, hasPlaceholder, NO_PREVIOUS, type TemplateValues } from "./variables";
 
 export interface TemplateBodies {
@@ -54,7 +55,7 @@ export async function noteFromTemplate(
 ): Promise<string> {
   const date = todayOf(now.getTime());
   const taskTitle = task?.title.trim() ?? "";
-  const values = templateValues(date, now.getHours(), now.getMinutes(), task ? { project: task.project } : {});
+  const values = templateValues(date, now.getHours(), now.getMinutes(), { sprint: sprintOnDate(engine, date), ...(task ? { project: task.project } : {}) });
   const title = taskTitle !== "" ? taskTitle : titleFromTemplate(template.title, values, date);
   await bodies.sync(template.id);
   const data = notesData(engine);

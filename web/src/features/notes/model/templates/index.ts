@@ -5,3 +5,4 @@ export * from "./routineIds";
 export * from "./freshNotes";
 export * from "./fromTemplate";
 export * from "./seed";
+export * from "./routineNotes";

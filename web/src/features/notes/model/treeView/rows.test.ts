@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { folder, note } from "../../testing/views";
 import { buildFolderTree } from "../tree";
-import { folderChoices, folderChooserLabel, folderPathNames, treeRows } from "./rows";
+import { folderChoices, folderChooserLabel, folderPathNames, notesFolderOptions, treeRows } from "./rows";
 
 // A holds A1 (holding x) and a; B is empty; t sits on top.
 const tree = buildFolderTree(
@@ -33,6 +33,17 @@ describe("the list's rows", () => {
     expect(folderChoices(tree).map(folderChooserLabel)).toEqual(["A", "  A1", "B"]);
     expect(folderChoices(tree, new Set(["A"])).map((c) => c.id)).toEqual(["B"]);
     expect(folderChooserLabel(null)).toBe("(no folder)");
+  });
+
+  it.each([
+    [null, undefined, ["(no folder)", "A", "\u2002A1", "B"]],
+    ["A1", "The project’s folder (or the default)", ["The project’s folder (or the default)", "A", "\u2002A1", "B"]],
+    ["gone", undefined, ["(no folder)", "A", "\u2002A1", "B", "(a deleted folder)"]],
+  ] as const)("offers the notes folders for %j, indented by en spaces", (value, empty, want) => {
+    const options = notesFolderOptions(tree, value, empty);
+    expect(options.map((o) => o.label)).toEqual(want);
+    expect(options[0]!.value).toBe("");
+    if (value === "gone") expect(options.at(-1)!.value).toBe("gone");
   });
 
   it("keeps at most eight levels of a deep path", () => {

@@ -39,8 +39,7 @@ export function treeRows(tree: FolderTree, collapsed: ReadonlySet<string>, newFo
 /** The folder's ancestors and itself, outermost first (at most eight levels), or [] at the top level. */
 export function folderPathNames(tree: FolderTree, folderId: string | null): string[] {
   const names: string[] = [];
-  const parents = new Map<string, string | null>();
-  for (const node of tree.nodes.values()) for (const child of node.folders) parents.set(child.folder.id, node.folder.id);
+  // Each folder names its parent; search results ask this once per row, so no map of the tree is built.
   let at = folderId;
   const seen = new Set<string>();
   while (at !== null && !seen.has(at)) {
@@ -48,7 +47,7 @@ export function folderPathNames(tree: FolderTree, folderId: string | null): stri
     const node = tree.nodes.get(at);
     if (!node) break;
     names.unshift(node.folder.name);
-    at = parents.get(at) ?? null;
+    at = node.folder.parentId;
   }
   return names.slice(-MAX_PATH_LEVELS);
 }
@@ -76,4 +75,23 @@ export function folderChoices(tree: FolderTree, leaveOut: ReadonlySet<string> = 
 /** "(no folder)" and every folder indented two spaces per level. */
 export function folderChooserLabel(choice: FolderChoice | null): string {
   return choice === null ? "(no folder)" : `${"  ".repeat(choice.depth)}${choice.name}`;
+}
+
+/** One choice of the notes folder chooser: "" is the empty choice. */
+export interface NotesFolderOption {
+  value: string;
+  label: string;
+}
+
+const EN_SPACE = "\u2002";
+
+/**
+ * The empty choice, every folder in tree order indented one en space per
+ * level, and a value that names no folder of the tree as "(a deleted folder)".
+ */
+export function notesFolderOptions(tree: FolderTree, value: string | null, emptyText = "(no folder)"): NotesFolderOption[] {
+  const out: NotesFolderOption[] = [{ value: "", label: emptyText }];
+  for (const choice of folderChoices(tree)) out.push({ value: choice.id, label: `${EN_SPACE.repeat(choice.depth)}${choice.name}` });
+  if (value !== null && value !== "" && !tree.nodes.has(value)) out.push({ value, label: "(a deleted folder)" });
+  return out;
 }

@@ -125,7 +125,7 @@ function TaskDetailBody({ task, variant, onOpen, onDeleted }: { task: Task } & O
         />
         {!task.virtual && <Subtasks task={task} onOpen={onOpen} />}
         <TimeSection task={task} />
-        {!task.virtual && noteArea({ task, variant })}
+        {noteArea({ task, variant })}
       </div>
       <aside className="task-detail__aside" aria-label="Properties">
         <Properties task={task} scoped={scoped} edit={edit} onOpen={onOpen} />

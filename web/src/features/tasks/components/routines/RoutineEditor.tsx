@@ -18,7 +18,7 @@ import { blocksOfTask } from "../../model/blocks/block";
 import { askScope } from "../../model/detail/scopeQueue";
 import { engineToday } from "../../model/engineAccess";
 import type { Task } from "../../model/records/task";
-import { changesOf, draftOf, draftOfTask, duplicateDraft, hasChanges, keptChecklist, newDraft, type RoutineDraft } from "../../model/routineEditor/draft";
+import { changesOf, draftOf, draftOfTask, duplicateDraft, hasChanges, keptChecklist, newDraft, noteFields, type RoutineDraft } from "../../model/routineEditor/draft";
 import { closeRoutineEditor, useRoutineEditorRequest, type RoutineEditorRequest } from "../../model/routineEditor/requests";
 import { liveRoutine, resolveTask } from "../../model/routines/occurrence";
 import type { Routine } from "../../model/routines/routine";
@@ -56,6 +56,7 @@ function extraFields(draft: RoutineDraft): Record<string, unknown> {
     priority: draft.priority,
     effort: draft.effort,
     frog: draft.frog,
+    ...noteFields(draft),
   };
   if (draft.noXp !== null) extra.no_xp = draft.noXp;
   return extra;
@@ -96,7 +97,7 @@ export function RoutineEditor({ request, onClose }: { request: RoutineEditorRequ
         anchor: draft.anchor,
         ...(draft.noXp !== null ? { noXp: draft.noXp } : {}),
       };
-      settleAction(addRoutineAction(engine, input), "add the routine");
+      settleAction(addRoutineAction(engine, input, draft.noteMode !== "none" ? noteFields(draft) : {}), "add the routine");
     } else if (request.kind === "edit" && routine) {
       const occurrence = request.occurrenceId ? resolveTask(engine, request.occurrenceId) : null;
       if (occurrence && occurrence.routineId === routine.id) {

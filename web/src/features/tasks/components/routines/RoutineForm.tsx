@@ -29,6 +29,7 @@ import {
   type RoutineDraft,
 } from "../../model/routineEditor/draft";
 import { TimeField } from "../dates/TimeField";
+import { useRoutineNotesField } from "../framePort";
 import "./routines.css";
 
 const FREQ_LABELS: Record<Freq, string> = { daily: "Daily", weekly: "Weekly", monthly: "Monthly", yearly: "Yearly" };
@@ -69,6 +70,7 @@ export function RoutineForm({ draft, onChange, hideName = false }: RoutineFormPr
   const otherCalendar = draft.calendarId !== null && draft.calendarId !== NO_CALENDAR && !writable.some((c) => c.id === draft.calendarId);
   const ends = endKind(rule);
   const set = (patch: Partial<RoutineDraft>) => onChange({ ...draft, ...patch });
+  const notesField = useRoutineNotesField();
   const addItem = () => {
     const title = newItem.trim();
     if (!title) return;
@@ -311,6 +313,7 @@ export function RoutineForm({ draft, onChange, hideName = false }: RoutineFormPr
           </Button>
         </div>
       </section>
+      {notesField({ draft, onChange: set })}
     </div>
   );
 }

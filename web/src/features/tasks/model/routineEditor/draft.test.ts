@@ -25,7 +25,7 @@ describe("the routine draft", () => {
   it("a new routine on a Wednesday repeats weekly on Wednesday; monthly takes the start's day", () => {
     const draft = newDraft(WEDNESDAY);
     expect(draft.rule).toEqual({ freq: "weekly", interval: 1, byday: ["WE"] });
-    expect(draft).toMatchObject({ time: "09:00", duration: 30, priority: 4, anchor: "due", title: "" });
+    expect(draft).toMatchObject({ time: "09:00", duration: 30, priority: 4, anchor: "due", title: "", noteMode: "none", noteId: null, templateNoteId: null, notesFolderId: null });
     expect(setFreq(draft, "monthly").rule).toEqual({ freq: "monthly", interval: 1, bymonthday: 8 });
   });
 
@@ -119,6 +119,8 @@ describe("changes of an edit", () => {
     [{ priority: 1 }, { priority: 1 }],
     [{ time: null }, { time: null }],
     [{ subtasks: [{ title: "Shoes" }, { title: "Water" }] }, { subtasks: [{ title: "Shoes" }, { title: "Water" }] }],
+    [{ noteMode: "each" as const, templateNoteId: "tpl-one-on-one" }, { noteMode: "each", templateNoteId: "tpl-one-on-one" }],
+    [{ noteMode: "shared" as const, noteId: "n1", notesFolderId: "f1" }, { noteMode: "shared", noteId: "n1", notesFolderId: "f1" }],
   ])("%j gives %j", (patch, changes) => {
     expect(changesOf({ ...draftOf(routine), ...patch }, routine)).toEqual(changes);
   });

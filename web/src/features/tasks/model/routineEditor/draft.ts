@@ -6,7 +6,7 @@ import type { Task } from "../records/task";
 import { snapStart, type Anchor } from "../recurrence/expand";
 import { codeOfWeekday, parseBydayEntry, type DayCode, type Freq, type RoutineRule } from "../recurrence/rule";
 import type { RoutineChanges } from "../routineEdits/changes";
-import { DEFAULT_ROUTINE_DURATION, type ChecklistItem, type Routine } from "../routines/routine";
+import { DEFAULT_ROUTINE_DURATION, type ChecklistItem, type NoteMode, type Routine } from "../routines/routine";
 
 export interface RoutineDraft {
   title: string;
@@ -21,7 +21,18 @@ export interface RoutineDraft {
   duration: number;
   calendarId: string | null;
   subtasks: ChecklistItem[];
+  noteMode: NoteMode;
+  noteId: string | null;
+  templateNoteId: string | null;
+  notesFolderId: string | null;
   anchor: Anchor;
+}
+
+const NO_NOTES = { noteMode: "none", noteId: null, templateNoteId: null, notesFolderId: null } as const;
+
+/** The note settings of a draft, as a new routine's record fields. */
+export function noteFields(draft: RoutineDraft): Record<string, unknown> {
+  return { note_mode: draft.noteMode, note_id: draft.noteId, template_note_id: draft.templateNoteId, notes_folder_id: draft.notesFolderId };
 }
 
 const weekdayCode = (date: string): DayCode => codeOfWeekday(weekdayOf(date));
@@ -40,6 +51,7 @@ export function newDraft(today: string): RoutineDraft {
     duration: DEFAULT_ROUTINE_DURATION,
     calendarId: null,
     subtasks: [],
+    ...NO_NOTES,
     anchor: "due",
   };
 }
@@ -58,6 +70,10 @@ export function draftOf(routine: Routine): RoutineDraft {
     duration: routine.duration,
     calendarId: routine.calendarId,
     subtasks: routine.subtasks.map((s) => ({ ...s })),
+    noteMode: routine.noteMode,
+    noteId: routine.noteId,
+    templateNoteId: routine.templateNoteId,
+    notesFolderId: routine.notesFolderId,
     anchor: routine.anchor,
   };
 }
@@ -225,6 +241,10 @@ export function changesOf(draft: RoutineDraft, routine: Routine): RoutineChanges
   const checklist = keptChecklist(draft.subtasks);
   if (!sameChecklist(checklist, routine.subtasks)) c.subtasks = checklist;
   if (draft.anchor !== routine.anchor) c.anchor = draft.anchor;
+  if (draft.noteMode !== routine.noteMode) c.noteMode = draft.noteMode;
+  if (draft.noteId !== routine.noteId) c.noteId = draft.noteId;
+  if (draft.templateNoteId !== routine.templateNoteId) c.templateNoteId = draft.templateNoteId;
+  if (draft.notesFolderId !== routine.notesFolderId) c.notesFolderId = draft.notesFolderId;
   return c;
 }
 
