@@ -2,11 +2,11 @@
 // the node menu, and the graph's shortcuts.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
-import { Button, Dialog, EmptyState, Menu, Popover, type MenuItem } from "../../../ui";
+import { ActionSheet, Button, Dialog, EmptyState, Menu, Popover, type MenuItem } from "../../../ui";
 import { useIsPhone } from "../../../ui/useMediaQuery";
 import { useShortcut } from "../../../lib/keymap/useShortcut";
 import { useEngine } from "../../../bindings/engineContext";
-import { createNote, liveNoteViews, notesData } from "../../notes";
+import { createNote, liveNoteViews, notesData, workspacePaneOpener } from "../../notes";
 import { openTask } from "../../tasks";
 import { useGraphData } from "../components/useGraphData";
 import { layoutClient, useGraphLayout } from "../components/useGraphLayout";
@@ -69,7 +69,7 @@ export default function GraphPage() {
   const [focusedKey, setFocusedKey] = useState<string | null>(null);
   const [query, setQuery] = useState("");
   const [matchIndex, setMatchIndex] = useState<number | null>(null);
-  const [menu, setMenu] = useState<{ key: string; x: number; y: number } | null>(null);
+  const [menu, setMenu] = useState<{ key: string; x: number; y: number; list?: boolean } | null>(null);
   const [collapseTick, setCollapseTick] = useState(0);
   const canvas = useRef<GraphCanvasHandle>(null);
   const searchBox = useRef<HTMLInputElement>(null);
@@ -126,9 +126,10 @@ export default function GraphPage() {
         tree: tree && shown ? { tree, shown: shown.shown, badge: (i) => treeBadge(tree, shown, i), crossLinks: prefs.crossLinks } : null,
         regions: info.layout === "folders" ? layout.regions : [],
         sizeByLinks: prefs.sizeByLinks,
+        folderLinks: prefs.folderLinks,
         live: layout.live && !isTree,
       }),
-    [model, vis, isTree, treePositions, layout.positions, layout.regions, layout.live, grouping, info, tree, shown, prefs.crossLinks, prefs.sizeByLinks],
+    [model, vis, isTree, treePositions, layout.positions, layout.regions, layout.live, grouping, info, tree, shown, prefs.crossLinks, prefs.sizeByLinks, prefs.folderLinks],
   );
 
   const neighbourLists = useMemo(() => {
@@ -294,23 +295,44 @@ export default function GraphPage() {
   }, [tree, shown, collapsed, info.orientation, scene]);
 
   const menuNode = menu ? model.byKey.get(menu.key) : undefined;
-  const menuItems = (i: number): MenuItem[] => {
+  const openIn = (i: number, where: "right" | "below"): void => {
+    const id = model.nodes[i]!.ref;
+    navigate("/notes");
+    // The notes workspace offers its pane opener once it is shown.
+    const deadline = setTimeout(() => stop(), 5000);
+    const stop = workspacePaneOpener.subscribe(() => {
+      const opener = workspacePaneOpener.get();
+      if (!opener) return;
+      stop();
+      clearTimeout(deadline);
+      opener(id, where);
+    });
+  };
+  const embeddingNotes = (i: number): number[] =>
+    model.in[i]!.map((ei) => model.edges[ei]!.source)
+      .filter((s) => model.nodes[s]!.kind === "note")
+      .sort((a, b) => model.nodes[a]!.sort - model.nodes[b]!.sort);
+  const menuItems = (i: number, list = false): MenuItem[] => {
     const node = model.nodes[i]!;
+    const treeToggle: MenuItem[] = tree && (tree.children.get(i)?.length ?? 0) > 0 && i !== tree.root ? [{ label: collapsed.has(i) ? "Expand" : "Collapse", hint: "Space", onSelect: () => toggle(i) }] : [];
     if (node.kind === "unresolved") {
       const n = model.in[i]!.length;
       return [
         {
           label: `Create note “${node.label}”`,
-          detail: `No note has this title yet. ${n === 1 ? "1 note links" : `${n} notes link`} to it.`,
+          detail: `No note has this title yet. ${n === 1 ? "1 note links" : `${n.toLocaleString()} notes link`} to it.`,
           onSelect: () => void createFromUnresolved(i),
         },
       ];
     }
     if (node.kind === "note") {
-      const items: MenuItem[] = [
-        { label: "Open", hint: "Enter", onSelect: () => void open(i) },
+      const items: MenuItem[] = [{ label: "Open", hint: "Enter", onSelect: () => void open(i) }];
+      if (phone) items.push({ label: "Open in new pane", onSelect: () => openIn(i, "right") });
+      else items.push({ label: "Open to the right", onSelect: () => openIn(i, "right") }, { label: "Open below", onSelect: () => openIn(i, "below") });
+      items.push(
         { label: "Make root", hint: "R", onSelect: () => makeRoot(i) },
         { label: "Local graph around it", hint: "L", onSelect: () => localAround(i) },
+        ...treeToggle,
         {
           label: "Show backlinks as a tree",
           detail: "What links here, and what links to those",
@@ -320,15 +342,29 @@ export default function GraphPage() {
             setView("tree-up");
           },
         },
-      ];
-      if (tree) items.push({ label: collapsed.has(i) ? "Expand" : "Collapse", hint: "Space", onSelect: () => toggle(i) });
+      );
       return items;
     }
-    if (node.kind === "task") return [{ label: "Open task", hint: "Enter", onSelect: () => void open(i) }];
-    if (node.kind === "project") return [{ label: "Open project", hint: "Enter", onSelect: () => void open(i) }];
-    const embedding = model.in[i]!.map((ei) => model.edges[ei]!.source).filter((s) => model.nodes[s]!.kind === "note");
+    if (node.kind === "task") return [{ label: "Open task", hint: "Enter", onSelect: () => void open(i) }, ...treeToggle];
+    if (node.kind === "project") return [{ label: "Open project", hint: "Enter", onSelect: () => void open(i) }, ...treeToggle];
+    const embedding = embeddingNotes(i);
+    if (list) {
+      return [
+        { heading: `${node.label} is in` },
+        ...embedding.map((s) => ({ label: model.nodes[s]!.label, onSelect: () => navigate(`/notes/${model.nodes[s]!.ref}`) })),
+        { label: "Back", keepOpen: true, onSelect: () => setMenu((m) => (m ? { ...m, list: false } : m)) },
+      ];
+    }
     if (embedding.length === 0) return [{ label: "No note shows this file", disabled: true }];
-    return embedding.map((s) => ({ label: `Open “${model.nodes[s]!.label}”`, detail: "The note this file is in", onSelect: () => navigate(`/notes/${model.nodes[s]!.ref}`) }));
+    if (embedding.length === 1) return [{ label: `Open “${model.nodes[embedding[0]!]!.label}”`, detail: "The note this file is in", onSelect: () => navigate(`/notes/${model.nodes[embedding[0]!]!.ref}`) }];
+    return [
+      {
+        label: "Open a note it’s in",
+        detail: `${embedding.length.toLocaleString()} notes show this file`,
+        keepOpen: true,
+        onSelect: () => setMenu((m) => (m ? { ...m, list: true } : m)),
+      },
+    ];
   };
 
   const missing = model.missingBodies.length;
@@ -647,6 +683,7 @@ export default function GraphPage() {
               highlight,
               labels: prefs.labels,
               phone,
+              treeParent: tree ? (i: number) => (tree.parent[i]! >= 0 ? tree.parent[i]! : null) : null,
               treeNear: tree ? (tree.children.get(tree.root) ?? []).flatMap((c) => [c, ...(tree.children.get(c) ?? [])]) : [],
             }}
             onFocus={focus}
@@ -692,7 +729,11 @@ export default function GraphPage() {
           {graphSummary(model, vis, info)}
         </p>
         {menu && menuNode !== undefined && (
-          <NodeMenu label={model.nodes[menuNode]!.label} items={menuItems(menuNode)} at={menu} onClose={() => setMenu(null)} />
+          phone ? (
+            <ActionSheet label={`${model.nodes[menuNode]!.label}: actions`} title={model.nodes[menuNode]!.label} items={menuItems(menuNode, menu.list)} onClose={() => setMenu(null)} />
+          ) : (
+            <NodeMenu key={menu.list ? "list" : "main"} label={model.nodes[menuNode]!.label} items={menuItems(menuNode, menu.list)} at={menu} onClose={() => setMenu(null)} />
+          )
         )}
       </div>
     </div>
@@ -715,7 +756,12 @@ function useWidth(initial: number): [(el: HTMLElement | null) => void, number] {
 
 function NodeMenu({ label, items, at, onClose }: { label: string; items: MenuItem[]; at: { x: number; y: number }; onClose: () => void }) {
   const ref = useRef<HTMLDivElement>(null);
+  const close = useRef(onClose);
   useEffect(() => {
+    close.current = onClose;
+  });
+  useEffect(() => {
+    const onClose = (): void => close.current();
     const before = document.activeElement as HTMLElement | null;
     ref.current?.querySelector<HTMLElement>("[role=menuitem]:not([aria-disabled=true])")?.focus();
     const onKey = (e: KeyboardEvent): void => {
@@ -734,7 +780,7 @@ function NodeMenu({ label, items, at, onClose }: { label: string; items: MenuIte
       window.removeEventListener("pointerdown", onDown, true);
       before?.focus?.();
     };
-  }, [onClose]);
+  }, []);
   return (
     <div ref={ref} className="graph-menu" role="menu" aria-label={label} style={{ left: at.x, top: at.y }}>
       <div className="graph-menu-title">{label}</div>
@@ -748,7 +794,7 @@ function NodeMenu({ label, items, at, onClose }: { label: string; items: MenuIte
             aria-disabled={item.disabled || undefined}
             disabled={item.disabled}
             onClick={() => {
-              onClose();
+              if (!item.keepOpen) onClose();
               item.onSelect?.();
             }}
           >
@@ -756,6 +802,10 @@ function NodeMenu({ label, items, at, onClose }: { label: string; items: MenuIte
             {item.hint && <kbd>{item.hint}</kbd>}
             {item.detail && <small>{item.detail}</small>}
           </button>
+        ) : typeof item === "object" ? (
+          <div key={k} className="graph-menu-title" role="presentation">
+            {item.heading}
+          </div>
         ) : null,
       )}
     </div>
