@@ -6,6 +6,8 @@ import { HitIndex } from "./hit";
 import { labelCap, labelText, placeLabels, type LabelModeNow, type PlacedLabel } from "./labels";
 import type { GraphPaint } from "./paint";
 import type { GraphScene } from "./scene";
+import { arrowHead, bowed, crossCurve, showsArrow, tracePath, treeCurve, type Curve, type Point } from "./edges";
+import { cameraBetween, easeOut, MOTION_MS, sceneBetween } from "./tween";
 
 export interface RendererProps {
   focused: number | null;
@@ -16,9 +18,14 @@ export interface RendererProps {
   phone: boolean;
   treeNear: number[];
   neighbours: (i: number) => number[];
+  /** The tree parent of a node, in tree views. */
+  treeParent: ((i: number) => number | null) | null;
 }
 
-const DEFAULT_PROPS: RendererProps = { focused: null, hovered: null, root: null, highlight: null, labels: "auto", phone: false, treeNear: [], neighbours: () => [] };
+const DEFAULT_PROPS: RendererProps = { focused: null, hovered: null, root: null, highlight: null, labels: "auto", phone: false, treeNear: [], neighbours: () => [], treeParent: null };
+
+const prefersReducedMotion = (): boolean =>
+  typeof window !== "undefined" && typeof window.matchMedia === "function" && window.matchMedia("(prefers-reduced-motion: reduce)").matches;
 
 export interface FrameStats {
   frames: number[];
@@ -48,17 +55,62 @@ export class GraphRenderer {
   readonly stats: FrameStats = { frames: [], draws: [], mode: "full", labels: 0 };
   placed: PlacedLabel[] = [];
   onCamera: ((c: Camera) => void) | null = null;
+  private tween: { from: GraphScene; start: number } | null = null;
+  private cameraMove: { from: Camera; to: Camera; start: number } | null = null;
 
   constructor(
     private readonly canvas: HTMLCanvasElement,
     private readonly now: () => number = () => performance.now(),
+    private readonly reducedMotion: () => boolean = prefersReducedMotion,
   ) {
     this.ctx = canvas.getContext("2d");
   }
 
   setScene(scene: GraphScene): void {
+    const before = this.scene;
+    // A settled arrangement of the same graph replacing another moves there; live frames just replace.
+    if (before && before !== scene && !scene.live && before.count === scene.count && !this.reducedMotion()) {
+      this.tween = { from: this.shownScene() ?? before, start: this.now() };
+    } else this.tween = null;
     this.scene = scene;
     this.request();
+  }
+
+  private parentOf = (i: number): number | null => this.props.treeParent?.(i) ?? this.props.neighbours(i)[0] ?? null;
+
+  /** The scene as drawn now: part way through a transition, or as set. */
+  shownScene(): GraphScene | null {
+    const s = this.scene;
+    if (!s || !this.tween) return s;
+    const t = (this.now() - this.tween.start) / MOTION_MS;
+    if (t >= 1) {
+      this.tween = null;
+      return s;
+    }
+    return sceneBetween(this.tween.from, s, easeOut(t), this.parentOf);
+  }
+
+  /** Whether a transition or camera move is under way. */
+  animating(): boolean {
+    return this.tween !== null || this.cameraMove !== null;
+  }
+
+  /** Moves the camera there over 250 ms, or at once under reduced motion. */
+  moveCamera(to: Camera): void {
+    const target = { ...to, k: clampZoom(to.k) };
+    if (this.reducedMotion() || this.width === 0) {
+      this.cameraMove = null;
+      this.setCamera(target, true);
+      return;
+    }
+    this.userMoved = true;
+    this.cameraMove = { from: { ...this.camera }, to: target, start: this.now() };
+    this.request();
+  }
+
+  /** Where the camera is heading: the end of a move under way, else where it is. */
+  cameraTarget(): Camera {
+    return this.cameraMove?.to ?? this.camera;
   }
 
   setProps(props: Partial<RendererProps>): void {
@@ -91,28 +143,40 @@ export class GraphRenderer {
   }
 
   /** Fits now, and keeps fitting while a live layout runs until the user moves. */
-  fit(keepFitting = false): void {
+  fit(keepFitting = false, animate = false): void {
     if (!this.scene || this.width === 0) {
       this.fitPending = true;
       return;
     }
     this.userMoved = !keepFitting;
     this.fitPending = keepFitting;
-    this.setCamera(fitCamera(this.scene.bounds, this.width, this.height));
+    const to = fitCamera(this.scene.bounds, this.width, this.height);
+    if (animate && !keepFitting) this.moveCamera(to);
+    else {
+      this.cameraMove = null;
+      this.setCamera(to);
+    }
   }
 
-  zoomBy(factor: number, sx = this.width / 2, sy = this.height / 2): void {
-    this.setCamera(zoomAt(this.camera, factor, sx, sy), true);
+  /** Zooms about a screen point; `animate` eases there (buttons and keys), wheels and pinches follow at once. */
+  zoomBy(factor: number, sx = this.width / 2, sy = this.height / 2, animate = false): void {
+    if (animate) this.moveCamera(zoomAt(this.cameraTarget(), factor, sx, sy));
+    else {
+      this.cameraMove = null;
+      this.setCamera(zoomAt(this.camera, factor, sx, sy), true);
+    }
   }
 
   panBy(dx: number, dy: number): void {
+    this.cameraMove = null;
     this.setCamera({ ...this.camera, x: this.camera.x + dx, y: this.camera.y + dy }, true);
   }
 
   reveal(i: number): void {
     const s = this.scene;
     if (!s || !s.visible[i]) return;
-    this.setCamera(revealCamera(this.camera, s.x[i]!, s.y[i]!, s.r[i]!, this.width, this.height), true);
+    const to = revealCamera(this.cameraTarget(), s.x[i]!, s.y[i]!, s.r[i]!, this.width, this.height);
+    if (to !== this.cameraTarget()) this.moveCamera(to);
   }
 
   centerOn(i: number): void {
@@ -173,6 +237,14 @@ export class GraphRenderer {
     const t = this.now();
     const interval = t - this.lastFrame;
     this.lastFrame = t;
+    if (this.cameraMove) {
+      const p = (t - this.cameraMove.start) / MOTION_MS;
+      const c = p >= 1 ? this.cameraMove.to : cameraBetween(this.cameraMove.from, this.cameraMove.to, easeOut(p), this.width, this.height);
+      if (p >= 1) this.cameraMove = null;
+      this.camera = c;
+      this.lastInput = t;
+      this.onCamera?.(c);
+    }
     if (this.fitPending && this.scene && this.width > 0 && !this.userMoved) {
       this.camera = fitCamera(this.scene.bounds, this.width, this.height);
       this.onCamera?.(this.camera);
@@ -188,8 +260,8 @@ export class GraphRenderer {
     if (this.stats.frames.length > 600) this.stats.frames.splice(0, this.stats.frames.length - 600);
     if (this.stats.draws.length > 600) this.stats.draws.splice(0, this.stats.draws.length - 600);
     this.stats.mode = moving ? "moving" : "full";
-    if (moving) {
-      this.governor.frame(Math.max(cost, interval), t);
+    if (moving || this.animating()) {
+      if (moving) this.governor.frame(Math.max(cost, interval), t);
       this.request();
     } else if (this.governor.settle(t)) this.request();
     else if (this.governor.level > 0) setTimeout(() => this.request(), 500);
@@ -209,7 +281,7 @@ export class GraphRenderer {
 
   draw(quality: number, moving: boolean): void {
     const ctx = this.ctx;
-    const s = this.scene;
+    const s = this.shownScene();
     const paint = this.paint;
     if (!ctx || !s || !paint) return;
     const { k, x: cx, y: cy } = this.camera;
@@ -244,11 +316,29 @@ export class GraphRenderer {
       ctx.strokeStyle = colour;
       ctx.stroke();
     }
+    // Links between folder regions: bowed, thicker for more links.
+    if (s.folderLinks.length > 0) {
+      const heaviest = Math.max(...s.folderLinks.map((l) => l.weight));
+      ctx.strokeStyle = paint.muted;
+      ctx.globalAlpha = 0.3;
+      for (const l of s.folderLinks) {
+        const ra = s.regions[l.a]!;
+        const rb = s.regions[l.b]!;
+        const pa = { x: ra.x * k + cx, y: ra.y * k + cy };
+        const pb = { x: rb.x * k + cx, y: rb.y * k + cy };
+        ctx.beginPath();
+        tracePath(ctx, pa, pb, bowed(pa, pb, 0.12));
+        ctx.lineWidth = 1 + 3 * Math.sqrt(l.weight / heaviest);
+        ctx.stroke();
+      }
+      ctx.globalAlpha = 1;
+    }
     // Edges, batched by style.
     const batches = new Map<string, number[]>();
     for (let e = 0; e < s.edgeStyle.length; e++) {
       const a = s.edges[2 * e]!;
       const b = s.edges[2 * e + 1]!;
+      if (!s.visible[a] || !s.visible[b]) continue;
       const ax = sx(a);
       const ay = sy(a);
       const bx = sx(b);
@@ -260,22 +350,50 @@ export class GraphRenderer {
       list.push(a, b);
       batches.set(key, list);
     }
+    const rootPoint: Point | null = p.root !== null && s.visible[p.root] ? { x: sx(p.root), y: sy(p.root) } : null;
+    const curveOf = (style: string, pa: Point, pb: Point): Curve =>
+      style === "tree" ? treeCurve(pa, pb, s.orientation ?? undefined, rootPoint) : style === "cross" || style === "back" ? crossCurve(pa, pb) : { kind: "line" };
     for (const [key, list] of batches) {
       const [style, hot] = key.split("|") as [string, string];
+      const dashed = style === "cross" || style === "back" || style === "embed" || style === "task" || style === "project";
+      const width = hot === "1" ? 1.5 : style === "tree" ? 1.25 : 1;
+      const arrows = showsArrow(style, hot === "1", k);
+      const heads: [Point, Point, Point][] = [];
       ctx.beginPath();
       for (let j = 0; j < list.length; j += 2) {
-        ctx.moveTo(sx(list[j]!), sy(list[j]!));
-        ctx.lineTo(sx(list[j + 1]!), sy(list[j + 1]!));
+        const a = list[j]!;
+        const b = list[j + 1]!;
+        const pa = { x: sx(a), y: sy(a) };
+        const pb = { x: sx(b), y: sy(b) };
+        const curve = curveOf(style, pa, pb);
+        tracePath(ctx, pa, pb, curve);
+        if (arrows) {
+          const head = arrowHead(pa, pb, curve, width, Math.max(1.25, s.r[a]! * k), Math.max(1.25, s.r[b]! * k));
+          if (head) heads.push(head);
+        }
       }
-      const dashed = style === "cross" || style === "back" || style === "embed" || style === "task" || style === "project";
       ctx.setLineDash(dashed && list.length / 2 <= 300 && !(moving && quality >= 1) ? (style === "cross" || style === "back" ? [4, 4] : [2, 3]) : []);
-      ctx.strokeStyle = hot === "1" ? paint.ink : style === "tree" ? paint.muted : dashed ? paint.faint : paint.muted;
+      const colour = hot === "1" ? paint.ink : style === "tree" ? paint.muted : dashed ? paint.faint : paint.muted;
+      ctx.strokeStyle = colour;
       ctx.globalAlpha = hot === "1" ? 0.9 : style === "tree" ? 0.6 : dashed ? 0.9 : 0.28;
-      ctx.lineWidth = hot === "1" ? 1.5 : style === "tree" ? 1.25 : 1;
+      ctx.lineWidth = width;
       if (emph !== null && hot !== "1") ctx.globalAlpha *= 0.5;
       ctx.stroke();
+      if (heads.length > 0) {
+        ctx.setLineDash([]);
+        ctx.fillStyle = colour;
+        ctx.beginPath();
+        for (const [tip, l, r] of heads) {
+          ctx.moveTo(tip.x, tip.y);
+          ctx.lineTo(l.x, l.y);
+          ctx.lineTo(r.x, r.y);
+          ctx.closePath();
+        }
+        ctx.fill();
+      }
     }
     ctx.setLineDash([]);
+    ctx.globalAlpha = 1;
     // Nodes.
     const tiny = moving && quality === 2 ? 3 : 1.6;
     for (let i = 0; i < s.count; i++) {

@@ -110,8 +110,8 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
   }, [p.props, p.neighbours]);
 
   useImperativeHandle(ref, () => ({
-    fit: () => renderer.current?.fit(),
-    zoomBy: (f) => renderer.current?.zoomBy(f),
+    fit: () => renderer.current?.fit(false, true),
+    zoomBy: (f) => renderer.current?.zoomBy(f, undefined, undefined, true),
     reveal: (n) => renderer.current?.reveal(n),
   }));
 
