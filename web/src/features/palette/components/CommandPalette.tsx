@@ -114,6 +114,7 @@ export function CommandPalette({ page, taskId: requestedTask, ports, onClose }: 
       sheetTaskId: ports.sheetTaskId,
       appearance: ports.appearance,
       bodyOf: (id) => bodies?.text(id),
+      prefetchBodies: (ids) => bodies?.prefetch(ids) ?? Promise.resolve(),
       navigate: go,
       openTask,
       newTask: ports.newTask,
