@@ -186,6 +186,46 @@ describe("renderer on a recording context", () => {
     r.zoomBy(0.00001);
     expect(r.camera.k).toBe(0.05);
   });
+
+  it("pans from a cached surface once full draws get costly, and draws in full when still", () => {
+    const { canvas, calls } = recorder();
+    const surfaces: unknown[] = [];
+    class FakeOffscreen {
+      width = 1;
+      height = 1;
+      getContext() {
+        surfaces.push(this);
+        return recorder().canvas.getContext("2d");
+      }
+    }
+    const saved = (globalThis as { OffscreenCanvas?: unknown }).OffscreenCanvas;
+    (globalThis as { OffscreenCanvas?: unknown }).OffscreenCanvas = FakeOffscreen;
+    try {
+      let now = 0;
+      // Every clock read moves 8 ms on: each full draw looks like it costs that much.
+      const r = new GraphRenderer(canvas, () => (now += 8), () => true);
+      r.resize(800, 600, 1);
+      r.setPaint(paint);
+      r.setScene(scene(Array.from({ length: 50 }, (_, i) => [i * 10, i * 5] as [number, number])));
+      const modes: string[] = [];
+      for (let f = 0; f < 8; f++) {
+        r.panBy(3, 2);
+        calls.length = 0;
+        r.frame();
+        modes.push(r.stats.mode);
+      }
+      expect(modes[0]).toBe("moving");
+      expect(modes.at(-1)).toBe("surface");
+      expect(calls.some((c) => c.startsWith("drawImage"))).toBe(true);
+      // One surface serves small pans.
+      expect(surfaces.length).toBe(1);
+      now += 1000;
+      r.frame();
+      expect(r.stats.mode).toBe("full");
+    } finally {
+      (globalThis as { OffscreenCanvas?: unknown }).OffscreenCanvas = saved;
+    }
+  });
 });
 
 describe("edge shapes and motion", () => {

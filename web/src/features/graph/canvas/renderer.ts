@@ -35,7 +35,10 @@ export interface FrameStats {
 }
 
 export class GraphRenderer {
-  private readonly ctx: CanvasRenderingContext2D | null;
+  private ctx: CanvasRenderingContext2D | null;
+  /** The still-draw cost, smoothed (0.7 old, 0.3 new). */
+  private drawCost = 0;
+  private surface: { canvas: HTMLCanvasElement | OffscreenCanvas; camera: Camera; margin: number; version: number } | null = null;
   scene: GraphScene | null = null;
   camera: Camera = { x: 0, y: 0, k: 1 };
   private props: RendererProps = DEFAULT_PROPS;
@@ -253,18 +256,82 @@ export class GraphRenderer {
     const moving = t - this.lastInput < 120;
     const quality = Math.max(this.governor.level, this.scene?.live && this.visibleCount() > 1500 ? 2 : 0);
     const start = this.now();
-    this.draw(quality, moving);
+    const fromSurface = moving && !this.tween && !this.scene?.live && (this.drawCost > 5 || this.governor.level > 0) && this.blitSurface();
+    if (!fromSurface) {
+      this.draw(quality, moving);
+      this.drawCost = 0.7 * this.drawCost + 0.3 * (this.now() - start);
+    }
     const cost = this.now() - start;
     this.stats.draws.push(cost);
     if (interval < 1000) this.stats.frames.push(interval);
     if (this.stats.frames.length > 600) this.stats.frames.splice(0, this.stats.frames.length - 600);
     if (this.stats.draws.length > 600) this.stats.draws.splice(0, this.stats.draws.length - 600);
-    this.stats.mode = moving ? "moving" : "full";
+    this.stats.mode = fromSurface ? "surface" : moving ? "moving" : "full";
     if (moving || this.animating()) {
       if (moving) this.governor.frame(Math.max(cost, interval), t);
       this.request();
     } else if (this.governor.settle(t)) this.request();
     else if (this.governor.level > 0) setTimeout(() => this.request(), 500);
+  }
+
+  /**
+   * While moving fast, the scene drawn once onto a larger surface (20 % more
+   * on each side, half the pixel ratio, quality 2) and scaled with the
+   * camera. Redrawn when much of the view would be uncovered or the zoom
+   * strays far from the surface's. False when no surface can be drawn.
+   */
+  private blitSurface(): boolean {
+    const ctx = this.ctx;
+    const s = this.scene;
+    if (!ctx || !s || this.width === 0) return false;
+    const c = this.camera;
+    let surf = this.surface;
+    const placed = (x: typeof surf) => {
+      const scale = c.k / x!.camera.k;
+      const w = this.width + 2 * x!.margin;
+      const h = this.height + 2 * x!.margin;
+      const dx = c.x - (x!.camera.x + x!.margin) * scale;
+      const dy = c.y - (x!.camera.y + x!.margin) * scale;
+      return { scale, w, h, dx, dy };
+    };
+    const stale = (): boolean => {
+      if (!surf || surf.version !== s.version) return true;
+      const p = placed(surf);
+      if (p.scale < 0.45 || p.scale > 3) return true;
+      const ix = Math.max(0, Math.min(this.width, p.dx + p.w * p.scale) - Math.max(0, p.dx));
+      const iy = Math.max(0, Math.min(this.height, p.dy + p.h * p.scale) - Math.max(0, p.dy));
+      return 1 - (ix * iy) / (this.width * this.height) > 0.15;
+    };
+    if (stale()) {
+      const margin = 0.2 * Math.max(this.width, this.height);
+      const ratio = Math.min(2, this.ratio) * 0.5;
+      const w = this.width + 2 * margin;
+      const h = this.height + 2 * margin;
+      const canvas: HTMLCanvasElement | OffscreenCanvas =
+        surf?.canvas ?? (typeof OffscreenCanvas !== "undefined" ? new OffscreenCanvas(1, 1) : document.createElement("canvas"));
+      canvas.width = Math.max(1, Math.round(w * ratio));
+      canvas.height = Math.max(1, Math.round(h * ratio));
+      const sctx = canvas.getContext("2d") as CanvasRenderingContext2D | null;
+      if (!sctx) return false;
+      const keep = { ctx: this.ctx, width: this.width, height: this.height, ratio: this.ratio, camera: this.camera };
+      try {
+        this.ctx = sctx;
+        this.width = w;
+        this.height = h;
+        this.ratio = ratio;
+        this.camera = { ...c, x: c.x + margin, y: c.y + margin };
+        this.draw(2, false);
+      } finally {
+        Object.assign(this, keep);
+      }
+      surf = this.surface = { canvas, camera: { ...c }, margin, version: s.version };
+    }
+    const p = placed(surf);
+    ctx.setTransform(this.ratio, 0, 0, this.ratio, 0, 0);
+    ctx.clearRect(0, 0, this.width, this.height);
+    ctx.globalAlpha = 1;
+    ctx.drawImage(surf!.canvas as CanvasImageSource, p.dx, p.dy, p.w * p.scale, p.h * p.scale);
+    return true;
   }
 
   private visibleCount(): number {
