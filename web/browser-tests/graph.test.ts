@@ -203,7 +203,13 @@ describe("the graph page", () => {
       await sheet.getByText("4 levels").waitFor();
       await page.screenshot({ path: join(import.meta.dirname, "../test-results/graph-phone-options.png") });
       await page.keyboard.press("Escape");
+      // The root chosen above is focused: its preview card stands in for the fit button.
+      const card = page.getByRole("region", { name: "Leaf one" });
+      await card.getByRole("button", { name: "Local graph" }).waitFor();
+      await page.screenshot({ path: join(import.meta.dirname, "../test-results/graph-phone-card.png") });
+      await card.getByRole("button", { name: "Close" }).click();
       await page.getByRole("button", { name: "Fit to the screen" }).waitFor();
+      expect(await card.count()).toBe(0);
       expect(errors).toEqual([]);
     } finally {
       await context.close();

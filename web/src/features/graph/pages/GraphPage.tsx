@@ -16,6 +16,7 @@ import { FiltersPanel } from "../components/FiltersPanel";
 import { DisplayPanel } from "../components/DisplayPanel";
 import { GraphLegend } from "../components/GraphLegend";
 import { GraphList } from "../components/GraphList";
+import { PreviewCard } from "../components/PreviewCard";
 import { activeFilterCount } from "../model/panels";
 import { buildScene } from "../canvas/scene";
 import type { Arrow } from "../canvas/navigation";
@@ -720,7 +721,22 @@ export default function GraphPage() {
             )}
           </aside>
         )}
-        {phone && !empty && panelShown !== "list" && (
+        {phone && !empty && panelShown !== "list" && focused !== null && !menu && (
+          <PreviewCard
+            model={model}
+            node={focused}
+            actions={{
+              open: (i) => void open(i),
+              makeRoot,
+              local: localAround,
+              create: (i) => void createFromUnresolved(i),
+              openNote: (n) => navigate(`/notes/${model.nodes[n]!.ref}`),
+              toggle: tree && (tree.children.get(focused)?.length ?? 0) > 0 && focused !== tree.root ? { collapsed: collapsed.has(focused), run: () => toggle(focused) } : null,
+              close: () => setFocusedKey(null),
+            }}
+          />
+        )}
+        {phone && !empty && panelShown !== "list" && (focused === null || menu) && (
           <button type="button" className="graph-tool graph-fit-float" aria-label="Fit to the screen" onClick={() => canvas.current?.fit()}>
             Fit
           </button>
