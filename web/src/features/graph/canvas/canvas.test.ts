@@ -187,6 +187,16 @@ describe("renderer on a recording context", () => {
     expect(r.camera.k).toBe(0.05);
   });
 
+  it("keeps the view's centre when the canvas is resized", () => {
+    const { canvas } = recorder();
+    const r = new GraphRenderer(canvas, () => 0, () => true);
+    r.resize(1000, 800, 1);
+    r.setCamera({ x: 100, y: 50, k: 2 });
+    const before = r.toWorld(500, 400);
+    r.resize(600, 700, 1);
+    expect(r.toWorld(300, 350)).toEqual(before);
+  });
+
   it("pans from a cached surface once full draws get costly, and draws in full when still", () => {
     const { canvas, calls } = recorder();
     const surfaces: unknown[] = [];

@@ -127,6 +127,11 @@ export class GraphRenderer {
   }
 
   resize(width: number, height: number, dpr: number): void {
+    // The view keeps its centre when the canvas grows or shrinks (a panel opening beside it).
+    if (this.width > 0 && this.height > 0 && width > 0 && height > 0) {
+      this.camera = { ...this.camera, x: this.camera.x + (width - this.width) / 2, y: this.camera.y + (height - this.height) / 2 };
+      this.onCamera?.(this.camera);
+    }
     this.width = width;
     this.height = height;
     this.ratio = Math.min(3, Math.max(1, dpr));
