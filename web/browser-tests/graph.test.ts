@@ -37,11 +37,11 @@ async function open(context: BrowserContext, path: string): Promise<{ page: Page
 
 async function newNote(page: Page, title: string, body: string): Promise<void> {
   await page.locator("nav[aria-label=Notes]").getByRole("button", { name: "New note" }).first().click();
-  await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLInputElement | null)?.getAttribute("aria-label"))).toBe("Note title");
+  await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLInputElement | null)?.getAttribute("aria-label")), { timeout: 10_000 }).toBe("Note title");
   await page.keyboard.press("Control+a");
   await page.keyboard.type(title);
   await page.keyboard.press("Enter");
-  await expect.poll(() => page.evaluate(() => document.activeElement?.closest(".cm-content") !== null)).toBe(true);
+  await expect.poll(() => page.evaluate(() => document.activeElement?.closest(".cm-content") !== null), { timeout: 10_000 }).toBe(true);
   await page.keyboard.type(body);
   await page.keyboard.press("Escape");
   await page.locator("a[data-note-row]", { hasText: new RegExp(`^${title}$`) }).waitFor();

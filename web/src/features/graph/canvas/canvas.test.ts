@@ -197,7 +197,7 @@ describe("renderer on a recording context", () => {
     expect(r.toWorld(300, 350)).toEqual(before);
   });
 
-  it("pans from a cached surface once full draws get costly, and draws in full when still", () => {
+  it("pans from a cached surface once full draws get costly, and keeps costly still frames", () => {
     const { canvas, calls } = recorder();
     const surfaces: unknown[] = [];
     class FakeOffscreen {
@@ -230,6 +230,14 @@ describe("renderer on a recording context", () => {
       // One surface serves small pans.
       expect(surfaces.length).toBe(1);
       now += 1000;
+      r.frame();
+      expect(r.stats.mode).toBe("full");
+      // The costly still frame is kept and shown again until something that shapes it changes
+      // (the quality level settling back to 0 is such a change).
+      r.frame();
+      r.frame();
+      expect(r.stats.mode).toBe("picture");
+      r.setProps({ focused: 3 });
       r.frame();
       expect(r.stats.mode).toBe("full");
     } finally {

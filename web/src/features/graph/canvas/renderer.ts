@@ -38,6 +38,7 @@ export class GraphRenderer {
   private ctx: CanvasRenderingContext2D | null;
   /** The still-draw cost, smoothed (0.7 old, 0.3 new). */
   private drawCost = 0;
+  private picture: { canvas: HTMLCanvasElement | OffscreenCanvas; key: string } | null = null;
   private surface: { canvas: HTMLCanvasElement | OffscreenCanvas; camera: Camera; margin: number; version: number } | null = null;
   scene: GraphScene | null = null;
   camera: Camera = { x: 0, y: 0, k: 1 };
@@ -262,21 +263,73 @@ export class GraphRenderer {
     const quality = Math.max(this.governor.level, this.scene?.live && this.visibleCount() > 1500 ? 2 : 0);
     const start = this.now();
     const fromSurface = moving && !this.tween && !this.scene?.live && (this.drawCost > 5 || this.governor.level > 0) && this.blitSurface();
-    if (!fromSurface) {
+    const still = !moving && !this.animating() && !this.scene?.live;
+    const key = still ? this.pictureKey(quality) : "";
+    const fromPicture = !fromSurface && still && this.picture?.key === key && this.blitPicture();
+    if (!fromSurface && !fromPicture) {
       this.draw(quality, moving);
-      this.drawCost = 0.7 * this.drawCost + 0.3 * (this.now() - start);
+      const cost = this.now() - start;
+      this.drawCost = 0.7 * this.drawCost + 0.3 * cost;
+      // A costly still frame is kept, and shown again while nothing that shapes it changes.
+      if (still && cost > 5) this.keepPicture(key);
+      else if (!still) this.picture = null;
     }
     const cost = this.now() - start;
     this.stats.draws.push(cost);
     if (interval < 1000) this.stats.frames.push(interval);
     if (this.stats.frames.length > 600) this.stats.frames.splice(0, this.stats.frames.length - 600);
     if (this.stats.draws.length > 600) this.stats.draws.splice(0, this.stats.draws.length - 600);
-    this.stats.mode = fromSurface ? "surface" : moving ? "moving" : "full";
+    this.stats.mode = fromSurface ? "surface" : fromPicture ? "picture" : moving ? "moving" : "full";
     if (moving || this.animating()) {
       if (moving) this.governor.frame(Math.max(cost, interval), t);
       this.request();
     } else if (this.governor.settle(t)) this.request();
     else if (this.governor.level > 0) setTimeout(() => this.request(), 500);
+  }
+
+  private pictureKey(quality: number): string {
+    const p = this.props;
+    const c = this.camera;
+    return [
+      this.scene?.version,
+      c.x,
+      c.y,
+      c.k,
+      this.width,
+      this.height,
+      this.ratio,
+      quality,
+      p.focused,
+      p.hovered,
+      p.root,
+      identity(p.highlight),
+      identity(p.neighbours),
+      identity(this.paint),
+      p.labels,
+      p.phone,
+    ].join("|");
+  }
+
+  private keepPicture(key: string): void {
+    const src = this.canvas;
+    const canvas: HTMLCanvasElement | OffscreenCanvas =
+      this.picture?.canvas ?? (typeof OffscreenCanvas !== "undefined" ? new OffscreenCanvas(1, 1) : document.createElement("canvas"));
+    canvas.width = src.width;
+    canvas.height = src.height;
+    const ctx = canvas.getContext("2d") as CanvasRenderingContext2D | null;
+    if (!ctx) return;
+    ctx.drawImage(src, 0, 0);
+    this.picture = { canvas, key };
+  }
+
+  private blitPicture(): boolean {
+    const ctx = this.ctx;
+    if (!ctx || !this.picture) return false;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
+    ctx.drawImage(this.picture.canvas as CanvasImageSource, 0, 0);
+    return true;
   }
 
   /**
@@ -586,6 +639,16 @@ export class GraphRenderer {
     if (this.raf && typeof cancelAnimationFrame !== "undefined") cancelAnimationFrame(this.raf);
     this.raf = 0;
   }
+}
+
+const ids = new WeakMap<object, number>();
+let nextId = 1;
+/** A number per object, for keys that must change when the object does. */
+function identity(o: object | null): number {
+  if (o === null) return 0;
+  let id = ids.get(o);
+  if (id === undefined) ids.set(o, (id = nextId++));
+  return id;
 }
 
 /** The p-th percentile of the last 120 samples. */
