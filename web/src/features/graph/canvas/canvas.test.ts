@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { CameraMemory, changedMarkedly, fitCamera, revealCamera, zoomAt } from "./camera";
+import { CameraMemory, changedMarkedly, fitCamera, fitTreeRight, revealCamera, zoomAt } from "./camera";
 import { QualityGovernor } from "./governor";
 import { HitIndex } from "./hit";
 import { labelCap, labelText, placeLabels } from "./labels";
@@ -61,6 +61,19 @@ describe("camera", () => {
     const moved = revealCamera(c, 2000, 100, 5, 800, 600);
     expect(moved.x + 2000 * moved.k).toBe(400);
     expect(revealCamera({ x: 0, y: 0, k: 0.1 }, 100, 100, 5, 800, 600).k).toBe(1);
+  });
+
+  it("opens a tall left-to-right tree at a readable zoom near its root", () => {
+    const box = { x0: 0, y0: -4000, x1: 600, y1: 4000 };
+    const c = fitTreeRight(box, 1000, 800, { x: 0, y: -100 })!;
+    expect(c.k).toBe(0.75);
+    // Centred on the box across, on the root down.
+    expect(300 * c.k + c.x).toBeCloseTo(500, 6);
+    expect(-100 * c.k + c.y).toBeCloseTo(400, 6);
+    // Near the top the view stays inside the box.
+    const top = fitTreeRight(box, 1000, 800, { x: 0, y: -4000 })!;
+    expect(-4000 * top.k + top.y).toBeCloseTo(48, 6);
+    expect(fitTreeRight({ x0: 0, y0: 0, x1: 600, y1: 300 }, 1000, 800, { x: 0, y: 150 })).toBeNull();
   });
 
   it("restores a remembered camera unless the graph changed markedly", () => {
@@ -185,6 +198,22 @@ describe("renderer on a recording context", () => {
     expect(r.camera.k).toBe(8);
     r.zoomBy(0.00001);
     expect(r.camera.k).toBe(0.05);
+  });
+
+  it("draws long links across layers as stubs at each end unless emphasised", () => {
+    const { canvas, calls } = recorder();
+    const r = new GraphRenderer(canvas, () => 0, () => true);
+    r.resize(800, 600, 1);
+    r.setPaint(paint);
+    r.setScene(scene([[0, 100], [400, 100]], { edges: Uint32Array.from([0, 1]), edgeStyle: ["long"] }));
+    r.setCamera({ x: 0, y: 0, k: 1 });
+    r.draw(0, false);
+    expect(calls).toEqual(expect.arrayContaining(["lineTo:21", "lineTo:379"]));
+    expect(calls).not.toContain("lineTo:400");
+    calls.length = 0;
+    r.setProps({ focused: 0, neighbours: (i) => [1 - i] });
+    r.draw(0, false);
+    expect(calls).toContain("lineTo:400");
   });
 
   it("keeps the view's centre when the canvas is resized", () => {

@@ -1,6 +1,6 @@
 // Draws the scene on one 2-D canvas: camera, frame loop, batched edges and
 // nodes, capped labels, rings and badges, hit testing and frame counters.
-import { clampZoom, fitCamera, revealCamera, zoomAt, type Camera } from "./camera";
+import { clampZoom, fitCamera, fitTreeRight, revealCamera, zoomAt, type Camera } from "./camera";
 import { QualityGovernor } from "./governor";
 import { HitIndex } from "./hit";
 import { labelCap, labelText, placeLabels, type LabelModeNow, type PlacedLabel } from "./labels";
@@ -152,14 +152,18 @@ export class GraphRenderer {
   }
 
   /** Fits now, and keeps fitting while a live layout runs until the user moves. */
-  fit(keepFitting = false, animate = false): void {
+  fit(keepFitting = false, animate = false, firstView = false): void {
     if (!this.scene || this.width === 0) {
       this.fitPending = true;
       return;
     }
     this.userMoved = !keepFitting;
     this.fitPending = keepFitting;
-    const to = fitCamera(this.scene.bounds, this.width, this.height);
+    const s = this.scene;
+    const root = this.props.root;
+    const readable =
+      firstView && s.orientation === "right" && root !== null && s.visible[root] ? fitTreeRight(s.bounds, this.width, this.height, { x: s.x[root]!, y: s.y[root]! }) : null;
+    const to = readable ?? fitCamera(s.bounds, this.width, this.height);
     if (animate && !keepFitting) this.moveCamera(to);
     else {
       this.cameraMove = null;
@@ -481,7 +485,7 @@ export class GraphRenderer {
     for (const [key, list] of batches) {
       const [style, hot] = key.split("|") as [string, string];
       const dashed = style === "cross" || style === "back" || style === "embed" || style === "task" || style === "project";
-      const width = hot === "1" ? 1.5 : style === "tree" ? 1.25 : 1;
+      const width = Math.min(list.length / 2 > 400 ? 1 : Infinity, hot === "1" ? 1.5 : style === "tree" ? 1.25 : 1);
       const arrows = showsArrow(style, hot === "1", k);
       const heads: [Point, Point, Point][] = [];
       ctx.beginPath();
@@ -490,10 +494,24 @@ export class GraphRenderer {
         const b = list[j + 1]!;
         const pa = { x: sx(a), y: sy(a) };
         const pb = { x: sx(b), y: sy(b) };
+        const ra = Math.max(1.25, s.r[a]! * k);
+        const rb = Math.max(1.25, s.r[b]! * k);
+        const len = Math.hypot(pb.x - pa.x, pb.y - pa.y);
+        // Long links across the layers show as short stubs at each end, so the layers stay readable.
+        if ((style === "cycle" || style === "long") && hot !== "1" && len > 64) {
+          const stub = Math.min(16, Math.max(6, 20 * k));
+          const ux = (pb.x - pa.x) / len;
+          const uy = (pb.y - pa.y) / len;
+          ctx.moveTo(pa.x + ux * ra, pa.y + uy * ra);
+          ctx.lineTo(pa.x + ux * (ra + stub), pa.y + uy * (ra + stub));
+          ctx.moveTo(pb.x - ux * rb, pb.y - uy * rb);
+          ctx.lineTo(pb.x - ux * (rb + stub), pb.y - uy * (rb + stub));
+          continue;
+        }
         const curve = curveOf(style, pa, pb);
         tracePath(ctx, pa, pb, curve);
         if (arrows) {
-          const head = arrowHead(pa, pb, curve, width, Math.max(1.25, s.r[a]! * k), Math.max(1.25, s.r[b]! * k));
+          const head = arrowHead(pa, pb, curve, width, ra, rb);
           if (head) heads.push(head);
         }
       }

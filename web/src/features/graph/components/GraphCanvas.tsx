@@ -93,11 +93,13 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
     const r = renderer.current;
     if (!r || !p.scene) return;
     r.setScene(p.scene);
+    // The first view of a tree reads the root, which may have changed in this render.
+    r.setProps({ root: latest.current.props.root ?? null });
     if (prevKey.current !== p.cameraKey) {
       const now = { nodes: p.scene.count, shown: shownCount, box: p.scene.bounds, fitKey: p.fitKey };
       const restored = memory.restore(p.cameraKey, now, r.width, r.height);
       if (restored) r.setCamera(restored);
-      else r.fit(p.scene.live);
+      else r.fit(p.scene.live, false, true);
       prevKey.current = p.cameraKey;
     } else if (p.scene.live) r.fit(true);
     return () => {
