@@ -26,7 +26,8 @@ export interface GraphCanvasProps {
   treeMove?: (from: number, arrow: Arrow) => number | null;
   neighbours: (i: number) => number[];
   onFocus: (node: number | null) => void;
-  onOpen: (node: number) => void;
+  /** Opens a node; `at` is where it is on the canvas, for a menu that opens instead. */
+  onOpen: (node: number, at: { x: number; y: number }) => void;
   onMenu: (node: number, at: { x: number; y: number }) => void;
   onToggle: (node: number) => void;
   onDrag: (node: number, to: { x: number; y: number } | null) => void;
@@ -209,8 +210,8 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
     if (s.node !== null) {
       if (!s.touch) {
         cb.onFocus(s.node);
-        cb.onOpen(s.node);
-      } else if (cb.props.focused === s.node) cb.onOpen(s.node);
+        cb.onOpen(s.node, at);
+      } else if (cb.props.focused === s.node) cb.onOpen(s.node, at);
       else cb.onFocus(s.node);
       return;
     }
@@ -259,7 +260,7 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
       }
     } else if (e.key === "Enter" && focused !== null) {
       e.preventDefault();
-      cb.onOpen(focused);
+      cb.onOpen(focused, r.nodeScreen(focused) ?? { x: r.width / 2, y: r.height / 2 });
     } else if ((e.key === "m" || e.key === "ContextMenu") && focused !== null) {
       e.preventDefault();
       const sp = r.nodeScreen(focused);

@@ -181,21 +181,19 @@ export default function GraphPage() {
   const state = empty ? "empty" : arranging ? "arranging" : "ready";
 
   // Node actions.
-  const open = async (i: number): Promise<void> => {
+  const open = async (i: number, at: { x: number; y: number } = { x: 200, y: 120 }): Promise<void> => {
     const node = model.nodes[i]!;
     if (node.kind === "note") navigate(`/notes/${node.ref}`);
     else if (node.kind === "task") openTask(node.ref);
     else if (node.kind === "project") navigate(`/project/${node.ref}`);
     else if (node.kind === "unresolved") {
-      const s = canvasPoint(i);
-      setMenu({ key: node.key, x: s.x, y: s.y });
+      setMenu({ key: node.key, x: at.x, y: at.y });
     } else {
       const embedding = model.in[i]!.map((ei) => model.edges[ei]!.source).filter((s) => model.nodes[s]!.kind === "note");
       if (embedding.length === 1) navigate(`/notes/${model.nodes[embedding[0]!]!.ref}`);
-      else setMenu({ key: node.key, ...canvasPoint(i) });
+      else setMenu({ key: node.key, x: at.x, y: at.y });
     }
   };
-  const canvasPoint = (_i: number): { x: number; y: number } => ({ x: 200, y: 120 });
   const createFromUnresolved = async (i: number): Promise<void> => {
     const node = model.nodes[i]!;
     const linking = model.in[i]!.map((ei) => model.edges[ei]!.source).sort((a, b) => model.nodes[a]!.sort - model.nodes[b]!.sort);
@@ -688,7 +686,7 @@ export default function GraphPage() {
               treeNear: tree ? (tree.children.get(tree.root) ?? []).flatMap((c) => [c, ...(tree.children.get(c) ?? [])]) : [],
             }}
             onFocus={focus}
-            onOpen={(i) => void open(i)}
+            onOpen={(i, at) => void open(i, at)}
             onMenu={(i, at) => setMenu({ key: model.nodes[i]!.key, x: at.x, y: at.y })}
             onToggle={toggle}
             onDrag={layout.drag}
