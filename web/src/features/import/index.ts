@@ -1,5 +1,5 @@
 // Import: reading other apps' exports on this device. So far the archive
-// layer (ZIP, gzip, tar); the engine, the readers and the dialog build on it.
+// layer (ZIP, gzip, tar), the bundle a source reader gives and the readers.
 // This index is the feature's only public door.
 export { readZipDirectory, normalisePath, type ZipEntry } from "./model/archive/zip";
 export { ImportError } from "./model/archive/importError";
@@ -8,3 +8,6 @@ export { readTar } from "./model/archive/tar";
 export { crc32 } from "./model/archive/crc32";
 export { inflateRaw } from "./model/archive/inflate";
 export { openImportFiles, isJunkPath, extension, baseName, dirName, type ImportFile, type PickedFile } from "./model/archive/openFiles";
+export * from "./model/bundle";
+export { importSources, importSourceOf, TAKEOUT_ADDRESS, VAULT_ZIP_HELP, type ImportSource } from "./model/sources";
+export { readImportSource, importReaders, type ImportContext, type ReadContext, type ImportReader } from "./model/read/source";
