@@ -17,11 +17,11 @@ const fixture = useBrowserWith(async () => {
 });
 
 let accounts = 0;
-async function newContext(): Promise<BrowserContext> {
+async function newContext(viewport = { width: 1280, height: 800 }): Promise<BrowserContext> {
   const email = `graph-${process.pid}-${++accounts}@test.localhost`;
   const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
   await pastSetup(fixture.server, id);
-  const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 800 }, locale: "en-US" });
+  const context = await fixture.browser.newContext({ viewport, locale: "en-US" });
   await signIn(context, fixture.server, id);
   return context;
 }
@@ -37,11 +37,11 @@ async function open(context: BrowserContext, path: string): Promise<{ page: Page
 
 async function newNote(page: Page, title: string, body: string): Promise<void> {
   await page.locator("nav[aria-label=Notes]").getByRole("button", { name: "New note" }).first().click();
-  await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLInputElement | null)?.getAttribute("aria-label"))).toBe("Note title");
+  await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLInputElement | null)?.getAttribute("aria-label")), { timeout: 10_000 }).toBe("Note title");
   await page.keyboard.press("Control+a");
   await page.keyboard.type(title);
   await page.keyboard.press("Enter");
-  await expect.poll(() => page.evaluate(() => document.activeElement?.closest(".cm-content") !== null)).toBe(true);
+  await expect.poll(() => page.evaluate(() => document.activeElement?.closest(".cm-content") !== null), { timeout: 10_000 }).toBe(true);
   await page.keyboard.type(body);
   await page.keyboard.press("Escape");
   await page.locator("a[data-note-row]", { hasText: new RegExp(`^${title}$`) }).waitFor();
@@ -126,6 +126,91 @@ describe("the graph page", () => {
       await second.goto(`${fixture.server.origin}/graph?view=network`);
       await expect.poll(() => second.locator("[data-graph-state]").getAttribute("data-graph-state"), { timeout: 20_000 }).toBe("ready");
       expect(await second.evaluate(() => typeof (window as unknown as { Worker?: unknown }).Worker)).toBe("undefined");
+    } finally {
+      await context.close();
+    }
+  });
+
+  it("filters, styles, lists and roots the graph from the toolbar, at each width", async () => {
+    const context = await newContext();
+    try {
+      const { page, errors } = await open(context, "/notes");
+      await newNote(page, "Hub note", "[[Leaf one]] [[Leaf two]] [[Ghost]] #work");
+      await newNote(page, "Leaf one", "[[Hub note]] #work");
+      await newNote(page, "Leaf two", "#home");
+      await page.waitForTimeout(600);
+      await page.goto(`${fixture.server.origin}/graph?view=network&scope=global`);
+      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      const labels = () => positions(page).then((l) => l.filter((x) => !x.includes(":NaN")).map((x) => x.split(":")[0]));
+      expect(await labels()).not.toContain("Ghost");
+
+      // Filters: turning unresolved links on shows "Ghost" and counts one filter.
+      await page.getByRole("button", { name: /^Filters/ }).click();
+      const filters = page.getByRole("dialog", { name: "Filters" });
+      await filters.getByRole("switch", { name: /Unresolved links/ }).click();
+      await expect.poll(labels).toContain("Ghost");
+      await filters.getByText("1 filter on").waitFor();
+      await filters.getByRole("button", { name: "#home 1" }).click();
+      await expect.poll(labels).toEqual(["Leaf two"]);
+      await filters.getByRole("button", { name: "Reset filters" }).click();
+      await expect.poll(labels).not.toContain("Ghost");
+      await page.keyboard.press("Escape");
+
+      // Display and legend: colour by tag, then isolate a group.
+      await page.getByRole("button", { name: "Display" }).click();
+      await page.getByRole("dialog", { name: "Display" }).getByRole("radio", { name: "Tag" }).click();
+      await page.keyboard.press("Escape");
+      expect(JSON.parse((await page.evaluate(() => localStorage.getItem("hollyvane.graph.options")))!).colorBy).toBe("tag");
+      await page.getByRole("button", { name: "Legend", exact: true }).click();
+      const legend = page.getByRole("complementary", { name: "Legend" });
+      await legend.getByRole("heading", { name: "Colour by tag" }).waitFor();
+      await legend.getByRole("button", { name: /#work\s*2/ }).click();
+      await expect.poll(() => legend.getByRole("button", { name: /#work/ }).getAttribute("aria-pressed")).toBe("true");
+      await legend.getByRole("button", { name: "Show all" }).click();
+      await page.screenshot({ path: join(import.meta.dirname, "../test-results/graph-legend.png") });
+
+      // The list: most linked first; choosing a row focuses the node.
+      await page.getByRole("toolbar", { name: "Graph" }).getByRole("button", { name: "Show as list" }).click();
+      const list = page.getByRole("complementary", { name: "List" });
+      await list.getByText("3 nodes, most linked first").waitFor();
+      await list.getByRole("button", { name: /^Hub note/ }).click();
+      await expect.poll(() => list.getByRole("button", { name: /^Hub note/ }).getAttribute("aria-current")).toBe("true");
+      await list.getByRole("button", { name: "Close the list" }).click();
+      await expect.poll(() => list.count()).toBe(0);
+
+      // The root picker of a tree view.
+      await page.keyboard.press("2");
+      await page.getByRole("button", { name: /^Root/ }).click();
+      await page.getByRole("combobox", { name: "Search note titles" }).fill("leaf o");
+      await page.getByRole("option", { name: /Leaf one/ }).waitFor();
+      await page.keyboard.press("Enter");
+      await page.getByRole("button", { name: /^Root\s*Leaf one/ }).waitFor();
+      await expect.poll(() => page.evaluate(() => localStorage.getItem("hollyvane.graph.view"))).toBe("tree-down");
+
+      // A narrower window moves zoom, legend and list into a menu.
+      await page.setViewportSize({ width: 1000, height: 800 });
+      await expect.poll(() => page.locator(".graph-toolbar").getAttribute("data-density")).not.toBe("full");
+      await page.getByRole("button", { name: "More: zoom, legend, list" }).click();
+      await page.getByRole("menuitem", { name: "Show the legend" }).click();
+      await page.getByRole("complementary", { name: "Legend" }).waitFor();
+      await page.screenshot({ path: join(import.meta.dirname, "../test-results/graph-compact.png") });
+
+      // On a phone: the options sheet and the floating fit button.
+      await page.setViewportSize({ width: 390, height: 760 });
+      await page.getByRole("button", { name: /^Options/ }).click();
+      const sheet = page.getByRole("dialog", { name: "Graph options" });
+      await sheet.getByRole("button", { name: "More depth" }).click();
+      await sheet.getByText("4 levels").waitFor();
+      await page.screenshot({ path: join(import.meta.dirname, "../test-results/graph-phone-options.png") });
+      await page.keyboard.press("Escape");
+      // The root chosen above is focused: its preview card stands in for the fit button.
+      const card = page.getByRole("region", { name: "Leaf one" });
+      await card.getByRole("button", { name: "Local graph" }).waitFor();
+      await page.screenshot({ path: join(import.meta.dirname, "../test-results/graph-phone-card.png") });
+      await card.getByRole("button", { name: "Close" }).click();
+      await page.getByRole("button", { name: "Fit to the screen" }).waitFor();
+      expect(await card.count()).toBe(0);
+      expect(errors).toEqual([]);
     } finally {
       await context.close();
     }

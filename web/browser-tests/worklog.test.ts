@@ -47,6 +47,27 @@ describe("the work-log export", () => {
       expect(text.startsWith("# Work log: Ça va? 2025!\n")).toBe(true);
       expect(text).toContain("| Write report | block |");
       await page.getByText("Work log exported").waitFor();
+
+      // On the project's page the palette repeats the export with the last settings.
+      await page.goto(`${fixture.server.origin}/project/p1`);
+      await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+      await page.waitForSelector("main h1");
+      const palette = page.getByRole("dialog", { name: "Command palette" });
+      // The page may still be settling on a loaded machine: ask again until the palette shows.
+      await expect
+        .poll(
+          async () => {
+            if (!(await palette.isVisible())) await page.keyboard.press("Control+k");
+            return palette.isVisible();
+          },
+          { timeout: 20_000, interval: 1000 },
+        )
+        .toBe(true);
+      await page.keyboard.type("work log");
+      const repeat = palette.locator('[data-palette-item="action:worklog-repeat:p1"]');
+      await expect.poll(() => repeat.innerText()).toMatch(/Export work log for Ça va\? 2025! \(last settings\)[\s\S]*This week · /);
+      const [again] = await Promise.all([page.waitForEvent("download"), repeat.click()]);
+      expect(again.suggestedFilename()).toBe(download.suggestedFilename());
     } finally {
       await context.close();
     }

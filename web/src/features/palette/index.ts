@@ -6,3 +6,4 @@ export type { AppearanceState } from "./model/items";
 export { scoreText, scoreSubsequence, scoreTypos, editDistance } from "./model/scoring";
 export { registerPageCommands, type PageCommands } from "./model/pageCommands";
 export type { PaletteItem } from "./model/ranking";
+export { readPaletteRecents } from "./model/recents";

@@ -3,3 +3,4 @@
 export { buildWorkLog, zonedIso, type WorkLog, type WorkLogInput, type WorkLogTaskInput, type WorkLogNoteRef } from "./model/build";
 export { renderWorkLog, workLogFileName, workLogSlug, duration } from "./model/render";
 export { WorkLogDialog } from "./components/WorkLogDialog";
+export { workLogRepeat, type NoteTexts } from "./components/exportRun";

@@ -84,3 +84,23 @@ export class CameraMemory {
     return sees ? c : null;
   }
 }
+
+/**
+ * The first view of a left-to-right tree too tall to read when fitted: the
+ * width's fit capped at 0.75, centred vertically on the root, the view kept
+ * inside the box. Null when the plain fit reads well enough or this would
+ * not zoom in.
+ */
+export function fitTreeRight(box: Box, width: number, height: number, root: { x: number; y: number }): Camera | null {
+  const base = fitCamera(box, width, height);
+  if (base.k >= 0.75) return null;
+  const p = Math.min(48, width / 4, height / 4);
+  const k = clampZoom(Math.min(0.75, (width - 2 * p) / Math.max(1e-6, box.x1 - box.x0)));
+  if (k <= base.k) return null;
+  const halfW = width / 2 / k - p / k;
+  const halfH = height / 2 / k - p / k;
+  const within = (v: number, lo: number, hi: number): number => (lo > hi ? (lo + hi) / 2 : Math.min(hi, Math.max(lo, v)));
+  const cx = within(root.x, box.x0 + halfW, box.x1 - halfW);
+  const cy = within(root.y, box.y0 + halfH, box.y1 - halfH);
+  return { k, x: width / 2 - cx * k, y: height / 2 - cy * k };
+}

@@ -1,11 +1,16 @@
 import { describe, expect, it } from "vitest";
-import { CameraMemory, changedMarkedly, fitCamera, revealCamera, zoomAt } from "./camera";
+import { CameraMemory, changedMarkedly, fitCamera, fitTreeRight, revealCamera, zoomAt } from "./camera";
 import { QualityGovernor } from "./governor";
 import { HitIndex } from "./hit";
 import { labelCap, labelText, placeLabels } from "./labels";
 import { isDoubleTap, isDrag, spatialNext } from "./navigation";
 import { GraphRenderer } from "./renderer";
-import type { GraphScene } from "./scene";
+import { linksBetweenFolders, type GraphScene } from "./scene";
+import { arrowHead, crossCurve, showsArrow, treeCurve } from "./edges";
+import { cameraBetween, easeOut, sceneBetween } from "./tween";
+import { buildGraphModel } from "../model/build";
+import { applyGraphFilters, DEFAULT_TOGGLES } from "../model/visibility";
+import { input } from "../model/testModel";
 import type { GraphPaint } from "./paint";
 
 function scene(points: [number, number][], extra: Partial<GraphScene> = {}): GraphScene {
@@ -25,6 +30,8 @@ function scene(points: [number, number][], extra: Partial<GraphScene> = {}): Gra
     edges: new Uint32Array(0),
     edgeStyle: [],
     regions: [],
+    folderLinks: [],
+    orientation: null,
     bounds: { x0: -100, y0: -100, x1: 100, y1: 100 },
     live: false,
     ...extra,
@@ -54,6 +61,19 @@ describe("camera", () => {
     const moved = revealCamera(c, 2000, 100, 5, 800, 600);
     expect(moved.x + 2000 * moved.k).toBe(400);
     expect(revealCamera({ x: 0, y: 0, k: 0.1 }, 100, 100, 5, 800, 600).k).toBe(1);
+  });
+
+  it("opens a tall left-to-right tree at a readable zoom near its root", () => {
+    const box = { x0: 0, y0: -4000, x1: 600, y1: 4000 };
+    const c = fitTreeRight(box, 1000, 800, { x: 0, y: -100 })!;
+    expect(c.k).toBe(0.75);
+    // Centred on the box across, on the root down.
+    expect(300 * c.k + c.x).toBeCloseTo(500, 6);
+    expect(-100 * c.k + c.y).toBeCloseTo(400, 6);
+    // Near the top the view stays inside the box.
+    const top = fitTreeRight(box, 1000, 800, { x: 0, y: -4000 })!;
+    expect(-4000 * top.k + top.y).toBeCloseTo(48, 6);
+    expect(fitTreeRight({ x0: 0, y0: 0, x1: 600, y1: 300 }, 1000, 800, { x: 0, y: 150 })).toBeNull();
   });
 
   it("restores a remembered camera unless the graph changed markedly", () => {
@@ -178,5 +198,184 @@ describe("renderer on a recording context", () => {
     expect(r.camera.k).toBe(8);
     r.zoomBy(0.00001);
     expect(r.camera.k).toBe(0.05);
+  });
+
+  it("draws long links across layers as stubs at each end unless emphasised", () => {
+    const { canvas, calls } = recorder();
+    const r = new GraphRenderer(canvas, () => 0, () => true);
+    r.resize(800, 600, 1);
+    r.setPaint(paint);
+    r.setScene(scene([[0, 100], [400, 100]], { edges: Uint32Array.from([0, 1]), edgeStyle: ["long"] }));
+    r.setCamera({ x: 0, y: 0, k: 1 });
+    r.draw(0, false);
+    expect(calls).toEqual(expect.arrayContaining(["lineTo:21", "lineTo:379"]));
+    expect(calls).not.toContain("lineTo:400");
+    calls.length = 0;
+    r.setProps({ focused: 0, neighbours: (i) => [1 - i] });
+    r.draw(0, false);
+    expect(calls).toContain("lineTo:400");
+  });
+
+  it("keeps the view's centre when the canvas is resized", () => {
+    const { canvas } = recorder();
+    const r = new GraphRenderer(canvas, () => 0, () => true);
+    r.resize(1000, 800, 1);
+    r.setCamera({ x: 100, y: 50, k: 2 });
+    const before = r.toWorld(500, 400);
+    r.resize(600, 700, 1);
+    expect(r.toWorld(300, 350)).toEqual(before);
+  });
+
+  it("pans from a cached surface once full draws get costly, and keeps costly still frames", () => {
+    const { canvas, calls } = recorder();
+    const surfaces: unknown[] = [];
+    class FakeOffscreen {
+      width = 1;
+      height = 1;
+      getContext() {
+        surfaces.push(this);
+        return recorder().canvas.getContext("2d");
+      }
+    }
+    const saved = (globalThis as { OffscreenCanvas?: unknown }).OffscreenCanvas;
+    (globalThis as { OffscreenCanvas?: unknown }).OffscreenCanvas = FakeOffscreen;
+    try {
+      let now = 0;
+      // Every clock read moves 8 ms on: each full draw looks like it costs that much.
+      const r = new GraphRenderer(canvas, () => (now += 8), () => true);
+      r.resize(800, 600, 1);
+      r.setPaint(paint);
+      r.setScene(scene(Array.from({ length: 50 }, (_, i) => [i * 10, i * 5] as [number, number])));
+      const modes: string[] = [];
+      for (let f = 0; f < 8; f++) {
+        r.panBy(3, 2);
+        calls.length = 0;
+        r.frame();
+        modes.push(r.stats.mode);
+      }
+      expect(modes[0]).toBe("moving");
+      expect(modes.at(-1)).toBe("surface");
+      expect(calls.some((c) => c.startsWith("drawImage"))).toBe(true);
+      // One surface serves small pans.
+      expect(surfaces.length).toBe(1);
+      now += 1000;
+      r.frame();
+      expect(r.stats.mode).toBe("full");
+      // The costly still frame is kept and shown again until something that shapes it changes
+      // (the quality level settling back to 0 is such a change).
+      r.frame();
+      r.frame();
+      expect(r.stats.mode).toBe("picture");
+      r.setProps({ focused: 3 });
+      r.frame();
+      expect(r.stats.mode).toBe("full");
+    } finally {
+      (globalThis as { OffscreenCanvas?: unknown }).OffscreenCanvas = saved;
+    }
+  });
+});
+
+describe("edge shapes and motion", () => {
+  it("puts the arrowhead at the target's outline and leaves short edges bare", () => {
+    const a = { x: 0, y: 0 };
+    const b = { x: 100, y: 0 };
+    const head = arrowHead(a, b, { kind: "line" }, 1, 5, 10)!;
+    expect(head[0]).toEqual({ x: 90, y: 0 });
+    // Length 4 + 1.5 × width, half-width 0.55 × length.
+    expect(head[1].x).toBeCloseTo(84.5, 6);
+    expect(Math.abs(head[1].y)).toBeCloseTo(0.55 * 5.5, 6);
+    expect(arrowHead(a, { x: 20, y: 0 }, { kind: "line" }, 1, 5, 5)).toBeNull();
+  });
+
+  it.each([
+    ["link", false, 1, false],
+    ["link", false, 1.2, true],
+    ["link", true, 0.5, true],
+    ["cross", false, 0.5, true],
+    ["back", false, 0.5, true],
+    ["tree", true, 3, false],
+  ] as const)("%s edge, emphasised %s, zoom %s: arrow %s", (style, hot, zoom, expected) => {
+    expect(showsArrow(style, hot, zoom)).toBe(expected);
+  });
+
+  it("bends tree edges at the middle of the depth axis and bows cross links by at most 0.18", () => {
+    expect(treeCurve({ x: 0, y: 0 }, { x: 40, y: 100 }, "down", null)).toEqual({ kind: "cubic", c1x: 0, c1y: 50, c2x: 40, c2y: 50 });
+    expect(treeCurve({ x: 0, y: 0 }, { x: 100, y: 40 }, "right", null)).toEqual({ kind: "cubic", c1x: 50, c1y: 0, c2x: 50, c2y: 40 });
+    const short = crossCurve({ x: 0, y: 0 }, { x: 100, y: 0 });
+    expect(short).toEqual({ kind: "quad", cx: 50, cy: 18 });
+    const long = crossCurve({ x: 0, y: 0 }, { x: 1000, y: 0 });
+    expect(long).toEqual({ kind: "quad", cx: 500, cy: 48 });
+  });
+
+  it("eases the camera with the zoom on a log scale and the centre linearly", () => {
+    const a = { x: 0, y: 0, k: 1 };
+    const b = { x: -300, y: -300, k: 4 };
+    const mid = cameraBetween(a, b, 0.5, 200, 200);
+    expect(mid.k).toBeCloseTo(2, 9);
+    expect(cameraBetween(a, b, 1, 200, 200)).toEqual({ x: -300, y: -300, k: 4 });
+    expect(easeOut(0.5)).toBeCloseTo(0.875, 9);
+  });
+
+  it("grows appearing nodes from their parent's old place and shrinks leaving ones", () => {
+    const from = scene([
+      [0, 0],
+      [10, 0],
+      [20, 0],
+    ]);
+    from.visible = Uint8Array.from([1, 0, 1]);
+    const to = scene([
+      [100, 0],
+      [110, 0],
+      [120, 0],
+    ]);
+    to.visible = Uint8Array.from([1, 1, 0]);
+    const parent = (i: number): number | null => (i === 0 ? null : 0);
+    const half = sceneBetween(from, to, 0.5, parent);
+    expect([half.x[0], half.x[1], half.x[2]]).toEqual([50, 55, 60]);
+    expect([half.r[1], half.r[2]]).toEqual([2.5, 2.5]);
+    expect(Array.from(half.visible)).toEqual([1, 1, 1]);
+  });
+
+  it("moves a settled arrangement over 250 ms, and jumps under reduced motion", () => {
+    const canvas = { getContext: () => null, width: 0, height: 0 } as unknown as HTMLCanvasElement;
+    let now = 0;
+    for (const reduced of [false, true]) {
+      const r = new GraphRenderer(canvas, () => now, () => reduced);
+      r.setScene(scene([[0, 0]]));
+      r.setScene(scene([[100, 0]]));
+      now += 125;
+      expect(r.shownScene()!.x[0]).toBe(reduced ? 100 : 100 * easeOut(0.5));
+      now += 200;
+      expect(r.shownScene()!.x[0]).toBe(100);
+    }
+  });
+
+  it("links sibling folder regions for links across them, weighted", () => {
+    const m = buildGraphModel(
+      input(
+        [
+          { id: "a", folder: "x1", text: "[[b]] [[c]] [[d]]" },
+          { id: "b", folder: "y", text: "[[a]]" },
+          { id: "c", folder: "x2", text: "" },
+          { id: "d", folder: "top", text: "" },
+        ],
+        {
+          folders: [
+            { id: "top", name: "Top", parentId: null },
+            { id: "x", name: "X", parentId: "top" },
+            { id: "x1", name: "X1", parentId: "x" },
+            { id: "x2", name: "X2", parentId: "x" },
+            { id: "y", name: "Y", parentId: "top" },
+          ],
+        },
+      ),
+    );
+    const vis = applyGraphFilters(m, { folders: [], tags: [] }, DEFAULT_TOGGLES);
+    const regions = ["top", "x", "x1", "x2", "y"].map((folderId) => ({ folderId }));
+    // a→b and b→a join X and Y; a→c joins X1 and X2; a→d sits on one path and is left out.
+    expect(linksBetweenFolders(m, vis, vis.nodes, regions)).toEqual([
+      { a: 1, b: 4, weight: 2 },
+      { a: 2, b: 3, weight: 1 },
+    ]);
   });
 });

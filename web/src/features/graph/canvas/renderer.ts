@@ -1,11 +1,13 @@
 // Draws the scene on one 2-D canvas: camera, frame loop, batched edges and
 // nodes, capped labels, rings and badges, hit testing and frame counters.
-import { clampZoom, fitCamera, revealCamera, zoomAt, type Camera } from "./camera";
+import { clampZoom, fitCamera, fitTreeRight, revealCamera, zoomAt, type Camera } from "./camera";
 import { QualityGovernor } from "./governor";
 import { HitIndex } from "./hit";
 import { labelCap, labelText, placeLabels, type LabelModeNow, type PlacedLabel } from "./labels";
 import type { GraphPaint } from "./paint";
 import type { GraphScene } from "./scene";
+import { arrowHead, bowed, crossCurve, showsArrow, tracePath, treeCurve, type Curve, type Point } from "./edges";
+import { cameraBetween, easeOut, MOTION_MS, sceneBetween } from "./tween";
 
 export interface RendererProps {
   focused: number | null;
@@ -16,9 +18,14 @@ export interface RendererProps {
   phone: boolean;
   treeNear: number[];
   neighbours: (i: number) => number[];
+  /** The tree parent of a node, in tree views. */
+  treeParent: ((i: number) => number | null) | null;
 }
 
-const DEFAULT_PROPS: RendererProps = { focused: null, hovered: null, root: null, highlight: null, labels: "auto", phone: false, treeNear: [], neighbours: () => [] };
+const DEFAULT_PROPS: RendererProps = { focused: null, hovered: null, root: null, highlight: null, labels: "auto", phone: false, treeNear: [], neighbours: () => [], treeParent: null };
+
+const prefersReducedMotion = (): boolean =>
+  typeof window !== "undefined" && typeof window.matchMedia === "function" && window.matchMedia("(prefers-reduced-motion: reduce)").matches;
 
 export interface FrameStats {
   frames: number[];
@@ -28,7 +35,11 @@ export interface FrameStats {
 }
 
 export class GraphRenderer {
-  private readonly ctx: CanvasRenderingContext2D | null;
+  private ctx: CanvasRenderingContext2D | null;
+  /** The still-draw cost, smoothed (0.7 old, 0.3 new). */
+  private drawCost = 0;
+  private picture: { canvas: HTMLCanvasElement | OffscreenCanvas; key: string } | null = null;
+  private surface: { canvas: HTMLCanvasElement | OffscreenCanvas; camera: Camera; margin: number; version: number } | null = null;
   scene: GraphScene | null = null;
   camera: Camera = { x: 0, y: 0, k: 1 };
   private props: RendererProps = DEFAULT_PROPS;
@@ -48,17 +59,62 @@ export class GraphRenderer {
   readonly stats: FrameStats = { frames: [], draws: [], mode: "full", labels: 0 };
   placed: PlacedLabel[] = [];
   onCamera: ((c: Camera) => void) | null = null;
+  private tween: { from: GraphScene; start: number } | null = null;
+  private cameraMove: { from: Camera; to: Camera; start: number } | null = null;
 
   constructor(
     private readonly canvas: HTMLCanvasElement,
     private readonly now: () => number = () => performance.now(),
+    private readonly reducedMotion: () => boolean = prefersReducedMotion,
   ) {
     this.ctx = canvas.getContext("2d");
   }
 
   setScene(scene: GraphScene): void {
+    const before = this.scene;
+    // A settled arrangement of the same graph replacing another moves there; live frames just replace.
+    if (before && before !== scene && !scene.live && before.count === scene.count && !this.reducedMotion()) {
+      this.tween = { from: this.shownScene() ?? before, start: this.now() };
+    } else this.tween = null;
     this.scene = scene;
     this.request();
+  }
+
+  private parentOf = (i: number): number | null => this.props.treeParent?.(i) ?? this.props.neighbours(i)[0] ?? null;
+
+  /** The scene as drawn now: part way through a transition, or as set. */
+  shownScene(): GraphScene | null {
+    const s = this.scene;
+    if (!s || !this.tween) return s;
+    const t = (this.now() - this.tween.start) / MOTION_MS;
+    if (t >= 1) {
+      this.tween = null;
+      return s;
+    }
+    return sceneBetween(this.tween.from, s, easeOut(t), this.parentOf);
+  }
+
+  /** Whether a transition or camera move is under way. */
+  animating(): boolean {
+    return this.tween !== null || this.cameraMove !== null;
+  }
+
+  /** Moves the camera there over 250 ms, or at once under reduced motion. */
+  moveCamera(to: Camera): void {
+    const target = { ...to, k: clampZoom(to.k) };
+    if (this.reducedMotion() || this.width === 0) {
+      this.cameraMove = null;
+      this.setCamera(target, true);
+      return;
+    }
+    this.userMoved = true;
+    this.cameraMove = { from: { ...this.camera }, to: target, start: this.now() };
+    this.request();
+  }
+
+  /** Where the camera is heading: the end of a move under way, else where it is. */
+  cameraTarget(): Camera {
+    return this.cameraMove?.to ?? this.camera;
   }
 
   setProps(props: Partial<RendererProps>): void {
@@ -72,6 +128,11 @@ export class GraphRenderer {
   }
 
   resize(width: number, height: number, dpr: number): void {
+    // The view keeps its centre when the canvas grows or shrinks (a panel opening beside it).
+    if (this.width > 0 && this.height > 0 && width > 0 && height > 0) {
+      this.camera = { ...this.camera, x: this.camera.x + (width - this.width) / 2, y: this.camera.y + (height - this.height) / 2 };
+      this.onCamera?.(this.camera);
+    }
     this.width = width;
     this.height = height;
     this.ratio = Math.min(3, Math.max(1, dpr));
@@ -91,28 +152,44 @@ export class GraphRenderer {
   }
 
   /** Fits now, and keeps fitting while a live layout runs until the user moves. */
-  fit(keepFitting = false): void {
+  fit(keepFitting = false, animate = false, firstView = false): void {
     if (!this.scene || this.width === 0) {
       this.fitPending = true;
       return;
     }
     this.userMoved = !keepFitting;
     this.fitPending = keepFitting;
-    this.setCamera(fitCamera(this.scene.bounds, this.width, this.height));
+    const s = this.scene;
+    const root = this.props.root;
+    const readable =
+      firstView && s.orientation === "right" && root !== null && s.visible[root] ? fitTreeRight(s.bounds, this.width, this.height, { x: s.x[root]!, y: s.y[root]! }) : null;
+    const to = readable ?? fitCamera(s.bounds, this.width, this.height);
+    if (animate && !keepFitting) this.moveCamera(to);
+    else {
+      this.cameraMove = null;
+      this.setCamera(to);
+    }
   }
 
-  zoomBy(factor: number, sx = this.width / 2, sy = this.height / 2): void {
-    this.setCamera(zoomAt(this.camera, factor, sx, sy), true);
+  /** Zooms about a screen point; `animate` eases there (buttons and keys), wheels and pinches follow at once. */
+  zoomBy(factor: number, sx = this.width / 2, sy = this.height / 2, animate = false): void {
+    if (animate) this.moveCamera(zoomAt(this.cameraTarget(), factor, sx, sy));
+    else {
+      this.cameraMove = null;
+      this.setCamera(zoomAt(this.camera, factor, sx, sy), true);
+    }
   }
 
   panBy(dx: number, dy: number): void {
+    this.cameraMove = null;
     this.setCamera({ ...this.camera, x: this.camera.x + dx, y: this.camera.y + dy }, true);
   }
 
   reveal(i: number): void {
     const s = this.scene;
     if (!s || !s.visible[i]) return;
-    this.setCamera(revealCamera(this.camera, s.x[i]!, s.y[i]!, s.r[i]!, this.width, this.height), true);
+    const to = revealCamera(this.cameraTarget(), s.x[i]!, s.y[i]!, s.r[i]!, this.width, this.height);
+    if (to !== this.cameraTarget()) this.moveCamera(to);
   }
 
   centerOn(i: number): void {
@@ -173,6 +250,14 @@ export class GraphRenderer {
     const t = this.now();
     const interval = t - this.lastFrame;
     this.lastFrame = t;
+    if (this.cameraMove) {
+      const p = (t - this.cameraMove.start) / MOTION_MS;
+      const c = p >= 1 ? this.cameraMove.to : cameraBetween(this.cameraMove.from, this.cameraMove.to, easeOut(p), this.width, this.height);
+      if (p >= 1) this.cameraMove = null;
+      this.camera = c;
+      this.lastInput = t;
+      this.onCamera?.(c);
+    }
     if (this.fitPending && this.scene && this.width > 0 && !this.userMoved) {
       this.camera = fitCamera(this.scene.bounds, this.width, this.height);
       this.onCamera?.(this.camera);
@@ -181,18 +266,134 @@ export class GraphRenderer {
     const moving = t - this.lastInput < 120;
     const quality = Math.max(this.governor.level, this.scene?.live && this.visibleCount() > 1500 ? 2 : 0);
     const start = this.now();
-    this.draw(quality, moving);
+    const fromSurface = moving && !this.tween && !this.scene?.live && (this.drawCost > 5 || this.governor.level > 0) && this.blitSurface();
+    const still = !moving && !this.animating() && !this.scene?.live;
+    const key = still ? this.pictureKey(quality) : "";
+    const fromPicture = !fromSurface && still && this.picture?.key === key && this.blitPicture();
+    if (!fromSurface && !fromPicture) {
+      this.draw(quality, moving);
+      const cost = this.now() - start;
+      this.drawCost = 0.7 * this.drawCost + 0.3 * cost;
+      // A costly still frame is kept, and shown again while nothing that shapes it changes.
+      if (still && cost > 5) this.keepPicture(key);
+      else if (!still) this.picture = null;
+    }
     const cost = this.now() - start;
     this.stats.draws.push(cost);
     if (interval < 1000) this.stats.frames.push(interval);
     if (this.stats.frames.length > 600) this.stats.frames.splice(0, this.stats.frames.length - 600);
     if (this.stats.draws.length > 600) this.stats.draws.splice(0, this.stats.draws.length - 600);
-    this.stats.mode = moving ? "moving" : "full";
-    if (moving) {
-      this.governor.frame(Math.max(cost, interval), t);
+    this.stats.mode = fromSurface ? "surface" : fromPicture ? "picture" : moving ? "moving" : "full";
+    if (moving || this.animating()) {
+      if (moving) this.governor.frame(Math.max(cost, interval), t);
       this.request();
     } else if (this.governor.settle(t)) this.request();
     else if (this.governor.level > 0) setTimeout(() => this.request(), 500);
+  }
+
+  private pictureKey(quality: number): string {
+    const p = this.props;
+    const c = this.camera;
+    return [
+      this.scene?.version,
+      c.x,
+      c.y,
+      c.k,
+      this.width,
+      this.height,
+      this.ratio,
+      quality,
+      p.focused,
+      p.hovered,
+      p.root,
+      identity(p.highlight),
+      identity(p.neighbours),
+      identity(this.paint),
+      p.labels,
+      p.phone,
+    ].join("|");
+  }
+
+  private keepPicture(key: string): void {
+    const src = this.canvas;
+    const canvas: HTMLCanvasElement | OffscreenCanvas =
+      this.picture?.canvas ?? (typeof OffscreenCanvas !== "undefined" ? new OffscreenCanvas(1, 1) : document.createElement("canvas"));
+    canvas.width = src.width;
+    canvas.height = src.height;
+    const ctx = canvas.getContext("2d") as CanvasRenderingContext2D | null;
+    if (!ctx) return;
+    ctx.drawImage(src, 0, 0);
+    this.picture = { canvas, key };
+  }
+
+  private blitPicture(): boolean {
+    const ctx = this.ctx;
+    if (!ctx || !this.picture) return false;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
+    ctx.drawImage(this.picture.canvas as CanvasImageSource, 0, 0);
+    return true;
+  }
+
+  /**
+   * While moving fast, the scene drawn once onto a larger surface (20 % more
+   * on each side, half the pixel ratio, quality 2) and scaled with the
+   * camera. Redrawn when much of the view would be uncovered or the zoom
+   * strays far from the surface's. False when no surface can be drawn.
+   */
+  private blitSurface(): boolean {
+    const ctx = this.ctx;
+    const s = this.scene;
+    if (!ctx || !s || this.width === 0) return false;
+    const c = this.camera;
+    let surf = this.surface;
+    const placed = (x: typeof surf) => {
+      const scale = c.k / x!.camera.k;
+      const w = this.width + 2 * x!.margin;
+      const h = this.height + 2 * x!.margin;
+      const dx = c.x - (x!.camera.x + x!.margin) * scale;
+      const dy = c.y - (x!.camera.y + x!.margin) * scale;
+      return { scale, w, h, dx, dy };
+    };
+    const stale = (): boolean => {
+      if (!surf || surf.version !== s.version) return true;
+      const p = placed(surf);
+      if (p.scale < 0.45 || p.scale > 3) return true;
+      const ix = Math.max(0, Math.min(this.width, p.dx + p.w * p.scale) - Math.max(0, p.dx));
+      const iy = Math.max(0, Math.min(this.height, p.dy + p.h * p.scale) - Math.max(0, p.dy));
+      return 1 - (ix * iy) / (this.width * this.height) > 0.15;
+    };
+    if (stale()) {
+      const margin = 0.2 * Math.max(this.width, this.height);
+      const ratio = Math.min(2, this.ratio) * 0.5;
+      const w = this.width + 2 * margin;
+      const h = this.height + 2 * margin;
+      const canvas: HTMLCanvasElement | OffscreenCanvas =
+        surf?.canvas ?? (typeof OffscreenCanvas !== "undefined" ? new OffscreenCanvas(1, 1) : document.createElement("canvas"));
+      canvas.width = Math.max(1, Math.round(w * ratio));
+      canvas.height = Math.max(1, Math.round(h * ratio));
+      const sctx = canvas.getContext("2d") as CanvasRenderingContext2D | null;
+      if (!sctx) return false;
+      const keep = { ctx: this.ctx, width: this.width, height: this.height, ratio: this.ratio, camera: this.camera };
+      try {
+        this.ctx = sctx;
+        this.width = w;
+        this.height = h;
+        this.ratio = ratio;
+        this.camera = { ...c, x: c.x + margin, y: c.y + margin };
+        this.draw(2, false);
+      } finally {
+        Object.assign(this, keep);
+      }
+      surf = this.surface = { canvas, camera: { ...c }, margin, version: s.version };
+    }
+    const p = placed(surf);
+    ctx.setTransform(this.ratio, 0, 0, this.ratio, 0, 0);
+    ctx.clearRect(0, 0, this.width, this.height);
+    ctx.globalAlpha = 1;
+    ctx.drawImage(surf!.canvas as CanvasImageSource, p.dx, p.dy, p.w * p.scale, p.h * p.scale);
+    return true;
   }
 
   private visibleCount(): number {
@@ -209,7 +410,7 @@ export class GraphRenderer {
 
   draw(quality: number, moving: boolean): void {
     const ctx = this.ctx;
-    const s = this.scene;
+    const s = this.shownScene();
     const paint = this.paint;
     if (!ctx || !s || !paint) return;
     const { k, x: cx, y: cy } = this.camera;
@@ -244,11 +445,29 @@ export class GraphRenderer {
       ctx.strokeStyle = colour;
       ctx.stroke();
     }
+    // Links between folder regions: bowed, thicker for more links.
+    if (s.folderLinks.length > 0) {
+      const heaviest = Math.max(...s.folderLinks.map((l) => l.weight));
+      ctx.strokeStyle = paint.muted;
+      ctx.globalAlpha = 0.3;
+      for (const l of s.folderLinks) {
+        const ra = s.regions[l.a]!;
+        const rb = s.regions[l.b]!;
+        const pa = { x: ra.x * k + cx, y: ra.y * k + cy };
+        const pb = { x: rb.x * k + cx, y: rb.y * k + cy };
+        ctx.beginPath();
+        tracePath(ctx, pa, pb, bowed(pa, pb, 0.12));
+        ctx.lineWidth = 1 + 3 * Math.sqrt(l.weight / heaviest);
+        ctx.stroke();
+      }
+      ctx.globalAlpha = 1;
+    }
     // Edges, batched by style.
     const batches = new Map<string, number[]>();
     for (let e = 0; e < s.edgeStyle.length; e++) {
       const a = s.edges[2 * e]!;
       const b = s.edges[2 * e + 1]!;
+      if (!s.visible[a] || !s.visible[b]) continue;
       const ax = sx(a);
       const ay = sy(a);
       const bx = sx(b);
@@ -260,22 +479,64 @@ export class GraphRenderer {
       list.push(a, b);
       batches.set(key, list);
     }
+    const rootPoint: Point | null = p.root !== null && s.visible[p.root] ? { x: sx(p.root), y: sy(p.root) } : null;
+    const curveOf = (style: string, pa: Point, pb: Point): Curve =>
+      style === "tree" ? treeCurve(pa, pb, s.orientation ?? undefined, rootPoint) : style === "cross" || style === "back" ? crossCurve(pa, pb) : { kind: "line" };
     for (const [key, list] of batches) {
       const [style, hot] = key.split("|") as [string, string];
+      const dashed = style === "cross" || style === "back" || style === "embed" || style === "task" || style === "project";
+      const width = Math.min(list.length / 2 > 400 ? 1 : Infinity, hot === "1" ? 1.5 : style === "tree" ? 1.25 : 1);
+      const arrows = showsArrow(style, hot === "1", k);
+      const heads: [Point, Point, Point][] = [];
       ctx.beginPath();
       for (let j = 0; j < list.length; j += 2) {
-        ctx.moveTo(sx(list[j]!), sy(list[j]!));
-        ctx.lineTo(sx(list[j + 1]!), sy(list[j + 1]!));
+        const a = list[j]!;
+        const b = list[j + 1]!;
+        const pa = { x: sx(a), y: sy(a) };
+        const pb = { x: sx(b), y: sy(b) };
+        const ra = Math.max(1.25, s.r[a]! * k);
+        const rb = Math.max(1.25, s.r[b]! * k);
+        const len = Math.hypot(pb.x - pa.x, pb.y - pa.y);
+        // Long links across the layers show as short stubs at each end, so the layers stay readable.
+        if ((style === "cycle" || style === "long") && hot !== "1" && len > 64) {
+          const stub = Math.min(16, Math.max(6, 20 * k));
+          const ux = (pb.x - pa.x) / len;
+          const uy = (pb.y - pa.y) / len;
+          ctx.moveTo(pa.x + ux * ra, pa.y + uy * ra);
+          ctx.lineTo(pa.x + ux * (ra + stub), pa.y + uy * (ra + stub));
+          ctx.moveTo(pb.x - ux * rb, pb.y - uy * rb);
+          ctx.lineTo(pb.x - ux * (rb + stub), pb.y - uy * (rb + stub));
+          continue;
+        }
+        const curve = curveOf(style, pa, pb);
+        tracePath(ctx, pa, pb, curve);
+        if (arrows) {
+          const head = arrowHead(pa, pb, curve, width, ra, rb);
+          if (head) heads.push(head);
+        }
       }
-      const dashed = style === "cross" || style === "back" || style === "embed" || style === "task" || style === "project";
       ctx.setLineDash(dashed && list.length / 2 <= 300 && !(moving && quality >= 1) ? (style === "cross" || style === "back" ? [4, 4] : [2, 3]) : []);
-      ctx.strokeStyle = hot === "1" ? paint.ink : style === "tree" ? paint.muted : dashed ? paint.faint : paint.muted;
+      const colour = hot === "1" ? paint.ink : style === "tree" ? paint.muted : dashed ? paint.faint : paint.muted;
+      ctx.strokeStyle = colour;
       ctx.globalAlpha = hot === "1" ? 0.9 : style === "tree" ? 0.6 : dashed ? 0.9 : 0.28;
-      ctx.lineWidth = hot === "1" ? 1.5 : style === "tree" ? 1.25 : 1;
+      ctx.lineWidth = width;
       if (emph !== null && hot !== "1") ctx.globalAlpha *= 0.5;
       ctx.stroke();
+      if (heads.length > 0) {
+        ctx.setLineDash([]);
+        ctx.fillStyle = colour;
+        ctx.beginPath();
+        for (const [tip, l, r] of heads) {
+          ctx.moveTo(tip.x, tip.y);
+          ctx.lineTo(l.x, l.y);
+          ctx.lineTo(r.x, r.y);
+          ctx.closePath();
+        }
+        ctx.fill();
+      }
     }
     ctx.setLineDash([]);
+    ctx.globalAlpha = 1;
     // Nodes.
     const tiny = moving && quality === 2 ? 3 : 1.6;
     for (let i = 0; i < s.count; i++) {
@@ -396,6 +657,16 @@ export class GraphRenderer {
     if (this.raf && typeof cancelAnimationFrame !== "undefined") cancelAnimationFrame(this.raf);
     this.raf = 0;
   }
+}
+
+const ids = new WeakMap<object, number>();
+let nextId = 1;
+/** A number per object, for keys that must change when the object does. */
+function identity(o: object | null): number {
+  if (o === null) return 0;
+  let id = ids.get(o);
+  if (id === undefined) ids.set(o, (id = nextId++));
+  return id;
 }
 
 /** The p-th percentile of the last 120 samples. */

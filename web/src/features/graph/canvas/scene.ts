@@ -25,6 +25,9 @@ export interface GraphScene {
   edges: Uint32Array;
   edgeStyle: EdgeStyle[];
   regions: (Region & { label: string; slot: number })[];
+  /** Links between sibling folder regions (indices into `regions`), weighted by the note links they stand for. */
+  folderLinks: { a: number; b: number; weight: number }[];
+  orientation: TreeOrientation | null;
   bounds: Box;
   live: boolean;
 }
@@ -41,6 +44,7 @@ export interface SceneInput {
   tree?: { tree: GraphTree; shown: Uint8Array; badge: (i: number) => string | null; crossLinks: boolean } | null;
   regions?: Region[];
   sizeByLinks: boolean;
+  folderLinks?: boolean;
   live: boolean;
 }
 
@@ -124,6 +128,7 @@ export function buildScene(input: SceneInput): GraphScene {
     }
     return { ...reg, label: model.folders.get(reg.folderId)?.name ?? "Folder", slot };
   });
+  const folderLinks = input.layout === "folders" && input.folderLinks ? linksBetweenFolders(model, vis, visible, regions) : [];
   const bounds: Box = { x0: Infinity, y0: Infinity, x1: -Infinity, y1: -Infinity };
   for (let i = 0; i < n; i++) {
     if (!visible[i]) continue;
@@ -155,6 +160,8 @@ export function buildScene(input: SceneInput): GraphScene {
     edges: Uint32Array.from(edges),
     edgeStyle,
     regions,
+    folderLinks,
+    orientation: input.orientation ?? null,
     bounds,
     live: input.live,
   };
@@ -170,4 +177,31 @@ function layerIndex(y: Float32Array, visible: Uint8Array): Map<number, number> {
     out.set(v, layer);
   });
   return out;
+}
+
+/**
+ * One link per pair of sibling folder regions for the visible note links
+ * across them: the two folders just below the common part of the notes'
+ * paths. Links where one path holds the other are left out.
+ */
+export function linksBetweenFolders(model: GraphModel, vis: GraphVisibility, visible: Uint8Array, regions: readonly { folderId: string }[]): GraphScene["folderLinks"] {
+  const at = new Map(regions.map((r, i) => [r.folderId, i]));
+  const weights = new Map<string, { a: number; b: number; weight: number }>();
+  for (const e of model.edges) {
+    if (e.kind !== "link" || !vis.edges[e.index] || !visible[e.source] || !visible[e.target]) continue;
+    const p = model.nodes[e.source]!.folders;
+    const q = model.nodes[e.target]!.folders;
+    let c = 0;
+    while (c < p.length && c < q.length && p[c] === q[c]) c++;
+    if (c >= p.length || c >= q.length) continue;
+    const ra = at.get(p[c]!);
+    const rb = at.get(q[c]!);
+    if (ra === undefined || rb === undefined) continue;
+    const [a, b] = ra < rb ? [ra, rb] : [rb, ra];
+    const key = `${a}|${b}`;
+    const w = weights.get(key);
+    if (w) w.weight++;
+    else weights.set(key, { a, b, weight: 1 });
+  }
+  return [...weights.values()];
 }

@@ -26,7 +26,8 @@ export interface GraphCanvasProps {
   treeMove?: (from: number, arrow: Arrow) => number | null;
   neighbours: (i: number) => number[];
   onFocus: (node: number | null) => void;
-  onOpen: (node: number) => void;
+  /** Opens a node; `at` is where it is on the canvas, for a menu that opens instead. */
+  onOpen: (node: number, at: { x: number; y: number }) => void;
   onMenu: (node: number, at: { x: number; y: number }) => void;
   onToggle: (node: number) => void;
   onDrag: (node: number, to: { x: number; y: number } | null) => void;
@@ -93,11 +94,13 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
     const r = renderer.current;
     if (!r || !p.scene) return;
     r.setScene(p.scene);
+    // The first view of a tree reads the root, which may have changed in this render.
+    r.setProps({ root: latest.current.props.root ?? null });
     if (prevKey.current !== p.cameraKey) {
       const now = { nodes: p.scene.count, shown: shownCount, box: p.scene.bounds, fitKey: p.fitKey };
       const restored = memory.restore(p.cameraKey, now, r.width, r.height);
       if (restored) r.setCamera(restored);
-      else r.fit(p.scene.live);
+      else r.fit(p.scene.live, false, true);
       prevKey.current = p.cameraKey;
     } else if (p.scene.live) r.fit(true);
     return () => {
@@ -110,8 +113,8 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
   }, [p.props, p.neighbours]);
 
   useImperativeHandle(ref, () => ({
-    fit: () => renderer.current?.fit(),
-    zoomBy: (f) => renderer.current?.zoomBy(f),
+    fit: () => renderer.current?.fit(false, true),
+    zoomBy: (f) => renderer.current?.zoomBy(f, undefined, undefined, true),
     reveal: (n) => renderer.current?.reveal(n),
   }));
 
@@ -207,8 +210,8 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
     if (s.node !== null) {
       if (!s.touch) {
         cb.onFocus(s.node);
-        cb.onOpen(s.node);
-      } else if (cb.props.focused === s.node) cb.onOpen(s.node);
+        cb.onOpen(s.node, at);
+      } else if (cb.props.focused === s.node) cb.onOpen(s.node, at);
       else cb.onFocus(s.node);
       return;
     }
@@ -257,7 +260,7 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
       }
     } else if (e.key === "Enter" && focused !== null) {
       e.preventDefault();
-      cb.onOpen(focused);
+      cb.onOpen(focused, r.nodeScreen(focused) ?? { x: r.width / 2, y: r.height / 2 });
     } else if ((e.key === "m" || e.key === "ContextMenu") && focused !== null) {
       e.preventDefault();
       const sp = r.nodeScreen(focused);

@@ -132,7 +132,7 @@ export class LayoutClient {
     return id;
   }
 
-  force(job: ForceJob, onFrame: (positions: Positions, settled: boolean, ticks: number) => void): ForceRun {
+  force(job: ForceJob, onFrame: (positions: Positions, settled: boolean, ticks: number, largestSlice: number) => void): ForceRun {
     let progress = 0;
     let live = true;
     const id = this.request(
@@ -141,7 +141,7 @@ export class LayoutClient {
         if (!live) return;
         if (r.type === "frame") {
           progress = r.progress;
-          onFrame({ x: r.x, y: r.y }, r.settled, r.ticks);
+          onFrame({ x: r.x, y: r.y }, r.settled, r.ticks, r.largestSlice);
         } else if (r.type === "error") live = false;
       },
       true,

@@ -22,7 +22,7 @@ export function createLayoutHandler(post: Post, schedule: Schedule): (message: L
       session.slice();
       const { x, y } = session.positions();
       const settled = session.settled;
-      post({ id, type: "frame", x, y, settled, progress: session.progress, ticks: session.ticks }, [x.buffer, y.buffer]);
+      post({ id, type: "frame", x, y, settled, progress: session.progress, ticks: session.ticks, largestSlice: session.largestSlice }, [x.buffer, y.buffer]);
       if (settled) running.delete(id);
       else schedule(() => run(id));
     } catch (e) {

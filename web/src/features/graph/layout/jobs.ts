@@ -46,7 +46,7 @@ export type LayoutRequest =
   | { id: number; type: "folders"; job: FoldersJob };
 
 export type LayoutReply =
-  | { id: number; type: "frame"; x: Float32Array; y: Float32Array; settled: boolean; progress: number; ticks: number }
+  | { id: number; type: "frame"; x: Float32Array; y: Float32Array; settled: boolean; progress: number; ticks: number; largestSlice: number }
   | { id: number; type: "positions"; x: Float32Array; y: Float32Array }
   | { id: number; type: "folders"; x: Float32Array; y: Float32Array; regions: Region[] }
   | { id: number; type: "error"; message: string };

@@ -9,3 +9,4 @@ export * from "./search";
 export * from "./views";
 export * from "./prefs";
 export * from "./describe";
+export * from "./panels";

@@ -30,3 +30,11 @@ export function isGraphView(v: unknown): v is GraphViewId {
 }
 
 export const isTreeView = (v: GraphViewId): boolean => viewInfo(v).layout === "tree";
+
+export type ToolbarDensity = "full" | "compact" | "tight";
+
+/** The toolbar's density for its width; rooted views have more controls, so they step down sooner. */
+export function toolbarDensity(width: number, rooted: boolean): { density: ToolbarDensity; wrap: boolean } {
+  const [full, compact, wrap] = rooted ? [1200, 1000, 830] : [840, 700, 600];
+  return { density: width >= full ? "full" : width >= compact ? "compact" : "tight", wrap: width < wrap };
+}

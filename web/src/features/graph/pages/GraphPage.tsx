@@ -2,25 +2,32 @@
 // the node menu, and the graph's shortcuts.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
-import { Button, EmptyState, Menu, type MenuItem } from "../../../ui";
+import { ActionSheet, Button, Dialog, EmptyState, Menu, Popover, type MenuItem } from "../../../ui";
 import { useIsPhone } from "../../../ui/useMediaQuery";
 import { useShortcut } from "../../../lib/keymap/useShortcut";
 import { useEngine } from "../../../bindings/engineContext";
-import { createNote, liveNoteViews, notesData } from "../../notes";
+import { createNote, liveNoteViews, notesData, workspacePaneOpener } from "../../notes";
 import { openTask } from "../../tasks";
 import { useGraphData } from "../components/useGraphData";
 import { layoutClient, useGraphLayout } from "../components/useGraphLayout";
 import { GraphCanvas, type GraphCanvasHandle } from "../components/GraphCanvas";
+import { RootPicker } from "../components/RootPicker";
+import { FiltersPanel } from "../components/FiltersPanel";
+import { DisplayPanel } from "../components/DisplayPanel";
+import { GraphLegend } from "../components/GraphLegend";
+import { GraphList } from "../components/GraphList";
+import { PreviewCard } from "../components/PreviewCard";
+import { activeFilterCount } from "../model/panels";
 import { buildScene } from "../canvas/scene";
 import type { Arrow } from "../canvas/navigation";
 import { treeLayout } from "../layout/treeLayout";
-import { applyGraphFilters, DEFAULT_TOGGLES, localGraph } from "../model/visibility";
+import { applyGraphFilters, DEFAULT_TOGGLES, localGraph, type GraphFilters } from "../model/visibility";
 import { groupNodes } from "../model/groups";
 import { buildGraphTree, collapsedNodes, shownTree, treeBadge } from "../model/tree";
 import { defaultGraphRoot } from "../model/root";
 import { matchOrder, matchStatus, searchGraph } from "../model/search";
-import { describeNode, graphSummary } from "../model/describe";
-import { GRAPH_VIEWS, isGraphView, viewInfo, type GraphViewId } from "../model/views";
+import { count, describeNode, graphSummary } from "../model/describe";
+import { GRAPH_VIEWS, isGraphView, toolbarDensity, viewInfo, type GraphViewId } from "../model/views";
 import { loadFilters, loadPrefs, loadRoot, loadView, saveFilters, savePrefs, saveRoot, saveView, type GraphPrefs } from "../model/prefs";
 import "./GraphPage.css";
 
@@ -63,10 +70,14 @@ export default function GraphPage() {
   const [focusedKey, setFocusedKey] = useState<string | null>(null);
   const [query, setQuery] = useState("");
   const [matchIndex, setMatchIndex] = useState<number | null>(null);
-  const [menu, setMenu] = useState<{ key: string; x: number; y: number } | null>(null);
+  const [menu, setMenu] = useState<{ key: string; x: number; y: number; list?: boolean } | null>(null);
   const [collapseTick, setCollapseTick] = useState(0);
   const canvas = useRef<GraphCanvasHandle>(null);
   const searchBox = useRef<HTMLInputElement>(null);
+  const [isolated, setIsolated] = useState<string | null>(null);
+  const [phoneSearch, setPhoneSearch] = useState(false);
+  const [optionsOpen, setOptionsOpen] = useState(false);
+  const [toolbarRef, toolbarWidth] = useWidth(1280);
 
   const info = viewInfo(view);
   const isTree = info.layout === "tree";
@@ -116,9 +127,10 @@ export default function GraphPage() {
         tree: tree && shown ? { tree, shown: shown.shown, badge: (i) => treeBadge(tree, shown, i), crossLinks: prefs.crossLinks } : null,
         regions: info.layout === "folders" ? layout.regions : [],
         sizeByLinks: prefs.sizeByLinks,
+        folderLinks: prefs.folderLinks,
         live: layout.live && !isTree,
       }),
-    [model, vis, isTree, treePositions, layout.positions, layout.regions, layout.live, grouping, info, tree, shown, prefs.crossLinks, prefs.sizeByLinks],
+    [model, vis, isTree, treePositions, layout.positions, layout.regions, layout.live, grouping, info, tree, shown, prefs.crossLinks, prefs.sizeByLinks, prefs.folderLinks],
   );
 
   const neighbourLists = useMemo(() => {
@@ -134,6 +146,13 @@ export default function GraphPage() {
 
   const matchMask = useMemo(() => searchGraph(model, scene.visible, query), [model, scene.visible, query]);
   const matches = useMemo(() => matchOrder(model, matchMask), [model, matchMask]);
+  const isolatedGroup = isolated !== null && grouping ? grouping.groups.findIndex((g) => g.key === isolated) : -1;
+  const highlight = useMemo(() => {
+    if (matchMask || isolatedGroup < 0 || !grouping) return matchMask;
+    const mask = new Uint8Array(model.nodes.length);
+    for (let i = 0; i < mask.length; i++) if (grouping.of[i] === isolatedGroup) mask[i] = 1;
+    return mask;
+  }, [matchMask, isolatedGroup, grouping, model]);
   const focused = focusedKey !== null ? (model.byKey.get(focusedKey) ?? null) : null;
   const focus = useCallback((i: number | null) => setFocusedKey(i === null ? null : model.nodes[i]!.key), [model]);
 
@@ -162,21 +181,19 @@ export default function GraphPage() {
   const state = empty ? "empty" : arranging ? "arranging" : "ready";
 
   // Node actions.
-  const open = async (i: number): Promise<void> => {
+  const open = async (i: number, at: { x: number; y: number } = { x: 200, y: 120 }): Promise<void> => {
     const node = model.nodes[i]!;
     if (node.kind === "note") navigate(`/notes/${node.ref}`);
     else if (node.kind === "task") openTask(node.ref);
     else if (node.kind === "project") navigate(`/project/${node.ref}`);
     else if (node.kind === "unresolved") {
-      const s = canvasPoint(i);
-      setMenu({ key: node.key, x: s.x, y: s.y });
+      setMenu({ key: node.key, x: at.x, y: at.y });
     } else {
       const embedding = model.in[i]!.map((ei) => model.edges[ei]!.source).filter((s) => model.nodes[s]!.kind === "note");
       if (embedding.length === 1) navigate(`/notes/${model.nodes[embedding[0]!]!.ref}`);
-      else setMenu({ key: node.key, ...canvasPoint(i) });
+      else setMenu({ key: node.key, x: at.x, y: at.y });
     }
   };
-  const canvasPoint = (_i: number): { x: number; y: number } => ({ x: 200, y: 120 });
   const createFromUnresolved = async (i: number): Promise<void> => {
     const node = model.nodes[i]!;
     const linking = model.in[i]!.map((ei) => model.edges[ei]!.source).sort((a, b) => model.nodes[a]!.sort - model.nodes[b]!.sort);
@@ -277,23 +294,44 @@ export default function GraphPage() {
   }, [tree, shown, collapsed, info.orientation, scene]);
 
   const menuNode = menu ? model.byKey.get(menu.key) : undefined;
-  const menuItems = (i: number): MenuItem[] => {
+  const openIn = (i: number, where: "right" | "below"): void => {
+    const id = model.nodes[i]!.ref;
+    navigate("/notes");
+    // The notes workspace offers its pane opener once it is shown.
+    const deadline = setTimeout(() => stop(), 5000);
+    const stop = workspacePaneOpener.subscribe(() => {
+      const opener = workspacePaneOpener.get();
+      if (!opener) return;
+      stop();
+      clearTimeout(deadline);
+      opener(id, where);
+    });
+  };
+  const embeddingNotes = (i: number): number[] =>
+    model.in[i]!.map((ei) => model.edges[ei]!.source)
+      .filter((s) => model.nodes[s]!.kind === "note")
+      .sort((a, b) => model.nodes[a]!.sort - model.nodes[b]!.sort);
+  const menuItems = (i: number, list = false): MenuItem[] => {
     const node = model.nodes[i]!;
+    const treeToggle: MenuItem[] = tree && (tree.children.get(i)?.length ?? 0) > 0 && i !== tree.root ? [{ label: collapsed.has(i) ? "Expand" : "Collapse", hint: "Space", onSelect: () => toggle(i) }] : [];
     if (node.kind === "unresolved") {
       const n = model.in[i]!.length;
       return [
         {
           label: `Create note “${node.label}”`,
-          detail: `No note has this title yet. ${n === 1 ? "1 note links" : `${n} notes link`} to it.`,
+          detail: `No note has this title yet. ${n === 1 ? "1 note links" : `${n.toLocaleString()} notes link`} to it.`,
           onSelect: () => void createFromUnresolved(i),
         },
       ];
     }
     if (node.kind === "note") {
-      const items: MenuItem[] = [
-        { label: "Open", hint: "Enter", onSelect: () => void open(i) },
+      const items: MenuItem[] = [{ label: "Open", hint: "Enter", onSelect: () => void open(i) }];
+      if (phone) items.push({ label: "Open in new pane", onSelect: () => openIn(i, "right") });
+      else items.push({ label: "Open to the right", onSelect: () => openIn(i, "right") }, { label: "Open below", onSelect: () => openIn(i, "below") });
+      items.push(
         { label: "Make root", hint: "R", onSelect: () => makeRoot(i) },
         { label: "Local graph around it", hint: "L", onSelect: () => localAround(i) },
+        ...treeToggle,
         {
           label: "Show backlinks as a tree",
           detail: "What links here, and what links to those",
@@ -303,114 +341,300 @@ export default function GraphPage() {
             setView("tree-up");
           },
         },
-      ];
-      if (tree) items.push({ label: collapsed.has(i) ? "Expand" : "Collapse", hint: "Space", onSelect: () => toggle(i) });
+      );
       return items;
     }
-    if (node.kind === "task") return [{ label: "Open task", hint: "Enter", onSelect: () => void open(i) }];
-    if (node.kind === "project") return [{ label: "Open project", hint: "Enter", onSelect: () => void open(i) }];
-    const embedding = model.in[i]!.map((ei) => model.edges[ei]!.source).filter((s) => model.nodes[s]!.kind === "note");
+    if (node.kind === "task") return [{ label: "Open task", hint: "Enter", onSelect: () => void open(i) }, ...treeToggle];
+    if (node.kind === "project") return [{ label: "Open project", hint: "Enter", onSelect: () => void open(i) }, ...treeToggle];
+    const embedding = embeddingNotes(i);
+    if (list) {
+      return [
+        { heading: `${node.label} is in` },
+        ...embedding.map((s) => ({ label: model.nodes[s]!.label, onSelect: () => navigate(`/notes/${model.nodes[s]!.ref}`) })),
+        { label: "Back", keepOpen: true, onSelect: () => setMenu((m) => (m ? { ...m, list: false } : m)) },
+      ];
+    }
     if (embedding.length === 0) return [{ label: "No note shows this file", disabled: true }];
-    return embedding.map((s) => ({ label: `Open “${model.nodes[s]!.label}”`, detail: "The note this file is in", onSelect: () => navigate(`/notes/${model.nodes[s]!.ref}`) }));
+    if (embedding.length === 1) return [{ label: `Open “${model.nodes[embedding[0]!]!.label}”`, detail: "The note this file is in", onSelect: () => navigate(`/notes/${model.nodes[embedding[0]!]!.ref}`) }];
+    return [
+      {
+        label: "Open a note it’s in",
+        detail: `${embedding.length.toLocaleString()} notes show this file`,
+        keepOpen: true,
+        onSelect: () => setMenu((m) => (m ? { ...m, list: true } : m)),
+      },
+    ];
   };
 
   const missing = model.missingBodies.length;
   const rootOnly = tree && shown && root !== null && shown.shown.reduce((a, b) => a + b, 0) === 1;
   const rootLabel = root !== null ? model.nodes[root]!.label : null;
+  // The legend sits in the options sheet on phones; the list replaces the canvas there.
+  const panelShown = empty ? "none" : phone && prefs.panel === "legend" ? "none" : prefs.panel;
+  const legend = <GraphLegend grouping={grouping} colorBy={prefs.colorBy} toggles={prefs.toggles} isolated={isolatedGroup >= 0 ? isolated : null} onIsolate={setIsolated} />;
+  const filterCount = activeFilterCount(model, filters, prefs.toggles);
+  const { density, wrap } = toolbarDensity(toolbarWidth, rooted);
+  const full = density === "full";
+  const depthValue = isTree ? prefs.treeDepth : prefs.localDepth;
+  const depthMax = isTree ? 8 : 5;
+  const setDepth = (v: number): void => setPrefs(isTree ? { treeDepth: v } : { localDepth: v });
+  const togglePanel = (panel: "list" | "legend"): void => setPrefs({ panel: prefs.panel === panel ? "none" : panel });
 
-  return (
-    <div className="graph-page" data-graph-state={state} data-layout-runs={layoutClient().mode}>
-      {!phone && <h1 className="graph-title">Graph</h1>}
-      {notes.length > 0 && (
-        <div className="graph-toolbar" role="toolbar" aria-label="Graph">
-          <Menu
-            label="View"
-            title="View"
-            align="start"
-            items={GRAPH_VIEWS.map((v, k) => ({ label: v.label, detail: v.description, hint: String(k + 1), checked: v.id === view, onSelect: () => setView(v.id) }))}
-            trigger={(t) => (
-              <button type="button" className="graph-tool" {...t} title="View (1 – 7)">
-                View: {info.spoken}
-              </button>
-            )}
-          />
-          {!isTree && (
-            <div className="graph-seg" role="group" aria-label="Scope">
-              {(["global", "local"] as const).map((s) => (
-                <button key={s} type="button" className="graph-tool" aria-pressed={prefs.scope === s} onClick={() => setPrefs({ scope: s })}>
-                  {s === "global" ? "Global" : "Local"}
-                </button>
-              ))}
-            </div>
-          )}
-          {rooted && <span className="graph-root">Root: {rootLabel ?? "Choose a note"}</span>}
-          {isTree && (
-            <div className="graph-seg" role="group" aria-label="Direction">
-              <button type="button" className="graph-tool" aria-pressed={prefs.direction === "out"} title="The notes the root links to, and theirs (d)" onClick={() => setPrefs({ direction: "out" })}>
-                Links from
-              </button>
-              <button type="button" className="graph-tool" aria-pressed={prefs.direction === "in"} title="The notes that link to the root, and to those (d)" onClick={() => setPrefs({ direction: "in" })}>
-                Backlinks to
-              </button>
-            </div>
-          )}
-          {rooted && (
-            <label className="graph-depth" title="Depth ([ ])">
-              Depth
-              <input
-                type="range"
-                min={1}
-                max={isTree ? 8 : 5}
-                value={isTree ? prefs.treeDepth : prefs.localDepth}
-                aria-valuetext={`${isTree ? prefs.treeDepth : prefs.localDepth} levels`}
-                onChange={(e) => setPrefs(isTree ? { treeDepth: Number(e.target.value) } : { localDepth: Number(e.target.value) })}
-              />
-            </label>
-          )}
-          <div className="graph-search">
-            <input
-              ref={searchBox}
-              type="search"
-              aria-label="Search titles"
-              placeholder="Search titles"
-              value={query}
-              onChange={(e) => {
-                setQuery(e.target.value);
-                setMatchIndex(null);
-              }}
-              onKeyDown={(e) => {
-                if (e.key === "Enter") {
-                  e.preventDefault();
-                  stepMatch();
-                } else if (e.key === "Escape") {
-                  e.stopPropagation();
-                  setQuery("");
-                  setMatchIndex(null);
-                }
-              }}
-            />
-            {matchMask && (
-              <span className="graph-search-status" role="status">
-                {matchStatus(matches.length, matchIndex)}
-              </span>
-            )}
-          </div>
+  const viewMenu = (
+    <Menu
+      label="View"
+      title="View"
+      align="start"
+      items={GRAPH_VIEWS.map((v, k) => ({ label: v.label, detail: v.description, hint: String(k + 1), checked: v.id === view, onSelect: () => setView(v.id) }))}
+      trigger={(t) => (
+        <button type="button" className="graph-tool" {...t} title="View (1 – 7)">
+          View: {info.spoken}
+        </button>
+      )}
+    />
+  );
+  const scopeControl = !isTree && (
+    <div className="graph-seg" role="group" aria-label="Scope">
+      {(["global", "local"] as const).map((sc) => (
+        <button key={sc} type="button" className="graph-tool" aria-pressed={prefs.scope === sc} onClick={() => setPrefs({ scope: sc })}>
+          {sc === "global" ? "Global" : "Local"}
+        </button>
+      ))}
+    </div>
+  );
+  const rootPicker = rooted && <RootPicker model={model} root={root} onChoose={(i) => makeRoot(i)} />;
+  const directionControl = isTree && (
+    <div className="graph-seg" role="group" aria-label="Direction">
+      <button type="button" className="graph-tool" aria-pressed={prefs.direction === "out"} title="The notes the root links to, and theirs (d)" onClick={() => setPrefs({ direction: "out" })}>
+        {full || phone ? "Links from" : "Links"}
+      </button>
+      <button type="button" className="graph-tool" aria-pressed={prefs.direction === "in"} title="The notes that link to the root, and to those (d)" onClick={() => setPrefs({ direction: "in" })}>
+        {full || phone ? "Backlinks to" : "Backlinks"}
+      </button>
+    </div>
+  );
+  const depthControl = rooted && (
+    <label className="graph-depth" title="Depth ([ ])">
+      Depth
+      <input type="range" min={1} max={depthMax} value={depthValue} aria-valuetext={count(depthValue, "level")} onChange={(e) => setDepth(Number(e.target.value))} />
+    </label>
+  );
+  const searchField = (
+    <div className="graph-search">
+      <input
+        ref={searchBox}
+        type="search"
+        aria-label="Search titles"
+        placeholder="Search titles"
+        value={query}
+        onChange={(e) => {
+          setQuery(e.target.value);
+          setMatchIndex(null);
+        }}
+        onKeyDown={(e) => {
+          if (e.key === "Enter") {
+            e.preventDefault();
+            stepMatch();
+          } else if (e.key === "Escape") {
+            e.stopPropagation();
+            setQuery("");
+            setMatchIndex(null);
+          }
+        }}
+      />
+      {matchMask && (
+        <span className="graph-search-status" role="status">
+          {matchStatus(matches.length, matchIndex)}
+        </span>
+      )}
+    </div>
+  );
+  const resetFilters = (): void => {
+    const f = { folders: [], tags: [] };
+    setFiltersState(f);
+    saveFilters(f);
+    setPrefs({ toggles: DEFAULT_TOGGLES });
+  };
+  const setFilters = (f: GraphFilters): void => {
+    setFiltersState(f);
+    saveFilters(f);
+  };
+  const filtersPanel = (
+    <FiltersPanel model={model} filters={filters} toggles={prefs.toggles} phone={phone} onFilters={setFilters} onToggles={(toggles) => setPrefs({ toggles })} onReset={resetFilters} />
+  );
+  const displayPanel = <DisplayPanel prefs={prefs} tree={isTree} folders={view === "folders"} onPrefs={setPrefs} />;
+  const filtersPopover = (
+    <Popover
+      label="Filters"
+      className="graph-popover"
+      trigger={(t) => (
+        <button type="button" className="graph-tool" {...t}>
+          Filters{filterCount > 0 && <span className="graph-tool-count"> {filterCount}</span>}
+        </button>
+      )}
+    >
+      {filtersPanel}
+    </Popover>
+  );
+  const displayPopover = (
+    <Popover
+      label="Display"
+      className="graph-popover"
+      trigger={(t) => (
+        <button type="button" className="graph-tool" {...t}>
+          Display
+        </button>
+      )}
+    >
+      {displayPanel}
+    </Popover>
+  );
+  const arrangingChip = arranging && (
+    <span className="graph-chip" role="status">
+      Arranging…{view === "network" && layout.progress > 0 ? ` ${Math.round(layout.progress * 100)}%` : ""}
+    </span>
+  );
+  const toolbar = (
+    <div className="graph-toolbar" role="toolbar" aria-label="Graph" ref={toolbarRef} data-density={density} data-wrap={wrap || undefined}>
+      {viewMenu}
+      {scopeControl}
+      {rootPicker}
+      {directionControl}
+      {depthControl}
+      {searchField}
+      {filtersPopover}
+      {displayPopover}
+      {full ? (
+        <>
+          <button type="button" className="graph-tool" aria-pressed={prefs.panel === "legend"} onClick={() => togglePanel("legend")}>
+            Legend
+          </button>
+          <button type="button" className="graph-tool" aria-pressed={prefs.panel === "list"} onClick={() => togglePanel("list")}>
+            Show as list
+          </button>
           <button type="button" className="graph-tool" aria-label="Zoom out" title="Zoom out (−)" onClick={() => canvas.current?.zoomBy(1 / 1.3)}>
             −
           </button>
           <button type="button" className="graph-tool" aria-label="Zoom in" title="Zoom in (+)" onClick={() => canvas.current?.zoomBy(1.3)}>
             +
           </button>
-          <button type="button" className="graph-tool" title="Fit to the screen (0)" onClick={() => canvas.current?.fit()}>
-            Fit to the screen
-          </button>
-          {arranging && (
-            <span className="graph-chip" role="status">
-              Arranging…{view === "network" && layout.progress > 0 ? ` ${Math.round(layout.progress * 100)}%` : ""}
-            </span>
+        </>
+      ) : (
+        <Menu
+          label="More: zoom, legend, list"
+          align="end"
+          items={[
+            { label: "Zoom in", hint: "+", keepOpen: true, onSelect: () => canvas.current?.zoomBy(1.3) },
+            { label: "Zoom out", hint: "−", keepOpen: true, onSelect: () => canvas.current?.zoomBy(1 / 1.3) },
+            { label: prefs.panel === "legend" ? "Hide the legend" : "Show the legend", onSelect: () => togglePanel("legend") },
+            { label: prefs.panel === "list" ? "Hide the list" : "Show as list", onSelect: () => togglePanel("list") },
+          ]}
+          trigger={(t) => (
+            <button type="button" className="graph-tool" {...t} aria-label="More: zoom, legend, list" title="More: zoom, legend, list">
+              ⋯
+            </button>
           )}
-        </div>
+        />
       )}
+      <button type="button" className="graph-tool" aria-label="Fit to the screen" title="Fit to the screen (0)" onClick={() => canvas.current?.fit()}>
+        {full ? "Fit to the screen" : "Fit"}
+      </button>
+      {arrangingChip}
+    </div>
+  );
+  const phoneToolbar = (
+    <div className="graph-toolbar graph-toolbar--phone" role="toolbar" aria-label="Graph" ref={toolbarRef}>
+      {phoneSearch ? (
+        <>
+          {searchField}
+          <button type="button" className="graph-tool" onClick={stepMatch}>
+            Next match
+          </button>
+          <button
+            type="button"
+            className="graph-tool"
+            onClick={() => {
+              setPhoneSearch(false);
+              setQuery("");
+              setMatchIndex(null);
+            }}
+          >
+            Close search
+          </button>
+        </>
+      ) : (
+        <>
+          {viewMenu}
+          {rootPicker}
+          <button
+            type="button"
+            className="graph-tool"
+            onClick={() => {
+              setPhoneSearch(true);
+              setTimeout(() => searchBox.current?.focus(), 0);
+            }}
+          >
+            Search
+          </button>
+          <button type="button" className="graph-tool" onClick={() => setOptionsOpen(true)}>
+            Options{filterCount > 0 && <span className="graph-tool-count"> {filterCount}</span>}
+          </button>
+          {arrangingChip}
+        </>
+      )}
+    </div>
+  );
+  const optionsSheet = optionsOpen && (
+    <Dialog label="Graph options" onClose={() => setOptionsOpen(false)} size="sm">
+      <div className="graph-options">
+        <section aria-label="Arrangement">
+          <h3 className="graph-panel-heading">Arrangement</h3>
+          {scopeControl}
+          {directionControl}
+          {rooted && (
+            <div className="graph-depth-steps">
+              <button type="button" className="graph-tool" disabled={depthValue <= 1} onClick={() => setDepth(depthValue - 1)}>
+                Less depth
+              </button>
+              <span>{count(depthValue, "level")}</span>
+              <button type="button" className="graph-tool" disabled={depthValue >= depthMax} onClick={() => setDepth(depthValue + 1)}>
+                More depth
+              </button>
+            </div>
+          )}
+          <button
+            type="button"
+            className="graph-tool"
+            aria-pressed={prefs.panel === "list"}
+            onClick={() => {
+              togglePanel("list");
+              setOptionsOpen(false);
+            }}
+          >
+            Show as list
+          </button>
+        </section>
+        <section aria-label="Filters">
+          <h3 className="graph-panel-heading">Filters</h3>
+          {filtersPanel}
+        </section>
+        <section aria-label="Display">
+          <h3 className="graph-panel-heading">Display</h3>
+          {displayPanel}
+        </section>
+        <section aria-label="Legend">
+          <h3 className="graph-panel-heading">Legend</h3>
+          {legend}
+        </section>
+      </div>
+    </Dialog>
+  );
+
+  return (
+    <div className="graph-page" data-graph-state={state} data-layout-runs={layoutClient().mode}>
+      {!phone && <h1 className="graph-title">Graph</h1>}
+      {notes.length > 0 && (phone ? phoneToolbar : toolbar)}
+      {optionsSheet}
       {missing > 0 && (
         <p className="graph-banner">
           {missing.toLocaleString()} {missing === 1 ? "note hasn’t" : "notes haven’t"} synced to this device yet; their links aren’t shown.
@@ -424,6 +648,11 @@ export default function GraphPage() {
         </p>
       )}
       <div className="graph-area">
+        {!empty && (
+          <button type="button" className="graph-visually-hidden" onClick={() => setPrefs({ panel: "list" })}>
+            Show as list
+          </button>
+        )}
         {notes.length === 0 ? (
           <EmptyState title="No notes yet" hint="Notes and their [[links]] show up here as a map." action={<Button onClick={() => navigate("/notes")}>New note</Button>} />
         ) : !anyLinks ? (
@@ -432,19 +661,12 @@ export default function GraphPage() {
           <EmptyState
             title="Nothing matches these filters"
             action={
-              <Button
-                onClick={() => {
-                  const f = { folders: [], tags: [] };
-                  setFiltersState(f);
-                  saveFilters(f);
-                  setPrefs({ toggles: DEFAULT_TOGGLES });
-                }}
-              >
+              <Button onClick={resetFilters}>
                 Reset filters
               </Button>
             }
           />
-        ) : (
+        ) : phone && panelShown === "list" ? null : (
           <GraphCanvas
             ref={canvas}
             scene={scene}
@@ -457,33 +679,103 @@ export default function GraphPage() {
             props={{
               focused,
               root: rooted ? root : null,
-              highlight: matchMask,
+              highlight,
               labels: prefs.labels,
               phone,
+              treeParent: tree ? (i: number) => (tree.parent[i]! >= 0 ? tree.parent[i]! : null) : null,
               treeNear: tree ? (tree.children.get(tree.root) ?? []).flatMap((c) => [c, ...(tree.children.get(c) ?? [])]) : [],
             }}
             onFocus={focus}
-            onOpen={(i) => void open(i)}
+            onOpen={(i, at) => void open(i, at)}
             onMenu={(i, at) => setMenu({ key: model.nodes[i]!.key, x: at.x, y: at.y })}
             onToggle={toggle}
             onDrag={layout.drag}
             describe={(i) => describeNode(model, i, { grouping })}
           />
         )}
+        {panelShown !== "none" && (
+          <aside className="graph-panel" aria-label={panelShown === "list" ? "List" : "Legend"}>
+            <header className="graph-panel-head">
+              <h2>{panelShown === "list" ? "List" : "Legend"}</h2>
+              <button type="button" className="graph-tool" onClick={() => setPrefs({ panel: "none" })}>
+                Close the {panelShown === "list" ? "list" : "legend"}
+              </button>
+            </header>
+            {panelShown === "list" ? (
+              <GraphList
+                model={model}
+                vis={vis}
+                visible={scene.visible}
+                tree={tree && shown ? { tree, shown, collapsed } : null}
+                focused={focused}
+                onChoose={(i) => {
+                  focus(i);
+                  canvas.current?.reveal(i);
+                }}
+                onToggle={toggle}
+              />
+            ) : (
+              legend
+            )}
+          </aside>
+        )}
+        {phone && !empty && panelShown !== "list" && focused !== null && !menu && (
+          <PreviewCard
+            model={model}
+            node={focused}
+            actions={{
+              open: (i) => void open(i),
+              makeRoot,
+              local: localAround,
+              create: (i) => void createFromUnresolved(i),
+              openNote: (n) => navigate(`/notes/${model.nodes[n]!.ref}`),
+              toggle: tree && (tree.children.get(focused)?.length ?? 0) > 0 && focused !== tree.root ? { collapsed: collapsed.has(focused), run: () => toggle(focused) } : null,
+              close: () => setFocusedKey(null),
+            }}
+          />
+        )}
+        {phone && !empty && panelShown !== "list" && (focused === null || menu) && (
+          <button type="button" className="graph-tool graph-fit-float" aria-label="Fit to the screen" onClick={() => canvas.current?.fit()}>
+            Fit
+          </button>
+        )}
         <p className="graph-summary" aria-live="polite">
           {graphSummary(model, vis, info)}
         </p>
         {menu && menuNode !== undefined && (
-          <NodeMenu label={model.nodes[menuNode]!.label} items={menuItems(menuNode)} at={menu} onClose={() => setMenu(null)} />
+          phone ? (
+            <ActionSheet label={`${model.nodes[menuNode]!.label}: actions`} title={model.nodes[menuNode]!.label} items={menuItems(menuNode, menu.list)} onClose={() => setMenu(null)} />
+          ) : (
+            <NodeMenu key={menu.list ? "list" : "main"} label={model.nodes[menuNode]!.label} items={menuItems(menuNode, menu.list)} at={menu} onClose={() => setMenu(null)} />
+          )
         )}
       </div>
     </div>
   );
 }
 
+/** A callback ref and the width of the element it is on, followed as it resizes. */
+function useWidth(initial: number): [(el: HTMLElement | null) => void, number] {
+  const [width, setWidth] = useState(initial);
+  const observer = useRef<ResizeObserver | null>(null);
+  const ref = useCallback((el: HTMLElement | null) => {
+    observer.current?.disconnect();
+    observer.current = null;
+    if (!el || typeof ResizeObserver === "undefined") return;
+    observer.current = new ResizeObserver(() => setWidth(el.getBoundingClientRect().width));
+    observer.current.observe(el);
+  }, []);
+  return [ref, width];
+}
+
 function NodeMenu({ label, items, at, onClose }: { label: string; items: MenuItem[]; at: { x: number; y: number }; onClose: () => void }) {
   const ref = useRef<HTMLDivElement>(null);
+  const close = useRef(onClose);
   useEffect(() => {
+    close.current = onClose;
+  });
+  useEffect(() => {
+    const onClose = (): void => close.current();
     const before = document.activeElement as HTMLElement | null;
     ref.current?.querySelector<HTMLElement>("[role=menuitem]:not([aria-disabled=true])")?.focus();
     const onKey = (e: KeyboardEvent): void => {
@@ -502,7 +794,7 @@ function NodeMenu({ label, items, at, onClose }: { label: string; items: MenuIte
       window.removeEventListener("pointerdown", onDown, true);
       before?.focus?.();
     };
-  }, [onClose]);
+  }, []);
   return (
     <div ref={ref} className="graph-menu" role="menu" aria-label={label} style={{ left: at.x, top: at.y }}>
       <div className="graph-menu-title">{label}</div>
@@ -516,7 +808,7 @@ function NodeMenu({ label, items, at, onClose }: { label: string; items: MenuIte
             aria-disabled={item.disabled || undefined}
             disabled={item.disabled}
             onClick={() => {
-              onClose();
+              if (!item.keepOpen) onClose();
               item.onSelect?.();
             }}
           >
@@ -524,6 +816,10 @@ function NodeMenu({ label, items, at, onClose }: { label: string; items: MenuIte
             {item.hint && <kbd>{item.hint}</kbd>}
             {item.detail && <small>{item.detail}</small>}
           </button>
+        ) : typeof item === "object" ? (
+          <div key={k} className="graph-menu-title" role="presentation">
+            {item.heading}
+          </div>
         ) : null,
       )}
     </div>

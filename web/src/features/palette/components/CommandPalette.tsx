@@ -36,7 +36,7 @@ import {
 import { arrange, flatten, parseQuery } from "../model/arrange";
 import { mainItems, type AppearanceState, type PaletteEnv, type PaletteStep } from "../model/items";
 import type { PaletteItem } from "../model/ranking";
-import { readRecents, rememberRecent, type KeyValueStore } from "../model/recents";
+import { readRecents, rememberRecent, RECENT_NAME, type KeyValueStore } from "../model/recents";
 import { createItems, defaultNewColour, stepInfo, stepItems } from "../model/steps";
 import "./CommandPalette.css";
 
@@ -65,7 +65,6 @@ export interface CommandPaletteProps {
   onClose(): void;
 }
 
-const RECENT_NAME = "palette.recent";
 const NO_STORE: KeyValueStore = { getItem: () => null, setItem: () => undefined };
 
 function recentStore(): KeyValueStore {
@@ -116,6 +115,7 @@ export function CommandPalette({ page, taskId: requestedTask, ports, onClose }: 
       sheetTaskId: ports.sheetTaskId,
       appearance: ports.appearance,
       bodyOf: (id) => bodies?.text(id),
+      prefetchBodies: (ids) => bodies?.prefetch(ids) ?? Promise.resolve(),
       navigate: go,
       openTask,
       newTask: ports.newTask,

@@ -10,6 +10,7 @@ import { NoteRanking, notesData, PALETTE_LIMIT, workspacePaneOpener, type NoteVi
 import { pageCommandItems } from "./pageCommands";
 import { SETTINGS_ROWS, SETTINGS_SECTIONS, excludedRows, sectionKeywords, settingsLink } from "../../settings";
 import { engineToday, isArchived, liveProjects, liveTasks, resolveTask, titleOf, type Project, type Task } from "../../tasks";
+import { workLogRepeat } from "../../worklog";
 import { navigationEntries, navigationKeys } from "./navigation";
 import { LIMITS_QUERY, type PaletteItem } from "./ranking";
 import { prepareQuery, scoreLowered, scoreTyposPrepared, typoWordsOf } from "./scoring";
@@ -38,6 +39,8 @@ export interface PaletteEnv {
   readonly sheetTaskId: string | null;
   readonly appearance: AppearanceState | null;
   bodyOf(id: string): string | undefined;
+  /** Fetches note bodies that aren't on the device yet. */
+  prefetchBodies?: (ids: readonly string[]) => Promise<void>;
   navigate(path: string): void;
   openTask(id: string): void;
   newTask(text: string): void;
@@ -109,6 +112,11 @@ function actionItems(env: PaletteEnv, query: string, projects: readonly Project[
         ? { key: `action:unarchive:${project.id}`, section: "Actions", label: "Unarchive project", icon: "undo", keywords: "restore show bring back", detail: project.name, run: () => env.archiveProject(project, false) }
         : { key: `action:archive:${project.id}`, section: "Actions", label: "Archive project", icon: "archive", keywords: "hide shelve put away", detail: project.name, run: () => env.archiveProject(project, true) },
     );
+    const repeat = workLogRepeat(env.engine, project.id);
+    if (repeat) {
+      const bodies = { prefetch: env.prefetchBodies ?? (() => Promise.resolve()), text: (id: string) => env.bodyOf(id) };
+      items.push({ key: `action:worklog-repeat:${project.id}`, section: "Actions", label: repeat.label, icon: "arrow-down", keywords: "export copy work log timesheet again", detail: repeat.detail, run: () => void repeat.run(bodies) });
+    }
   }
   const note = /^\/notes\/([^/?#]+)/.exec(env.pathname);
   if (note) {

@@ -34,3 +34,9 @@ export function rememberRecent(store: KeyValueStore, key: string, itemKey: strin
     // Storage full or blocked: the list just isn't kept.
   }
 }
+
+/** The account's recent palette item keys, for pages that offer recent things of their own. */
+export const RECENT_NAME = "palette.recent";
+export function readPaletteRecents(store: KeyValueStore, scoped: (name: string) => string): string[] {
+  return readRecents(store, scoped(RECENT_NAME));
+}

@@ -1,39 +1,18 @@
 // "Export work log": a project, a range of whole days and the subtasks
 // switch, a live preview, and Export (a Markdown download) or Copy.
 import { useEffect, useMemo, useState } from "react";
-import { Button, Dialog, DialogBody, DialogFooter, DialogHeader, toast } from "../../../ui";
+import { Button, Dialog, DialogBody, DialogFooter, DialogHeader } from "../../../ui";
 import { useEngine } from "../../../bindings/engineContext";
 import { useBodies } from "../../../bindings/bodiesContext";
-import { readKey, writeKey } from "../../../core/storage/access";
-import { scopedKey } from "../../../core/storage/keys";
 import { deviceZone, today as todayOf } from "../../../lib/dates/calendar";
 import { weekStartOf } from "../../../lib/dates/format";
 import { liveProjects } from "../../tasks";
+import { sprintDates } from "../../boards";
 import { buildWorkLog } from "../model/build";
-import { renderWorkLog, workLogFileName } from "../model/render";
-import { workLogInput } from "../model/fromEngine";
-import { presetRange, PRESETS, readSettings, type RangePreset, type WorkLogSettings } from "../model/ranges";
-
-const settingsKey = (projectId: string): string => scopedKey(`worklog.${projectId}`);
-
-function loadSettings(projectId: string): WorkLogSettings {
-  try {
-    return readSettings(JSON.parse(readKey(settingsKey(projectId)) ?? "null"));
-  } catch {
-    return readSettings(null);
-  }
-}
-
-export function download(text: string, name: string): void {
-  const url = URL.createObjectURL(new Blob([text], { type: "text/markdown;charset=utf-8" }));
-  const a = document.createElement("a");
-  a.href = url;
-  a.download = name;
-  document.body.append(a);
-  a.click();
-  a.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 60_000);
-}
+import { presetSprints, workLogInput } from "../model/fromEngine";
+import { offeredPresets, presetRange, presetSprint, PRESETS, readSettings, type RangePreset, type WorkLogSettings } from "../model/ranges";
+import { loadSettings } from "../model/settingsStore";
+import { runWorkLog } from "./exportRun";
 
 export function WorkLogDialog({ projectId: initial, onClose }: { projectId: string | null; onClose: () => void }) {
   const engine = useEngine();
@@ -48,36 +27,27 @@ export function WorkLogDialog({ projectId: initial, onClose }: { projectId: stri
   }, []);
   const tz = deviceZone() ?? "UTC";
   const projects = liveProjects(engine);
-  const range = presetRange(settings.preset, todayOf(), weekStartOf(), settings.custom);
+  const today = todayOf();
+  const sprints = presetSprints(engine);
+  const range = presetRange(settings.preset, today, weekStartOf(), settings.custom, sprints);
+  const sprintId = presetSprint(settings.preset, sprints, today)?.id ?? null;
+  const offered = offeredPresets(sprints, today);
+  const presetLabel = (value: RangePreset): string => {
+    const label = PRESETS.find((p) => p.value === value)!.label;
+    const sp = presetSprint(value, sprints, today);
+    return sp ? `${label} · ${sp.name} · ${sprintDates(sp.start, sp.end, today)}` : label;
+  };
   const log = useMemo(() => {
     if (!projectId) return null;
-    const input = workLogInput(engine, { projectId, ...range, tz, includeSubtasks: settings.subtasks, now });
+    const input = workLogInput(engine, { projectId, ...range, tz, includeSubtasks: settings.subtasks, now, sprintId });
     return input ? buildWorkLog(input) : null;
-  }, [engine, projectId, range.from, range.to, tz, settings.subtasks, now]); // eslint-disable-line react-hooks/exhaustive-deps
+  }, [engine, projectId, range.from, range.to, tz, settings.subtasks, now, sprintId]); // eslint-disable-line react-hooks/exhaustive-deps
 
   const run = async (action: "export" | "copy"): Promise<void> => {
     if (!log || !projectId) return;
     setBusy(true);
     try {
-      if (navigator.onLine) await bodies.prefetch(log.noteIds);
-      const texts = new Map<string, string>();
-      for (const id of log.noteIds) {
-        const t = bodies.text(id);
-        if (t !== undefined) texts.set(id, t);
-      }
-      const text = renderWorkLog(log, texts);
-      if (action === "export") {
-        download(text, workLogFileName(log));
-        toast({ title: "Work log exported", description: workLogFileName(log) });
-      } else {
-        await navigator.clipboard.writeText(text);
-        toast({ title: "Work log copied", description: "Paste it into a chat or a document." });
-      }
-      const next: WorkLogSettings = { ...settings, action, last: { at: log.generatedAt, from: log.from, to: log.to, action } };
-      writeKey(settingsKey(projectId), JSON.stringify(next));
-      onClose();
-    } catch (e) {
-      toast({ title: action === "export" ? "Couldn’t export the work log" : "Couldn’t copy the work log", description: e instanceof Error ? e.message : String(e), tone: "danger" });
+      if (await runWorkLog(log, bodies, action, projectId, settings)) onClose();
     } finally {
       setBusy(false);
     }
@@ -118,10 +88,10 @@ export function WorkLogDialog({ projectId: initial, onClose }: { projectId: stri
           </label>
           <label>
             Range
-            <select value={settings.preset} onChange={(e) => setSettings({ ...settings, preset: e.target.value as RangePreset, custom: e.target.value === "custom" ? range : null })}>
-              {PRESETS.map((p) => (
-                <option key={p.value} value={p.value}>
-                  {p.label}
+            <select value={offered.includes(settings.preset) ? settings.preset : "this-week"} onChange={(e) => setSettings({ ...settings, preset: e.target.value as RangePreset, custom: e.target.value === "custom" ? range : null })}>
+              {offered.map((value) => (
+                <option key={value} value={value}>
+                  {presetLabel(value)}
                 </option>
               ))}
             </select>

@@ -1,18 +1,57 @@
 // Range presets and the stored settings of the work-log export.
 import { addDays, addMonths, isValidDate, weekdayOf } from "../../../lib/dates/calendar";
 
-export type RangePreset = "this-week" | "last-week" | "this-month" | "last-month" | "last-30" | "custom";
+export type RangePreset = "this-week" | "last-week" | "this-sprint" | "last-sprint" | "this-month" | "last-month" | "last-30" | "custom";
 
 export const PRESETS: readonly { value: RangePreset; label: string }[] = [
   { value: "this-week", label: "This week" },
   { value: "last-week", label: "Last week" },
+  { value: "this-sprint", label: "This sprint" },
+  { value: "last-sprint", label: "Last sprint" },
   { value: "this-month", label: "This month" },
   { value: "last-month", label: "Last month" },
   { value: "last-30", label: "Last 30 days" },
   { value: "custom", label: "Custom" },
 ];
 
-export function presetRange(preset: RangePreset, today: string, weekStart: number, custom: { from: string; to: string } | null): { from: string; to: string } {
+/** A shared sprint as the presets see it. */
+export interface PresetSprint {
+  id: string;
+  name: string;
+  start: string;
+  end: string;
+  goal: string;
+  open: boolean;
+}
+
+/**
+ * The sprint a sprint preset names: "this-sprint" the open one running today,
+ * else the last containing today; "last-sprint" the one before it. Sprints
+ * come sorted by start.
+ */
+export function presetSprint(preset: RangePreset, sprints: readonly PresetSprint[], today: string): PresetSprint | null {
+  if (preset !== "this-sprint" && preset !== "last-sprint") return null;
+  const containing = sprints.filter((s) => s.start <= today && today <= s.end);
+  const current = containing.find((s) => s.open) ?? containing[containing.length - 1] ?? null;
+  if (preset === "this-sprint" || current === null) return preset === "this-sprint" ? current : null;
+  const at = sprints.indexOf(current);
+  return at > 0 ? sprints[at - 1]! : null;
+}
+
+/** The presets offered: the sprint ones only when their sprint exists. */
+export function offeredPresets(sprints: readonly PresetSprint[], today: string): RangePreset[] {
+  return PRESETS.map((p) => p.value).filter((v) => (v !== "this-sprint" && v !== "last-sprint") || presetSprint(v, sprints, today) !== null);
+}
+
+export function presetRange(
+  preset: RangePreset,
+  today: string,
+  weekStart: number,
+  custom: { from: string; to: string } | null,
+  sprints: readonly PresetSprint[] = [],
+): { from: string; to: string } {
+  const sprint = presetSprint(preset, sprints, today);
+  if (sprint) return { from: sprint.start, to: sprint.end };
   const weekFrom = addDays(today, -((weekdayOf(today) - weekStart + 7) % 7));
   const monthFrom = `${today.slice(0, 8)}01`;
   switch (preset) {
