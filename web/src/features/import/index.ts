@@ -11,3 +11,8 @@ export { openImportFiles, isJunkPath, extension, baseName, dirName, type ImportF
 export * from "./model/bundle";
 export { importSources, importSourceOf, TAKEOUT_ADDRESS, VAULT_ZIP_HELP, type ImportSource } from "./model/sources";
 export { readImportSource, importReaders, type ImportContext, type ReadContext, type ImportReader } from "./model/read/source";
+export { importPlan, defaultImportTarget, effectiveBundle, duplicateCount, type ImportTarget, type ImportPlan, type ImportDuplicates, type ProjectTarget, type FolderTarget } from "./model/engine/plan";
+export { runImport, undoImport, ImportRunError, type ImportResult, type ImportProgress, type RunOptions } from "./model/engine/run";
+export { pastImports, IMPORT_TYPE, type PastImport, type ImportCounts } from "./model/engine/existing";
+export { removeImport, type Removal } from "./model/engine/removal";
+export { willAddSummary, pastImportSummary, addsAnything, counted } from "./model/engine/texts";
