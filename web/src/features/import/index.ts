@@ -1,5 +1,7 @@
-// Import: reading other apps' exports on this device. So far the archive
-// layer (ZIP, gzip, tar), the bundle a source reader gives and the readers.
+// Import: reading other apps' exports on this device: the archive layer
+// (ZIP, gzip, tar), the bundle a source reader gives, the readers, the
+// engine that plans and writes an import, the import dialog and the
+// Import page of the settings.
 // This index is the feature's only public door.
 export { readZipDirectory, normalisePath, type ZipEntry } from "./model/archive/zip";
 export { ImportError } from "./model/archive/importError";
@@ -16,3 +18,8 @@ export { runImport, undoImport, ImportRunError, type ImportResult, type ImportPr
 export { pastImports, IMPORT_TYPE, type PastImport, type ImportCounts } from "./model/engine/existing";
 export { removeImport, type Removal } from "./model/engine/removal";
 export { willAddSummary, pastImportSummary, addsAnything, counted } from "./model/engine/texts";
+export { openImportDialog, closeImportDialog, importDialogRequest, type ImportDialogRequest } from "./model/dialogRequest";
+/** The import wizard; the frame mounts it while a request exists. */
+export const loadImportDialog = () => import("./components/ImportDialog");
+/** The Import page of the settings (loads with the settings). */
+export { default as ImportSettings } from "./components/ImportSettings";
