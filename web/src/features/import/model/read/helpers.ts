@@ -62,7 +62,7 @@ function validZone(zone: string): boolean {
   }
 }
 
-function wallIn(zone: string | undefined, ms: number): { date: string; time: string } {
+export function wallIn(zone: string | undefined, ms: number): { date: string; time: string } {
   const parts = new Intl.DateTimeFormat("en-CA", {
     timeZone: zone,
     year: "numeric",

@@ -1,0 +1,49 @@
+import { describe, expect, it } from "vitest";
+import { newTask, type ImportCount } from "../bundle";
+import { cleanRepeats, parseIsoInstant, parseRepeatText } from "./common";
+
+describe("parseIsoInstant", () => {
+  it.each([
+    ["2026-03-04T09:15:00Z", Date.UTC(2026, 2, 4, 9, 15)],
+    ["2026-03-04 09:15+01:00", Date.UTC(2026, 2, 4, 8, 15)],
+    ["2026-03-04T09:15:30.5-0230", Date.UTC(2026, 2, 4, 11, 45, 30, 500)],
+    ["2026-03-04T09:15:00", null],
+    ["2026-02-30T09:15Z", null],
+    ["2026-03-04", null],
+  ])("%s", (text, ms) => {
+    expect(parseIsoInstant(text)).toBe(ms);
+  });
+});
+
+describe("parseRepeatText", () => {
+  const today = "2026-05-06"; // a Wednesday
+  it("reads repeats, dates and times in words", () => {
+    expect(parseRepeatText("every monday", today)).toEqual({ due: "2026-05-11", time: null, rule: { freq: "weekly", interval: 1, byday: ["MO"] }, anchor: "due" });
+    expect(parseRepeatText("Daily", today)).toMatchObject({ due: today, rule: { freq: "daily", interval: 1 } });
+    expect(parseRepeatText("every monday buy milk", today)).toBeNull();
+    expect(parseRepeatText("tomorrow at 9am", today)).toEqual({ due: "2026-05-07", time: "09:00", rule: null, anchor: "due" });
+    expect(parseRepeatText("after 2 weeks", today)?.anchor).toBe("done");
+  });
+
+  it.each(["every 2nd monday", "every last friday", "every first weekday", "jeden Montag", "", "buy milk tomorrow"])("refuses %s", (text) => {
+    expect(parseRepeatText(text, today)).toBeNull();
+  });
+});
+
+describe("cleanRepeats", () => {
+  it("drops repeats from done tasks and from task trees, saying so", () => {
+    const rule = { freq: "daily", interval: 1 };
+    const tasks = [
+      newTask({ key: "done", title: "a", done: true, rule, repeatText: "daily" }),
+      newTask({ key: "parent", title: "b", rule, repeatText: "every day", description: "Notes" }),
+      newTask({ key: "child", title: "c", parentKey: "parent", rule }),
+      newTask({ key: "alone", title: "d", rule, repeatText: "daily" }),
+    ];
+    const notices: ImportCount[] = [];
+    cleanRepeats(tasks, notices, "Todoist");
+    expect(tasks.map((t) => t.rule !== null)).toEqual([false, false, false, true]);
+    expect(tasks[1]!.description).toBe("Notes\n\nRepeats in Todoist: every day (imported once).");
+    expect(tasks[2]!.description).toBe("Repeats in Todoist (imported once).");
+    expect(notices.map((n) => n.what)).toEqual(["repeating tasks with subtasks", "repeating subtasks"]);
+  });
+});
