@@ -97,14 +97,14 @@ describe("runImport", () => {
     expect(live(engine, "task").some((t) => t.fields.title === "Standup" && t.fields.import_batch === result.batch)).toBe(false);
 
     const call = one(engine, "task", "title", "Call Ann");
-    expect(call.fields).toMatchObject({ due: today, due_time: null, duration: null });
+    expect([call.fields.due, call.fields.due_time ?? null, call.fields.duration ?? null]).toEqual([today, null, null]);
     const block = one(engine, "block", "task_id", call.id);
     expect(block.fields).toMatchObject({ date: today, time: "23:59", duration: 45, import_batch: result.batch });
     const old = one(engine, "task", "title", "Old call");
     expect(old.fields.description).toBe(`At 09:00 on ${addDays(today, -1)}.`);
     expect(live(engine, "block").some((b) => b.fields.task_id === old.id)).toBe(false);
     // A start after the due date is dropped.
-    expect(one(engine, "task", "title", "Read").fields.start).toBeNull();
+    expect(one(engine, "task", "title", "Read").fields.start ?? null).toBeNull();
 
     const root = one(engine, "folder", "name", "Imported from Todoist");
     const top = one(engine, "folder", "name", "Top");
@@ -190,7 +190,8 @@ describe("runImport", () => {
     const target = defaultImportTarget(engine, b);
     expect(target.projects).toEqual({ "p:inbox": "inbox" });
     const result = await runWith(engine, b, target, new MemoryTargets(), context);
-    expect(one(engine, "task", "title", "Milk").fields).toMatchObject({ project_id: null, status: null });
+    const milk = one(engine, "task", "title", "Milk").fields;
+    expect([milk.project_id ?? null, milk.status ?? null]).toEqual([null, null]);
     expect(one(engine, "task", "title", "Bread").fields.status).toBe("inbox-done");
     expect(result.skipped).toContainEqual({ what: "sections", reason: "not added to the Inbox’s board", count: 1 });
     expect(result.tasksIn).toEqual([null]);

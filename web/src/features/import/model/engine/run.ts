@@ -132,7 +132,7 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
       counts,
       tasks: bundle === original || !original.withoutTasks,
     });
-    await w.flush();
+    await w.settle();
 
     // What is already here maps to the existing records, so links and embeds point there.
     const taskIds = new Map<string, string>();
@@ -340,19 +340,15 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
         start: t.start !== null && (t.due === null || t.start <= t.due) ? t.start : null,
         duration: t.dueTime === null ? t.duration : null,
         note_id: noteId,
-        due_time: null,
-        tz: null,
-        calendar_id: null,
-        sprint_id: null,
-        board_order: null,
-        repeat: null,
       };
       if (t.done) fields.no_xp = true;
+      // Every cell is stored and synced: fields left empty are simply not written.
+      for (const f of Object.keys(fields)) if (fields[f] === null) delete fields[f];
       await w.make("task", id, fields, t.key);
       if (block) await w.make("block", w.newId(), newBlockFields(engine, id, { date: t.due!, time: t.dueTime!, duration: t.duration }));
       step();
     }
-    await w.flush();
+    await w.settle();
 
     // Files that the new notes embed.
     enter("Saving attachments");
@@ -409,7 +405,7 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
     };
   } catch (error) {
     // What was queued is written too, so the partial import is listed whole and removable.
-    await w.flush().catch(() => undefined);
+    await w.settle().catch(() => undefined);
     throw new ImportRunError(error instanceof Error ? error.message : String(error), batch);
   }
 }

@@ -31,6 +31,9 @@ export interface MadeRecord {
 export class ImportWriter {
   readonly created: MadeRecord[] = [];
   private pending: RecordWrite[] = [];
+  /** Saves to the local store still running: the next batch is built meanwhile. */
+  private saving: Promise<void>[] = [];
+  private failure: { error: unknown } | null = null;
 
   constructor(
     private readonly engine: RecordEngine,
@@ -54,12 +57,30 @@ export class ImportWriter {
     if (this.pending.length >= WRITE_BATCH) await this.flush();
   }
 
+  /**
+   * Hands the queued records to the engine, which applies them at once; their
+   * save to the local store runs on while the next batch is built. A failed
+   * save stops the run at the next flush.
+   */
   async flush(): Promise<void> {
+    if (this.failure) throw this.failure.error;
     if (this.pending.length === 0) return;
     const writes = this.pending;
     this.pending = [];
-    await this.engine.setMany(writes);
+    this.saving.push(
+      this.engine.setMany(writes).catch((error: unknown) => {
+        this.failure ??= { error };
+      }),
+    );
+    if (this.saving.length > 4) await this.saving.shift();
     await this.pause();
+  }
+
+  /** Flushes and waits until every batch is saved; throws the first failure. */
+  async settle(): Promise<void> {
+    await this.flush();
+    await Promise.all(this.saving.splice(0));
+    if (this.failure) throw this.failure.error;
   }
 }
 
