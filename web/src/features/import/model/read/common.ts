@@ -1,6 +1,8 @@
 // What several readers share: an empty bundle, reading a file's text, ISO
 // instants, repeats written in words and the repeat cleanup.
 import { parseQuickAdd, repeatToRule, type QuickAddFeature, type RoutineRule } from "../../../tasks";
+import { ImportError } from "../archive/importError";
+import { TOO_LARGE } from "../archive/limits";
 import type { ImportFile } from "../archive/openFiles";
 import { addCount, type ImportBundle, type ImportCount, type ImportSourceId, type ImportTask } from "../bundle";
 import type { DateTime } from "./dates";
@@ -10,11 +12,15 @@ export function emptyBundle(source: ImportSourceId): ImportBundle {
   return { source, projects: [], tasks: [], folders: [], notes: [], files: [], skipped: [], notices: [] };
 }
 
-/** The file's text, or null when the entry can't be read. */
+/** One task turn, so a long reading leaves the page responsive. */
+export const pause = (): Promise<void> => new Promise((resolve) => setTimeout(resolve, 0));
+
+/** The file's text, or null when the entry can't be read; going over the whole import's cap stops the reading. */
 export async function readText(file: ImportFile): Promise<string | null> {
   try {
     return await file.text();
-  } catch {
+  } catch (error) {
+    if (error instanceof ImportError && error.message === TOO_LARGE) throw error;
     return null;
   }
 }
@@ -92,4 +98,16 @@ export function cleanRepeats(tasks: ImportTask[], notices: ImportCount[], source
     task.anchor = "due";
     addCount(notices, what, "imported once, without the repeat (routines have no subtasks)");
   }
+}
+
+/** The instant at which the wall clock in `zone` shows this date and time. */
+export function instantOfWall(date: string, time: string, zone: string): number {
+  const utc = (d: string, t: string): number => Date.UTC(+d.slice(0, 4), +d.slice(5, 7) - 1, +d.slice(8, 10), +t.slice(0, 2), +t.slice(3, 5));
+  const wanted = utc(date, time);
+  let instant = wanted;
+  for (let round = 0; round < 2; round++) {
+    const seen = instantIn(instant, zone);
+    instant += wanted - utc(seen.date, seen.time ?? "00:00");
+  }
+  return instant;
 }

@@ -3,6 +3,7 @@
 /** Rows of fields; a leading byte-order mark and blank lines are dropped. */
 export function parseCsv(text: string): string[][] {
   const s = text.startsWith("\uFEFF") ? text.slice(1) : text;
+  const n = s.length;
   const rows: string[][] = [];
   let row: string[] = [];
   let field = "";
@@ -13,37 +14,44 @@ export function parseCsv(text: string): string[][] {
     if (!(row.length === 1 && row[0] === "")) rows.push(row);
     row = [];
   };
-  while (i < s.length) {
-    const c = s[i]!;
-    if (c === '"' && field === "") {
+  // Whole runs are sliced out at once: a backup can hold tens of thousands of rows.
+  while (i < n) {
+    const c = s.charCodeAt(i);
+    if (c === 34 && field === "") {
       let j = i + 1;
       for (;;) {
-        if (j >= s.length) break;
-        if (s[j] === '"') {
-          if (s[j + 1] === '"') {
-            field += '"';
-            j += 2;
-            continue;
-          }
-          j++;
+        const q = s.indexOf('"', j);
+        if (q < 0) {
+          field += s.slice(j);
+          j = n;
           break;
         }
-        field += s[j];
-        j++;
+        field += s.slice(j, q);
+        if (s.charCodeAt(q + 1) === 34) {
+          field += '"';
+          j = q + 2;
+          continue;
+        }
+        j = q + 1;
+        break;
       }
       i = j;
-      continue;
-    }
-    if (c === ",") {
+    } else if (c === 44) {
       row.push(field);
       field = "";
       i++;
-    } else if (c === "\r" || c === "\n") {
+    } else if (c === 13 || c === 10) {
       endRow();
-      i += c === "\r" && s[i + 1] === "\n" ? 2 : 1;
+      i += c === 13 && s.charCodeAt(i + 1) === 10 ? 2 : 1;
     } else {
-      field += c;
-      i++;
+      let j = i + 1;
+      while (j < n) {
+        const d = s.charCodeAt(j);
+        if (d === 44 || d === 13 || d === 10) break;
+        j++;
+      }
+      field += s.slice(i, j);
+      i = j;
     }
   }
   if (field !== "" || row.length > 0) endRow();

@@ -61,6 +61,10 @@ describe("parseCsv", () => {
     ]);
   });
 
+  it("keeps quotes inside a field literal and reads an unclosed quote to the end", () => {
+    expect(parseCsv('a"b,"x""y"z,""\n"open,end')).toEqual([['a"b', 'x"yz', ""], ["open,end"]]);
+  });
+
   it("looks columns up by tidy name, the first of a name winning", () => {
     const get = headerLookup(["\uFEFF Title ", "Due  Date", "title"]);
     expect(get(["a", "b", "c"], "TITLE")).toBe("a");

@@ -25,6 +25,7 @@ export function parseTimeText(text: string): string | null {
 }
 
 const MONTHS = ["jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"];
+const FULL_MONTHS = ["january", "february", "march", "april", "may", "june", "july", "august", "september", "october", "november", "december"];
 
 function monthOf(word: string): number | null {
   if (!/^[a-z]+\.?$/i.test(word)) return null;
@@ -32,7 +33,7 @@ function monthOf(word: string): number | null {
   if (i < 0) return null;
   // A longer word must still be that month's name, not another word.
   const bare = word.replace(/\.$/, "").toLowerCase();
-  const full = new Intl.DateTimeFormat("en", { month: "long", timeZone: "UTC" }).format(Date.UTC(2000, i, 1)).toLowerCase();
+  const full = FULL_MONTHS[i]!;
   if (bare.length > 3 && !full.startsWith(bare) && !(i === 8 && "sept".startsWith(bare))) return null;
   return i + 1;
 }

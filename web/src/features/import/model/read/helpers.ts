@@ -53,25 +53,39 @@ export function columnKind(status: string): ColumnKind {
   return "todo";
 }
 
-function validZone(zone: string): boolean {
-  try {
-    new Intl.DateTimeFormat("en", { timeZone: zone });
-    return true;
-  } catch {
-    return false;
+// Making a formatter is slow next to using one: one per zone, kept.
+const formatters = new Map<string, Intl.DateTimeFormat | null>();
+
+function formatterOf(zone: string | undefined): Intl.DateTimeFormat | null {
+  const key = zone ?? "";
+  let f = formatters.get(key);
+  if (f === undefined) {
+    try {
+      f = new Intl.DateTimeFormat("en-CA", {
+        timeZone: zone,
+        year: "numeric",
+        month: "2-digit",
+        day: "2-digit",
+        hour: "2-digit",
+        minute: "2-digit",
+        hourCycle: "h23",
+      });
+    } catch {
+      f = null;
+    }
+    // Zone names come from the export: keep the cache small whatever they hold.
+    if (formatters.size >= 100) formatters.clear();
+    formatters.set(key, f);
   }
+  return f;
 }
 
+const validZone = (zone: string): boolean => formatterOf(zone) !== null;
+
 export function wallIn(zone: string | undefined, ms: number): { date: string; time: string } {
-  const parts = new Intl.DateTimeFormat("en-CA", {
-    timeZone: zone,
-    year: "numeric",
-    month: "2-digit",
-    day: "2-digit",
-    hour: "2-digit",
-    minute: "2-digit",
-    hourCycle: "h23",
-  }).formatToParts(ms);
+  const format = formatterOf(zone);
+  if (format === null) throw new RangeError(`Unknown time zone ${zone ?? ""}`);
+  const parts = format.formatToParts(ms);
   const get = (type: string): string => parts.find((p) => p.type === type)?.value ?? "00";
   const hour = get("hour") === "24" ? "00" : get("hour");
   return { date: `${get("year")}-${get("month")}-${get("day")}`, time: `${hour}:${get("minute")}` };

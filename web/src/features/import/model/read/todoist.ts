@@ -4,7 +4,7 @@ import { cyrb53Hex } from "../../../../lib/cyrb53";
 import { ImportError } from "../archive/importError";
 import { baseName, extension, isJunkPath, type ImportFile } from "../archive/openFiles";
 import { addCount, newTask, type ImportBundle, type ImportProject, type ImportTask } from "../bundle";
-import { cleanRepeats, emptyBundle, parseRepeatText, readText, type RepeatText } from "./common";
+import { cleanRepeats, emptyBundle, parseRepeatText, pause, readText, type RepeatText } from "./common";
 import { hasColumns, headerLookup, parseCsv } from "./csv";
 import { parseDateText, type DateTime } from "./dates";
 import { cutText, importKeyMaker, joinParagraphs, uniqueImportName, zonedToDevice } from "./helpers";
@@ -57,7 +57,8 @@ export async function readTodoist(files: readonly ImportFile[], context: ReadCon
     let stack: ImportTask[] = [];
     let last: ImportTask | null = null;
 
-    for (const row of rows.slice(1)) {
+    for (const [n, row] of rows.slice(1).entries()) {
+      if (n % 500 === 499) await pause();
       const type = get(row, "TYPE").trim().toLowerCase();
       const content = get(row, "CONTENT");
       if (type === "" || type === "meta") continue;
