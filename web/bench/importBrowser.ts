@@ -69,7 +69,7 @@ async function importOne(page: Page, source: string, path: string, readText: Reg
   await page.getByRole("dialog").getByRole("button", { name: "Next" }).click();
   t = Date.now();
   await page.getByRole("dialog").getByRole("button", { name: "Import" }).click();
-  await page.getByRole("dialog").getByText("Imported from ").waitFor({ timeout: 600_000 });
+  await page.getByRole("dialog").getByText("Imported from ").waitFor({ timeout: 1_800_000 });
   const write = Date.now() - t;
   const longest = (await page.evaluate("window.benchLongest")) as number;
   await page.getByRole("dialog").getByRole("button", { name: "Done" }).click();

@@ -378,6 +378,7 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
 
     // The note texts, with placeholders pointing at what was made.
     enter("Writing notes");
+    const appends: Promise<void>[] = [];
     for (let i = 0; i < made.length; i++) {
       const text = replacePlaceholders(made[i]!.body, {
         note: (l) => {
@@ -387,9 +388,13 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
         task: (key) => (taskIds.has(key) ? `{{task:${taskIds.get(key)}}}` : "(task not imported)"),
         file: (name, path) => (hashes.has(path) ? attachmentRef(name, hashes.get(path)!) : `(${name}: not imported)`),
       });
-      await options.bodies.append(made[i]!.id, text);
+      // Bodies save in groups of 25 at once, then the page gets a turn.
+      appends.push(options.bodies.append(made[i]!.id, text));
       step();
-      if ((i + 1) % BODIES_PER_PAUSE === 0) await pause();
+      if ((i + 1) % BODIES_PER_PAUSE === 0 || i === made.length - 1) {
+        await Promise.all(appends.splice(0));
+        await pause();
+      }
     }
     enter("Done");
     const created = w.created;
