@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { newTask, type ImportCount } from "../bundle";
-import { cleanRepeats, parseIsoInstant, parseRepeatText } from "./common";
+import { cleanRepeats, keepPlaceholderText, parseIsoInstant, parseRepeatText } from "./common";
 
 describe("parseIsoInstant", () => {
   it.each([
@@ -45,5 +45,16 @@ describe("cleanRepeats", () => {
     expect(tasks[1]!.description).toBe("Notes\n\nRepeats in Todoist: every day (imported once).");
     expect(tasks[2]!.description).toBe("Repeats in Todoist (imported once).");
     expect(notices.map((n) => n.what)).toEqual(["repeating tasks with subtasks", "repeating subtasks"]);
+  });
+});
+
+describe("keepPlaceholderText", () => {
+  it.each([
+    ["see [[import-note:abc|x]]", "see [\\[import-note:abc|x]]"],
+    ["{{import-task:t1}}", "{\\{import-task:t1}}"],
+    ["![pic](import-file:a.png)", "![pic]\\(import-file:a.png)"],
+    ["[[Plans]] {{task:x}} ![a](b.png)", "[[Plans]] {{task:x}} ![a](b.png)"],
+  ])("%s", (text, kept) => {
+    expect(keepPlaceholderText(text)).toBe(kept);
   });
 });

@@ -111,3 +111,13 @@ export function instantOfWall(date: string, time: string, zone: string): number 
   }
   return instant;
 }
+
+/**
+ * Text from the source that already looks like an import placeholder gets a
+ * Markdown escape, so the import keeps it as the words it was instead of
+ * replacing it.
+ */
+export function keepPlaceholderText(text: string): string {
+  if (!text.includes("import-")) return text;
+  return text.replace(/\[\[import-note:/g, "[\\[import-note:").replace(/\{\{import-task:/g, "{\\{import-task:").replace(/\]\(import-file:/g, "]\\(import-file:");
+}

@@ -4,7 +4,7 @@ import { ImportError } from "../archive/importError";
 import { baseName, extension, isJunkPath, type ImportFile } from "../archive/openFiles";
 import { addCount, newTask, type ImportBundle, type ImportTask } from "../bundle";
 import { TAKEOUT_ADDRESS } from "../sources";
-import { emptyBundle, parseIsoInstant, readText } from "./common";
+import { emptyBundle, keepPlaceholderText, parseIsoInstant, readText } from "./common";
 import { cutText, importKeyMaker, joinParagraphs, uniqueImportName } from "./helpers";
 import { orderTasksParentsFirst } from "./parentsFirst";
 import type { ReadContext } from "./source";
@@ -65,7 +65,7 @@ export async function readGoogleTasks(files: readonly ImportFile[], _context: Re
         continue;
       }
       const itemTitle = str(item.title).trim();
-      const notes = str(item.notes).replace(/\r\n?/g, "\n");
+      const notes = keepPlaceholderText(str(item.notes).replace(/\r\n?/g, "\n"));
       if (itemTitle === "" && notes.trim() === "") {
         addCount(bundle.skipped, "empty tasks", "no title and no notes");
         continue;

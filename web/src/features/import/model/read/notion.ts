@@ -5,7 +5,7 @@
 import { ImportError } from "../archive/importError";
 import { baseName, dirName, extension, isJunkPath, type ImportFile } from "../archive/openFiles";
 import { addCount, newTask, type ImportBundle, type ImportTask } from "../bundle";
-import { emptyBundle, pause, readText } from "./common";
+import { emptyBundle, keepPlaceholderText, pause, readText } from "./common";
 import { parseCsv } from "./csv";
 import { parseDateText, type DateTime } from "./dates";
 import { columnKind, cutText, importKeyMaker, joinParagraphs, uniqueImportName } from "./helpers";
@@ -236,7 +236,7 @@ export async function readNotion(files: readonly ImportFile[], context: ReadCont
     let pageText = "";
     const text = page ? await readText(page) : null;
     if (page && text !== null) {
-      const body = convert(withoutTitleLine(text.replace(/\r\n?/g, "\n")).body, page.path).split("\n");
+      const body = convert(keepPlaceholderText(withoutTitleLine(text.replace(/\r\n?/g, "\n")).body), page.path).split("\n");
       // The page repeats the row's values as "Name: value" lines under its title.
       let at = 0;
       while (at < body.length) {
@@ -247,10 +247,10 @@ export async function readNotion(files: readonly ImportFile[], context: ReadCont
       }
       pageText = body.slice(at).join("\n");
     }
-    task.description = cutText(joinParagraphs([pageText, lines.join("\n")]));
+    task.description = cutText(joinParagraphs([pageText, keepPlaceholderText(lines.join("\n"))]));
   }
   for (const db of tables) {
-    bundle.notes.push({ key: tableKeys.get(db)!, title: cleanNotionName(db.path) || "Database", folderKey: folderOf(dirName(db.path)), body: tableOf(db.header, db.rows), aliases: [] });
+    bundle.notes.push({ key: tableKeys.get(db)!, title: cleanNotionName(db.path) || "Database", folderKey: folderOf(dirName(db.path)), body: keepPlaceholderText(tableOf(db.header, db.rows)), aliases: [] });
   }
   let count = 0;
   for (const page of notePages) {
@@ -260,7 +260,7 @@ export async function readNotion(files: readonly ImportFile[], context: ReadCont
       addCount(bundle.skipped, "pages", "couldn’t be read from the file");
       continue;
     }
-    const { title, body } = withoutTitleLine(text.replace(/\r\n?/g, "\n"));
+    const { title, body } = withoutTitleLine(keepPlaceholderText(text.replace(/\r\n?/g, "\n")));
     bundle.notes.push({
       key: notePageKeys.get(page)!,
       title: title || cleanNotionName(page.path) || "Untitled",

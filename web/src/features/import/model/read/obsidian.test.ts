@@ -27,7 +27,7 @@ const vault: Record<string, string | Uint8Array> = {
     "```",
   ].join("\n"),
   "Vault/Plans.md": "# Goals\r\n\r\nGrow",
-  "Vault/people/Bo.md": "\n# bo\n\nText",
+  "Vault/people/Bo.md": "\n# bo\n\nText {{import-task:x}}",
   "Vault/people/Ann.md": "---\n---\nAnn's page ![](../img/cat.png)",
   "Vault/people/deep/Plans.md": "Other plans",
   "Vault/img/cat.png": new Uint8Array([1, 2, 3]),
@@ -54,7 +54,7 @@ describe("readObsidian", () => {
       ["obsidian:people/deep/Plans.md", "Plans", "obsidian-folder:people/deep", []],
     ]);
     const [home, plans, ann, bo] = b.notes;
-    expect(bo!.body).toBe("Text");
+    expect(bo!.body).toBe("Text {\\{import-task:x}}");
     const keys = b.tasks.map((t) => t.key);
     expect(home!.body).toBe(
       [

@@ -4,7 +4,7 @@ import { cyrb53Hex } from "../../../../lib/cyrb53";
 import { ImportError } from "../archive/importError";
 import { baseName, dirName, extension, type ImportFile } from "../archive/openFiles";
 import { addCount, importAliases, newTask, type ImportBundle, type ImportTask } from "../bundle";
-import { emptyBundle, instantOfWall, pause, parseRepeatText, readText } from "./common";
+import { emptyBundle, instantOfWall, keepPlaceholderText, pause, parseRepeatText, readText } from "./common";
 import { cutText, importKeyMaker, joinParagraphs } from "./helpers";
 import { convertImportLinks, proseLines, taskPlaceholder, type LinkLookup } from "./links";
 import { orderTasksParentsFirst } from "./parentsFirst";
@@ -118,7 +118,7 @@ export async function readObsidian(files: readonly ImportFile[], context: ReadCo
     }
     const key = noteKey(file);
     const title = baseName(file.path).replace(/\.md$/i, "");
-    const text = raw.replace(/\r\n?/g, "\n");
+    const text = keepPlaceholderText(raw.replace(/\r\n?/g, "\n"));
     const { yaml, rest } = frontMatter(text);
     let lines = rest.split("\n");
     // A first heading that only repeats the title goes; the title shows it.

@@ -93,6 +93,15 @@ describe("readTickTick", () => {
     expect(full.withoutTasks?.skipped).toEqual([{ what: "tasks", reason: "left out, as chosen (only the notes are imported)", count: 1 }]);
   });
 
+  it("breaks a cycle of parents and still puts parents first", async () => {
+    const b = await read(backup({ Title: "a", taskId: "a", parentId: "c" }, { Title: "b", taskId: "b", parentId: "a" }, { Title: "c", taskId: "c", parentId: "b" }));
+    expect(b.tasks.map((t) => [t.title, t.parentKey])).toEqual([
+      ["a", null],
+      ["b", "ticktick:a"],
+      ["c", "ticktick:b"],
+    ]);
+  });
+
   it.each([
     [{ "a.txt": "x" }, "There’s no CSV file in this. Choose the backup TickTick made (a .csv file)."],
     [{ "a.csv": "Title,Other\nx,y" }, "This doesn’t look like a TickTick backup: there’s no header with Title and List Name."],

@@ -5,7 +5,7 @@ import { parseRRule } from "../../../tasks";
 import { ImportError } from "../archive/importError";
 import { extension, isJunkPath, type ImportFile } from "../archive/openFiles";
 import { addCount, newTask, type ImportBundle, type ImportProject, type ImportTask } from "../bundle";
-import { cleanRepeats, emptyBundle, instantIn, parseIsoInstant, pause, readText } from "./common";
+import { cleanRepeats, emptyBundle, instantIn, keepPlaceholderText, parseIsoInstant, pause, readText } from "./common";
 import { headerLookup, parseCsv } from "./csv";
 import type { DateTime } from "./dates";
 import { columnKind, cutText, importKeyMaker, joinParagraphs, uniqueImportName } from "./helpers";
@@ -72,7 +72,7 @@ export async function readTickTick(files: readonly ImportFile[], context: ReadCo
     for (const [n, row] of rows.slice(at + 1).entries()) {
       if (n % 500 === 499) await pause();
       const title = get(row, "Title").trim();
-      const content = get(row, "Content").replace(/\r\n?/g, "\n");
+      const content = keepPlaceholderText(get(row, "Content").replace(/\r\n?/g, "\n"));
       if (title === "" && content.trim() === "") {
         addCount(bundle.skipped, "empty rows", "no title and no text");
         continue;

@@ -4,7 +4,7 @@ import { cyrb53Hex } from "../../../../lib/cyrb53";
 import { ImportError } from "../archive/importError";
 import { baseName, extension, isJunkPath, type ImportFile } from "../archive/openFiles";
 import { addCount, newTask, type ImportBundle, type ImportProject, type ImportTask } from "../bundle";
-import { cleanRepeats, emptyBundle, parseRepeatText, pause, readText, type RepeatText } from "./common";
+import { cleanRepeats, emptyBundle, keepPlaceholderText, parseRepeatText, pause, readText, type RepeatText } from "./common";
 import { hasColumns, headerLookup, parseCsv } from "./csv";
 import { parseDateText, type DateTime } from "./dates";
 import { cutText, importKeyMaker, joinParagraphs, uniqueImportName, zonedToDevice } from "./helpers";
@@ -159,7 +159,7 @@ export async function readTodoist(files: readonly ImportFile[], context: ReadCon
     }
   }
   if (!readAny) throw new ImportError("This doesn’t look like a Todoist export: its CSV files have no TYPE and CONTENT columns.");
-  for (const task of bundle.tasks) task.description = cutText(joinParagraphs([task.description, ...parts.get(task)!]));
+  for (const task of bundle.tasks) task.description = cutText(keepPlaceholderText(joinParagraphs([task.description, ...parts.get(task)!])));
   bundle.tasks = orderTasksParentsFirst(bundle.tasks);
   cleanRepeats(bundle.tasks, bundle.notices, "Todoist");
   return bundle;
