@@ -29,6 +29,7 @@ function(hollyvane_desktop_core name)
     ${src}/commands/plugin_commands.cpp
     ${src}/commands/runner.cpp
     ${src}/commands/shell_commands.cpp
+    ${src}/commands/preload.cpp
     ${src}/commands/state.cpp
     ${src}/commands/store_commands.cpp
     ${src}/migrate/run.cpp

@@ -1,6 +1,8 @@
 // Cold start to the ready view, with a replica of 100k cells: the desktop
 // executable (from its process start to the first paint of the ready view)
-// and the web build in Chromium (from navigation). Figures, not pass or fail.
+// beside a bare window built the same way, and the web build in Chromium
+// (from navigation) beside a bare IndexedDB read of the same rows; then the
+// resident memory of each. Figures, not pass or fail.
 import { existsSync, readFileSync, readdirSync, readlinkSync, realpathSync } from "node:fs";
 import { availableParallelism, loadavg } from "node:os";
 import { join } from "node:path";
@@ -8,15 +10,24 @@ import { Computer, BINARY, bootState } from "../desktop-tests/app";
 import { WEB_DIST, launchChromium } from "../browser-tests/chromium";
 import { signIn } from "../browser-tests/signIn";
 import { startService, type ServiceProcess } from "../src/test/standIn";
+import { bareRun } from "./bareWindow";
 import { sampleCells } from "./figures";
+import { describeTree, mib, treeMemory, type ProcessMemory } from "./processMemory";
 
 const CELLS = 100_000;
 const RUNS = 5;
-const TARGET_MS = 1000;
+const DESKTOP_GOAL_MS = 500;
+const OPENED_TO_READY_GOAL_MS = 150;
+const WEB_GOAL_MS = 600;
+const DESKTOP_MEMORY_GOAL_MB = 400;
 
 const median = (xs: number[]): number => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]!;
-const line = (label: string, runs: number[]): string =>
-  `  ${label}: median ${median(runs).toFixed(0)} ms (runs ${runs.map((r) => r.toFixed(0)).join(", ")})  (target < ${TARGET_MS} ms)`;
+const runsOf = (runs: number[]): string => `runs ${runs.map((r) => r.toFixed(0)).join(", ")}`;
+/** "label: median 420 ms, 2.1 × floor (runs …)  (goal < 500 ms)" */
+const line = (label: string, runs: number[], floor: number[] | null, floorName: string, goal?: number): string => {
+  const ratio = floor?.length ? `, ${(median(runs) / median(floor)).toFixed(2)} × ${floorName}` : "";
+  return `  ${label}: median ${median(runs).toFixed(0)} ms${ratio} (${runsOf(runs)})${goal ? `  (goal < ${goal} ms)` : ""}`;
+};
 
 /** When the ready view was first painted, in ms since the Unix epoch. */
 const READY_AT = `
@@ -37,24 +48,24 @@ type Timeline = number[];
  * the launch request is not the app's start; the kernel's start time is (to
  * its 10 ms tick).
  */
-function processStartedAt(binary: string): number | null {
+function processStartedAt(binary: string): { pid: number; at: number } | null {
   const target = realpathSync(binary);
   const ticksPerSecond = 100;
-  let newest: number | null = null;
+  let newest: { pid: number; ticks: number } | null = null;
   for (const pid of readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
     try {
       if (readlinkSync(`/proc/${pid}/exe`) !== target) continue;
       // The command name may hold spaces and parentheses: fields count from after the last ")".
       const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
       const started = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[19]);
-      if (newest === null || started > newest) newest = started;
+      if (newest === null || started > newest.ticks) newest = { pid: Number(pid), ticks: started };
     } catch {
       // The process ended or is not ours to read.
     }
   }
   if (newest === null) return null;
   const uptime = Number(readFileSync("/proc/uptime", "utf8").split(" ")[0]);
-  return Date.now() - (uptime - newest / ticksPerSecond) * 1000;
+  return { pid: newest.pid, at: Date.now() - (uptime - newest.ticks / ticksPerSecond) * 1000 };
 }
 
 /** The median time of each phase: page start, sign-in and store choice, engine, bodies and attachments, first paint. */
@@ -98,7 +109,22 @@ async function desktop(service: ServiceProcess): Promise<void> {
     const viaDriver: number[] = [];
     const timelines: Timeline[] = [];
     const pageStart: number[] = [];
-    for (let i = 0; i < RUNS; i++) {
+    const bare: number[] = [];
+    let bareMemory: ProcessMemory[] = [];
+    let appMemory: ProcessMemory[] = [];
+    let bareMissing: string | null = null;
+    // One start of each first, uncounted, so that both find their libraries in the page cache.
+    for (let i = -1; i < RUNS; i++) {
+      // The bare window and the app take turns, so a change in the machine's load falls on both.
+      if (bareMissing === null) {
+        try {
+          const run = await bareRun();
+          if (i >= 0) bare.push(run.ms);
+          bareMemory = run.memory;
+        } catch (error) {
+          bareMissing = error instanceof Error ? error.message : String(error);
+        }
+      }
       const requested = Date.now();
       const app = await computer.launch();
       try {
@@ -106,17 +132,30 @@ async function desktop(service: ServiceProcess): Promise<void> {
         if (started === null) throw new Error(`no running process of ${BINARY}`);
         await bootState(app, "ready", 60_000);
         const readyAt = Number(await app.waitFor(`(() => { ${READY_AT} })()`, 60_000));
-        runs.push(readyAt - started);
+        if (i < 0) continue;
+        runs.push(readyAt - started.at);
         viaDriver.push(readyAt - requested);
         timelines.push(await app.execute<Timeline>(TIMELINE));
-        pageStart.push((await app.execute<number>("return performance.timeOrigin;")) - started);
+        pageStart.push((await app.execute<number>("return performance.timeOrigin;")) - started.at);
+        if (i === RUNS - 1) {
+          await new Promise((ok) => setTimeout(ok, 1000));
+          appMemory = treeMemory(started.pid);
+        }
       } finally {
         await app.close();
       }
     }
-    console.log(line(`desktop, ${CELLS} cells, process start to ready`, runs));
+    console.log(line(`desktop, ${CELLS} cells, process start to ready`, runs, bare, "bare window", DESKTOP_GOAL_MS));
+    if (bareMissing) console.log(`  bare window: not run: ${bareMissing}`);
+    else console.log(line("bare WebKitGTK window built the same way, process start to first paint", bare, null, ""));
+    const openedToReady = timelines.map((t) => t[5]! - t[4]!);
+    console.log(line("desktop, engine opened to the painted ready view", openedToReady, null, "", OPENED_TO_READY_GOAL_MS));
     console.log(`    (from the WebDriver launch request: median ${median(viaDriver).toFixed(0)} ms)`);
     console.log(phases(timelines, pageStart));
+    const desktopPss = appMemory.reduce((sum, p) => sum + p.pssMiB, 0);
+    console.log(`  desktop memory after start with ${CELLS} cells: ${describeTree(appMemory)}  (goal < ${DESKTOP_MEMORY_GOAL_MB} MB in all)`);
+    if (bareMemory.length) console.log(`    the bare window: ${describeTree(bareMemory)}`);
+    if (desktopPss === 0) console.log(`    (no process of ${BINARY} was found to read)`);
   } finally {
     await computer.stop();
   }
@@ -153,15 +192,51 @@ async function web(service: ServiceProcess): Promise<void> {
     }
     const runs: number[] = [];
     const timelines: Timeline[] = [];
-    for (let i = 0; i < RUNS; i++) {
+    const floor: number[] = [];
+    let tab: ProcessMemory[] = [];
+    for (let i = -1; i < RUNS; i++) {
+      // The floor: the same rows read from IndexedDB on a page of the same origin that runs nothing else.
+      await page.goto("about:blank");
+      await page.goto(`${service.origin}/privacy.html`);
+      const read = await page.evaluate(async (dbName) => {
+        const start = performance.now();
+        const db = await new Promise<IDBDatabase>((ok, fail) => {
+          const r = indexedDB.open(dbName);
+          r.onsuccess = () => ok(r.result);
+          r.onerror = () => fail(r.error);
+        });
+        const rows = await new Promise<unknown[]>((ok, fail) => {
+          const r = db.transaction("cells", "readonly").objectStore("cells").getAll();
+          r.onsuccess = () => ok(r.result);
+          r.onerror = () => fail(r.error);
+        });
+        db.close();
+        return { ms: performance.now() - start, rows: rows.length };
+      }, `hollyvane@${acc.id}`);
+      // The app keeps a few cells of its own (settings) beside the bench's.
+      if (read.rows < CELLS) throw new Error(`the floor read ${read.rows} rows, fewer than ${CELLS}`);
       await page.goto("about:blank");
       await page.goto(`${service.origin}/`);
       await page.waitForFunction(() => performance.getEntriesByName("hollyvane:ready").length > 0, null, { timeout: 60_000 });
+      if (i < 0) continue;
+      floor.push(read.ms);
       runs.push(await page.evaluate(() => performance.getEntriesByName("hollyvane:ready")[0]!.startTime));
       timelines.push((await page.evaluate(`(() => { ${TIMELINE} })()`)) as Timeline);
+      if (i === RUNS - 1) {
+        await new Promise((ok) => setTimeout(ok, 1000));
+        tab = treeMemory(process.pid).filter((p) => p.command.includes("--type=renderer"));
+      }
     }
-    console.log(line(`web build in Chromium, ${CELLS} cells, navigation to ready`, runs));
+    console.log(line(`web build in Chromium, ${CELLS} cells, navigation to ready`, runs, floor, "IndexedDB read", WEB_GOAL_MS));
+    console.log(line(`bare IndexedDB read of the same ${CELLS} rows`, floor, null, ""));
     console.log(phases(timelines, []));
+    // The tab is the renderer holding the app; others (a spare, about:blank) are small.
+    const biggest = tab.sort((a, b) => b.rssMiB - a.rssMiB)[0];
+    console.log(
+      biggest
+        ? `  Chromium tab memory after start with ${CELLS} cells: ${mib(biggest.rssMiB)} RSS, ${mib(biggest.pssMiB)} PSS (renderer ${biggest.pid})`
+        : "  Chromium tab memory: no renderer process found",
+    );
   } finally {
     await chromium.close();
   }

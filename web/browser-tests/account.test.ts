@@ -1,6 +1,7 @@
 // The sign-in page, a new account's setup and the account section, in
 // Chromium against the stand-in that serves the web build.
 import { existsSync } from "node:fs";
+import { readFile } from "node:fs/promises";
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
@@ -87,6 +88,49 @@ describe("a new account", () => {
   });
 });
 
+describe("a new account with Google connected", () => {
+  it("picks the calendars to show in the setup, then leaves for the import", async () => {
+    const account = await newAccount();
+    await fixture.server.control("POST", "calendar/connect", { account: account.id, connected: true });
+    await fixture.server.control("POST", "calendar/calendars", {
+      account: account.id,
+      calendars: [
+        { id: "ada-main", summary: "Ada", primary: true, color: "#039be5" },
+        { id: "ada-team", summary: "Team", color: "#0b8043" },
+        { id: "ada-holidays", summary: "Holidays", writable: false, color: "#d50000" },
+      ],
+    });
+    const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 900 } });
+    try {
+      await signIn(context, fixture.server, account.id);
+      const page = await open(context, "/today");
+      await ready(page);
+      const dialog = page.getByRole("dialog", { name: "Set up Hollyvane" });
+      await dialog.getByText("Calendars to show").waitFor({ timeout: 20_000 });
+      await dialog.getByText("read-only").waitFor();
+      await dialog.getByRole("checkbox", { name: "Holidays" }).uncheck();
+      await dialog.getByRole("combobox", { name: "Default calendar" }).selectOption("ada-team");
+      await dialog.getByRole("button", { name: "Next" }).click();
+      await dialog.getByText("Step 2 of 3").waitFor();
+      await dialog.getByRole("button", { name: "Import your tasks and notes" }).click();
+      await dialog.waitFor({ state: "detached" });
+      await page.waitForURL(/\/settings\?section=import#settings-import-from$/);
+      const settings = async () =>
+        (await fixture.server.control<{ cells: { t: string; id: string; f: string; v: unknown }[] }>("GET", `cells?account=${account.id}`)).cells.filter(
+          (c) => c.t === "setting",
+        );
+      await expect
+        .poll(async () => (await settings()).find((c) => c.id === "calendar" && c.f === "hidden_calendars")?.v, { timeout: 10_000 })
+        .toEqual(["ada-holidays"]);
+      const all = await settings();
+      expect(all.find((c) => c.id === "calendar" && c.f === "default_calendar_id")?.v).toBe("ada-team");
+      expect(all.find((c) => c.id === "onboarding" && c.f === "setup_later")?.v).toBe(true);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe("the account section", () => {
   it("pairs a desktop with a code and signs another device out", async () => {
     const account = await newAccount();
@@ -115,6 +159,72 @@ describe("the account section", () => {
       await page.locator(".account__device", { hasText: "Old laptop" }).getByRole("button", { name: "Sign out" }).click();
       await page.getByRole("button", { name: "Sign out device" }).click();
       await page.getByText("Old laptop").waitFor({ state: "detached" });
+    } finally {
+      await context.close();
+    }
+  });
+
+  it("offers another account's older data for export, then discards it", async () => {
+    const account = await newAccount();
+    await pastSetup(fixture.server, account.id);
+    const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 900 }, acceptDownloads: true });
+    try {
+      // An earlier version left another account's data in the account-less
+      // databases of this origin; a page that runs no app script seeds them.
+      const seeder = await open(context, "/api/signup/status");
+      await seeder.evaluate(
+        () =>
+          new Promise<void>((resolve, reject) => {
+            const request = indexedDB.open("hollyvane", 20);
+            request.onupgradeneeded = () => {
+              const db = request.result;
+              db.createObjectStore("cells", { keyPath: ["t", "id", "f"] }).createIndex("dirty", "dirty");
+              db.createObjectStore("meta", { keyPath: "key" });
+              db.createObjectStore("migration", { keyPath: "key" });
+            };
+            request.onerror = () => reject(request.error);
+            request.onsuccess = () => {
+              const db = request.result;
+              const tx = db.transaction(["cells", "meta"], "readwrite");
+              tx.objectStore("cells").put({ t: "task", id: "old1", f: "title", v: "Old errand", h: "h1", dirty: 1 });
+              tx.objectStore("cells").put({ t: "task", id: "old1", f: "done", v: false, h: "h2", dirty: 0 });
+              tx.objectStore("meta").put({ key: "account_id", value: "someone-else" });
+              tx.objectStore("meta").put({ key: "epoch", value: "e-old" });
+              tx.oncomplete = () => {
+                db.close();
+                resolve();
+              };
+              tx.onerror = () => reject(tx.error);
+            };
+          }),
+      );
+      await seeder.close();
+      await signIn(context, fixture.server, account.id);
+      const page = await open(context, "/settings?section=account");
+      await ready(page);
+      const card = page.locator(".account__other");
+      await card.getByText("Local data from another account").waitFor({ timeout: 20_000 });
+      await card.getByText("(2 saved values)", { exact: false }).waitFor();
+
+      const [download] = await Promise.all([page.waitForEvent("download"), card.getByRole("button", { name: "Export (JSON)" }).click()]);
+      expect(download.suggestedFilename()).toMatch(/^hollyvane-local-data-\d{4}-\d\d-\d\d\.json$/);
+      const saved = await download.path();
+      const text = await readFile(saved, "utf8");
+      expect(text.endsWith("}\n")).toBe(true);
+      const parsed = JSON.parse(text) as { epoch: string; cells: { v: unknown; unsynced: boolean }[] };
+      expect(parsed.epoch).toBe("e-old");
+      expect(parsed.cells).toEqual(
+        expect.arrayContaining([expect.objectContaining({ v: "Old errand", unsynced: true }), expect.objectContaining({ v: false, unsynced: false })]),
+      );
+
+      await card.getByRole("button", { name: "Discard" }).click();
+      const dialog = page.getByRole("alertdialog", { name: "Discard the other account’s local data?" });
+      await dialog.getByRole("button", { name: "Discard" }).click();
+      await page.getByText("Local data from another account discarded").waitFor();
+      await card.waitFor({ state: "detached" });
+      const names = await page.evaluate(async () => (await indexedDB.databases()).map((d) => d.name));
+      expect(names).not.toContain("hollyvane");
+      expect(names).toContain(`hollyvane@${account.id}`);
     } finally {
       await context.close();
     }

@@ -67,12 +67,23 @@ describe("home", () => {
       await widget(page, "tasks").getByRole("heading", { name: "Today" }).waitFor();
       await widget(page, "agenda").getByRole("heading", { name: "Agenda: next 3 days" }).waitFor();
       await widget(page, "note").getByRole("heading", { name: "Pin a note" }).waitFor();
-      // ADHD mode is off: the fourth default, the game's "What next?", stays stored but unshown.
-      expect(await page.locator("main section.home-widget").count()).toBe(3);
+      // ADHD mode is off: the fourth default, the game's "What next?", keeps its place and says how to turn the mode on.
+      const next = widget(page, "next");
+      await next.getByText("ADHD mode is off").waitFor();
+      await next.getByText("Suggestions for what to do next show once it’s on.").waitFor();
+      expect(await next.getByRole("link", { name: "Settings" }).getAttribute("href")).toBe("/settings#adhd-mode");
+      expect(await page.locator("main section.home-widget").count()).toBe(4);
       await widget(page, "tasks").getByText("Nothing due today").waitFor();
       await page.screenshot({ path: join(SHOTS, "defaults.png"), fullPage: true });
 
       await page.getByRole("button", { name: "Add widget" }).first().click();
+      // The game's widgets aren't offered while ADHD mode is off.
+      await expect(page.getByRole("menuitem").evaluateAll((items) => items.map((e) => (e as HTMLElement).innerText.trim()))).resolves.toEqual([
+        "Pinned note",
+        "Task list",
+        "Agenda",
+        "Board snapshot",
+      ]);
       await page.getByRole("menuitem", { name: "Board snapshot" }).click();
       const board = widget(page, "board");
       await board.getByRole("button", { name: "Done" }).waitFor();
@@ -82,8 +93,7 @@ describe("home", () => {
       await board.getByRole("button", { name: "Done" }).click();
       await board.getByText("To do").waitFor();
       const stored = await until(() => storedWidgets(account), (v) => v !== null && v.length === 5, "the new board in the stored layout");
-      // The hidden game widget is kept, after the shown ones.
-      expect(stored!.map((w) => w.type)).toEqual(["tasks", "agenda", "note", "board", "next"]);
+      expect(stored!.map((w) => w.type)).toEqual(["tasks", "agenda", "note", "next", "board"]);
 
       // Drag the Today list by its title bar one half of the grid to the right: the agenda gives way below it.
       await widget(page, "tasks").locator("header").scrollIntoViewIfNeeded();
@@ -212,6 +222,7 @@ describe("home", () => {
     const account = await newAccount();
     const cells = [
       ...Object.entries({ enabled: true, epoch: 1 }).map(([f, v]) => ({ t: "setting", id: "adhd", f, v })),
+      { t: "setting", id: "game", f: "quests_20250611", v: ["focus25", "three", "frog"] },
       ...[
         ["plan", { title: "Plan the move", effort: "l", priority: 3 }],
         ["plan-a", { title: "Book the van", parent_id: "plan" }],
@@ -244,6 +255,12 @@ describe("home", () => {
       await page.getByRole("button", { name: "Add widget" }).first().click();
       await page.getByRole("menuitem", { name: "Quests & boss" }).click();
       const quests = widget(page, "quests");
+      // Each quest's progress in its own unit.
+      await expect(quests.locator(".home-game__list li").evaluateAll((list) => list.map((e) => (e as HTMLElement).innerText.replace(/\s+/g, " ")))).resolves.toEqual([
+        "25 focused minutes 0/25 min · +10 🪙",
+        "Finish 3 tasks 0/3 tasks · +10 🪙",
+        "Eat a frog 0/1 frog · +15 🪙",
+      ]);
       const picker = quests.getByRole("group", { name: "Pick a boss" });
       await picker.waitFor();
       await expect(picker.getByRole("button").evaluateAll((list) => list.map((e) => (e as HTMLElement).innerText.replace(/\s+/g, " ")))).resolves.toEqual([
@@ -278,6 +295,55 @@ describe("home", () => {
     }
   });
 
+  it("keeps Capture's save bar above the on-screen keyboard on a phone", async () => {
+    const account = await newAccount();
+    const ctx = await context(account, 375);
+    // Chromium has no on-screen keyboard: a visual viewport whose height the test sets stands in for one.
+    await ctx.addInitScript(() => {
+      const fake = new EventTarget();
+      let covered = 0;
+      const size = { height: () => window.innerHeight - covered, width: () => window.innerWidth, zero: () => 0, one: () => 1 };
+      Object.defineProperties(fake, {
+        height: { get: size.height },
+        width: { get: size.width },
+        offsetTop: { get: size.zero },
+        offsetLeft: { get: size.zero },
+        pageTop: { get: () => window.scrollY },
+        pageLeft: { get: () => window.scrollX },
+        scale: { get: size.one },
+      });
+      Object.defineProperty(window, "visualViewport", { get: () => fake });
+      (window as unknown as { showKeyboard: (px: number) => void }).showKeyboard = (px) => {
+        covered = px;
+        fake.dispatchEvent(new Event("resize"));
+      };
+    });
+    try {
+      const { page, errors } = await open(ctx, "/capture");
+      const taskBox = page.getByRole("textbox", { name: "New task" });
+      await taskBox.fill("Call mom tomorrow");
+      const save = page.getByRole("button", { name: "Save & next" });
+      const bottomOf = async () => {
+        const b = await page.locator(".capture-bar").boundingBox();
+        if (!b) throw new Error("no save bar");
+        return b.y + b.height;
+      };
+      // A keyboard that would cover the bar's lower half and more.
+      const resting = await bottomOf();
+      const keyboard = 800 - resting + 100;
+      const show = (px: number) => page.evaluate((n) => (window as unknown as { showKeyboard: (px: number) => void }).showKeyboard(n), px);
+      await show(keyboard);
+      await until(bottomOf, (bottom) => bottom <= 800 - keyboard + 1, "the save bar above the keyboard");
+      await expect(save.isEnabled()).resolves.toBe(true);
+      await page.screenshot({ path: join(SHOTS, "capture-keyboard.png") });
+      await show(0);
+      await until(bottomOf, (bottom) => Math.abs(bottom - resting) < 1, "the save bar back in its place");
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+
   it("moves a widget up with the menu on a phone", async () => {
     const account = await newAccount();
     const ctx = await context(account, 375);
@@ -285,11 +351,11 @@ describe("home", () => {
       const { page, errors } = await open(ctx, "/home");
       await widget(page, "agenda").waitFor();
       const order = () => page.locator("main section.home-widget").evaluateAll((list) => list.map((e) => e.getAttribute("data-widget-type")));
-      await expect(order()).resolves.toEqual(["tasks", "agenda", "note"]);
+      await expect(order()).resolves.toEqual(["tasks", "agenda", "note", "next"]);
       await widget(page, "agenda").getByRole("button", { name: "Widget menu" }).click();
       await page.getByRole("menuitem", { name: "Move up" }).click();
       await until(order, (o) => o[0] === "agenda", "the agenda first");
-      await expect(order()).resolves.toEqual(["agenda", "tasks", "note"]);
+      await expect(order()).resolves.toEqual(["agenda", "tasks", "note", "next"]);
       await page.screenshot({ path: join(SHOTS, "phone.png"), fullPage: true });
       expect(errors).toEqual([]);
     } finally {

@@ -31,7 +31,7 @@ describe("metrics", () => {
       await expect(page.getByRole("tab", { name: "Sprints" }).getAttribute("aria-selected")).resolves.toBe("true");
 
       await pushRecords(page, [
-        { t: "project", id: "garden", fields: { name: "Garden", order: "a", color: "teal" } },
+        { t: "project", id: "garden", fields: { name: "Garden", order: "a", color: "#2f9e5b" } },
         { t: "task", id: "dig", fields: { title: "Dig the beds", project_id: "garden", order: "a", done: false, priority: 4, description: "", effort: "l", sprint_id: "spring" } },
         { t: "task", id: "sow", fields: { title: "Sow", project_id: "garden", order: "b", done: false, priority: 4, description: "", effort: "m", sprint_id: "older" } },
         { t: "block", id: "blk", fields: { task_id: "dig", date: "2025-06-11", time: "09:00", duration: 90 } },
@@ -60,6 +60,14 @@ describe("metrics", () => {
       const card = page.locator(".chart-card", { has: page.getByRole("heading", { name: "Hours per day" }) });
       await card.waitFor({ timeout: 20_000 });
       await expect(card.locator(".chart-card__value").innerText()).resolves.toBe("1.5 h");
+      // The project's bars in its own colour.
+      await expect(card.locator("svg path.chart-bar[fill='var(--color-cat-teal)']").count()).resolves.toBeGreaterThan(0);
+      // What fits in the 1.5 hours of an active day at 30 minutes a point: one L, as an outlined block.
+      const fits = page.locator(".chart-card", { has: page.getByRole("heading", { name: "What fits in" }) });
+      const mix = fits.getByRole("img", { name: "A mix that fits: 1 L" });
+      await expect(mix.getAttribute("class")).resolves.toContain("block-bar--fits");
+      await expect(mix.locator(".block-bar__block").allInnerTexts()).resolves.toEqual(["L"]);
+      await fits.screenshot({ path: join(SHOTS, "what-fits.png") });
       await page.screenshot({ path: join(SHOTS, "time.png"), fullPage: true });
 
       await page.goto(fixture.server.origin + "/metrics?tab=time&project=garden");

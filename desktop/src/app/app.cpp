@@ -54,6 +54,9 @@ std::string App::start_uri(const WindowConfig& window) const {
 Result<void, std::string> App::setup() {
   HOLLYVANE_TRY_ASSIGN(migrate::Dirs dirs, migrate::run(context_));
   state_ = AppState::open(dirs.data_dir);
+  // The replica is read while GTK and WebKit start; the page's first calls take it.
+  state_->preload().begin();
+  pool_.spawn([state = state_.get()] { state->preload().run(state->data_dir(), state->config()); });
 
   auto config = std::find_if(context_.windows.begin(), context_.windows.end(),
                              [](const WindowConfig& w) { return w.label == "main"; });

@@ -41,9 +41,13 @@ Outcome account_open(Call& call) {
   AppState& state = call.state;
   HOLLYVANE_TRY_ASSIGN(auto id, call.args.optional_string("accountId"));
   HOLLYVANE_TRY_ASSIGN(Location location, location_of(id));
-  auto opened = state.data_dir().open(location);
   std::variant<store::Store, std::string> outcome = std::string();
-  if (opened) {
+  // The store the start opened ahead, if it is this one; else opened here.
+  std::optional<store::Store> ahead = state.preload().take_store(location);
+  const bool was_ahead = ahead.has_value();
+  if (ahead) {
+    outcome = std::move(*ahead);
+  } else if (auto opened = state.data_dir().open(location)) {
     outcome = std::move(opened).value();
   } else {
     std::string text = state.open_error(location, opened.error());
@@ -51,6 +55,9 @@ Outcome account_open(Call& call) {
     outcome = std::move(text);
   }
   if (auto error = state.switch_to(location, std::move(outcome))) return Err(failed(*error));
+  if (auto now = state.opened(); was_ahead && now) {
+    if (auto* open = std::get_if<SharedStore>(&now->store)) state.preload().adopted(*open);
+  }
   // Uploads abandoned a day or more ago hold room for nothing; a failure to
   // remove them is tried again by the next chunk written.
   (void)with_files(

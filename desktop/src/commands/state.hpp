@@ -16,6 +16,7 @@
 #include <utility>
 #include <variant>
 
+#include "commands/preload.hpp"
 #include "hollyvane/result.hpp"
 #include "hollyvane/store/config_file.hpp"
 #include "hollyvane/store/data_dir.hpp"
@@ -58,6 +59,9 @@ class AppState {
   store::ConfigFile& config() { return config_; }
   const std::filesystem::path& background_path() const { return background_path_; }
 
+  // The replica read ahead while the window starts.
+  Preload& preload() { return preload_; }
+
   // A copy of the open location's handles, or "no local database is open".
   Result<Opened, std::string> opened() const;
 
@@ -81,6 +85,7 @@ class AppState {
   store::ConfigFile config_;
   std::filesystem::path background_path_;
 
+  Preload preload_;
   mutable std::mutex slot_mutex_;
   std::optional<Opened> slot_;
 };

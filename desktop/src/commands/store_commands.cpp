@@ -1,6 +1,7 @@
 // store_* and docs_*: cells, replica metadata and note-document states of the
 // open store.
 #include "commands/runner.hpp"
+#include "hollyvane/store/cell_columns.hpp"
 #include "hollyvane/store/wire.hpp"
 
 namespace hollyvane::desktop::detail {
@@ -14,16 +15,38 @@ static_assert(3 + store::kMaxValueDepth <= store::kMaxJsonDepth);
 // {"key":…,"value":value}
 static_assert(1 + store::kMaxValueDepth <= store::kMaxJsonDepth);
 
+// The cells as JSON arguments ({"cells":[…]}), or a raw body of cell columns:
+// the page sends large batches that way.
 Outcome store_put_cells(Call& call) {
-  HOLLYVANE_TRY_ASSIGN(nlohmann::json json, call.args.required("cells"));
-  auto cells = store::read_cells(json);
-  if (!cells) return Err(call.args.invalid("cells", cells.error().detail()));
+  auto cells = [&]() -> Result<std::vector<store::Cell>, Failure> {
+    if (auto* raw = std::get_if<RawBody>(&call.body)) {
+      auto decoded = store::decode_cell_columns(raw->bytes);
+      if (!decoded) return Err(call.args.invalid("cells", decoded.error().detail()));
+      return std::move(decoded).value();
+    }
+    HOLLYVANE_TRY_ASSIGN(nlohmann::json json, call.args.required("cells"));
+    auto read = store::read_cells(json);
+    if (!read) return Err(call.args.invalid("cells", read.error().detail()));
+    return std::move(read).value();
+  }();
+  if (!cells) return Err(std::move(cells).error());
+  call.state.preload().forget();
   return with_store(call.state, [&](Store& s) { return null_on_success(s.put_cells(*cells)); });
 }
 
+// {"form":"columns"} asks for the answer as cell columns (raw bytes), which
+// the page reads without parsing JSON cell by cell; otherwise the JSON list.
 Outcome store_all_cells(Call& call) {
-  return with_store(call.state, [](Store& s) -> StoreResult<Reply> {
+  const bool columns = call.args.value_or_null("form") == "columns";
+  if (auto opened = call.state.opened(); columns && opened) {
+    if (auto* open = std::get_if<SharedStore>(&opened->store)) {
+      if (auto ahead = call.state.preload().take_columns(*open))
+        return Reply::raw(std::move(*ahead));
+    }
+  }
+  return with_store(call.state, [columns](Store& s) -> StoreResult<Reply> {
     HOLLYVANE_TRY_ASSIGN(auto cells, s.all_cells());
+    if (columns) return Reply::raw(store::encode_cell_columns(cells));
     return Reply::json(store::write_json(std::span<const store::Cell>(cells)));
   });
 }
@@ -32,10 +55,12 @@ Outcome store_mark_clean(Call& call) {
   HOLLYVANE_TRY_ASSIGN(nlohmann::json json, call.args.required("pushed"));
   auto pushed = store::read_cell_clocks(json);
   if (!pushed) return Err(call.args.invalid("pushed", pushed.error().detail()));
+  call.state.preload().forget();
   return with_store(call.state, [&](Store& s) { return null_on_success(s.mark_clean(*pushed)); });
 }
 
 Outcome store_mark_all_dirty(Call& call) {
+  call.state.preload().forget();
   return with_store(call.state, [](Store& s) { return null_on_success(s.mark_all_dirty()); });
 }
 

@@ -86,7 +86,9 @@ constexpr std::string_view kScript = R"js((function (token) {
       return viaRequest(command, args, headers);
     }
     var json = JSON.stringify(args === undefined ? {} : args);
-    if (answersBytes[command] || !handler || json.length > largeArguments) {
+    // A call whose answer may be raw bytes (options.bytes) travels as a request.
+    var bytes = answersBytes[command] || (options && options.bytes === true);
+    if (bytes || !handler || json.length > largeArguments) {
       return viaRequest(command, new TextEncoder().encode(json), { "Content-Type": "application/json" });
     }
     var text;

@@ -22,8 +22,8 @@ export interface ReadyAppProps {
 }
 
 export function ReadyApp({ ready, moveAddress, shell = null }: ReadyAppProps) {
-  const account = ready.location.account;
-  const actions = useMemo(() => accountActions(account, shell), [account, shell]);
+  const { account, dbs } = ready.location;
+  const actions = useMemo(() => accountActions({ account, dbs }, shell), [account, dbs, shell]);
   return (
     <AccountActionsContext.Provider value={actions}>
       <EngineContext.Provider value={ready.engine}>

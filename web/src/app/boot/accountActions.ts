@@ -3,10 +3,22 @@
 import type { AccountActions } from "../../features/account";
 import { serviceApi } from "../../core/api/service";
 import type { Invoke } from "../../core/platform";
+import type { StorageLocation } from "../../core/storage/names";
+import { desktopLocalData } from "../location/desktop";
+import { desktopOtherAccount, discardWebLegacy, openLegacyExport, webOtherAccount } from "../location/otherAccount";
 import { forgetDeletedLocal, webSignOut } from "../location/web";
 import { signOut } from "../pairing/signOut";
 
-export function accountActions(account: string | null, shell: Invoke | null): AccountActions {
+function otherAccount(location: StorageLocation, shell: Invoke | null): AccountActions["otherAccount"] {
+  if (shell) {
+    const local = desktopLocalData(shell);
+    return { read: () => desktopOtherAccount(local), discard: () => local.discardLegacy() };
+  }
+  return { read: () => webOtherAccount(location), openExport: openLegacyExport, discard: discardWebLegacy };
+}
+
+export function accountActions(location: StorageLocation, shell: Invoke | null): AccountActions {
+  const account = location.account;
   return {
     api: serviceApi,
     account,
@@ -17,5 +29,6 @@ export function accountActions(account: string | null, shell: Invoke | null): Ac
     },
     forgetDeleted: (which) => forgetDeletedLocal(which),
     leave: (href) => window.location.replace(href),
+    otherAccount: otherAccount(location, shell),
   };
 }

@@ -6,6 +6,8 @@ import { errorText } from "../../lib/errorText";
 export interface InvokeOptions {
   /** Request headers of a raw-body call (the chunked file write). */
   headers?: Record<string, string>;
+  /** The answer may be raw bytes (an ArrayBuffer): the call travels as a request. */
+  bytes?: boolean;
 }
 
 /**

@@ -7,7 +7,9 @@ import { fromBase64, toBase64 } from "../../lib/base64";
 import { DesktopAttachmentStore, FILE_CHUNK } from "./desktopAttachmentStore";
 import { DesktopDocStore } from "./desktopDocStore";
 import { patternBytes } from "../../test/bytes";
-import { DesktopStore } from "./desktopStore";
+import { COLUMNS_FROM, DesktopStore } from "./desktopStore";
+import { decodeCellColumns, encodeCellColumns } from "./cellColumns";
+import type { Cell } from "../data/cell";
 import { desktopStores } from "./desktopStores";
 
 interface Call {
@@ -89,6 +91,34 @@ describe("DesktopStore", () => {
   it("refuses an answer of the wrong shape", async () => {
     const store = new DesktopStore(fakeShell(() => ({ cells: [] })).invoke);
     await expect(store.allCells()).rejects.toThrow("unreadable answer from store_all_cells");
+    const broken = new DesktopStore(fakeShell(() => new Uint8Array([1, 2, 3]).buffer).invoke);
+    await expect(broken.allCells()).rejects.toThrow("unreadable answer from store_all_cells");
+  });
+
+  it("asks for all cells as columns, and sends large saves as columns and small ones as JSON", async () => {
+    const cells: Cell[] = Array.from({ length: COLUMNS_FROM }, (_, i) => ({
+      t: "task", id: `r${i}`, f: "title", v: i % 2 ? `Titel ${i} ✓` : { n: i }, h: `h${i}`, dirty: (i % 2) as 0 | 1,
+    }));
+    const seen: { command: string; args: unknown; options?: InvokeOptions }[] = [];
+    const store = new DesktopStore(
+      wrapInvoke(async (command: string, args?: unknown, options?: InvokeOptions) => {
+        seen.push({ command, args, options });
+        return command === "store_all_cells" ? encodeCellColumns(cells)!.slice().buffer : null;
+      }) as Invoke,
+    );
+    expect(await store.allCells()).toEqual(cells);
+    expect(seen[0]).toEqual({ command: "store_all_cells", args: { form: "columns" }, options: { bytes: true } });
+
+    await store.putCells(cells);
+    const sent = seen[1]!.args;
+    expect(sent).toBeInstanceOf(Uint8Array);
+    expect(decodeCellColumns(sent as Uint8Array)).toEqual(cells);
+    await store.putCells(cells.slice(1));
+    expect(seen[2]!.args).toEqual({ cells: cells.slice(1) });
+    // What the columns can't carry as the JSON form does goes as JSON, to be refused in the same words.
+    const lone = [...cells.slice(1), { ...cells[0]!, v: "\uD800" }];
+    await store.putCells(lone);
+    expect(seen[3]!.args).toEqual({ cells: lone });
   });
 });
 

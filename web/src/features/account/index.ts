@@ -3,4 +3,13 @@
 // section its sign-out and forgetting through `AccountActionsContext`.
 export { AccountSettings } from "./components/AccountSettings";
 export { AccountActionsContext, type AccountActions } from "./components/accountActions";
-export { buildLocalExport, exportFileName, type ExportSource } from "./model/localExport";
+export {
+  buildLocalExport,
+  exportFileName,
+  type ExportCell,
+  type ExportFile,
+  type ExportNote,
+  type ExportSource,
+} from "./model/localExport";
+export type { OtherAccountData } from "./model/otherAccount";
+export type { OtherAccountAccess } from "./components/accountActions";

@@ -10,7 +10,7 @@ import { HttpError } from "../../../core/api/errors";
 import type { RecordEngine } from "../../../core/data/engine";
 import type { DeviceList, Me } from "../../../core/api/service";
 import { openTestEngine } from "../../tasks/testing/engine";
-import { AccountActionsContext, type AccountActions } from "./accountActions";
+import { AccountActionsContext, type AccountActions, type OtherAccountAccess } from "./accountActions";
 import { AccountSettings } from "./AccountSettings";
 
 const NOW = Date.UTC(2026, 5, 15, 12);
@@ -241,5 +241,61 @@ describe("on the desktop", () => {
     await act(async () => undefined);
     expect(screen.getByRole("alert").textContent).toBe("Couldn't sign out: shell said no");
     expect(actions.leave).not.toHaveBeenCalled();
+  });
+});
+
+describe("another account's local data", () => {
+  function access(over: Partial<OtherAccountAccess> = {}): OtherAccountAccess {
+    return {
+      read: vi.fn(async () => ({ cells: 12, notes: 1, files: 0 })),
+      openExport: vi.fn(async () => ({
+        epoch: null,
+        cells: async () => [],
+        notes: async () => [],
+        fileIds: async () => [],
+        file: async () => null,
+        close: () => undefined,
+      })),
+      discard: vi.fn(async () => undefined),
+      ...over,
+    };
+  }
+
+  it("shows the browser's card with its counts, and discards after asking", async () => {
+    const other = access();
+    await show(fakeActions({ otherAccount: other }).actions);
+    expect(screen.getByText("Local data from another account")).toBeTruthy();
+    expect(
+      screen.getByText(
+        "This browser still holds Hollyvane data from an earlier version (12 saved values, 1 note) that doesn’t belong to the account signed in now. It isn’t synced or shown anywhere. Export it as a file to keep it, or discard it.",
+      ),
+    ).toBeTruthy();
+    expect(screen.getByRole("button", { name: "Export (JSON)" })).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Discard" }));
+    const dialog = within(screen.getByRole("alertdialog", { name: "Discard the other account’s local data?" }));
+    expect(dialog.getByText("Deletes it from this browser. Anything in it that never reached its server is lost unless you exported it.")).toBeTruthy();
+    fireEvent.click(dialog.getByRole("button", { name: "Discard" }));
+    await act(async () => undefined);
+    expect(other.discard).toHaveBeenCalledTimes(1);
+    expect(screen.queryByText("Local data from another account")).toBeNull();
+  });
+
+  it("keeps the card when discarding fails", async () => {
+    const other = access({ discard: vi.fn(async () => Promise.reject(new Error("still open in another tab"))) });
+    await show(fakeActions({ otherAccount: other }).actions);
+    fireEvent.click(screen.getByRole("button", { name: "Discard" }));
+    fireEvent.click(within(screen.getByRole("alertdialog")).getByRole("button", { name: "Discard" }));
+    await act(async () => undefined);
+    expect(screen.queryByRole("alertdialog")).toBeNull();
+    expect(screen.getByText("Local data from another account")).toBeTruthy();
+  });
+
+  it("has no export on the desktop, and no card without such data", async () => {
+    await show(fakeActions({ otherAccount: access({ openExport: undefined }) }).actions, me("member", "desktop"), DESKTOP);
+    expect(screen.getByText(/^This computer still holds .* Discard it once you no longer need it\.$/)).toBeTruthy();
+    expect(screen.queryByRole("button", { name: "Export (JSON)" })).toBeNull();
+    cleanup();
+    await show(fakeActions({ otherAccount: access({ read: async () => null }) }).actions);
+    expect(screen.queryByText("Local data from another account")).toBeNull();
   });
 });

@@ -16,6 +16,7 @@ import { useAccountActions } from "./accountActions";
 import { BrowserDeleteAccount, DesktopDeleteAccount } from "./DeleteAccount";
 import { DeviceList } from "./DeviceList";
 import { ExportRow } from "./ExportRow";
+import { OtherAccountCard } from "./OtherAccountCard";
 import { PairCodePanel } from "./PairCodePanel";
 import { BrowserSignOut, DesktopSignOut } from "./SignOut";
 import "./account.css";
@@ -139,6 +140,7 @@ export function AccountSettings() {
           )}
           {lastSync !== null ? ` · last sync ${new Date(lastSync).toLocaleTimeString()}` : me === null ? " · offline" : ""}
         </p>
+        <OtherAccountCard desktop={onDesktop} />
       </section>
 
       <section className="account__group" aria-labelledby="account-devices">

@@ -3,6 +3,18 @@
 // feature may not import, so the app hands them in.
 import { createContext, useContext } from "react";
 import { serviceApi, type ServiceApi } from "../../../core/api/service";
+import type { ExportSource } from "../model/localExport";
+import type { OtherAccountData } from "../model/otherAccount";
+
+/** Local data another account left on this device. */
+export interface OtherAccountAccess {
+  /** What it holds, or null when there is none. */
+  read(): Promise<OtherAccountData | null>;
+  /** Browser only: the data to export; closed once the file is built. */
+  openExport?(): Promise<ExportSource & { close(): void }>;
+  /** Removes it from this device. */
+  discard(): Promise<void>;
+}
 
 export interface AccountActions {
   /** The service calls; the page's own unless a test gives others. */
@@ -21,6 +33,8 @@ export interface AccountActions {
   forgetDeleted(account: string | null): Promise<void>;
   /** Leaves the page for an address (a new start of the app). */
   leave(href: string): void;
+  /** Another account's local data, where this device can hold some. */
+  otherAccount?: OtherAccountAccess;
 }
 
 const notWired = (): Promise<never> => Promise.reject(new Error("not available here"));

@@ -6,6 +6,7 @@ import { deletionFailure, emailMatches, readReauthReturn } from "./deletion";
 import { idleRuleText, lastUseText, pendingText } from "./devices";
 import { identityName } from "./identity";
 import { countdownText, liveCode, secondsLeft } from "./pairCode";
+import { countsText } from "./otherAccount";
 
 const NOW = Date.UTC(2026, 5, 15, 12);
 const ago = (seconds: number) => NOW / 1000 - seconds;
@@ -107,5 +108,15 @@ describe("who is signed in", () => {
     expect(identityName({ me: me("") })).toBe("Firefox");
     expect(identityName({ me: null, desktopDeviceName: "Laptop" })).toBe("Laptop");
     expect(identityName({ me: null })).toBe("This device");
+  });
+});
+
+describe("the other account's counts", () => {
+  it.each([
+    [{ cells: 1, notes: 1, files: 1 }, "1 saved value, 1 note, 1 file"],
+    [{ cells: 12, notes: 0, files: 3 }, "12 saved values, 3 files"],
+    [{ cells: 0, notes: 2, files: 0 }, "2 notes"],
+  ])("%o reads %j", (data, text) => {
+    expect(countsText(data)).toBe(text);
   });
 });

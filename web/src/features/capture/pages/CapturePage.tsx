@@ -14,6 +14,7 @@ import { Kbd } from "../../../ui/Kbd";
 import { PageHeader } from "../../../ui/PageHeader";
 import { Segmented } from "../../../ui/Segmented";
 import { toast } from "../../../ui/toast";
+import { useKeyboardInset } from "../../../ui/keyboardInset";
 import { useIsPhone } from "../../../ui/useMediaQuery";
 import { defaultNoteFolder, linkOptions, liveFolderViews, liveNoteViews } from "../../notes";
 import { scoreText } from "../../palette";
@@ -37,6 +38,7 @@ export default function CapturePage() {
   // Read only when a note is saved: the page works for tasks without the bodies.
   const bodies = useContext(BodiesContext);
   const phone = useIsPhone();
+  const keyboardInset = useKeyboardInset();
   const navigate = useNavigate();
   const [params, setParams] = useSearchParams();
   const [start] = useState(() => initialCapture({ type: params.get("type"), title: params.get("title"), text: params.get("text"), url: params.get("url") }));
@@ -286,7 +288,8 @@ export default function CapturePage() {
           {count > 1 ? ` · ${count} saved` : ""}
         </p>
       )}
-      <div className="capture-bar">
+      {/* On a phone the bar rides above the on-screen keyboard. */}
+      <div className="capture-bar" style={phone ? { bottom: keyboardInset } : undefined}>
         {!phone && (
           <span className="capture-hint">
             {kind === "task" ? (

@@ -1,6 +1,7 @@
-// Home's layout as the page uses it: the widgets shown (game widgets only
-// while ADHD mode is on), and the two ways to save. Hidden widgets stay in
-// the stored list: every save appends them again.
+// Home's layout as the page uses it: the widgets shown and the two ways to
+// save. A widget this build can't draw stays in the stored list: every save
+// appends it again. Game widgets stay on the grid with ADHD mode off (they
+// say so) but aren't offered in "Add widget".
 import { useCallback, useEffect, useMemo } from "react";
 import { useEngineRecords } from "../../../bindings/engineContext";
 import { useSettings } from "../../../bindings/settings";
@@ -14,8 +15,13 @@ import { LayoutSaver } from "../model/saver";
 /** Widgets this build can draw; others stay stored but unshown. */
 const DRAWN: ReadonlySet<WidgetType> = new Set(["note", "tasks", "agenda", "board", "progress", "next", "quests", "streak", "recap"]);
 
-export function isShown(w: Pick<Widget, "type">, adhd: boolean): boolean {
-  return DRAWN.has(w.type) && (adhd || !isGameWidget(w));
+export function isShown(w: Pick<Widget, "type">): boolean {
+  return DRAWN.has(w.type);
+}
+
+/** Whether "Add widget" offers a type: the game's only while ADHD mode is on. */
+export function isOffered(w: Pick<Widget, "type">, adhd: boolean): boolean {
+  return isShown(w) && (adhd || !isGameWidget(w));
 }
 
 export interface HomeLayout {
@@ -30,7 +36,7 @@ export function useHomeLayout(): HomeLayout {
   const [{ enabled: adhd }] = useSettings(adhdSection);
   const raw = engine.get(SETTING_TYPE, HOME_ID)?.fields.widgets;
   const all = useMemo(() => readWidgets(raw), [raw]);
-  const widgets = useMemo(() => all.filter((w) => isShown(w, adhd)), [all, adhd]);
+  const widgets = useMemo(() => all.filter((w) => isShown(w)), [all]);
 
   const saver = useMemo(
     () =>
@@ -39,10 +45,7 @@ export function useHomeLayout(): HomeLayout {
           const value = engine.get(SETTING_TYPE, HOME_ID)?.fields.widgets;
           return value === null || value === undefined ? null : readWidgets(value);
         },
-        complete: (shown) => {
-          const on = adhdSection.get(engine).enabled;
-          return withHiddenWidgets(shown, readWidgets(engine.get(SETTING_TYPE, HOME_ID)?.fields.widgets), (w) => !isShown(w, on));
-        },
+        complete: (shown) => withHiddenWidgets(shown, readWidgets(engine.get(SETTING_TYPE, HOME_ID)?.fields.widgets), (w) => !isShown(w)),
         write: (list) => {
           saveHomeWidgets(engine, list).catch((error: unknown) => toast({ title: "Couldn’t save Home", description: errorText(error), tone: "danger" }));
         },

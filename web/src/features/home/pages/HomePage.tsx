@@ -13,11 +13,11 @@ import { ChecklistCard, PageHint } from "../../onboarding";
 import { engineToday } from "../../tasks";
 import { HomeGrid, type DragHandles } from "../components/HomeGrid";
 import { RecapBanner } from "../components/RecapBanner";
-import { isShown, useHomeLayout } from "../components/useHomeLayout";
+import { isOffered, useHomeLayout } from "../components/useHomeLayout";
 import type { WidgetContext } from "../components/WidgetShell";
 import { AgendaWidget } from "../components/widgets/AgendaWidget";
 import { BoardWidget } from "../components/widgets/BoardWidget";
-import { ProgressWidget, QuestsWidget, RecapWidget, StreakWidget } from "../components/widgets/GameWidgets";
+import { AdhdOffWidget, ProgressWidget, QuestsWidget, RecapWidget, StreakWidget } from "../components/widgets/GameWidgets";
 import { NextWidget } from "../components/widgets/NextWidget";
 import { NoteWidget } from "../components/widgets/NoteWidget";
 import { TasksWidget } from "../components/widgets/TasksWidget";
@@ -67,7 +67,7 @@ export default function HomePage() {
   const addMenu = (
     <Menu
       label="Add widget"
-      items={CATALOGUE.filter((c) => isShown(c, adhd)).map((c) => ({ label: c.name, onSelect: () => add(c.type) }))}
+      items={CATALOGUE.filter((c) => isOffered(c, adhd)).map((c) => ({ label: c.name, onSelect: () => add(c.type) }))}
       trigger={(props) => (
         <Button {...props} size="sm" icon="plus">
           Add widget
@@ -78,7 +78,7 @@ export default function HomePage() {
 
   const ordered = readingOrder(widgets);
   const render = (w: Widget, handles: DragHandles | null) => {
-    const View = VIEWS[w.type];
+    const View = isGameWidget(w) && !adhd ? AdhdOffWidget : VIEWS[w.type];
     if (!View) return null;
     const at = ordered.findIndex((o) => o.id === w.id);
     const ctx: WidgetContext = {

@@ -10,6 +10,15 @@ export interface Block {
 
 const MANY = 16;
 
+/** The blocks of a mix of sizes, large first. */
+export function mixBlocks(mix: { l: number; m: number; s: number }): Block[] {
+  return [
+    ...Array.from({ length: mix.l }, () => ({ size: "L", points: 3 })),
+    ...Array.from({ length: mix.m }, () => ({ size: "M", points: 2 })),
+    ...Array.from({ length: mix.s }, () => ({ size: "S", points: 1 })),
+  ];
+}
+
 function runs(blocks: readonly Block[]): { label: string; size: string; points: number }[] {
   if (blocks.length <= MANY) return blocks.map((b) => ({ label: b.size, size: b.size, points: b.points }));
   const out: { label: string; size: string; points: number; count: number }[] = [];

@@ -6,6 +6,7 @@ import { ChartCard } from "../../../ui/charts";
 import { EFFORT_LABELS } from "../../tasks";
 import { fitsIn, mixText, startingHours } from "../model/fits";
 import type { SizeTimes } from "../model/sizes";
+import { BlockBar, mixBlocks } from "./BlockBar";
 
 export function FitsCard({ sizes, perDay }: { sizes: SizeTimes; perDay: number }) {
   const [hours, setHours] = useState(() => startingHours(perDay));
@@ -32,7 +33,7 @@ export function FitsCard({ sizes, perDay }: { sizes: SizeTimes; perDay: number }
       }
       height={120}
     >
-      <ul className="metrics-list" aria-label={`A mix that fits: ${mix}`}>
+      <ul className="metrics-list">
         {fits.only.map((o) => (
           <li key={o.size}>
             <span>
@@ -41,10 +42,9 @@ export function FitsCard({ sizes, perDay }: { sizes: SizeTimes; perDay: number }
             <span>~{o.each} each</span>
           </li>
         ))}
-        <li>
-          <span>Or a mix: {mix}</span>
-        </li>
       </ul>
+      <p className="metrics-rows__heading">Or a mix: {mix}</p>
+      <BlockBar blocks={mixBlocks(fits.mix)} scale={fits.points} variant="fits" label={`A mix that fits: ${mix}`} />
     </ChartCard>
   );
 }

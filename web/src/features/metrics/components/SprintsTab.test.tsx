@@ -52,6 +52,18 @@ describe("the Sprints tab", () => {
     expect(screen.getAllByText("No sprints yet").length).toBeGreaterThan(0);
   });
 
+  it("says how many points were done outside the sprint's dates", async () => {
+    const engine = await engineWithSprint();
+    show(engine, undefined);
+    expect(screen.getByText("Done points by the day they were done; the flat line is the current scope.")).toBeTruthy();
+    cleanup();
+    // An L finished before the sprint began, an open-ended one after it: only the L has points to speak of.
+    await engine.set("task", "early", { title: "early", order: "d", done: true, done_at: Date.UTC(2025, 1, 20, 12), project_id: "garden", sprint_id: "s1", effort: "l" });
+    await engine.set("task", "late", { title: "late", order: "e", done: true, done_at: Date.UTC(2025, 2, 20, 12), project_id: "garden", sprint_id: "s1", effort: "open" });
+    show(engine, undefined);
+    expect(screen.getByText("3 pts done outside the sprint’s dates count as done but aren’t on the line.")).toBeTruthy();
+  });
+
   it("shows the running sprint's figures and planned blocks largest first", async () => {
     const engine = await engineWithSprint();
     show(engine, undefined);

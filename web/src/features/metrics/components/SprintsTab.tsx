@@ -24,7 +24,7 @@ import {
 import { adhdSection, completionOccurrences, gameData, type MetricsProject } from "../../progress";
 import { boardOf, EFFORT_LABELS, effortPoints, projectTables } from "../../tasks";
 import { burnUpSubtitle, capacityHoursValue, carriedTickets, carryOverDetail, chooseSprint, sprintOptions, velocityBars, type ProjectNames } from "../model/sprintsTab";
-import { BlockBar, type Block } from "./BlockBar";
+import { BlockBar, mixBlocks, type Block } from "./BlockBar";
 
 const INBOX_NOTE =
   "The Inbox isn’t counted here: it’s for loose things, not planned work, so its tickets and its sprints stay out of scope, velocity and capacity. Move a ticket to a project to plan it. (Time worked on Inbox tickets still shows under Time.)";
@@ -96,8 +96,8 @@ export default function SprintsTab({ engine, scope, sprintParam, onSprint, onSho
           value={`${stats.donePoints} / ${stats.scope}`}
           subtitle={burnUpSubtitle(sprint, scope, names, today)}
           footer={
-            stats.doneOutside > 0
-              ? `${stats.doneOutside} done outside the sprint’s dates count as done but aren’t on the line.`
+            stats.doneOutsidePoints > 0
+              ? `${pointsText(stats.doneOutsidePoints)} done outside the sprint’s dates count as done but aren’t on the line.`
               : "Done points by the day they were done; the flat line is the current scope."
           }
         >
@@ -121,7 +121,7 @@ export default function SprintsTab({ engine, scope, sprintParam, onSprint, onSho
           <ChartCard
             title="Carry-over"
             value={isOpen(sprint) ? "—" : pointsText(stats.carryOver.points)}
-            subtitle={carryOverDetail(sprint, stats, data, scope, nameOf)}
+            subtitle={carryOverDetail(sprint, stats, data, scope, sprints)}
             height={0}
           />
         </div>
@@ -175,11 +175,7 @@ function CapacityPlanner({ engine, sprint, scope, today }: { engine: RecordEngin
   const capacity = sprintCapacity(sprint, { today, hoursPerDay: rates.hoursPerDay, minutesPerPoint: rates.minutesPerPoint, planned: planned.all, pacePerDay: rates.pace?.perDay ?? null });
   const mix = mixText(capacity.mix);
   const minutes = Math.round(rates.minutesPerPoint);
-  const fitsBlocks: Block[] = [
-    ...Array.from({ length: capacity.mix.l }, () => ({ size: "L", points: 3 })),
-    ...Array.from({ length: capacity.mix.m }, () => ({ size: "M", points: 2 })),
-    ...Array.from({ length: capacity.mix.s }, () => ({ size: "S", points: 1 })),
-  ];
+  const fitsBlocks = mixBlocks(capacity.mix);
   const open = tasksOfSprint(engine, sprint, today).filter((t) => !t.done && boardOf(engine, t) !== "inbox");
   const plannedBlocks: Block[] = open
     .map((t) => ({ size: t.effort === null ? "S" : EFFORT_LABELS[t.effort], points: effortPoints(t.effort) }))

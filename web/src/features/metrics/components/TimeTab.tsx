@@ -6,15 +6,20 @@ import { formatLength } from "../../../lib/dates/time";
 import { gameData, gameWeekStart, type MetricsProject } from "../../progress";
 import { compactLength, EFFORT_LABELS, projectTables } from "../../tasks";
 import { SIZE_LETTERS } from "../model/sizes";
-import { openEndedWork, timeTab, windowText } from "../model/timeTab";
+import { timeTab, windowText } from "../model/timeTab";
 import type { ProjectSeries } from "../model/worked";
 import { FitsCard } from "./FitsCard";
 
-const toneColor = (s: ProjectSeries, i: number) =>
-  s.tone === "inbox" ? "var(--color-muted)" : s.tone === "other" ? "var(--color-faint)" : `var(--color-series-${(i % 8) + 1})`;
+/** Each project in its own colour, as in the sidebar; the Inbox muted and the merged rest faint. */
+function toneColor(s: ProjectSeries, i: number, colourOf: (project: string) => string | undefined): string {
+  if (s.tone === "inbox") return "var(--color-muted)";
+  if (s.tone === "other") return "var(--color-faint)";
+  const key = colourOf(s.id);
+  return key ? `var(--color-cat-${key})` : `var(--color-series-${(i % 8) + 1})`;
+}
 
-function hoursSeries(list: readonly ProjectSeries[]) {
-  return list.map((s, i) => ({ id: s.id, label: s.label, values: s.values.map((m) => m / 60), color: toneColor(s, i) }));
+function hoursSeries(list: readonly ProjectSeries[], colourOf: (project: string) => string | undefined) {
+  return list.map((s, i) => ({ id: s.id, label: s.label, values: s.values.map((m) => m / 60), color: toneColor(s, i, colourOf) }));
 }
 
 const round1 = (n: number) => Math.round(n * 10) / 10;
@@ -25,6 +30,7 @@ export default function TimeTab({ engine, scope, name }: { engine: RecordEngine;
   const projects = projectTables(engine).liveById;
   const tab = timeTab(gameData(engine), now, scope, gameWeekStart(engine), (id) => projects.get(id)?.name ?? "Project");
   const byProject = scope === undefined;
+  const colourOf = (id: string) => projects.get(id)?.colour.key;
   if (tab.empty) {
     return (
       <ChartCard
@@ -36,7 +42,7 @@ export default function TimeTab({ engine, scope, name }: { engine: RecordEngine;
     );
   }
   const { sizes } = tab;
-  const open = openEndedWork(gameData(engine), now, scope);
+  const { open } = tab;
   const sized = SIZE_LETTERS.filter((s) => sizes.bySize[s].count > 0);
   return (
     <div className="metrics-grid">
@@ -46,10 +52,10 @@ export default function TimeTab({ engine, scope, name }: { engine: RecordEngine;
         subtitle={`last 30 days${byProject ? " · by project" : ""}`}
         footer={`Calendar time: work blocks as far as they’ve run, and done routines’ slots. A minute two tasks share counts once${byProject ? " (where projects overlap, its bars share it)" : ""}. The focus timer and Just 5 minutes are aids and don’t add time.`}
       >
-        <BarChart x={tab.days} xType="day" series={hoursSeries(tab.daily)} stacked format="hours" label="Hours worked per day, last 30 days, by project" legend={byProject} />
+        <BarChart x={tab.days} xType="day" series={hoursSeries(tab.daily, colourOf)} stacked format="hours" label="Hours worked per day, last 30 days, by project" legend={byProject} />
       </ChartCard>
       <ChartCard title="Hours worked per week" subtitle="last 12 weeks">
-        <BarChart x={tab.weeks} xType="week" series={hoursSeries(tab.weekly)} stacked format="hours" label="Hours worked per week, last 12 weeks, by project" legend={byProject} />
+        <BarChart x={tab.weeks} xType="week" series={hoursSeries(tab.weekly, colourOf)} stacked format="hours" label="Hours worked per week, last 12 weeks, by project" legend={byProject} />
       </ChartCard>
       <ChartCard
         title="When you focus best"

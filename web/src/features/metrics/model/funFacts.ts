@@ -40,6 +40,6 @@ export function funFacts(data: GameData, now: number, scope: MetricsProject): Fu
   let biggest: FunFacts["biggest"] = null;
   for (const [date, count] of byDay) if (biggest === null || count > biggest.count || (count === biggest.count && date > biggest.date)) biggest = { date, count };
   let longest = 0;
-  for (const iv of workedIntervals(data, now)) if (inScope(iv.project, scope)) longest = Math.max(longest, (iv.end - iv.start) / 60_000);
+  for (const iv of workedIntervals(data, now, { scope })) longest = Math.max(longest, (iv.end - iv.start) / 60_000);
   return { tasks, points, frogs, weekday, longest, biggest };
 }

@@ -124,14 +124,44 @@ describe("carry-over and velocity", () => {
     const { sprintStatistics } = await import("../../boards");
     const s1 = sprints.find((s) => s.id === "s1")!;
     const stats = sprintStatistics(data, finished, s1, { now: NOW });
-    expect(carryOverDetail(s1, stats, data, undefined, nameOf)).toBe("3 unfinished tickets: 1 to the backlog, 1 to Sprint 2, 1 still in it");
+    expect(carryOverDetail(s1, stats, data, undefined, sprints)).toBe("3 unfinished tickets: 1 to Sprint 2, 1 to the backlog, 1 still in it");
     expect(carriedTickets(s1, data, undefined, nameOf)).toEqual([
       { taskId: "gone", title: "A deleted ticket", points: 1, to: "Backlog" },
       { taskId: "moved", title: "moved", points: 3, to: "Sprint 2" },
     ]);
     expect(carriedTickets(s1, data, "garden", nameOf).map((c) => c.taskId)).toEqual(["moved"]);
     const s2 = sprints.find((s) => s.id === "s2")!;
-    expect(carryOverDetail(s2, sprintStatistics(data, finished, s2, { now: NOW }), data, undefined, nameOf)).toBe("counted once the sprint is completed");
+    expect(carryOverDetail(s2, sprintStatistics(data, finished, s2, { now: NOW }), data, undefined, sprints)).toBe("counted once the sprint is completed");
+  });
+
+  it("names the sprints tickets went to in sprint order, the backlog last", async () => {
+    const { openTestEngine } = await import("../../tasks/testing/engine");
+    const engine = await openTestEngine({ now: () => NOW });
+    await engine.set("project", "garden", { name: "Garden", order: "a" });
+    const carry = (task: string, to: string | null) => ({ task_id: task, project_id: "garden", points: 1, to });
+    // Task ids, carry order and sprint ids all disagree with the sprints' start dates.
+    await engine.set("sprint", "s1", {
+      board_id: "all",
+      name: "Sprint 1",
+      start: "2025-02-17",
+      end: "2025-03-02",
+      closed_at: NOW - 86_400_000,
+      completed_on: "2025-03-02",
+      carry_a: carry("a", null),
+      carry_b: carry("b", "z-next"),
+      carry_c: carry("c", "a-later"),
+      carry_d: carry("d", "z-next"),
+      carry_e: carry("e", "gone"),
+    });
+    await engine.set("sprint", "z-next", { board_id: "all", name: "Sprint 2", start: "2025-03-03", end: "2025-03-16", closed_at: null });
+    await engine.set("sprint", "a-later", { board_id: "all", name: "Sprint 3", start: "2025-03-17", end: "2025-03-30", closed_at: null });
+    const { gameData, completionOccurrences } = await import("../../progress");
+    const { liveSprints, sprintStatistics } = await import("../../boards");
+    const data = gameData(engine);
+    const sprints = liveSprints(engine);
+    const s1 = sprints.find((s) => s.id === "s1")!;
+    const stats = sprintStatistics(data, completionOccurrences(data), s1, { now: NOW });
+    expect(carryOverDetail(s1, stats, data, undefined, sprints)).toBe("5 unfinished tickets: 2 to Sprint 2, 1 to Sprint 3, 2 to the backlog");
   });
 
   it("joins project sprints of the same dates into one bar and keeps the order of their ends", async () => {

@@ -84,16 +84,26 @@ export function carriedTickets(sprint: Sprint, data: GameData, scope: MetricsPro
   }));
 }
 
-/** The carry-over card's detail line. */
-export function carryOverDetail(sprint: Sprint, stats: SprintStatistics, data: GameData, scope: MetricsProject, sprintNameOf: (id: string) => string | null): string {
+/**
+ * The carry-over card's detail line: the sprints tickets went to in sprint
+ * order (start date, then id), then the backlog, then those still in it.
+ */
+export function carryOverDetail(sprint: Sprint, stats: SprintStatistics, data: GameData, scope: MetricsProject, sprints: readonly Sprint[]): string {
   if (isOpen(sprint)) return "counted once the sprint is completed";
   if (stats.carryOver.tickets === 0) return "nothing left unfinished";
-  const counts = new Map<string, number>();
+  const byId = new Map(sprints.map((s) => [s.id, s]));
+  const toSprint = new Map<Sprint, number>();
+  let toBacklog = 0;
   for (const c of carriedEntries(sprint, data, scope)) {
-    const name = c.to === null ? "the backlog" : (sprintNameOf(c.to) ?? "the backlog");
-    counts.set(name, (counts.get(name) ?? 0) + 1);
+    // A destination since deleted reads as the backlog, where its tickets are now.
+    const to = c.to === null ? undefined : byId.get(c.to);
+    if (to) toSprint.set(to, (toSprint.get(to) ?? 0) + 1);
+    else toBacklog++;
   }
-  const parts = [...counts].map(([name, n]) => `${n} to ${name}`);
+  const parts = [...toSprint]
+    .sort(([a], [b]) => (a.start < b.start ? -1 : a.start > b.start ? 1 : a.id < b.id ? -1 : a.id > b.id ? 1 : 0))
+    .map(([to, n]) => `${n} to ${to.name}`);
+  if (toBacklog > 0) parts.push(`${toBacklog} to the backlog`);
   if (stats.openTickets > 0) parts.push(`${stats.openTickets} still in it`);
   return `${stats.carryOver.tickets} unfinished ${stats.carryOver.tickets === 1 ? "ticket" : "tickets"}: ${parts.join(", ")}`;
 }

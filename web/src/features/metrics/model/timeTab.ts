@@ -5,7 +5,7 @@ import { addDays, localDateOf, weekdayOf } from "../../../lib/dates/calendar";
 import { formatTime } from "../../../lib/dates/format";
 import type { GameData, MetricsProject } from "../../progress";
 import { sizeTimes, type SizeTimes } from "./sizes";
-import { bestWindow, inScope, minutesByHour, projectSeries, sharedMinutesByDay, totalByDay, workedIntervals, type ProjectSeries } from "./worked";
+import { bestWindow, hasWorked, inScope, minutesByHour, projectSeries, sharedMinutesByDay, totalByDay, unionMinutes, workedIntervals, type ProjectSeries } from "./worked";
 
 const DAY_MS = 86_400_000;
 
@@ -21,6 +21,7 @@ export interface TimeTab {
   perActiveDay: number;
   activeDays: number;
   sizes: SizeTimes;
+  open: OpenEnded;
 }
 
 export function lastDays(today: string, n: number): string[] {
@@ -48,11 +49,8 @@ export function timeTab(data: GameData, now: number, scope: MetricsProject, week
 }
 
 function computeTimeTab(data: GameData, now: number, scope: MetricsProject, weekStart: number, nameOf: (project: string) => string): TimeTab {
-  const all = workedIntervals(data, now);
-  const scoped = all.filter((iv) => inScope(iv.project, scope));
-  // Nothing shown reaches back further than the 12 weeks of the weekly chart (or 90 days of hours).
-  const since = now - 91 * DAY_MS;
-  const recent = scoped.filter((iv) => iv.end > since);
+  // Nothing charted reaches back further than the 12 weeks of the weekly chart (or 90 days of hours).
+  const recent = workedIntervals(data, now, { since: now - 91 * DAY_MS, scope });
   const perProject = sharedMinutesByDay(recent);
   const today = localDateOf(now);
   const days = lastDays(today, 30);
@@ -77,7 +75,8 @@ function computeTimeTab(data: GameData, now: number, scope: MetricsProject, week
     const project = projectId !== null && data.projects.has(projectId) ? projectId : "inbox";
     return inScope(project, scope);
   });
-  return { empty: scoped.length === 0, days, daily, dailyTotal, weeks, weekly, hours, best: bestWindow(hours), perActiveDay, activeDays: active.length, sizes };
+  const empty = recent.length === 0 && !hasWorked(data, now, scope);
+  return { empty, days, daily, dailyTotal, weeks, weekly, hours, best: bestWindow(hours), perActiveDay, activeDays: active.length, sizes, open: openEndedWork(data, now, scope) };
 }
 
 /** "9:00–11:00 AM": a shared AM/PM written once. */
@@ -104,9 +103,22 @@ export interface OpenEnded {
   top: OpenEndedRow[];
 }
 
+// The open-ended tasks, read once per set of task views: a new block leaves them as they were.
+const openEndedIds = new WeakMap<GameData["live"], string[]>();
+
+function openEndedTasks(data: GameData): string[] {
+  let ids = openEndedIds.get(data.live);
+  if (!ids) {
+    ids = [];
+    for (const t of data.live.values()) if (t.effort === "open") ids.push(t.id);
+    openEndedIds.set(data.live, ids);
+  }
+  return ids;
+}
+
 /** Open-ended tasks with calendar time in the scope: their union and the eight with the most time. */
 export function openEndedWork(data: GameData, now: number, scope: MetricsProject): OpenEnded {
-  const intervals = workedIntervals(data, now).filter((iv) => inScope(iv.project, scope) && data.live.get(iv.taskId)?.effort === "open");
+  const intervals = workedIntervals(data, now, { scope, taskIds: openEndedTasks(data) });
   const byTask = new Map<string, number>();
   for (const iv of intervals) byTask.set(iv.taskId, (byTask.get(iv.taskId) ?? 0) + (iv.end - iv.start) / 60_000);
   const rows: OpenEndedRow[] = [...byTask].map(([taskId, minutes]) => {
@@ -114,8 +126,5 @@ export function openEndedWork(data: GameData, now: number, scope: MetricsProject
     return { taskId, title: task.title, done: task.done, blocks: data.blocksByTask.get(taskId)?.size ?? 0, minutes };
   });
   rows.sort((a, b) => b.minutes - a.minutes || (a.taskId < b.taskId ? -1 : 1));
-  const union = sharedMinutesByDay(intervals.map((iv) => ({ ...iv, project: "all" })));
-  let minutes = 0;
-  for (const m of union.get("all")?.values() ?? []) minutes += m;
-  return { minutes, count: rows.length, top: rows.slice(0, 8) };
+  return { minutes: unionMinutes(intervals), count: rows.length, top: rows.slice(0, 8) };
 }

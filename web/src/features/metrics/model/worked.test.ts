@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { gameData } from "../../progress";
 import { openTestEngine } from "../../tasks/testing/engine";
-import { bestWindow, minutesByHour, projectSeries, sharedMinutesByDay, totalByDay, workedIntervals, type WorkedInterval } from "./worked";
+import { bestWindow, hasWorked, minutesByHour, projectSeries, sharedMinutesByDay, totalByDay, workedIntervals, type WorkedInterval } from "./worked";
 
 const at = (h: number, m = 0) => new Date(2026, 2, 10, h, m).getTime();
 const DAY = "2026-03-10";
@@ -64,5 +64,25 @@ describe("worked time", () => {
       ["p", 3_600_000],
       ["inbox", 1_800_000],
     ]);
+  });
+
+  it("leaves out what the caller skips: work ended before `since`, other scopes, other tasks", async () => {
+    const engine = await openTestEngine({ now: () => at(12) });
+    await engine.set("project", "p", { name: "Home", order: "a" });
+    await engine.set("task", "old", { title: "Old", project_id: "p", order: "a" });
+    await engine.set("task", "span", { title: "Across", order: "b" });
+    await engine.set("task", "late", { title: "Later", project_id: "p", order: "c" });
+    await engine.set("block", "b1", { task_id: "old", date: DAY, time: "08:00", duration: 60 });
+    await engine.set("block", "b2", { task_id: "span", date: DAY, time: "08:30", duration: 120 });
+    await engine.set("block", "b3", { task_id: "late", date: DAY, time: "13:00", duration: 60 });
+    const data = gameData(engine);
+    const read = (options: Parameters<typeof workedIntervals>[2]) => workedIntervals(data, at(12), options).map((w) => w.taskId);
+    expect(read({})).toEqual(["old", "span"]);
+    // One ending at 9:00 is out; one running across 9:00 stays, whole.
+    expect(workedIntervals(data, at(12), { since: at(9) }).map((w) => [w.taskId, w.start])).toEqual([["span", at(8, 30)]]);
+    expect(read({ scope: "p" })).toEqual(["old"]);
+    expect(read({ scope: null })).toEqual(["span"]);
+    expect(read({ taskIds: ["span", "late", "missing"] })).toEqual(["span"]);
+    expect([hasWorked(data, at(12), undefined), hasWorked(data, at(12), "p"), hasWorked(data, at(8), "p"), hasWorked(data, at(12), "elsewhere")]).toEqual([true, true, false, false]);
   });
 });

@@ -14,21 +14,72 @@ export interface WorkedInterval {
   end: number;
 }
 
-export function workedIntervals(data: GameData, now: number): WorkedInterval[] {
+export interface WorkedOptions {
+  /** Only intervals ending after this instant. */
+  since?: number;
+  /** Only intervals under a project of the scope. */
+  scope?: MetricsProject;
+  /** Only these tasks' intervals: quicker than a test over every task. */
+  taskIds?: readonly string[];
+}
+
+/**
+ * Worked intervals, with what the caller leaves out skipped early: a task
+ * whose work all ended before `since` costs one comparison, since each set's
+ * merged intervals are sorted and the last ends latest.
+ */
+export function workedIntervals(data: GameData, now: number, options: WorkedOptions = {}): WorkedInterval[] {
+  const { since = -Infinity, scope, taskIds } = options;
   const out: WorkedInterval[] = [];
   const projectOf = (taskId: string): string | null => {
     const task = data.live.get(taskId);
     if (!task) return null;
-    return task.projectId !== null && data.projects.has(task.projectId) ? task.projectId : INBOX;
+    const project = task.projectId !== null && data.projects.has(task.projectId) ? task.projectId : INBOX;
+    return scope === undefined || inScope(project, scope) ? project : null;
   };
-  const add = (taskId: string, start: number, end: number) => {
-    const project = projectOf(taskId);
+  const add = (taskId: string, project: string, start: number, end: number) => {
     const clipped = Math.min(end, now);
-    if (project !== null && clipped > start) out.push({ taskId, project, start, end: clipped });
+    if (clipped > start && clipped > since) out.push({ taskId, project, start, end: clipped });
   };
-  for (const [taskId, set] of data.blocksByTask) for (const [s, e] of set.intervals()) add(taskId, s, e);
-  for (const slot of data.slots.values()) add(slot.taskId, slot.start, slot.end);
+  const fromBlocks = (taskId: string, set: { intervals(): readonly (readonly [number, number])[] }) => {
+    const merged = set.intervals();
+    const last = merged[merged.length - 1];
+    if (!last || last[1] <= since || merged[0]![0] >= now) return;
+    const project = projectOf(taskId);
+    if (project !== null) for (const [s, e] of merged) add(taskId, project, s, e);
+  };
+  const fromSlot = (slot: { taskId: string; start: number; end: number }) => {
+    if (slot.end <= since || slot.start >= now) return;
+    const project = projectOf(slot.taskId);
+    if (project !== null) add(slot.taskId, project, slot.start, slot.end);
+  };
+  if (taskIds) {
+    for (const taskId of taskIds) {
+      const set = data.blocksByTask.get(taskId);
+      if (set) fromBlocks(taskId, set);
+      const slot = data.slots.get(taskId);
+      if (slot) fromSlot(slot);
+    }
+    return out;
+  }
+  for (const [taskId, set] of data.blocksByTask) fromBlocks(taskId, set);
+  for (const slot of data.slots.values()) fromSlot(slot);
   return out;
+}
+
+/** Whether any time has been worked in the scope; stops at the first. */
+export function hasWorked(data: GameData, now: number, scope: MetricsProject): boolean {
+  const counts = (taskId: string): boolean => {
+    const task = data.live.get(taskId);
+    if (!task) return false;
+    return inScope(task.projectId !== null && data.projects.has(task.projectId) ? task.projectId : INBOX, scope);
+  };
+  for (const [taskId, set] of data.blocksByTask) {
+    const first = set.intervals()[0];
+    if (first && first[0] < now && counts(taskId)) return true;
+  }
+  for (const slot of data.slots.values()) if (slot.start < now && counts(slot.taskId)) return true;
+  return false;
 }
 
 export function inScope(project: string, scope: MetricsProject): boolean {
@@ -119,6 +170,13 @@ export function minutesByHour(intervals: readonly WorkedInterval[], from: number
     }
   }
   return hours;
+}
+
+/** Minutes covered by any of the intervals, each minute once. */
+export function unionMinutes(intervals: readonly WorkedInterval[]): number {
+  let total = 0;
+  for (const [s, e] of mergeAll(intervals.map((iv) => [iv.start, iv.end] as const))) total += e - s;
+  return total / 60_000;
 }
 
 function mergeAll(list: readonly (readonly [number, number])[]): [number, number][] {

@@ -12,8 +12,11 @@ import { Button, Dialog, Icon, Input, LogoMark, Switch, cx, toast, type IconName
 import { useStore } from "../../../lib/store";
 import { nextProjectColour } from "../../../lib/theme/projectColours";
 import type { ProjectColourKey } from "../../../lib/theme/palettes";
-import { createProject, liveProjects, PriorityPicker, ProjectColourPicker, taskSettings } from "../../tasks";
+import { useCalendars } from "../../calendar";
+import { settingsLink } from "../../settings";
+import { CalendarPicker, createProject, liveProjects, PriorityPicker, ProjectColourPicker, taskSettings } from "../../tasks";
 import { onboardingPort } from "./framePort";
+import { SetupCalendars } from "./SetupCalendars";
 import { finishSetup, goToStep, pauseSetup, resumeSetup, SETUP_STEPS, type OnboardingState, type SetupStep } from "../model/onboarding";
 import "./onboarding.css";
 
@@ -151,7 +154,12 @@ function useGoogleStep(next: () => void): StepView {
   const g = me?.google;
   if (g?.connected) {
     return {
-      body: <p>Connected{g.email ? ` as ${g.email}` : ""}. Timed tasks and blocks go to your calendar.</p>,
+      body: (
+        <>
+          <p>Connected{g.email ? ` as ${g.email}` : ""}. Timed tasks and blocks go to your calendar.</p>
+          <SetupCalendars />
+        </>
+      ),
       primary: { label: "Next", run: next },
     };
   }
@@ -214,13 +222,16 @@ function useProjectStep(next: () => void): StepView {
   const [made, setMade] = useState(false);
   const [picked, setPicked] = useState<ProjectColourKey | null>(null);
   const [priority, setPriority] = useState<number | null>(null);
+  const [calendar, setCalendar] = useState<string | null>(null);
+  const calendars = useCalendars();
+  const navigate = useNavigate();
   const projects = liveProjects(engine);
   const colour = picked ?? nextProjectColour(projects.map((p) => p.colour.key)).key;
   const create = () => {
     const trimmed = name.trim();
     if (!trimmed || busy) return;
     setBusy(true);
-    createProject(engine, trimmed, colour, { defaultPriority: priority }).then(
+    createProject(engine, trimmed, colour, { calendarId: calendar, defaultPriority: priority }).then(
       () => {
         setBusy(false);
         setMade(true);
@@ -241,6 +252,18 @@ function useProjectStep(next: () => void): StepView {
     body: (
       <>
         <p>A project gathers related tasks: Work, Home, a class. Skip it and tasks simply go to your Inbox.</p>
+        <p className="setup__import">
+          Coming from Todoist, TickTick, Notion or another app?{" "}
+          <Button
+            variant="link"
+            onClick={() => {
+              report(pauseSetup(engine));
+              void navigate(settingsLink("import-from"));
+            }}
+          >
+            Import your tasks and notes
+          </Button>
+        </p>
         <label className="setup__label" htmlFor="setup-project-name">
           Name
         </label>
@@ -259,6 +282,12 @@ function useProjectStep(next: () => void): StepView {
         />
         <p className="setup__label">Colour</p>
         <ProjectColourPicker value={colour} onChange={setPicked} others={projects} label="Colour" />
+        {calendars.length > 0 && (
+          <>
+            <p className="setup__label">Calendar for its tasks (optional)</p>
+            <CalendarPicker value={calendar} onChange={setCalendar} label="Calendar for its tasks (optional)" />
+          </>
+        )}
         <p className="setup__label">Default priority (optional)</p>
         <PriorityPicker value={priority} onChange={setPriority} settingsDefault={taskSettings(engine).defaultPriority} />
       </>

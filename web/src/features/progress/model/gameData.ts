@@ -62,6 +62,13 @@ export class IntervalSet {
     return this.list.length;
   }
 
+  /** Whether it holds exactly these intervals (the same objects, in order). */
+  holds(list: readonly Interval[]): boolean {
+    if (this.list.length !== list.length) return false;
+    for (let i = 0; i < list.length; i++) if (this.list[i] !== list[i]) return false;
+    return true;
+  }
+
   /** The intervals merged, by start. */
   intervals(): readonly (readonly [number, number])[] {
     this.merged ??= mergeIntervals(this.list);
@@ -129,11 +136,15 @@ interface BlockRecords {
   since: number;
 }
 
+const lastBlockSets = new WeakMap<RecordEngine, Map<string, IntervalSet>>();
+
 // Block records change far less often than tasks: read them once per block
 // version, and keep each task's set (with its merged intervals) until then.
+// A task whose blocks did not change keeps its set from the last reading, so
+// one new block re-merges one task's intervals, not every task's.
 function blockRecords(engine: RecordEngine): BlockRecords {
   return cached(engine, "game:blocks", versionsOf(engine, "block"), () => {
-    const byTask = new Map<string, IntervalSet>();
+    const lists = new Map<string, Interval[]>();
     const liveIds = new Set<string>();
     let since = Infinity;
     for (const r of engine.all("block")) {
@@ -144,10 +155,17 @@ function blockRecords(engine: RecordEngine): BlockRecords {
       const iv = intervalOf(r);
       const taskId = r.fields.task_id;
       if (!iv || typeof taskId !== "string") continue;
-      const set = byTask.get(taskId);
-      if (set) set.add(iv);
-      else byTask.set(taskId, new IntervalSet([iv]));
+      const list = lists.get(taskId);
+      if (list) list.push(iv);
+      else lists.set(taskId, [iv]);
     }
+    const last = lastBlockSets.get(engine);
+    const byTask = new Map<string, IntervalSet>();
+    for (const [taskId, list] of lists) {
+      const kept = last?.get(taskId);
+      byTask.set(taskId, kept && kept.holds(list) ? kept : new IntervalSet(list));
+    }
+    lastBlockSets.set(engine, byTask);
     return { byTask, liveIds, since };
   });
 }

@@ -144,10 +144,23 @@ let lastSorted: CompletionOccurrence[] = [];
 
 const byData = new WeakMap<GameData, CompletionOccurrence[]>();
 
+// What the last list was read from. Game data rebuilt for a new block or
+// session keeps the same task views, projects, routines and completion
+// records, and so the same occurrences.
+let lastRead: { live: GameData["live"]; stamp: string; completions: GameData["completions"]; list: CompletionOccurrence[] } | null = null;
+
+const sameRecords = (a: readonly unknown[], b: readonly unknown[]): boolean => a.length === b.length && a.every((r, i) => r === b[i]);
+
 /** Every completion occurrence, one per key at its earliest `doneAt`, by `doneAt`, then key. */
 export function completionOccurrences(data: GameData): CompletionOccurrence[] {
   let list = byData.get(data);
-  if (!list) byData.set(data, (list = collectOccurrences(data)));
+  if (!list) {
+    const last = lastRead;
+    list =
+      last && last.live === data.live && last.stamp === data.contextStamp && sameRecords(last.completions, data.completions) ? last.list : collectOccurrences(data);
+    byData.set(data, list);
+    lastRead = { live: data.live, stamp: data.contextStamp, completions: data.completions, list };
+  }
   return list;
 }
 

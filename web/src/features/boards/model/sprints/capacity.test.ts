@@ -114,7 +114,7 @@ describe("statistics and velocity", () => {
     const data = gameData(engine);
     const finished = completionOccurrences(data);
     const all = sprintStatistics(data, finished, s, { now: SPRINT_NOW });
-    expect(all).toMatchObject({ openPoints: 2, openTickets: 1, donePoints: 8, doneTickets: 2, doneOutside: 1, carriedPoints: 3, scope: 13 });
+    expect(all).toMatchObject({ openPoints: 2, openTickets: 1, donePoints: 8, doneTickets: 2, doneOutside: 1, doneOutsidePoints: 5, carriedPoints: 3, scope: 13 });
     expect(all.rate).toBeCloseTo(8 / 13);
     expect(all.burnUp[1]).toEqual({ date: "2025-02-25", done: 3, scope: 13 });
     expect(all.burnUp.at(-1)!.done).toBeNull();

@@ -12,6 +12,8 @@ export interface SprintStatistics {
   doneTickets: number;
   /** Finished tickets whose done day lies outside the sprint's dates. */
   doneOutside: number;
+  /** Their points: counted as done, yet off the burn-up line. */
+  doneOutsidePoints: number;
   carriedPoints: number;
   scope: number;
   rate: number;
@@ -42,6 +44,7 @@ export function sprintStatistics(data: GameData, finished: readonly CompletionOc
   let donePoints = 0;
   let doneTickets = 0;
   let doneOutside = 0;
+  let doneOutsidePoints = 0;
   const doneByDay = new Map<string, number>();
   const inSprint = new Set<string>();
   for (const t of data.live.values()) {
@@ -61,7 +64,10 @@ export function sprintStatistics(data: GameData, finished: readonly CompletionOc
     doneTickets++;
     donePoints += o.points;
     const day = doneDay(o);
-    if (day < sprint.start || day > sprint.end) doneOutside++;
+    if (day < sprint.start || day > sprint.end) {
+      doneOutside++;
+      doneOutsidePoints += o.points;
+    }
     doneByDay.set(day, (doneByDay.get(day) ?? 0) + o.points);
   }
   let carriedPoints = 0;
@@ -88,6 +94,7 @@ export function sprintStatistics(data: GameData, finished: readonly CompletionOc
     donePoints,
     doneTickets,
     doneOutside,
+    doneOutsidePoints,
     carriedPoints,
     scope,
     rate: scope === 0 ? 0 : donePoints / scope,

@@ -1,13 +1,16 @@
-// The game's widgets, shown while ADHD mode is on: progress, today's quests
-// with the weekly boss, the weekly streak and the weekly recap. The rules
-// and figures are the game's; these only lay them out.
+// The game's widgets: progress, today's quests with the weekly boss, the
+// weekly streak and the weekly recap. The rules and figures are the game's;
+// these only lay them out. With ADHD mode off each keeps its place and says
+// what it will show once the mode is on.
 import { useEffect, useState } from "react";
+import { Link } from "react-router";
 import { addDays } from "../../../../lib/dates/calendar";
 import { CoinCount, ProgressBar, ProgressRing } from "../../../../ui/charts";
 import { Field, Select } from "../../../../ui/Input";
 import { gameWeekStart, plural, useGameData, useLedger, weeklyRecap } from "../../../progress";
 import { WidgetShell, type WidgetContext } from "../WidgetShell";
 import { comebackNote, comebackOfWeek } from "../../model/comeback";
+import { questProgressText } from "../../model/quests";
 import { BossSection } from "./BossSection";
 import "./widgets.css";
 
@@ -18,6 +21,29 @@ function useTick(ms: number): void {
     const timer = setInterval(() => setTick((n) => n + 1), ms);
     return () => clearInterval(timer);
   }, [ms]);
+}
+
+const OFF_TEXTS: Readonly<Record<string, readonly [title: string, what: string]>> = {
+  progress: ["Progress", "Your level, XP and coins"],
+  next: ["What next?", "Suggestions for what to do next"],
+  quests: ["Today’s quests", "Daily quests and the weekly boss"],
+  streak: ["Weekly streak", "Your weekly streak will"],
+  recap: ["Weekly recap", "Weekly recaps"],
+};
+
+/** A game widget while ADHD mode is off: its place on the grid, and the way to turn the mode on. */
+export function AdhdOffWidget({ ctx }: { ctx: WidgetContext }) {
+  const [title, what] = OFF_TEXTS[ctx.widget.type] ?? ["Progress", "Your level, XP and coins"];
+  return (
+    <WidgetShell ctx={ctx} title={title} settings={null}>
+      <div className="home-widget__empty">
+        <span className="home-widget__empty-title">ADHD mode is off</span>
+        <span className="home-widget__muted">
+          {what} show once it’s on. <Link to="/settings#adhd-mode">Settings</Link>
+        </span>
+      </div>
+    </WidgetShell>
+  );
 }
 
 export function ProgressWidget({ ctx }: { ctx: WidgetContext }) {
@@ -71,7 +97,7 @@ export function QuestsWidget({ ctx }: { ctx: WidgetContext }) {
                 <li key={q.key}>
                   <span className={q.done ? "home-game__done" : undefined}>{q.text}</span>
                   <span className="home-widget__muted">
-                    {q.done ? "Done" : `${q.have}/${q.need}`} · +{q.coins} 🪙
+                    {questProgressText(q)} · +{q.coins} 🪙
                   </span>
                 </li>
               ))}

@@ -1,0 +1,91 @@
+// @vitest-environment jsdom
+// The rows of a long list sit in blocks; a row that changes blocks gets a
+// new element, and when it had the focus the new element takes it back.
+import { act, cleanup, render } from "@testing-library/react";
+import { MemoryRouter } from "react-router";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { EngineContext } from "../../../../bindings/engineContext";
+import type { RecordEngine } from "../../../../core/data/engine";
+import { rowBlocks } from "../../../../lib/rowBlocks";
+import { buildTaskList } from "../../model/lists/taskList";
+import { openTestEngine } from "../../testing/engine";
+import { TaskRows, type RowContext } from "./TaskSection";
+
+let engine: RecordEngine;
+beforeEach(async () => {
+  engine = await openTestEngine();
+});
+afterEach(cleanup);
+
+const TODAY = "2026-06-15";
+
+function context(): RowContext {
+  return {
+    clock: { now: Date.UTC(2026, 5, 15, 12), today: TODAY, time: "12:00" },
+    zone: "UTC",
+    blocksOf: () => [],
+    projects: new Map(),
+    picked: new Set(),
+    collapsed: new Set(),
+    tabStop: null,
+    fine: true,
+    touch: false,
+    onFold: () => undefined,
+    onSheet: () => undefined,
+    calendarOf: () => null,
+  };
+}
+
+function inboxRows() {
+  const model = buildTaskList(engine, "inbox", { today: TODAY, now: Date.UTC(2026, 5, 15, 12), zone: "UTC" });
+  return model.sections.flatMap((s) => s.rows);
+}
+
+function show() {
+  const tree = () => (
+    <EngineContext.Provider value={engine}>
+      <MemoryRouter>
+        <TaskRows rows={inboxRows()} context={context()} />
+      </MemoryRouter>
+    </EngineContext.Provider>
+  );
+  const view = render(tree());
+  return { rerender: () => view.rerender(tree()) };
+}
+
+const rowOf = (id: string) => document.querySelector<HTMLElement>(`[data-task-row="${id}"]`)!;
+
+describe("task rows in blocks", () => {
+  it("puts every row in a block and keeps the focus on a row that moved to another block", async () => {
+    // Tasks in order; find one that starts a block and is not the first.
+    const ids: string[] = [];
+    for (let i = 0; i < 120; i++) ids.push(await engine.create("task", { title: `Task ${i}`, order: `a${String(i).padStart(4, "0")}` }));
+    const rows = inboxRows();
+    expect(rows.map((r) => r.task.id)).toEqual(ids);
+    const blocks = rowBlocks(rows, (r) => r.task.id);
+    const second = blocks[1];
+    expect(second, "120 rows make more than one block").toBeDefined();
+    const starter = second!.rows[0]!.task.id;
+    const follower = second!.rows[1]?.task.id ?? ids[ids.indexOf(starter) + 1]!;
+
+    const { rerender } = show();
+    await act(async () => new Promise((r) => requestAnimationFrame(() => r(undefined))));
+    expect(document.querySelectorAll(".task-list__block")).toHaveLength(blocks.length);
+    expect(document.querySelectorAll("[data-task-row]")).toHaveLength(120);
+
+    rowOf(follower).setAttribute("tabindex", "0");
+    rowOf(follower).focus();
+    const before = rowOf(follower);
+    expect(document.activeElement).toBe(before);
+
+    // The block's first row goes: its rows join the block before it.
+    await act(async () => {
+      await engine.set("task", starter, { deleted_at: Date.UTC(2026, 5, 15) });
+    });
+    rerender();
+    await act(async () => undefined);
+    const after = rowOf(follower);
+    expect(after).not.toBe(before);
+    expect(document.activeElement).toBe(after);
+  });
+});
