@@ -1,0 +1,57 @@
+// @vitest-environment jsdom
+import { act, cleanup, render, screen } from "@testing-library/react";
+import { afterEach, describe, expect, it } from "vitest";
+import type { RecordEngine } from "../../../core/data/engine";
+import { EngineContext, useEngine } from "../../../bindings/engineContext";
+import { createTask } from "../../../features/tasks";
+import { openTestEngine } from "../../../features/tasks/testing/engine";
+import { useSidebarCounts } from "./useSidebarCounts";
+
+afterEach(cleanup);
+
+const renders: number[] = [];
+
+function Inbox() {
+  const engine = useEngine();
+  const { inbox } = useSidebarCounts(engine);
+  renders.push(inbox);
+  return <output>{inbox}</output>;
+}
+
+const nextPaint = () => new Promise<void>((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+
+async function mounted(): Promise<RecordEngine> {
+  const engine = await openTestEngine();
+  await createTask(engine, { title: "first", projectId: null });
+  render(
+    <EngineContext.Provider value={engine}>
+      <Inbox />
+    </EngineContext.Provider>,
+  );
+  return engine;
+}
+
+describe("the navigation's counts", () => {
+  it("are counted at once on the first render, and after the paint following a write", async () => {
+    renders.length = 0;
+    const engine = await mounted();
+    expect(screen.getByRole("status").textContent).toBe("1");
+
+    await act(async () => {
+      await createTask(engine, { title: "second", projectId: null });
+    });
+    // The write's own render keeps the old count: recounting waits for the paint.
+    expect(renders.at(-1)).toBe(1);
+    await act(nextPaint);
+    expect(screen.getByRole("status").textContent).toBe("2");
+  });
+
+  it("settle on the latest records when writes come faster than frames", async () => {
+    const engine = await mounted();
+    await act(async () => {
+      for (const title of ["a", "b", "c"]) await createTask(engine, { title, projectId: null });
+    });
+    await act(nextPaint);
+    expect(screen.getByRole("status").textContent).toBe("4");
+  });
+});
