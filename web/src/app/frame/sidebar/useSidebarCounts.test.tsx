@@ -46,12 +46,18 @@ describe("the navigation's counts", () => {
     expect(screen.getByRole("status").textContent).toBe("2");
   });
 
-  it("settle on the latest records when writes come faster than frames", async () => {
+  it("keep up with writes that come faster than frames, and settle on the last", async () => {
     const engine = await mounted();
-    await act(async () => {
-      for (const title of ["a", "b", "c"]) await createTask(engine, { title, projectId: null });
-    });
+    const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
+    for (let i = 0; i < 20; i++) {
+      await act(async () => {
+        await createTask(engine, { title: `t${i}`, projectId: null });
+        await sleep(5);
+      });
+    }
+    // A recount landed while the writes went on: later ones did not keep putting it off.
+    expect(Number(screen.getByRole("status").textContent)).toBeGreaterThan(1);
     await act(nextPaint);
-    expect(screen.getByRole("status").textContent).toBe("4");
+    expect(screen.getByRole("status").textContent).toBe("21");
   });
 });

@@ -30,9 +30,14 @@ export function useSidebarCounts(engine: RecordEngine): SidebarCounts {
   const key = countsKey(engine, today);
   const [shown, setShown] = useState<Shown>(() => ({ key, counts: sidebarCounts(engine, today) }));
   const stale = shown.key !== key;
+  // Later changes before the paint join the recount already waiting, so a
+  // stream of writes cannot keep putting it off.
   useEffect(() => {
     if (!stale) return;
-    return afterPaint(() => setShown({ key: countsKey(engine, today), counts: sidebarCounts(engine, today) }));
-  }, [engine, today, key, stale]);
+    return afterPaint(() => {
+      const day = engineToday(engine);
+      setShown({ key: countsKey(engine, day), counts: sidebarCounts(engine, day) });
+    });
+  }, [engine, stale, shown]);
   return shown.counts;
 }
