@@ -259,6 +259,49 @@ describe("boards", () => {
     }
   });
 
+  it("a phone's timeline keeps a narrow label column, fits a month, and titles only bars over 60 px", async () => {
+    const account = await newAccount();
+    const ctx = await fixedContext(fixture.browser, fixture.server, account, { width: 390, height: 800, touch: true });
+    try {
+      const { page, errors } = await open(ctx, "/inbox");
+      await seed(
+        page,
+        [
+          project("p1", "Garden"),
+          task("t1", { title: "Build shed", start: "2025-06-12", due: "2025-06-22" }),
+          task("t2", { title: "Fix gate", start: "2025-06-13", due: "2025-06-14" }),
+        ],
+        "/board/p1",
+      );
+      await page.getByRole("button", { name: "Board view options" }).click();
+      await page.getByRole("menuitemcheckbox", { name: "Timeline" }).click();
+      const shed = page.locator('[data-bar="t1"]');
+      const gate = page.locator('[data-bar="t2"]');
+      await shed.waitFor();
+      const scroller = page.locator(".board-timeline__scroll");
+      const visible = await scroller.evaluate((el) => el.clientWidth);
+      expect(visible).toBeLessThan(640);
+      const label = page.locator(".board-timeline__label", { hasText: "Build shed" });
+      expect((await label.boundingBox())!.width).toBeCloseTo(112, 0);
+      // A month fits beside the labels: a day is (width − 112) ÷ 31.
+      const day = Math.min(24, (visible - 112) / 31);
+      expect((await shed.boundingBox())!.width).toBeCloseTo(11 * day, 0);
+      expect((await gate.boundingBox())!.width).toBeCloseTo(2 * day, 0);
+      // Eleven days are over 60 px and show the title; two days are not.
+      await expect.poll(() => shed.locator(".board-timeline__title").textContent()).toBe("Build shed");
+      expect(await gate.locator(".board-timeline__title").count()).toBe(0);
+      await page.screenshot({ path: join(SHOTS, "board-timeline-phone.png") });
+
+      // A wide screen has the 160 px labels and the zoom's own day width.
+      await page.setViewportSize({ width: 1280, height: 800 });
+      await expect.poll(async () => Math.round((await label.boundingBox())!.width)).toBe(160);
+      await expect.poll(async () => Math.round((await gate.boundingBox())!.width)).toBe(2 * 24);
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+
   it("a new column shows in a second browser", async () => {
     const account = await newAccount();
     const one = await context(account);

@@ -1,6 +1,6 @@
 // The settings page in real Chromium over the frame: deep links that open a
 // section, reveal a row (also inside "More options") and ring it, the
-// search, "Saved" after a change, a section still to come, and a settings
+// search, "Saved" after a change, the Import section, and a settings
 // row reached from the command palette.
 import { beforeAll, describe, expect, it } from "vitest";
 import { mkdirSync } from "node:fs";
@@ -84,10 +84,13 @@ describe("settings page", () => {
     await close();
   });
 
-  it("shows a section still to come as not available yet", async () => {
-    const { page, close } = await open("/settings?section=import");
+  it("shows the Import section: one button per app, and no past imports yet", async () => {
+    const { page, errors, close } = await open("/settings?section=import#settings-past-imports");
     expect(await sectionTitle(page)).toBe("Import");
-    await page.getByText("Not available yet").waitFor();
+    await page.locator("#settings-past-imports").getByText("None yet.").waitFor();
+    const apps = page.locator("#settings-import-from .import-settings__sources").getByRole("button");
+    expect(await apps.allInnerTexts()).toEqual(["Todoist", "TickTick", "Google Tasks", "Notion", "Obsidian"]);
+    expect(errors).toEqual([]);
     await close();
   });
 

@@ -548,6 +548,43 @@ describe("sync primitives", () => {
     await expect(engine.timed(async () => Promise.reject(new Error("down")))).rejects.toThrow("down");
   });
 
+  it("stores a new offset only when it moved by a second or more", async () => {
+    const { engine, store, time } = await openEngine([], { offset: 5_000 });
+    const reply = (serverNow: number) => engine.timed(async () => ({ server_now: serverNow }));
+    const offsets = () => store.calls.filter((c) => c === "setMeta:offset").length;
+    await reply(T + 5_000 + 999);
+    expect([engine.clock.offset, offsets()]).toEqual([5_999, 0]);
+    await reply(T + 5_000 - 999);
+    expect([engine.clock.offset, offsets()]).toEqual([4_001, 0]);
+    time.advance(10);
+    await reply(T + 10 + 6_000);
+    expect([engine.clock.offset, offsets(), store.meta.get("offset")]).toEqual([6_000, 1, 6_000]);
+    // Measured from what was stored, so a slow drift is stored once it adds up.
+    await reply(T + 10 + 6_600);
+    await reply(T + 10 + 7_000);
+    expect([offsets(), store.meta.get("offset")]).toEqual([2, 7_000]);
+  });
+
+  it("stores the clock only when its stamp moved", async () => {
+    const { engine, store } = await openEngine();
+    const clocks = () => store.calls.filter((c) => c === "setMeta:clock").length;
+    await engine.set("task", "a", { title: "One" });
+    expect(clocks()).toBe(1);
+    await engine.saveClock();
+    expect(clocks()).toBe(1);
+    await engine.set("task", "a", { title: "Two" });
+    expect([clocks(), store.meta.get("clock")]).toEqual([2, engine.clock.last()]);
+
+    // Nothing moved: a store that fails is not even asked.
+    store.fail = new Error("busy");
+    await expect(engine.saveClock()).resolves.toBeUndefined();
+    await engine.set("task", "a", { title: "Three" }).catch(() => undefined);
+    store.fail = null;
+    await engine.sync();
+    expect(store.meta.get("clock")).toBe(engine.clock.last());
+    expect(engine.saveError).toBeNull();
+  });
+
   it("lists dirty cells by record, in the order records first had one, and cleans them by stamp", async () => {
     const { engine } = await openEngine([cell("t", "1", "a", 1, stamp(T - 5), 1), cell("t", "2", "a", 1, stamp(T - 4), 0)]);
     await engine.set("t", "3", { a: 1 });

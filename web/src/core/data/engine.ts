@@ -63,6 +63,11 @@ export interface UnsavableReport {
  * so this bounds the tries to a few dozen however large the save.
  */
 const MAX_PARTS_FAILED = 32;
+/**
+ * The stored offset is only read at the next start, until the first reply
+ * corrects it; a change smaller than this is not worth a write per request.
+ */
+export const OFFSET_STORE_STEP = 1000;
 
 /** A record's changes gathered while a batch of cells is applied. */
 interface PendingRecord {
@@ -131,6 +136,9 @@ export class RecordEngine {
   /** Cells whose save failed: key → the cell's key parts and the newest stamp not yet stored. */
   private readonly unsaved = new Map<string, CellClock>();
   private clockUnsaved = false;
+  /** The clock stamp and offset last read from or written to the store (null: not known). */
+  private storedClock: string | null = null;
+  private storedOffset: number | null = null;
   /**
    * Cells the local store refused on their own while it saved others: key →
    * the refused stamp. Tried again only once the cell changes.
@@ -179,6 +187,7 @@ export class RecordEngine {
     engine.account = typeof account === "string" ? account : null;
     engine.restorePending = typeof restorePending === "string" ? restorePending : null;
     engine.clock.load(typeof clock === "string" ? clock : undefined, offset);
+    engine.storedOffset = typeof offset === "number" && Number.isFinite(offset) ? offset : null;
 
     const scrubbed = engine.scrubAll();
     if (scrubbed.length) {
@@ -399,7 +408,11 @@ export class RecordEngine {
     const serverNow =
       typeof reply === "object" && reply !== null ? (reply as { server_now?: unknown }).server_now : undefined;
     this.clock.sync(serverNow, sentAt, this.physical());
-    await this.store.setMeta(META.offset, this.clock.offset);
+    const offset = this.clock.offset;
+    if (this.storedOffset === null || Math.abs(offset - this.storedOffset) >= OFFSET_STORE_STEP) {
+      await this.store.setMeta(META.offset, offset);
+      this.storedOffset = offset;
+    }
     return reply;
   }
 
@@ -538,8 +551,12 @@ export class RecordEngine {
 
   /** Stores the clock's last stamp. */
   async saveClock(): Promise<void> {
+    const stamp = this.clock.last();
+    // A sync pass that moved nothing need not write the same stamp again.
+    if (stamp === this.storedClock && !this.clockUnsaved) return;
     try {
-      await this.store.setMeta(META.clock, this.clock.last());
+      await this.store.setMeta(META.clock, stamp);
+      this.storedClock = stamp;
     } catch (error) {
       this.clockUnsaved = true;
       this.reportSaveFailure(error);

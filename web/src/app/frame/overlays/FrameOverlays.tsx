@@ -31,6 +31,8 @@ import { useAdhdEnabled } from "../adhd";
 import { adhdSection, GameOverlay } from "../../../features/progress";
 import { closeFeedback, useFeedback } from "../feedback";
 import { loadFeedbackDialog } from "../../../features/feedback";
+import { importDialogRequest, loadImportDialog } from "../../../features/import";
+import { useStore } from "../../../lib/store";
 import { general } from "../../theme/general";
 import { paletteOf } from "../../../lib/theme/palettes";
 import { FocusHost, openWhatNext } from "../../../features/focus";
@@ -46,6 +48,17 @@ import {
 import { PaletteHost } from "./PaletteHost";
 
 const Feedback = lazy(loadFeedbackDialog);
+const Import = lazy(loadImportDialog);
+
+function ImportHost() {
+  const request = useStore(importDialogRequest);
+  if (!request) return null;
+  return (
+    <Suspense fallback={null}>
+      <Import key={request.serial} source={request.source} />
+    </Suspense>
+  );
+}
 
 const PICKS: PickAccess = {
   count: () => picks.count(),
@@ -124,6 +137,7 @@ export function FrameOverlays({ desktop, keyboardOpen = false }: { desktop: bool
       {scheduling !== null && <ScheduleHost taskId={scheduling} onClose={() => setScheduling(null)} />}
       {desktop && <InAppLinks />}
       <ProjectDialogHost />
+      <ImportHost />
       {feedback.requested && (
         <Suspense fallback={null}>
           <Feedback

@@ -5,7 +5,7 @@ import { useEngine } from "../../../bindings/engineContext";
 import { Icon, type IconName } from "../../../ui/Icon";
 import { useRootFlag } from "../../../ui/rootFlags";
 import { cx } from "../../../ui/cx";
-import { sidebarCounts } from "../sidebar/counts";
+import { useSidebarCounts } from "../sidebar/useSidebarCounts";
 import { badgeText, currentTab, type Tab } from "../titles";
 import "./PhoneTabBar.css";
 
@@ -27,7 +27,7 @@ export function PhoneTabBar({ onMore, moreOpen }: { onMore: () => void; moreOpen
   const engine = useEngine();
   const { pathname } = useLocation();
   const current = currentTab(pathname);
-  const today = badgeText(sidebarCounts(engine).today);
+  const today = badgeText(useSidebarCounts(engine).today);
   return (
     <nav className="tabbar" aria-label="Tabs">
       <TabLink tab="home" to="/home" icon="home" label="Home" current={current} />

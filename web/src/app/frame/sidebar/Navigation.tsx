@@ -14,7 +14,7 @@ import { LevelBadge } from "../../../features/progress";
 import { isOwnerInBrowser, useFrameEnv } from "../../../bindings/env";
 import { openFeedback } from "../feedback";
 import { SyncStatus } from "../status/SyncStatus";
-import { sidebarCounts } from "./counts";
+import { useSidebarCounts } from "./useSidebarCounts";
 import { ProjectList } from "./ProjectList";
 import "./navRows.css";
 import "./Navigation.css";
@@ -39,7 +39,7 @@ export function Navigation({ scrollBox }: { scrollBox: RefObject<HTMLDivElement 
   const phone = useIsPhone();
   const adhd = useAdhdEnabled();
   const { me } = useFrameEnv();
-  const counts = sidebarCounts(engine);
+  const counts = useSidebarCounts(engine);
 
   return (
     <div className="nav">

@@ -27,9 +27,13 @@ export function isTodayTask(task: Task, today: string, includeOverdue: boolean):
   return includeOverdue ? task.due <= today : task.due === today;
 }
 
+/** What the counts depend on: a new key means they are counted again. */
+export function countsKey(engine: RecordEngine, today: string): string {
+  return `${versionsOf(engine, "task", "routine", "project", "setting")}|${today}`;
+}
+
 export function sidebarCounts(engine: RecordEngine, today: string = engineToday(engine)): SidebarCounts {
-  const key = `${versionsOf(engine, "task", "routine", "project", "setting")}|${today}`;
-  return cached(engine, "frame.sidebarCounts", key, () => {
+  return cached(engine, "frame.sidebarCounts", countsKey(engine, today), () => {
     const projects = projectTables(engine).liveById;
     const tasksById = taskTables(engine).liveById;
     const includeOverdue = taskSettings(engine).todayIncludesOverdue;

@@ -360,11 +360,13 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
   const windows = useCellWindows();
   const extraOf = useCardExtras(engine, fields, now);
   const cellCards = (lane: string, column: string) => model.cells.get(cellKey(lane, column)) ?? [];
-  const cardById = new Map(model.cards.map((c) => [c.task.id, c]));
+  // Only a drop or a drag asks, so the map of thousands of cards waits for one.
+  let byId: Map<string, Card> | undefined;
+  const cardOf = (id: string) => (byId ??= new Map(model.cards.map((c) => [c.task.id, c]))).get(id);
   const laneOf = (id: string) => model.laneOf.get(id) ?? "*";
 
   const drop = (id: string, list: string, index: number) => {
-    const card = cardById.get(id);
+    const card = cardOf(id);
     if (!card) return;
     if (list.startsWith(SPRINT_LIST)) {
       onSprintDrop?.(card.task, list.slice(SPRINT_LIST.length) || null);
@@ -450,7 +452,14 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
     const want = refocus.current;
     if (want === null || !model.cells.get(want.cell)?.some((c) => c.task.id === want.id)) return;
     refocus.current = null;
-    focusCard(want.id);
+    // Scrolling to the card would lay the board out in the middle of the
+    // commit; the frame's own layout brings it into view just before the paint.
+    const card = root.current?.querySelector<HTMLElement>(`[data-card="${CSS.escape(want.id)}"]`);
+    if (!card) return;
+    card.focus({ preventScroll: true });
+    requestAnimationFrame(() => {
+      if (card.isConnected && document.activeElement === card) card.scrollIntoView({ block: "nearest", inline: "nearest" });
+    });
   });
 
   // Cards keep the same handlers across renders, which read the latest board.
@@ -606,7 +615,7 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
       )}
       {drag && (
         <div className="board-card board-card--floating" style={{ left: drag.x - drag.dx, top: drag.y - drag.dy, width: drag.w }} aria-hidden="true">
-          {cardById.get(drag.id)?.task.title || "Untitled"}
+          {cardOf(drag.id)?.task.title || "Untitled"}
         </div>
       )}
     </div>

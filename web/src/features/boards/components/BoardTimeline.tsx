@@ -11,11 +11,10 @@ import { Icon } from "../../../ui/Icon";
 import { openTask, settleAction, type Task } from "../../tasks";
 import type { BoardModel } from "../model/board";
 import { TIMELINE_GROUPS, ZOOMS, type TimelineGroup, type ViewPrefs } from "../model/prefs";
-import { DAY_WIDTH, ZOOM_LABELS, dayX, dragDays, dragFields, taskSpan, timelineAxis, timelineRange, todayScroll, type DragPart } from "../model/timeline";
+import { ZOOM_LABELS, barShowsTitle, dayX, dragDays, dragFields, taskSpan, timelineAxis, timelineLayout, timelineRange, todayScroll, type DragPart } from "../model/timeline";
 
 const GROUP_LABELS: Record<TimelineGroup, string> = { sprint: "By sprint", status: "By status" };
 
-const LABEL = 160;
 const ROW = 32;
 
 interface Dragging {
@@ -43,16 +42,17 @@ export function BoardTimeline({
 }) {
   const [drag, setDrag] = useState<Dragging | null>(null);
   const dragRef = useRef<Dragging | null>(null);
-  const width = DAY_WIDTH[prefs.zoom];
   const scroller = useRef<HTMLDivElement>(null);
   const [visible, setVisible] = useState(0);
+  // A narrow timeline (a phone) has a shorter label column and narrower days.
+  const { label: labelWidth, dayWidth: width } = timelineLayout(prefs.zoom, visible);
   const dates = model.rows.flatMap(({ task }) => [task.start, task.due].filter((d): d is string => d !== null));
   const weekStart = weekStartOf();
-  const range = timelineRange(today, prefs.zoom, dates, weekStart, Math.ceil(Math.max(0, visible - LABEL) / width));
+  const range = timelineRange(today, prefs.zoom, dates, weekStart, Math.ceil(Math.max(0, visible - labelWidth) / width));
   const axis = timelineAxis(range, prefs.zoom, weekStart);
   const goToday = () => {
     const el = scroller.current;
-    if (el) el.scrollLeft = todayScroll(range, today, width, Math.max(0, el.clientWidth - LABEL));
+    if (el) el.scrollLeft = todayScroll(range, today, width, Math.max(0, el.clientWidth - labelWidth));
   };
   // The visible width sets the least number of days; today comes into view when the board, zoom or size changes.
   useLayoutEffect(() => {
@@ -135,27 +135,27 @@ export function BoardTimeline({
         </span>
       </div>
       <div className="board-timeline__scroll" ref={scroller}>
-        <div style={{ width: LABEL + range.days * width, position: "relative" }}>
+        <div style={{ width: labelWidth + range.days * width, position: "relative" }}>
           <div className="board-timeline__axis" aria-hidden="true">
             <div className="board-timeline__axis-row">
               {axis.months.map((m) => (
-                <span key={m.day} style={{ left: LABEL + m.day * width }}>
+                <span key={m.day} style={{ left: labelWidth + m.day * width }}>
                   {m.label}
                 </span>
               ))}
             </div>
             <div className="board-timeline__axis-row">
               {axis.weeks.map((w) => (
-                <span key={w.day} style={{ left: LABEL + w.day * width }}>
+                <span key={w.day} style={{ left: labelWidth + w.day * width }}>
                   {w.label}
                 </span>
               ))}
             </div>
           </div>
           {axis.weeks.map((w) => (
-            <div key={w.day} className="board-timeline__week" style={{ left: LABEL + w.day * width }} aria-hidden="true" />
+            <div key={w.day} className="board-timeline__week" style={{ left: labelWidth + w.day * width }} aria-hidden="true" />
           ))}
-          <div className="board-timeline__today" style={{ left: LABEL + todayX }} aria-hidden="true" />
+          <div className="board-timeline__today" style={{ left: labelWidth + todayX }} aria-hidden="true" />
           {groups.map((g) => (
             <section key={g.key} aria-label={g.title}>
               <h3 className="board-timeline__group">{g.title}</h3>
@@ -164,9 +164,11 @@ export function BoardTimeline({
                 const span = taskSpan(task);
                 const shift = drag?.id === task.id ? drag.dx : 0;
                 const title = task.title.trim() || "Untitled";
+                const resize = drag?.id === task.id ? (drag.part === "end" ? shift : drag.part === "start" ? -shift : 0) : 0;
+                const barWidth = span.kind === "bar" ? Math.max(width, dayX(range, span.to, width) - dayX(range, span.from, width) + width) + resize : 0;
                 return (
                   <div key={task.id} className="board-timeline__row" style={{ height: ROW }}>
-                    <button type="button" className="board-timeline__label" style={{ width: LABEL }} onClick={() => openTask(task.id)}>
+                    <button type="button" className="board-timeline__label" style={{ width: labelWidth }} onClick={() => openTask(task.id)}>
                       {task.priority === 1 ? "!! " : task.priority === 2 ? "! " : ""}
                       {!task.done && task.due !== null && task.due < today && (
                         <span className="board-timeline__overdue" title="Overdue">
@@ -175,21 +177,25 @@ export function BoardTimeline({
                       )}
                       {title}
                     </button>
-                    {span.kind === "none" && <span className="board-timeline__none">No dates</span>}
+                    {span.kind === "none" && (
+                      <span className="board-timeline__none" style={{ left: labelWidth + 10 }}>
+                        No dates
+                      </span>
+                    )}
                     {span.kind === "bar" && (
                       <div
                         className={`board-timeline__bar${span.implied ? " board-timeline__bar--implied" : ""}${task.done ? " board-timeline__bar--done" : ""}`}
                         data-bar={task.id}
                         style={{
-                          left: LABEL + dayX(range, span.from, width) + (drag?.id === task.id && drag.part !== "end" ? shift : 0),
-                          width: Math.max(width, dayX(range, span.to, width) - dayX(range, span.from, width) + width) + (drag?.id === task.id ? (drag.part === "end" ? shift : drag.part === "start" ? -shift : 0) : 0),
+                          left: labelWidth + dayX(range, span.from, width) + (drag?.id === task.id && drag.part !== "end" ? shift : 0),
+                          width: barWidth,
                         }}
                         onPointerDown={press(task, "bar")}
                         onPointerMove={move}
                         onPointerUp={release(task)}
                       >
                         <span className="board-timeline__handle board-timeline__handle--start" onPointerDown={press(task, "start")} onPointerMove={move} onPointerUp={release(task)} />
-                        {(dayX(range, span.to, width) - dayX(range, span.from, width) + width > 60) && <span className="board-timeline__title">{title}</span>}
+                        {barShowsTitle(barWidth) && <span className="board-timeline__title">{title}</span>}
                         <span className="board-timeline__handle board-timeline__handle--end" onPointerDown={press(task, "end")} onPointerMove={move} onPointerUp={release(task)} />
                       </div>
                     )}
@@ -197,7 +203,7 @@ export function BoardTimeline({
                       <div
                         className={`board-timeline__dot${span.hollow ? " board-timeline__dot--hollow" : ""}`}
                         data-bar={task.id}
-                        style={{ left: LABEL + dayX(range, span.date, width) + shift + (width - Math.max(10, Math.min(14, width - 2))) / 2, width: Math.max(10, Math.min(14, width - 2)), height: Math.max(10, Math.min(14, width - 2)) }}
+                        style={{ left: labelWidth + dayX(range, span.date, width) + shift + (width - Math.max(10, Math.min(14, width - 2))) / 2, width: Math.max(10, Math.min(14, width - 2)), height: Math.max(10, Math.min(14, width - 2)) }}
                         onPointerDown={press(task, "bar")}
                         onPointerMove={move}
                         onPointerUp={release(task)}

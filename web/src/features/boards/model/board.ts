@@ -155,7 +155,13 @@ const FIXED_LANES: Partial<Record<BoardGroup, Lane[]>> = {
 
 export function buildBoard(engine: RecordEngine, boardId: string, options: BoardOptions): BoardModel {
   const { today, filters, prefs } = options;
-  const sprintsOf = options.sprintsOf ?? (() => []);
+  // Asked for each of thousands of cards: each board's sprints are read once.
+  const sprintsByBoard = new Map<string, readonly BoardSprint[]>();
+  const sprintsOf = (board: string): readonly BoardSprint[] => {
+    let sprints = sprintsByBoard.get(board);
+    if (!sprints) sprintsByBoard.set(board, (sprints = options.sprintsOf?.(board) ?? []));
+    return sprints;
+  };
   const { tasks, tree } = allCards(engine, today);
   const archived = projectTables(engine).archivedIds;
   const names = boardNames(engine);

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { dragDays, dragFields, taskSpan, timelineAxis, timelineRange, todayScroll } from "./timeline";
+import { barShowsTitle, dragDays, dragFields, taskSpan, timelineAxis, timelineLayout, timelineRange, todayScroll } from "./timeline";
 
 const DAY = 86_400_000;
 const local = (date: string) => new Date(`${date}T12:00:00`).getTime();
@@ -59,5 +59,26 @@ describe("timeline axis", () => {
   it("scrolls today a third into the visible days, never before the start", () => {
     expect(todayScroll({ start: "2026-05-01", days: 60 }, "2026-05-11", 24, 300)).toBe(240 - 100);
     expect(todayScroll({ start: "2026-05-01", days: 60 }, "2026-05-02", 24, 300)).toBe(0);
+  });
+});
+
+describe("timeline layout by width", () => {
+  it.each<[string, Parameters<typeof timelineLayout>[0], number, { label: number; dayWidth: number }]>([
+    ["wide keeps the zoom's day width", "weeks", 1200, { label: 160, dayWidth: 56 }],
+    ["640 px is still wide", "month", 640, { label: 160, dayWidth: 24 }],
+    ["not yet measured lays out wide", "quarter", 0, { label: 160, dayWidth: 9 }],
+    ["a phone: two weeks beside the labels", "weeks", 390, { label: 112, dayWidth: (390 - 112) / 14 }],
+    ["a phone, month: 31 days", "month", 390, { label: 112, dayWidth: (390 - 112) / 31 }],
+    ["a phone, quarter: never under 2 px", "quarter", 280, { label: 112, dayWidth: 2 }],
+    ["just under 640: never over the zoom's width", "month", 639, { label: 112, dayWidth: 17 }],
+    ["just under 640, two weeks", "weeks", 639, { label: 112, dayWidth: (639 - 112) / 14 }],
+  ])("%s", (_, zoom, width, expected) => {
+    const layout = timelineLayout(zoom, width);
+    expect(layout.label).toBe(expected.label);
+    expect(layout.dayWidth).toBeCloseTo(expected.dayWidth, 9);
+  });
+
+  it("a bar shows its title only when wider than 60 px", () => {
+    expect([barShowsTitle(60), barShowsTitle(60.5), barShowsTitle(12)]).toEqual([false, true, false]);
   });
 });

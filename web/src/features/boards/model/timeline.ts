@@ -8,6 +8,35 @@ export const DAY_WIDTH: Record<Zoom, number> = { weeks: 56, month: 24, quarter: 
 export const LEAST_DAYS: Record<Zoom, number> = { weeks: 14, month: 35, quarter: 91 };
 export const ZOOM_LABELS: Record<Zoom, string> = { weeks: "2 weeks", month: "Month", quarter: "Quarter" };
 export const REACH_DAYS = 366;
+/** The label column, and below `NARROW_BELOW` px of timeline its narrow width. */
+export const LABEL_WIDTH = 160;
+export const NARROW_LABEL_WIDTH = 112;
+export const NARROW_BELOW = 640;
+/** On a narrow timeline the days shrink so that about this many fit beside the labels. */
+export const NARROW_DAYS: Record<Zoom, number> = { weeks: 14, month: 31, quarter: 91 };
+/** A bar shows its title only when wider than this. */
+export const TITLE_MIN_WIDTH = 60;
+
+export interface TimelineLayout {
+  label: number;
+  dayWidth: number;
+}
+
+/**
+ * The label column and day width for a timeline `width` px wide (0 while not
+ * yet measured, which lays it out wide). A narrow one keeps a shorter label
+ * column and shrinks the days, never below 2 px nor above the zoom's width.
+ */
+export function timelineLayout(zoom: Zoom, width: number): TimelineLayout {
+  if (width <= 0 || width >= NARROW_BELOW) return { label: LABEL_WIDTH, dayWidth: DAY_WIDTH[zoom] };
+  const dayWidth = Math.max(2, Math.min(DAY_WIDTH[zoom], (width - NARROW_LABEL_WIDTH) / NARROW_DAYS[zoom]));
+  return { label: NARROW_LABEL_WIDTH, dayWidth };
+}
+
+/** Whether a bar this wide shows its title. */
+export function barShowsTitle(barWidth: number): boolean {
+  return barWidth > TITLE_MIN_WIDTH;
+}
 
 export interface DayRange {
   start: string;

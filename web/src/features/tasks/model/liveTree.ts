@@ -7,6 +7,9 @@ import { resolveStored } from "./routines/occurrence";
 
 export function liveTaskTree(engine: RecordEngine): TaskTree {
   return cached(engine, "liveTree", versionsOf(engine, "task", "routine"), () =>
-    taskTree(liveTasks(engine).map((t) => resolveStored(engine, t))),
+    taskTree(
+      liveTasks(engine).map((t) => resolveStored(engine, t)),
+      { sorted: true },
+    ),
   );
 }

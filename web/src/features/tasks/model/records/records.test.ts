@@ -9,6 +9,8 @@ import { readTaskSettings } from "./settings";
 import { newTaskFields } from "./taskFields";
 import { taskFromFields, toTask, type Task } from "./task";
 import { flattenTree, taskTree } from "./tree";
+import { compareByOrder } from "../../../../lib/orderKeys";
+import { seededRandom, testSeed } from "../../../../lib/random";
 
 const record = (id: string, fields: Record<string, unknown>): EngineRecord => ({ id, type: "task", fields, clocks: {} });
 const task = (id: string, fields: Record<string, unknown> = {}): Task => taskFromFields(id, { order: id, ...fields });
@@ -101,6 +103,20 @@ describe("task tree", () => {
     expect(tree.children("p").map((t) => t.id)).toEqual(["w", "x"]);
     expect(tree.roots.map((t) => t.id)).toEqual(["o", "p"]);
     expect(tree.progress("p")).toEqual({ done: 0, total: 2 });
+  });
+
+  it("given tasks already in key order, keeps that order without sorting again", () => {
+    const r = seededRandom(testSeed("sorted task tree"));
+    for (let round = 0; round < 50; round++) {
+      const ids = Array.from({ length: r.int(1, 30) }, (_, i) => `t${i}`);
+      const tasks = ids
+        .map((id) => task(id, { order: r.pick(["A", "B", "C", ""]), ...(r.random() < 0.5 ? { parent_id: r.pick([...ids, "gone"]) } : {}) }))
+        .sort(compareByOrder);
+      const sorted = taskTree(tasks, { sorted: true });
+      const plain = taskTree(tasks);
+      expect(sorted.roots.map((t) => t.id)).toEqual(plain.roots.map((t) => t.id));
+      for (const id of ids) expect(sorted.children(id).map((t) => t.id)).toEqual(plain.children(id).map((t) => t.id));
+    }
   });
 
   it("indents at most three levels and names the parent of deeper rows", () => {

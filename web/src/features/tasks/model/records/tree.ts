@@ -17,7 +17,12 @@ export interface TaskTree {
   progress(id: string): { done: number; total: number };
 }
 
-export function taskTree(tasks: readonly Task[]): TaskTree {
+/**
+ * `sorted`: the tasks come in `compareByOrder` order, which the roots and
+ * each parent's children then keep as they are. Sorting thousands of tasks
+ * again after every write was a good part of what a write cost.
+ */
+export function taskTree(tasks: readonly Task[], { sorted = false }: { sorted?: boolean } = {}): TaskTree {
   const byId = new Map<string, Task>();
   for (const t of tasks) byId.set(t.id, t);
 
@@ -51,8 +56,10 @@ export function taskTree(tasks: readonly Task[]): TaskTree {
       list.push(t);
     }
   }
-  roots.sort(compareByOrder);
-  for (const list of kids.values()) list.sort(compareByOrder);
+  if (!sorted) {
+    roots.sort(compareByOrder);
+    for (const list of kids.values()) list.sort(compareByOrder);
+  }
 
   const children = (id: string) => kids.get(id) ?? [];
   const parent = (id: string) => {

@@ -1,0 +1,119 @@
+// The import wizard in Chromium against the stand-in: a small Todoist CSV
+// from Settings → Import through to "Imported from Todoist.", undo, the
+// same file again offering to skip what came before, removal from the past
+// imports, and a file named .zip that isn't one.
+import { existsSync, mkdirSync } from "node:fs";
+import { join, resolve } from "node:path";
+import type { Page } from "playwright-core";
+import { beforeAll, describe, expect, it } from "vitest";
+import { startService } from "../src/test/standIn";
+import { WEB_DIST } from "./chromium";
+import { useBrowserWith } from "./fixture";
+import { pastSetup } from "./signIn";
+import { fixedContext, openAt } from "./taskClock";
+
+const SHOTS = resolve(import.meta.dirname, "../test-results/import-shots");
+
+const fixture = useBrowserWith(async () => {
+  if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
+  return startService({ web: WEB_DIST });
+});
+
+beforeAll(() => mkdirSync(SHOTS, { recursive: true }));
+
+let accounts = 0;
+async function newAccount(): Promise<string> {
+  const email = `import-${process.pid}-${++accounts}@test.localhost`;
+  const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
+  await pastSetup(fixture.server, id);
+  return id;
+}
+
+const GARDEN_CSV = [
+  "TYPE,CONTENT,DESCRIPTION,PRIORITY,INDENT,AUTHOR,RESPONSIBLE,DATE,DATE_LANG,TIMEZONE",
+  "section,Seeds,,,,,,,,",
+  "task,Buy tomato seeds,From the market,4,1,Ann,,,,",
+  "task,Compare prices,,1,2,Ann,,,,",
+  "task,Water the beds,,2,1,Ann,,,,",
+].join("\r\n");
+
+const file = (name: string, text: string) => ({ name, mimeType: "text/plain", buffer: Buffer.from(text) });
+const dialog = (page: Page) => page.getByRole("dialog");
+
+async function importGarden(page: Page): Promise<void> {
+  await page.locator("#settings-import-from").getByRole("button", { name: "Todoist" }).click();
+  await dialog(page).getByRole("heading", { name: "Import from Todoist" }).waitFor();
+  await page.getByTestId("import-file").setInputFiles(file("Garden.csv", GARDEN_CSV));
+  await dialog(page).getByText("Read Garden.csv: 3 tasks.").waitFor();
+}
+
+describe("import dialog", () => {
+  it("imports a Todoist CSV, undoes it, offers skipping the second time and removes it", async () => {
+    const ctx = await fixedContext(fixture.browser, fixture.server, await newAccount());
+    try {
+      const { page, errors } = await openAt(ctx, fixture.server.origin, "/settings?section=import");
+      await page.locator("#settings-past-imports").getByText("None yet.").waitFor();
+
+      await importGarden(page);
+      await page.screenshot({ path: resolve(SHOTS, "preview.png") });
+      await dialog(page).getByRole("button", { name: "Next" }).click();
+      await dialog(page).getByText("Will add: 1 new project · 2 tasks · 1 subtask").waitFor();
+      expect(await dialog(page).getByRole("combobox", { name: "Where Garden goes" }).inputValue()).toBe("new");
+      await page.screenshot({ path: resolve(SHOTS, "target.png") });
+      await dialog(page).getByRole("button", { name: "Import" }).click();
+      await dialog(page).getByText("Imported from Todoist.").waitFor();
+      await page.screenshot({ path: resolve(SHOTS, "done.png") });
+      await dialog(page).getByRole("button", { name: "Undo import" }).click();
+      await dialog(page).getByText("Import undone.").waitFor();
+      await dialog(page).getByRole("button", { name: "Done" }).click();
+      await dialog(page).waitFor({ state: "detached" });
+
+      // Again, kept this time; the past import lists it.
+      await importGarden(page);
+      await dialog(page).getByRole("button", { name: "Next" }).click();
+      await dialog(page).getByRole("button", { name: "Import" }).click();
+      await dialog(page).getByText("Imported from Todoist.").waitFor();
+      await dialog(page).getByRole("button", { name: "Open project" }).click();
+      await page.locator("main h1", { hasText: "Garden" }).waitFor();
+      await page.getByText("Buy tomato seeds").first().waitFor();
+      await page.goto(`${fixture.server.origin}/settings?section=import`);
+      await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
+      const past = page.locator("#settings-past-imports");
+      await past.getByText("Garden.csv · 1 project · 3 tasks").waitFor();
+      await page.screenshot({ path: resolve(SHOTS, "settings.png") });
+
+      // The same export a third time: the earlier import is recognised and skipping is on.
+      await importGarden(page);
+      await dialog(page).getByText(/^You imported this same export on .*Next, you can skip what’s already here\.$/).waitFor();
+      await dialog(page).getByRole("button", { name: "Next" }).click();
+      await dialog(page).getByRole("switch", { name: "Skip 3 items imported before" }).waitFor();
+      await dialog(page).getByText("Will add: Nothing new").waitFor();
+      expect(await dialog(page).getByRole("button", { name: "Import" }).isDisabled()).toBe(true);
+      await dialog(page).getByRole("button", { name: "Close" }).click();
+      await dialog(page).waitFor({ state: "detached" });
+
+      await past.getByRole("button", { name: "Remove…" }).click();
+      await page.getByText("Everything the Todoist import added (1 project · 3 tasks) goes to the Trash, including changes you made to it since. You can undo this.").waitFor();
+      await page.getByRole("button", { name: "Remove", exact: true }).click();
+      await page.getByText("Import removed").waitFor();
+      await past.getByText("None yet.").waitFor();
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  it("says so when a .zip isn't a ZIP", async () => {
+    const ctx = await fixedContext(fixture.browser, fixture.server, await newAccount());
+    try {
+      const { page, errors } = await openAt(ctx, fixture.server.origin, "/settings?section=import");
+      await page.locator("#settings-import-from").getByRole("button", { name: "Notion" }).click();
+      await page.getByTestId("import-file").setInputFiles(file("export.zip", "PK\u0003\u0004 but cut short"));
+      await dialog(page).getByText("Couldn’t import this. This isn’t a ZIP file Hollyvane can read (it may be incomplete).").waitFor();
+      await page.screenshot({ path: resolve(SHOTS, "not-zip.png") });
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+});

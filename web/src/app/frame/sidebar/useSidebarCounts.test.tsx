@@ -1,0 +1,63 @@
+// @vitest-environment jsdom
+import { act, cleanup, render, screen } from "@testing-library/react";
+import { afterEach, describe, expect, it } from "vitest";
+import type { RecordEngine } from "../../../core/data/engine";
+import { EngineContext, useEngine } from "../../../bindings/engineContext";
+import { createTask } from "../../../features/tasks";
+import { openTestEngine } from "../../../features/tasks/testing/engine";
+import { useSidebarCounts } from "./useSidebarCounts";
+
+afterEach(cleanup);
+
+const renders: number[] = [];
+
+function Inbox() {
+  const engine = useEngine();
+  const { inbox } = useSidebarCounts(engine);
+  renders.push(inbox);
+  return <output>{inbox}</output>;
+}
+
+const nextPaint = () => new Promise<void>((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+
+async function mounted(): Promise<RecordEngine> {
+  const engine = await openTestEngine();
+  await createTask(engine, { title: "first", projectId: null });
+  render(
+    <EngineContext.Provider value={engine}>
+      <Inbox />
+    </EngineContext.Provider>,
+  );
+  return engine;
+}
+
+describe("the navigation's counts", () => {
+  it("are counted at once on the first render, and after the paint following a write", async () => {
+    renders.length = 0;
+    const engine = await mounted();
+    expect(screen.getByRole("status").textContent).toBe("1");
+
+    await act(async () => {
+      await createTask(engine, { title: "second", projectId: null });
+    });
+    // The write's own render keeps the old count: recounting waits for the paint.
+    expect(renders.at(-1)).toBe(1);
+    await act(nextPaint);
+    expect(screen.getByRole("status").textContent).toBe("2");
+  });
+
+  it("keep up with writes that come faster than frames, and settle on the last", async () => {
+    const engine = await mounted();
+    const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));
+    for (let i = 0; i < 20; i++) {
+      await act(async () => {
+        await createTask(engine, { title: `t${i}`, projectId: null });
+        await sleep(5);
+      });
+    }
+    // A recount landed while the writes went on: later ones did not keep putting it off.
+    expect(Number(screen.getByRole("status").textContent)).toBeGreaterThan(1);
+    await act(nextPaint);
+    expect(screen.getByRole("status").textContent).toBe("21");
+  });
+});
