@@ -114,7 +114,7 @@ describe("a new account with Google connected", () => {
       await dialog.getByText("Step 2 of 3").waitFor();
       await dialog.getByRole("button", { name: "Import your tasks and notes" }).click();
       await dialog.waitFor({ state: "detached" });
-      await page.waitForURL(/\/settings\?section=import#settings-import-from$/);
+      await page.getByRole("dialog", { name: "Import from other apps" }).waitFor();
       const settings = async () =>
         (await fixture.server.control<{ cells: { t: string; id: string; f: string; v: unknown }[] }>("GET", `cells?account=${account.id}`)).cells.filter(
           (c) => c.t === "setting",

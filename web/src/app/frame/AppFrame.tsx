@@ -14,6 +14,7 @@ import { Navigation } from "./sidebar/Navigation";
 import { backTarget, isDetailRoute, routeTitle } from "./titles";
 import { engineLookup, useDocumentTitle, useTitles } from "./useTitles";
 import { useEngineRecords } from "../../bindings/engineContext";
+import { openImportDialog } from "../../features/import";
 import { OnboardingHost } from "../../features/onboarding";
 import { switchAdhd } from "../../features/progress";
 import { openNewTask, openPalette, useOverlays } from "../overlays";
@@ -57,6 +58,7 @@ export function AppFrame({ children }: { children: ReactNode }) {
   const paletteOpen = useOverlays().palette !== null;
   const openMainPalette = useCallback(() => openPalette(), []);
   const openTaskDialog = useCallback((text: string) => openNewTask(text), []);
+  const openImport = useCallback(() => openImportDialog(), []);
   const switchAdhdMode = useCallback(
     (on: boolean) => void switchAdhd(engine, on).catch((error: unknown) => console.error("Hollyvane: couldn't switch ADHD mode", error)),
     [engine],
@@ -104,7 +106,7 @@ export function AppFrame({ children }: { children: ReactNode }) {
         <span key={announced.count}>{announced.text}</span>
       </div>
       <FrameOverlays desktop={desktop !== null} keyboardOpen={keyboard.open} />
-      <OnboardingHost pathname={pathname} paletteOpen={paletteOpen} openPalette={openMainPalette} openNewTask={openTaskDialog} switchAdhd={switchAdhdMode} />
+      <OnboardingHost pathname={pathname} paletteOpen={paletteOpen} openPalette={openMainPalette} openNewTask={openTaskDialog} openImport={openImport} switchAdhd={switchAdhdMode} />
     </div>
   );
 }

@@ -12,6 +12,7 @@ import { scopedKey, writeKey } from "../../../core/storage";
 import { calendarSettings } from "../../calendar";
 import { openTestEngine } from "../../tasks/testing/engine";
 import { onboardingState } from "../model/onboarding";
+import { onboardingPort } from "./framePort";
 import { SetupDialog } from "./SetupDialog";
 
 const CONNECTED = readMe({
@@ -83,14 +84,17 @@ describe("the setup's calendar choice", () => {
 });
 
 describe("the project step", () => {
-  it("pauses the setup and opens the import settings from its link", async () => {
+  it("pauses the setup and opens the import dialog from its link", async () => {
     await engine.set("setting", "onboarding", { setup_step: "project", started: true });
+    const openImport = vi.fn();
+    onboardingPort.set({ openImport });
     show();
     await settle();
     expect(screen.getByText("Coming from Todoist, TickTick, Notion or another app?", { exact: false })).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Import your tasks and notes" }));
     await settle();
     expect(onboardingState(engine).setupLater).toBe(true);
-    expect(screen.getByTestId("where").textContent).toBe("/settings?section=import#settings-import-from");
+    expect(openImport).toHaveBeenCalledTimes(1);
+    onboardingPort.set({});
   });
 });

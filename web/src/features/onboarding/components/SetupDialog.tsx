@@ -13,7 +13,6 @@ import { useStore } from "../../../lib/store";
 import { nextProjectColour } from "../../../lib/theme/projectColours";
 import type { ProjectColourKey } from "../../../lib/theme/palettes";
 import { useCalendars } from "../../calendar";
-import { settingsLink } from "../../settings";
 import { CalendarPicker, createProject, liveProjects, PriorityPicker, ProjectColourPicker, taskSettings } from "../../tasks";
 import { onboardingPort } from "./framePort";
 import { SetupCalendars } from "./SetupCalendars";
@@ -224,7 +223,7 @@ function useProjectStep(next: () => void): StepView {
   const [priority, setPriority] = useState<number | null>(null);
   const [calendar, setCalendar] = useState<string | null>(null);
   const calendars = useCalendars();
-  const navigate = useNavigate();
+  const { openImport } = useStore(onboardingPort);
   const projects = liveProjects(engine);
   const colour = picked ?? nextProjectColour(projects.map((p) => p.colour.key)).key;
   const create = () => {
@@ -258,7 +257,7 @@ function useProjectStep(next: () => void): StepView {
             variant="link"
             onClick={() => {
               report(pauseSetup(engine));
-              void navigate(settingsLink("import-from"));
+              openImport?.();
             }}
           >
             Import your tasks and notes

@@ -1,11 +1,12 @@
-// What the checklist and the setup need of the frame (opening the palette or
-// the new-task dialog, the ADHD mode switch); the onboarding host installs it
+// What the checklist and the setup need of the frame (opening the palette,
+// the new-task or the import dialog, the ADHD mode switch); the onboarding host installs it
 // from the frame's props.
 import { createStore } from "../../../lib/store";
 
 export interface OnboardingFramePort {
   openPalette(): void;
   openNewTask(text: string): void;
+  openImport?: () => void;
   /** The ADHD mode switch the settings use: it starts the progress and says so. */
   switchAdhd?: (on: boolean) => void;
 }
