@@ -175,7 +175,7 @@ describe("renderer on a recording context", () => {
     const canvas = { getContext: () => ctx, width: 0, height: 0 } as unknown as HTMLCanvasElement;
     return { canvas, calls };
   }
-  const paint: GraphPaint = { bg: "#fff", card: "#fff", ink: "#000", muted: "#777", faint: "#999", accent: "#00f", groups: Array(10).fill("#123"), other: "#888", projects: Array(10).fill("#456"), attachment: "#999", font: "sans-serif" };
+  const paint: GraphPaint = { bg: "#fff", card: "#fff", ink: "#000", muted: "#777", faint: "#999", accent: "#00f", groups: Array(10).fill("#123"), other: "#888", projects: Array(10).fill("#456"), attachment: "#999", font: "sans-serif", tone: { dark: false, high: false } };
 
   it("draws at most 40 labels at quality 1 and 150 at rest, the focused one always", () => {
     const { canvas, calls } = recorder();

@@ -5,7 +5,8 @@ import { QualityGovernor } from "./governor";
 import { HitIndex } from "./hit";
 import { labelCap, labelText, placeLabels, type LabelModeNow, type PlacedLabel } from "./labels";
 import type { GraphPaint } from "./paint";
-import type { GraphScene } from "./scene";
+import type { EdgeStyle, GraphScene } from "./scene";
+import { dimmedAlpha, edgeLook, edgeWidthScale, folderAlpha, solidDashAlpha } from "./edgeLook";
 import { arrowHead, bowed, crossCurve, showsArrow, tracePath, treeCurve, type Curve, type Point } from "./edges";
 import { cameraBetween, easeOut, MOTION_MS, sceneBetween } from "./tween";
 
@@ -424,8 +425,9 @@ export class GraphRenderer {
       strong.add(emph);
       for (const o of p.neighbours(emph)) strong.add(o);
     }
+    const dimmed = dimmedAlpha(paint.tone);
     const alphaOf = (i: number): number => {
-      if (emph !== null && !strong.has(i)) return 0.18;
+      if (emph !== null && !strong.has(i)) return dimmed;
       if (p.highlight && !p.highlight[i]) return 0.3;
       return 1;
     };
@@ -449,7 +451,8 @@ export class GraphRenderer {
     if (s.folderLinks.length > 0) {
       const heaviest = Math.max(...s.folderLinks.map((l) => l.weight));
       ctx.strokeStyle = paint.muted;
-      ctx.globalAlpha = 0.3;
+      ctx.globalAlpha = folderAlpha(paint.tone);
+      const scale = edgeWidthScale(paint.tone);
       for (const l of s.folderLinks) {
         const ra = s.regions[l.a]!;
         const rb = s.regions[l.b]!;
@@ -457,7 +460,7 @@ export class GraphRenderer {
         const pb = { x: rb.x * k + cx, y: rb.y * k + cy };
         ctx.beginPath();
         tracePath(ctx, pa, pb, bowed(pa, pb, 0.12));
-        ctx.lineWidth = 1 + 3 * Math.sqrt(l.weight / heaviest);
+        ctx.lineWidth = scale * (1 + 3 * Math.sqrt(l.weight / heaviest));
         ctx.stroke();
       }
       ctx.globalAlpha = 1;
@@ -483,9 +486,9 @@ export class GraphRenderer {
     const curveOf = (style: string, pa: Point, pb: Point): Curve =>
       style === "tree" ? treeCurve(pa, pb, s.orientation ?? undefined, rootPoint) : style === "cross" || style === "back" ? crossCurve(pa, pb) : { kind: "line" };
     for (const [key, list] of batches) {
-      const [style, hot] = key.split("|") as [string, string];
-      const dashed = style === "cross" || style === "back" || style === "embed" || style === "task" || style === "project";
-      const width = Math.min(list.length / 2 > 400 ? 1 : Infinity, hot === "1" ? 1.5 : style === "tree" ? 1.25 : 1);
+      const [style, hot] = key.split("|") as [EdgeStyle, string];
+      const look = edgeLook(style, hot === "1", paint.tone);
+      const width = Math.min(list.length / 2 > 400 ? 1 : Infinity, look.width);
       const arrows = showsArrow(style, hot === "1", k);
       const heads: [Point, Point, Point][] = [];
       ctx.beginPath();
@@ -515,10 +518,12 @@ export class GraphRenderer {
           if (head) heads.push(head);
         }
       }
-      ctx.setLineDash(dashed && list.length / 2 <= 300 && !(moving && quality >= 1) ? (style === "cross" || style === "back" ? [4, 4] : [2, 3]) : []);
-      const colour = hot === "1" ? paint.ink : style === "tree" ? paint.muted : dashed ? paint.faint : paint.muted;
+      const dashes = look.dash !== null && list.length / 2 <= 300 && !(moving && quality >= 1);
+      ctx.setLineDash(dashes ? [...look.dash!] : []);
+      const colour = paint[look.colour];
       ctx.strokeStyle = colour;
-      ctx.globalAlpha = hot === "1" ? 0.9 : style === "tree" ? 0.6 : dashed ? 0.9 : 0.28;
+      // Many dashed edges drawn solid would cover the picture: the more there are, the fainter.
+      ctx.globalAlpha = look.dash !== null && !dashes && hot !== "1" ? solidDashAlpha(list.length / 2) : look.alpha;
       ctx.lineWidth = width;
       if (emph !== null && hot !== "1") ctx.globalAlpha *= 0.5;
       ctx.stroke();
