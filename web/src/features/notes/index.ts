@@ -7,6 +7,8 @@ import { lazy } from "react";
 
 export * from "./model";
 export { startTemplateSeeding } from "./seeding";
+/** The ids of the notes the service makes for a routine's log and for its occurrences. */
+export { logNoteId, occurrenceNoteId } from "./model/templates/routineIds";
 export { seedDefaultTemplates, missingDefaults, isSeeding, isDefaultTemplateRecord } from "./model/templates/seed";
 export type { EditorMode, NoteEditorHandle, NoteEditorProps, RevealRequest } from "./editor/NoteEditor";
 export type { ChipTask, EditorContext, EditorProject } from "./editor/context";

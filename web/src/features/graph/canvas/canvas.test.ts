@@ -175,7 +175,7 @@ describe("renderer on a recording context", () => {
     const canvas = { getContext: () => ctx, width: 0, height: 0 } as unknown as HTMLCanvasElement;
     return { canvas, calls };
   }
-  const paint: GraphPaint = { bg: "#fff", card: "#fff", ink: "#000", muted: "#777", faint: "#999", accent: "#00f", groups: Array(10).fill("#123"), other: "#888", projects: Array(10).fill("#456"), attachment: "#999", font: "sans-serif" };
+  const paint: GraphPaint = { bg: "#fff", card: "#fff", ink: "#000", muted: "#777", faint: "#999", accent: "#00f", groups: Array(10).fill("#123"), other: "#888", projects: Array(10).fill("#456"), attachment: "#999", font: "sans-serif", tone: { dark: false, high: false } };
 
   it("draws at most 40 labels at quality 1 and 150 at rest, the focused one always", () => {
     const { canvas, calls } = recorder();
@@ -269,6 +269,66 @@ describe("renderer on a recording context", () => {
       r.setProps({ focused: 3 });
       r.frame();
       expect(r.stats.mode).toBe("full");
+    } finally {
+      (globalThis as { OffscreenCanvas?: unknown }).OffscreenCanvas = saved;
+    }
+  });
+  it("hovering a costly still frame draws the dimmed base once and only the emphasis over it", () => {
+    const { canvas, calls } = recorder();
+    const saved = (globalThis as { OffscreenCanvas?: unknown }).OffscreenCanvas;
+    const copies: unknown[] = [];
+    (globalThis as { OffscreenCanvas?: unknown }).OffscreenCanvas = class {
+      width = 1;
+      height = 1;
+      getContext() {
+        copies.push(this);
+        return recorder().canvas.getContext("2d");
+      }
+    };
+    try {
+      let now = 0;
+      const r = new GraphRenderer(canvas, () => (now += 8), () => true);
+      r.resize(800, 600, 1);
+      r.setPaint(paint);
+      const n = 40;
+      const chain = Uint32Array.from({ length: 2 * (n - 1) }, (_, j) => (j >> 1) + (j & 1));
+      r.setScene(scene(Array.from({ length: n }, (_, i) => [20 + i * 15, 100 + (i % 7) * 10] as [number, number]), { edges: chain, edgeStyle: new Array(n - 1).fill("link") }));
+      const neighbours = (i: number) => [i - 1, i + 1].filter((j) => j >= 0 && j < n);
+      r.setProps({ neighbours });
+      r.frame();
+      expect(r.stats.mode).toBe("full");
+      const nodeArcs = () => calls.filter((c) => c.startsWith("arc:")).length;
+      const draws = (hovered: number) => {
+        r.setProps({ hovered });
+        calls.length = 0;
+        r.frame();
+        return { mode: r.stats.mode, arcs: nodeArcs(), blits: calls.filter((c) => c.startsWith("drawImage")).length, labels: calls.filter((c) => c.startsWith("fillText")) };
+      };
+      // The first hover draws the base (every node) and the hovered node and its two neighbours over it.
+      const first = draws(10);
+      expect(first.mode).toBe("hover");
+      expect(first.arcs).toBe(n + 3);
+      // Moving to another node reuses the base: a blit and three nodes.
+      const second = draws(20);
+      expect(second).toMatchObject({ mode: "hover", arcs: 3, blits: 1 });
+      expect(second.labels).toContain("fillText:Node 20");
+      // The same labels as a full draw with that node hovered.
+      calls.length = 0;
+      r.draw(0, false);
+      expect(calls.filter((c) => c.startsWith("fillText")).sort()).toEqual([...second.labels].sort());
+      // Leaving shows the kept still frame again.
+      r.setProps({ hovered: null });
+      r.frame();
+      expect(r.stats.mode).toBe("picture");
+      // A cheap still frame is simply drawn again.
+      const cheap = new GraphRenderer(recorder().canvas, () => 0, () => true);
+      cheap.resize(800, 600, 1);
+      cheap.setPaint(paint);
+      cheap.setScene(scene([[0, 0], [10, 0]]));
+      cheap.frame();
+      cheap.setProps({ hovered: 0 });
+      cheap.frame();
+      expect(cheap.stats.mode).toBe("full");
     } finally {
       (globalThis as { OffscreenCanvas?: unknown }).OffscreenCanvas = saved;
     }

@@ -1,5 +1,7 @@
 // Colours of the graph, read from the theme's custom properties.
 import { ensureContrastAll, mixColors } from "../../../lib/theme/colour";
+import { paletteOf } from "../../../lib/theme/palettes";
+import type { EdgeTone } from "./edgeLook";
 
 export interface GraphPaint {
   bg: string;
@@ -13,6 +15,7 @@ export interface GraphPaint {
   projects: string[];
   attachment: string;
   font: string;
+  tone: EdgeTone;
 }
 
 const CATS = ["blue", "orange", "teal", "bronze", "sky"];
@@ -38,7 +41,17 @@ export function readPaint(el: Element): GraphPaint {
     projects: PROJECTS.map((c) => v(`--color-cat-${c}`, "#505a64")),
     attachment: safeContrast(faint, [bg, card]),
     font: css.fontFamily || "sans-serif",
+    tone: toneOf(el.ownerDocument.documentElement),
   };
+}
+
+/** Dark and high contrast as the root element says; before it does, as the system prefers. */
+export function toneOf(root: Element): EdgeTone {
+  const mode = root.getAttribute("data-mode");
+  const systemDark = typeof matchMedia === "function" && matchMedia("(prefers-color-scheme: dark)").matches;
+  const dark = mode !== null ? mode === "dark" : root.getAttribute("data-theme") !== "light" && systemDark;
+  const palette = root.getAttribute("data-palette");
+  return { dark, high: palette !== null && paletteOf(palette).high === true };
 }
 
 function safeMix(a: string, b: string, t: number): string {

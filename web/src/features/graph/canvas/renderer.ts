@@ -5,7 +5,8 @@ import { QualityGovernor } from "./governor";
 import { HitIndex } from "./hit";
 import { labelCap, labelText, placeLabels, type LabelModeNow, type PlacedLabel } from "./labels";
 import type { GraphPaint } from "./paint";
-import type { GraphScene } from "./scene";
+import type { EdgeStyle, GraphScene } from "./scene";
+import { dimmedAlpha, edgeLook, edgeWidthScale, folderAlpha, solidDashAlpha } from "./edgeLook";
 import { arrowHead, bowed, crossCurve, showsArrow, tracePath, treeCurve, type Curve, type Point } from "./edges";
 import { cameraBetween, easeOut, MOTION_MS, sceneBetween } from "./tween";
 
@@ -27,6 +28,14 @@ const DEFAULT_PROPS: RendererProps = { focused: null, hovered: null, root: null,
 const prefersReducedMotion = (): boolean =>
   typeof window !== "undefined" && typeof window.matchMedia === "function" && window.matchMedia("(prefers-reduced-motion: reduce)").matches;
 
+interface Snapshot {
+  canvas: HTMLCanvasElement | OffscreenCanvas;
+  key: string;
+}
+
+/** A whole frame, or the dimmed base and the emphasis drawn over it. */
+export type DrawLayer = "all" | "base" | "over";
+
 export interface FrameStats {
   frames: number[];
   draws: number[];
@@ -38,7 +47,11 @@ export class GraphRenderer {
   private ctx: CanvasRenderingContext2D | null;
   /** The still-draw cost, smoothed (0.7 old, 0.3 new). */
   private drawCost = 0;
-  private picture: { canvas: HTMLCanvasElement | OffscreenCanvas; key: string } | null = null;
+  /** What the last full still frame cost. */
+  private stillCost = 0;
+  private picture: Snapshot | null = null;
+  /** The dimmed picture a costly still frame shows under the hovered node and its neighbours. */
+  private base: Snapshot | null = null;
   private surface: { canvas: HTMLCanvasElement | OffscreenCanvas; camera: Camera; margin: number; version: number } | null = null;
   scene: GraphScene | null = null;
   camera: Camera = { x: 0, y: 0, k: 1 };
@@ -269,21 +282,24 @@ export class GraphRenderer {
     const fromSurface = moving && !this.tween && !this.scene?.live && (this.drawCost > 5 || this.governor.level > 0) && this.blitSurface();
     const still = !moving && !this.animating() && !this.scene?.live;
     const key = still ? this.pictureKey(quality) : "";
-    const fromPicture = !fromSurface && still && this.picture?.key === key && this.blitPicture();
-    if (!fromSurface && !fromPicture) {
+    const fromPicture = !fromSurface && still && this.picture?.key === key && this.blit(this.picture);
+    // Hovering over a costly still frame: the dimmed base is drawn once, and only the emphasis over it.
+    const overBase = !fromSurface && !fromPicture && still && this.props.hovered !== null && this.stillCost > 5 && this.drawOverBase(quality);
+    if (!fromSurface && !fromPicture && !overBase) {
       this.draw(quality, moving);
       const cost = this.now() - start;
       this.drawCost = 0.7 * this.drawCost + 0.3 * cost;
+      if (still) this.stillCost = cost;
       // A costly still frame is kept, and shown again while nothing that shapes it changes.
       if (still && cost > 5) this.keepPicture(key);
-      else if (!still) this.picture = null;
+      else if (!still) this.picture = this.base = null;
     }
     const cost = this.now() - start;
     this.stats.draws.push(cost);
     if (interval < 1000) this.stats.frames.push(interval);
     if (this.stats.frames.length > 600) this.stats.frames.splice(0, this.stats.frames.length - 600);
     if (this.stats.draws.length > 600) this.stats.draws.splice(0, this.stats.draws.length - 600);
-    this.stats.mode = fromSurface ? "surface" : fromPicture ? "picture" : moving ? "moving" : "full";
+    this.stats.mode = fromSurface ? "surface" : fromPicture ? "picture" : overBase ? "hover" : moving ? "moving" : "full";
     if (moving || this.animating()) {
       if (moving) this.governor.frame(Math.max(cost, interval), t);
       this.request();
@@ -315,24 +331,48 @@ export class GraphRenderer {
   }
 
   private keepPicture(key: string): void {
+    this.picture = this.snapshot(this.picture, key);
+  }
+
+  /** What the base depends on: not the emphasis, rings, labels or badges, which are drawn over it. */
+  private baseKey(quality: number): string {
+    const c = this.camera;
+    return [this.scene?.version, c.x, c.y, c.k, this.width, this.height, this.ratio, quality, identity(this.paint)].join("|");
+  }
+
+  private drawOverBase(quality: number): boolean {
+    const key = this.baseKey(quality);
+    if (this.base?.key === key) {
+      if (!this.blit(this.base)) return false;
+    } else {
+      this.draw(quality, false, "base");
+      this.base = this.snapshot(this.base, key);
+      if (!this.base) return false;
+    }
+    this.draw(quality, false, "over");
+    return true;
+  }
+
+  /** A copy of the canvas as it is now, in `reuse`'s canvas when there is one. */
+  private snapshot(reuse: Snapshot | null, key: string): Snapshot | null {
     const src = this.canvas;
     const canvas: HTMLCanvasElement | OffscreenCanvas =
-      this.picture?.canvas ?? (typeof OffscreenCanvas !== "undefined" ? new OffscreenCanvas(1, 1) : document.createElement("canvas"));
+      reuse?.canvas ?? (typeof OffscreenCanvas !== "undefined" ? new OffscreenCanvas(1, 1) : document.createElement("canvas"));
     canvas.width = src.width;
     canvas.height = src.height;
     const ctx = canvas.getContext("2d") as CanvasRenderingContext2D | null;
-    if (!ctx) return;
+    if (!ctx) return null;
     ctx.drawImage(src, 0, 0);
-    this.picture = { canvas, key };
+    return { canvas, key };
   }
 
-  private blitPicture(): boolean {
+  private blit(snap: Snapshot): boolean {
     const ctx = this.ctx;
-    if (!ctx || !this.picture) return false;
+    if (!ctx) return false;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
-    ctx.drawImage(this.picture.canvas as CanvasImageSource, 0, 0);
+    ctx.drawImage(snap.canvas as CanvasImageSource, 0, 0);
     return true;
   }
 
@@ -408,7 +448,13 @@ export class GraphRenderer {
     return this.governor.level;
   }
 
-  draw(quality: number, moving: boolean): void {
+  /**
+   * Draws the scene. The `base` layer is everything dimmed as if some node
+   * were emphasised, without rings, labels or badges; the `over` layer draws
+   * on top of it only what the emphasis keeps strong, then rings, labels and
+   * badges. Together they look like a full draw with that emphasis.
+   */
+  draw(quality: number, moving: boolean, layer: DrawLayer = "all"): void {
     const ctx = this.ctx;
     const s = this.shownScene();
     const paint = this.paint;
@@ -416,23 +462,25 @@ export class GraphRenderer {
     const { k, x: cx, y: cy } = this.camera;
     const ratio = this.ratio;
     ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
-    ctx.clearRect(0, 0, this.width, this.height);
+    if (layer !== "over") ctx.clearRect(0, 0, this.width, this.height);
     const p = this.props;
-    const emph = p.hovered ?? p.focused;
+    const emph = layer === "base" ? null : (p.hovered ?? p.focused);
+    const dimming = emph !== null || layer === "base";
     const strong = new Set<number>();
     if (emph !== null) {
       strong.add(emph);
       for (const o of p.neighbours(emph)) strong.add(o);
     }
+    const dimmed = dimmedAlpha(paint.tone);
     const alphaOf = (i: number): number => {
-      if (emph !== null && !strong.has(i)) return 0.18;
+      if (dimming && !strong.has(i)) return dimmed;
       if (p.highlight && !p.highlight[i]) return 0.3;
       return 1;
     };
     const sx = (i: number): number => s.x[i]! * k + cx;
     const sy = (i: number): number => s.y[i]! * k + cy;
     // Regions.
-    for (const reg of [...s.regions].sort((a, b) => b.r - a.r || a.depth - b.depth)) {
+    for (const reg of layer === "over" ? [] : [...s.regions].sort((a, b) => b.r - a.r || a.depth - b.depth)) {
       const rr = reg.r * k;
       if (rr < 1.5) continue;
       const colour = reg.slot < 10 ? paint.groups[reg.slot]! : paint.muted;
@@ -446,10 +494,11 @@ export class GraphRenderer {
       ctx.stroke();
     }
     // Links between folder regions: bowed, thicker for more links.
-    if (s.folderLinks.length > 0) {
+    if (s.folderLinks.length > 0 && layer !== "over") {
       const heaviest = Math.max(...s.folderLinks.map((l) => l.weight));
       ctx.strokeStyle = paint.muted;
-      ctx.globalAlpha = 0.3;
+      ctx.globalAlpha = folderAlpha(paint.tone);
+      const scale = edgeWidthScale(paint.tone);
       for (const l of s.folderLinks) {
         const ra = s.regions[l.a]!;
         const rb = s.regions[l.b]!;
@@ -457,7 +506,7 @@ export class GraphRenderer {
         const pb = { x: rb.x * k + cx, y: rb.y * k + cy };
         ctx.beginPath();
         tracePath(ctx, pa, pb, bowed(pa, pb, 0.12));
-        ctx.lineWidth = 1 + 3 * Math.sqrt(l.weight / heaviest);
+        ctx.lineWidth = scale * (1 + 3 * Math.sqrt(l.weight / heaviest));
         ctx.stroke();
       }
       ctx.globalAlpha = 1;
@@ -474,7 +523,9 @@ export class GraphRenderer {
       const by = sy(b);
       if ((ax < 0 && bx < 0) || (ax > this.width && bx > this.width) || (ay < 0 && by < 0) || (ay > this.height && by > this.height)) continue;
       if (quality === 2 && moving && s.r[a]! * k < 4 && s.r[b]! * k < 4) continue;
-      const key = `${s.edgeStyle[e]}|${strong.size > 0 && strong.has(a) && strong.has(b) ? 1 : 0}`;
+      const hot = strong.size > 0 && strong.has(a) && strong.has(b);
+      if (layer === "over" && !hot) continue;
+      const key = `${s.edgeStyle[e]}|${hot ? 1 : 0}`;
       const list = batches.get(key) ?? [];
       list.push(a, b);
       batches.set(key, list);
@@ -483,9 +534,9 @@ export class GraphRenderer {
     const curveOf = (style: string, pa: Point, pb: Point): Curve =>
       style === "tree" ? treeCurve(pa, pb, s.orientation ?? undefined, rootPoint) : style === "cross" || style === "back" ? crossCurve(pa, pb) : { kind: "line" };
     for (const [key, list] of batches) {
-      const [style, hot] = key.split("|") as [string, string];
-      const dashed = style === "cross" || style === "back" || style === "embed" || style === "task" || style === "project";
-      const width = Math.min(list.length / 2 > 400 ? 1 : Infinity, hot === "1" ? 1.5 : style === "tree" ? 1.25 : 1);
+      const [style, hot] = key.split("|") as [EdgeStyle, string];
+      const look = edgeLook(style, hot === "1", paint.tone);
+      const width = Math.min(list.length / 2 > 400 ? 1 : Infinity, look.width);
       const arrows = showsArrow(style, hot === "1", k);
       const heads: [Point, Point, Point][] = [];
       ctx.beginPath();
@@ -515,12 +566,14 @@ export class GraphRenderer {
           if (head) heads.push(head);
         }
       }
-      ctx.setLineDash(dashed && list.length / 2 <= 300 && !(moving && quality >= 1) ? (style === "cross" || style === "back" ? [4, 4] : [2, 3]) : []);
-      const colour = hot === "1" ? paint.ink : style === "tree" ? paint.muted : dashed ? paint.faint : paint.muted;
+      const dashes = look.dash !== null && list.length / 2 <= 300 && !(moving && quality >= 1);
+      ctx.setLineDash(dashes ? [...look.dash!] : []);
+      const colour = paint[look.colour];
       ctx.strokeStyle = colour;
-      ctx.globalAlpha = hot === "1" ? 0.9 : style === "tree" ? 0.6 : dashed ? 0.9 : 0.28;
+      // Many dashed edges drawn solid would cover the picture: the more there are, the fainter.
+      ctx.globalAlpha = look.dash !== null && !dashes && hot !== "1" ? solidDashAlpha(list.length / 2) : look.alpha;
       ctx.lineWidth = width;
-      if (emph !== null && hot !== "1") ctx.globalAlpha *= 0.5;
+      if (dimming && hot !== "1") ctx.globalAlpha *= 0.5;
       ctx.stroke();
       if (heads.length > 0) {
         ctx.setLineDash([]);
@@ -540,7 +593,7 @@ export class GraphRenderer {
     // Nodes.
     const tiny = moving && quality === 2 ? 3 : 1.6;
     for (let i = 0; i < s.count; i++) {
-      if (!s.visible[i]) continue;
+      if (!s.visible[i] || (layer === "over" && !strong.has(i))) continue;
       const px = sx(i);
       const py = sy(i);
       const r = Math.max(1.25, s.r[i]! * k);
@@ -589,6 +642,7 @@ export class GraphRenderer {
       }
     }
     ctx.globalAlpha = 1;
+    if (layer === "base") return;
     // Rings.
     const ring = (i: number | null, colour: string, width: number, gap: number): void => {
       if (i === null || !s.visible[i]) return;
@@ -604,19 +658,19 @@ export class GraphRenderer {
     ring(p.focused, paint.accent, 2.5, 1.5);
     // Labels.
     ctx.font = `12px ${paint.font}`;
-    const widths = new Map<number, number>();
+    const forced = [p.focused, p.hovered, p.root].filter((v): v is number => v !== null && s.visible[v] === 1);
+    const preferred = emph !== null ? [...p.neighbours(emph)] : [];
+    if (p.highlight) for (let i = 0; i < s.count; i++) if (p.highlight[i]) preferred.push(i);
+    const mode: LabelModeNow = emph !== null || p.highlight ? "hover" : p.labels;
+    // Only forced and preferred labels can be placed in hover mode: measure just those.
+    const measured = mode === "hover" ? [...new Set([...forced, ...preferred])] : null;
     const candidates = [];
-    for (let i = 0; i < s.count; i++) {
+    for (const i of measured ?? s.visible.keys()) {
       if (!s.visible[i]) continue;
       const text = labelText(s.label[i]!);
       const w = ctx.measureText(text).width;
-      widths.set(i, w);
       candidates.push({ node: i, sx: sx(i), sy: sy(i), sr: s.r[i]! * k, width: w, rank: s.rank[i]! });
     }
-    const forced = [p.focused, p.hovered, p.root].filter((v): v is number => v !== null && s.visible[v] === 1);
-    const preferred = emph !== null ? p.neighbours(emph) : [];
-    if (p.highlight) for (let i = 0; i < s.count; i++) if (p.highlight[i]) preferred.push(i);
-    const mode: LabelModeNow = emph !== null || p.highlight ? "hover" : p.labels;
     this.placed = placeLabels({ candidates, forced, preferred, treeNear: p.treeNear, mode, cap: labelCap(quality, p.phone), width: this.width, height: this.height });
     ctx.textAlign = "center";
     ctx.textBaseline = "top";

@@ -63,7 +63,7 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
     const ro = typeof ResizeObserver !== "undefined" ? new ResizeObserver(size) : null;
     ro?.observe(el);
     const repaint = new MutationObserver(() => r.setPaint(readPaint(canvas.current!)));
-    repaint.observe(document.documentElement, { attributes: true, attributeFilter: ["style", "class", "data-theme"] });
+    repaint.observe(document.documentElement, { attributes: true, attributeFilter: ["style", "class", "data-theme", "data-mode", "data-palette"] });
     let overlay: ReturnType<typeof setInterval> | null = null;
     if (debugOverlayOn()) {
       overlay = setInterval(() => {
