@@ -57,11 +57,13 @@ export default function CapturePage() {
   const box = useRef<HTMLTextAreaElement>(null);
   // The box takes the focus when the page opens, once: the frame can hide and
   // show the page again (a drawer opening), and the focus must not jump back
-  // behind the drawer then.
+  // behind the drawer then. Nor is it taken from a drawer or dialog opened
+  // while the page was still loading.
   const focusedOnce = useRef(false);
   useLayoutEffect(() => {
     if (focusedOnce.current) return;
     focusedOnce.current = true;
+    if (document.activeElement?.closest(".drawer, [role='dialog']")) return;
     box.current?.focus();
   }, []);
 
