@@ -104,10 +104,17 @@ describe("NoteRanking", () => {
     const random = () => ((state = (state * 1103515245 + 12345) % 2 ** 31) / 2 ** 31);
     const words = ["Plan", "plan b", "Apple plum", "pl", "Explain", "plot", "Ápril plan"];
     const many = Array.from({ length: 400 }, (_, i) => note(`n${i}`, { title: `${words[Math.floor(random() * words.length)]} ${Math.floor(random() * 50)}`, created_at: i }));
-    for (const limit of [1, 7, 50, 399]) {
-      const all = NoteRanking(many, "pl", () => undefined, 10_000);
-      expect(NoteRanking(many, "pl", () => undefined, limit).map((r) => r.note.id)).toEqual(all.slice(0, limit).map((r) => r.note.id));
+    // Some notes match only by their text, which gives them an excerpt.
+    const texts = new Map(many.filter(() => random() < 0.3).map((n) => [n.id, `${"x ".repeat(Math.floor(random() * 80))}an apple plum`]));
+    const bodyOf = (id: string) => texts.get(id);
+    const shown = (ranked: ReturnType<typeof NoteRanking>) => ranked.map((r) => [r.note.id, r.rank, r.detail]);
+    for (const query of ["pl", "plum", "x"]) {
+      const all = NoteRanking(many, query, bodyOf, 10_000);
+      for (const limit of [1, 7, 50, 399]) expect(shown(NoteRanking(many, query, bodyOf, limit))).toEqual(shown(all.slice(0, limit)));
     }
+    // A later snapshot with a renamed note ranks by the new title.
+    const renamed = many.map((n) => (n.id === "n3" ? { ...n, title: "Pl" } : n));
+    expect(NoteRanking(renamed, "pl", bodyOf, 7)[0]!.note.id).toBe("n3");
   });
 
   it("lists the newest notes for an empty query, and cuts to the limit", () => {

@@ -1,29 +1,11 @@
 // On a phone, while the note's editor has the focus, a bar of formatting
 // buttons sits above the on-screen keyboard. Buttons keep the editor's
 // focus (they act on a press without taking it); "Done" lets it go.
-import { useEffect, useRef, useState, type RefObject } from "react";
-import { IconButton } from "../../../../ui/Button";
+import { useRef, type RefObject } from "react";
+import { Button, IconButton } from "../../../../ui/Button";
 import type { IconName } from "../../../../ui/Icon";
+import { useKeyboardInset } from "../../../../ui/keyboardInset";
 import type { NoteEditorHandle } from "../../editor/NoteEditor";
-import { Button } from "../../../../ui/Button";
-
-/** The space the on-screen keyboard takes at the bottom of the window. */
-function useKeyboardInset(): number {
-  const [inset, setInset] = useState(0);
-  useEffect(() => {
-    const vv = window.visualViewport;
-    if (!vv) return;
-    const measure = () => setInset(Math.max(0, window.innerHeight - vv.height - vv.offsetTop));
-    measure();
-    vv.addEventListener("resize", measure);
-    vv.addEventListener("scroll", measure);
-    return () => {
-      vv.removeEventListener("resize", measure);
-      vv.removeEventListener("scroll", measure);
-    };
-  }, []);
-  return inset;
-}
 
 type Action = "heading" | "bullet" | "check" | "outdent" | "indent" | "bold" | "link" | "task" | "attach";
 

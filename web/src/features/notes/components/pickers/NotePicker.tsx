@@ -1,6 +1,6 @@
 // Finding a note to link: the best matches as you type, arrows to move,
 // Enter to pick, Escape to cancel; optionally one more entry that makes one.
-import { useState } from "react";
+import { useMemo, useState } from "react";
 import { useEngine } from "../../../../bindings/engineContext";
 import { Button } from "../../../../ui/Button";
 import { notesData } from "../../model/data";
@@ -21,12 +21,9 @@ export function NotePicker({ placeholder = "Find a note…", onPick, onCancel, e
   const [query, setQuery] = useState("");
   const [index, setIndex] = useState(0);
   const data = notesData(engine);
-  const hits = NoteRanking(
-    data.notes.filter((n) => !n.isTemplate),
-    query,
-    () => undefined,
-    PICKER_LIMIT,
-  );
+  // One list per snapshot, so the ranking reuses what it worked out for the last keystroke.
+  const pickable = useMemo(() => data.notes.filter((n) => !n.isTemplate), [data.notes]);
+  const hits = NoteRanking(pickable, query, () => undefined, PICKER_LIMIT);
   const count = hits.length + (extra ? 1 : 0);
   const at = Math.min(index, count - 1);
   const choose = (i: number) => {

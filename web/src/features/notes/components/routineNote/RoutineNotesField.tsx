@@ -4,9 +4,12 @@ import { useState } from "react";
 import { useEngine } from "../../../../bindings/engineContext";
 import { Button } from "../../../../ui/Button";
 import { Field, Select } from "../../../../ui/Input";
+import { toast } from "../../../../ui/toast";
+import { errorText } from "../../../../lib/errorText";
 import type { RoutineNotesFieldProps } from "../../../tasks";
 import { notesData } from "../../model/data";
-import { ROUTINE_NOTE_MODES, type RoutineNoteMode } from "../../model/templates/routineNotes";
+import { createRoutineNote, ROUTINE_NOTE_MODES, sharedNoteTitle, type RoutineNoteMode } from "../../model/templates/routineNotes";
+import { uniqueTitle } from "../../model/titles";
 import { NotePicker } from "../pickers/NotePicker";
 import { NotesFolderChooser } from "../pickers/NotesFolderChooser";
 import { TemplatePicker } from "../pickers/TemplatePicker";
@@ -64,6 +67,16 @@ export function RoutineNotesField({ draft, onChange }: RoutineNotesFieldProps) {
             onChange({ noteId: note.id });
           }}
           onCancel={() => setPicking(false)}
+          extra={{
+            label: `Create “${uniqueTitle(data.notes, sharedNoteTitle(draft))}”`,
+            run: () => {
+              setPicking(false);
+              createRoutineNote(engine, draft).then(
+                (noteId) => onChange({ noteId }),
+                (error: unknown) => toast({ title: "Couldn’t make the note", description: errorText(error), tone: "danger" }),
+              );
+            },
+          }}
         />
       )}
       {draft.noteMode === "each" && (

@@ -1,6 +1,6 @@
 // The list's two other views: search results (the query's words marked,
 // never as patterns) and the templates.
-import { useEffect, useState } from "react";
+import { useEffect, useMemo, useState } from "react";
 import { useBodies } from "../../../../bindings/bodiesContext";
 import { useEngine } from "../../../../bindings/engineContext";
 import { liveTask } from "../../../tasks";
@@ -36,7 +36,8 @@ export function SearchResults({
   const engine = useEngine();
   const bodies = useBodies();
   const data = notesData(engine);
-  const notes = templatesOnly ? data.notes.filter((n) => n.isTemplate) : data.notes;
+  // One list per snapshot, so the ranking reuses what it worked out for the last keystroke.
+  const notes = useMemo(() => (templatesOnly ? data.notes.filter((n) => n.isTemplate) : data.notes), [templatesOnly, data.notes]);
   const results = NoteRanking(notes, query, (id) => bodies.text(id), DEFAULT_LIMIT);
   const words = queryWords(query);
   // A new query starts at the first result.

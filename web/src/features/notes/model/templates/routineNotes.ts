@@ -214,12 +214,20 @@ async function openOccurrenceNote(ctx: RoutineNoteContext, routine: RoutineNoteS
   return templateMissing ? { kind: "note", noteId, anchor: null, templateMissing: true } : { kind: "note", noteId, anchor: null };
 }
 
-/** A note for every occurrence of a shared-note routine, titled after it; it becomes the routine's note. */
-export async function createSharedRoutineNote(engine: RecordEngine, routine: RoutineNoteSource): Promise<string> {
+/**
+ * A note titled after the routine, at the end of the folder its notes go to.
+ * The routine editor makes one for a routine that may not be saved yet.
+ */
+export async function createRoutineNote(engine: RecordEngine, routine: Pick<RoutineNoteSource, "title" | "projectId" | "notesFolderId">): Promise<string> {
   const data = notesData(engine);
   const place = routineNoteFolder(engine, routine.notesFolderId, routine.projectId);
   const node = place !== null ? data.tree.nodes.get(place) : undefined;
-  const id = await createNote(engine, uniqueTitle(data.notes, sharedNoteTitle(routine)), node ? place : null, node ? node.notes : data.tree.notes);
+  return createNote(engine, uniqueTitle(data.notes, sharedNoteTitle(routine)), node ? place : null, node ? node.notes : data.tree.notes);
+}
+
+/** A note for every occurrence of a shared-note routine, titled after it; it becomes the routine's note. */
+export async function createSharedRoutineNote(engine: RecordEngine, routine: RoutineNoteSource): Promise<string> {
+  const id = await createRoutineNote(engine, routine);
   await engine.set("routine", routine.id, { note_id: id });
   return id;
 }
