@@ -6,6 +6,7 @@ import { openTestEngine } from "../../tasks/testing/engine";
 import { gameData } from "./gameData";
 import { completionOccurrences } from "./occurrences";
 
+// Every block below has ended by NOW in each zone the tests run in.
 const NOW = Date.UTC(2026, 2, 10, 12);
 
 async function setup() {
@@ -21,7 +22,7 @@ describe("game data after a write", () => {
   it("keeps the untouched tasks' block sets and re-reads the one that changed", async () => {
     const engine = await setup();
     const before = gameData(engine);
-    await engine.set("block", "z", { task_id: "b", date: "2026-03-10", time: "09:00", duration: 60 });
+    await engine.set("block", "z", { task_id: "b", date: "2026-03-09", time: "13:00", duration: 60 });
     const after = gameData(engine);
     expect(after).not.toBe(before);
     expect(after.blocksByTask.get("a")).toBe(before.blocksByTask.get("a"));
@@ -36,7 +37,7 @@ describe("game data after a write", () => {
     const engine = await setup();
     const first = completionOccurrences(gameData(engine));
     expect(first.map((o) => o.key)).toEqual(["task:a"]);
-    await engine.set("block", "z", { task_id: "b", date: "2026-03-10", time: "09:00", duration: 60 });
+    await engine.set("block", "z", { task_id: "b", date: "2026-03-09", time: "13:00", duration: 60 });
     expect(completionOccurrences(gameData(engine))).toBe(first);
     await engine.set("task", "b", { done: true, done_at: NOW - 500 });
     expect(completionOccurrences(gameData(engine)).map((o) => o.key)).toEqual(["task:a", "task:b"]);
