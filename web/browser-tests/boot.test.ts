@@ -122,7 +122,7 @@ describe("boot in a browser", () => {
       await context.route(/\/api\//, (route) => route.abort("connectionrefused"));
       await page.reload();
       await bootState(page, "ready");
-      await page.getByText(/Reconnecting…|Offline/).waitFor();
+      await page.getByText(/Reconnecting…|Offline/).first().waitFor();
 
       // A browser that never synced has nothing to show.
       const fresh = await fixture.browser.newContext();

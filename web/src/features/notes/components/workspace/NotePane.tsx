@@ -68,6 +68,9 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, h
   useEffect(() => () => clearTimeout(leaving.current ?? undefined), []);
   const [hintFits] = useState(() => hint?.phone === true || hint?.single === true || (bodies.text(noteId) ?? "").trim() === "");
   const focusBodySoon = useRef(false);
+  // What was typed for the text while its editor was still loading: the title
+  // keeps the focus and collects it, so no keystroke goes to the page's shortcuts.
+  const typedAhead = useRef("");
   const frame = useRef(0);
   // Enter in the title before the editor was there: focus it once it is (the body and the editor's code both load).
   const focusBodyWhenReady = () => {
@@ -75,10 +78,12 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, h
     let tries = 0;
     const attempt = () => {
       if (!focusBodySoon.current) return;
-      if (editor.current) {
+      if (editor.current && (typedAhead.current === "" || editor.current.append(typedAhead.current))) {
         focusBodySoon.current = false;
+        typedAhead.current = "";
         editor.current.focus();
       } else if (++tries < 300) frame.current = requestAnimationFrame(attempt);
+      else focusBodySoon.current = false;
     };
     frame.current = requestAnimationFrame(attempt);
   };
@@ -148,13 +153,26 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, h
         onChange={(e) => setDraft(e.target.value)}
         onBlur={finish}
         onKeyDown={(e) => {
+          if (focusBodySoon.current) {
+            // Already on the way to the text: keep what is typed for it.
+            if (e.ctrlKey || e.metaKey || e.altKey) return;
+            if (e.key.length === 1 || e.key === "Enter") {
+              e.preventDefault();
+              typedAhead.current += e.key === "Enter" ? "\n" : e.key;
+            } else if (e.key === "Backspace") {
+              e.preventDefault();
+              typedAhead.current = typedAhead.current.slice(0, -1);
+            }
+            return;
+          }
           if (e.key === "Enter") {
             e.preventDefault();
             // The editor may still be loading: saving the title cannot wait for it.
             if (editor.current) editor.current.focus();
             else {
+              finish();
               focusBodySoon.current = true;
-              e.currentTarget.blur();
+              typedAhead.current = "";
               focusBodyWhenReady();
             }
           }
