@@ -4,6 +4,7 @@
 // shorter than it was at the same width before a field took the focus.
 import { useSyncExternalStore } from "react";
 import { createStore } from "../../lib/store";
+import { insetOf } from "../../ui/keyboardInset";
 
 export interface KeyboardState {
   readonly open: boolean;
@@ -49,7 +50,7 @@ export function readKeyboard(sample: ViewportSample, tallest: Map<number, number
   const shrunkViewport = viewport !== null && innerHeight - viewport.height * viewport.scale > KEYBOARD_THRESHOLD;
   const shrunkWindow = textFocused && (tallest.get(innerWidth) ?? innerHeight) - innerHeight > KEYBOARD_THRESHOLD;
   if (!shrunkViewport && !shrunkWindow) return CLOSED;
-  const inset = viewport ? Math.max(0, innerHeight - viewport.offsetTop - viewport.height) : 0;
+  const inset = insetOf(innerHeight, viewport);
   return { open: true, inset };
 }
 
