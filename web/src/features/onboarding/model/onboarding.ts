@@ -2,6 +2,7 @@
 // the page hints a user dismissed. Fields are read as they are (only true
 // counts for a flag), so it follows the account across devices.
 import type { RecordEngine } from "../../../core/data/engine";
+import { isPurgedRecord } from "../../../core/data/record";
 import { SETTING_TYPE } from "../../../core/data/settings";
 import { isDefaultTemplateRecord } from "../../notes";
 
@@ -100,7 +101,14 @@ export function hasCountedRecords(engine: RecordEngine): boolean {
  * tick "note" off.
  */
 function hasOwnRecords(engine: RecordEngine, type: string): boolean {
-  return engine.all(type).some((r) => !isDefaultTemplateRecord(type, r.id));
+  // Stops at the first one, without listing the type's records: the checklist
+  // asks this while the first screen of a start is drawn.
+  const records = engine.entities.get(type);
+  if (!records) return false;
+  for (const record of records.values()) {
+    if (!isPurgedRecord(record) && !isDefaultTemplateRecord(type, record.id)) return true;
+  }
+  return false;
 }
 
 export interface SyncOutcome {
