@@ -17,6 +17,7 @@ import { META, type CellStore } from "./store";
 import { ValueTooDeepError, nestedDeeperThan } from "./values";
 import { WriteHooks, type WriteHook } from "./writeHooks";
 import { errorText } from "../../lib/errorText";
+import { markStep, timed } from "../../lib/timing";
 
 /** Called after every change; `local` is true right after a local write. */
 export type EngineListener = (local: boolean) => void;
@@ -164,15 +165,18 @@ export class RecordEngine {
   ): Promise<RecordEngine> {
     const engine = new RecordEngine(store, transport, device, physical);
     const stored = await store.allCells();
-    const cells: Cell[] = [];
-    let damaged = 0;
-    for (const raw of stored) {
-      const cell = readCell(raw);
-      if (cell) cells.push(cell);
-      else damaged++;
-    }
-    if (damaged) console.warn(`Hollyvane: skipped ${damaged} unreadable cell(s) in the local store`);
-    engine.applyCells(cells);
+    markStep("engine:read");
+    timed("engine:apply cells", () => {
+      const cells: Cell[] = [];
+      let damaged = 0;
+      for (const raw of stored) {
+        const cell = readCell(raw);
+        if (cell) cells.push(cell);
+        else damaged++;
+      }
+      if (damaged) console.warn(`Hollyvane: skipped ${damaged} unreadable cell(s) in the local store`);
+      engine.applyCells(cells);
+    });
 
     const [cursor, epoch, account, restorePending, clock, offset] = await Promise.all([
       store.getMeta(META.cursor),
@@ -189,7 +193,7 @@ export class RecordEngine {
     engine.clock.load(typeof clock === "string" ? clock : undefined, offset);
     engine.storedOffset = typeof offset === "number" && Number.isFinite(offset) ? offset : null;
 
-    const scrubbed = engine.scrubAll();
+    const scrubbed = timed("engine:scrub", () => engine.scrubAll());
     if (scrubbed.length) {
       // A failed save is kept in saveError and retried; the replica still opens.
       await engine.saveCells(scrubbed).catch(() => undefined);
