@@ -10,6 +10,8 @@ import { UpdateScreen } from "./UpdateScreen";
 import { boot, type BootDeps } from "./boot";
 import { pageBootDeps } from "./pageDeps";
 import { startReady } from "./ready";
+import { preloadRoute } from "../frame/preloadRoute";
+import { appliedGeneral } from "../theme/apply";
 import type { AppState } from "./states";
 import { errorText } from "../../lib/errorText";
 import { startUpdater } from "../../features/updates";
@@ -25,6 +27,13 @@ function loadReadyApp(): Promise<typeof import("../ReadyApp")> {
 }
 const ReadyApp = lazy(() => loadReadyApp().then((m) => ({ default: m.ReadyApp })));
 
+/** The page's path inside the router's base, the one the ready view opens first. */
+function startPath(): string {
+  if (typeof window === "undefined") return "/";
+  const base = import.meta.env.BASE_URL.replace(/\/$/, "");
+  const path = window.location.pathname;
+  return path.startsWith(base) ? path.slice(base.length) || "/" : path;
+}
 
 let updaterStarted = false;
 
@@ -66,6 +75,7 @@ export function App({ deps = pageBootDeps }: AppProps) {
   useEffect(() => {
     let current = true;
     void loadReadyApp().catch(() => undefined);
+    preloadRoute(startPath(), appliedGeneral().startPage);
     boot(bootDeps).then(
       (next) => {
         if (current) setState(next);
