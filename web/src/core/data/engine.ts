@@ -164,6 +164,18 @@ export class RecordEngine {
     physical: TimeSource = systemTime,
   ): Promise<RecordEngine> {
     const engine = new RecordEngine(store, transport, device, physical);
+    // The position and identity are asked for beside the cells rather than
+    // after them: on the desktop each is a round trip that would wait for
+    // the decoding. A failed read of the cells is still the error shown.
+    const meta = Promise.all([
+      store.getMeta(META.cursor),
+      store.getMeta(META.epoch),
+      store.getMeta(META.accountId),
+      store.getMeta(META.restorePending),
+      store.getMeta(META.clock),
+      store.getMeta(META.offset),
+    ]);
+    meta.catch(() => undefined);
     const stored = await store.allCells();
     markStep("engine:read");
     timed("engine:apply cells", () => {
@@ -178,14 +190,7 @@ export class RecordEngine {
       engine.applyCells(cells);
     });
 
-    const [cursor, epoch, account, restorePending, clock, offset] = await Promise.all([
-      store.getMeta(META.cursor),
-      store.getMeta(META.epoch),
-      store.getMeta(META.accountId),
-      store.getMeta(META.restorePending),
-      store.getMeta(META.clock),
-      store.getMeta(META.offset),
-    ]);
+    const [cursor, epoch, account, restorePending, clock, offset] = await meta;
     engine.cursor = typeof cursor === "number" && Number.isFinite(cursor) && cursor >= 0 ? cursor : 0;
     engine.epoch = typeof epoch === "string" ? epoch : null;
     engine.account = typeof account === "string" ? account : null;
