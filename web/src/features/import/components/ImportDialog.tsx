@@ -7,6 +7,7 @@ import { useOnline } from "../../../bindings/env";
 import { useEngine } from "../../../bindings/engineContext";
 import { errorText } from "../../../lib/errorText";
 import { revealNoteFolder } from "../../notes";
+import { ProgressBar } from "../../../ui/charts";
 import { Button, Dialog, DialogBody, DialogFooter, DialogHeader, Icon, toast } from "../../../ui";
 import { ImportError } from "../model/archive/importError";
 import { openImportFiles, type PickedFile } from "../model/archive/openFiles";
@@ -185,8 +186,8 @@ export default function ImportDialog({ source: initial }: ImportDialogProps) {
       <DoneButtons outcome={outcome} navigateTo={(to) => { closeImportDialog(); navigate(to); }} onUndo={() => void undo()} onDone={close} />
     ) : null;
   return (
-    <Dialog onClose={close} label={title} size="lg" sheet="full" className="import-dialog">
-      <DialogHeader title={title} {...(step === "running" ? { onClose: () => undefined } : {})} />
+    <Dialog onClose={close} label={title} size="lg" sheet="full" className={step === "running" ? "import-dialog import-dialog--running" : "import-dialog"}>
+      <DialogHeader title={title} />
       <DialogBody>
         {step === "source" && (
           <SourceStep
@@ -219,7 +220,7 @@ export default function ImportDialog({ source: initial }: ImportDialogProps) {
           <Done sourceName={info.name} bundle={effectiveBundle(read.bundle, target!)} outcome={outcome} online={online} />
         )}
       </DialogBody>
-      {footer !== null && <DialogFooter>{footer}</DialogFooter>}
+      {footer !== null && <DialogFooter className={step === "done" ? "import-done-footer" : undefined}>{footer}</DialogFooter>}
     </Dialog>
   );
 }
@@ -235,7 +236,9 @@ function Running({ progress }: { progress: ImportProgress }) {
   return (
     <div className="import-running">
       <p className="import-running__title">Importing… {percent}%</p>
-      <progress className="import-running__bar" aria-label="Import progress" max={100} value={percent} />
+      <div className="import-running__bar">
+        <ProgressBar label="Import progress" value={percent} max={100} />
+      </div>
       <p className="import-muted">{progress.phase}. Keep this open until it’s done.</p>
     </div>
   );
@@ -329,7 +332,12 @@ function DoneButtons({
         Done
       </Button>
       {buttons.map((b, i) => (
-        <Button key={b.label} variant={i === 0 ? "primary" : "secondary"} onClick={b.run}>
+        <Button
+          key={b.label}
+          variant={i === 0 ? "primary" : "secondary"}
+          className={buttons.length === 1 ? "import-open import-open--alone" : "import-open"}
+          onClick={b.run}
+        >
           {b.label}
         </Button>
       ))}
