@@ -126,6 +126,9 @@ describe("import dialog", () => {
       const { page, errors } = await openAt(ctx, fixture.server.origin, "/settings?section=import");
       await page.locator("#settings-import-from").getByRole("button", { name: "Todoist" }).click();
       const drop = dialog(page).locator(".import-drop");
+      // Opened on its source, the file step has no buttons below it, so no footer bar.
+      await drop.waitFor();
+      expect(await dialog(page).locator(".ui-dialog__footer").count()).toBe(0);
       const data = await page.evaluateHandle((text) => {
         const d = new DataTransfer();
         d.items.add(new File([text], "Garden.csv", { type: "text/csv" }));
