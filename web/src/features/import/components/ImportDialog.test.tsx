@@ -56,6 +56,6 @@ describe("the import dialog's file step", () => {
     const items = [{ kind: "file", webkitGetAsEntry: () => vault }];
     fireEvent.drop(document.querySelector(".import-drop")!, { dataTransfer: { items, files: [] } });
     await screen.findByText((_, el) => el?.tagName === "P" && el.textContent === "Read Vault/: 1 task and 2 notes.");
-    expect(screen.getByText("1 files — couldn’t be read from the folder")).toBeTruthy();
+    expect(screen.getByText("1 file — couldn’t be read from the folder")).toBeTruthy();
   });
 });
