@@ -28,11 +28,12 @@ let arrivalShown = false;
 
 export function startReady(ready: ReadyState, shell: Invoke | null, hooks: ReadyHooks): () => void {
   const { engine, bodies, attachments } = ready;
-  // Syncing, the settings cache, the routines' migration, the trash and the
-  // feedback outbox wait for the first paint of the page: the first screen
-  // needs none of them, and the appearance was applied by boot already.
+  // The settings cache, the routines' migration, the trash and the feedback
+  // outbox wait for the first paint of the page: the first screen needs none
+  // of them, and the appearance was applied by boot already. The live sync
+  // starts at once: its first pull answers while the page is drawn.
   const stops: (() => void)[] = [
-    firstPaint.afterPaint(() => liveSync(engine, apiConfig, bodies, attachments)),
+    liveSync(engine, apiConfig, bodies, attachments),
     firstPaint.afterPaint(() => watchGeneral(engine)),
     firstPaint.afterPaint(() => watchRoutineMigration(engine)),
     firstPaint.afterPaint(() => startTrash(engine)),
