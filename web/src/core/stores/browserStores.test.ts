@@ -58,6 +58,35 @@ describe("BrowserStore", () => {
     expect((await store.allCells()).find((c) => c.f === "title")?.dirty).toBe(0);
   });
 
+  it("settles each cell against its own record's stored stamps, records read whole or cell by cell", async () => {
+    const store = track(new BrowserStore(fresh("hollyvane")));
+    const at = (t: string, id: string, f: string, v: unknown, wall: number): Cell => ({ t, id, f, v, h: h(wall), dirty: 1 });
+    await store.putCells([at("task", "a", "title", "kept", 20), at("task", "ab", "title", "ab", 1), at("note", "a", "title", "note", 1)]);
+    await store.putCells([
+      at("task", "a", "title", "older", 10),
+      at("task", "a", "done", true, 10),
+      at("task", "ab", "title", "ab2", 10),
+      at("task", "ab", "order", "m", 10),
+      at("note", "a", "title", "note2", 10),
+    ]);
+    expect((await store.allCells()).map((c) => [c.t, c.id, c.f, c.v])).toEqual([
+      ["note", "a", "title", "note2"],
+      ["task", "a", "done", true],
+      ["task", "a", "title", "kept"],
+      ["task", "ab", "order", "m"],
+      ["task", "ab", "title", "ab2"],
+    ]);
+    await store.markClean([
+      { t: "task", id: "a", f: "title", h: h(10) },
+      { t: "task", id: "a", f: "done", h: h(10) },
+      { t: "task", id: "ab", f: "title", h: h(10) },
+    ]);
+    expect((await store.allCells()).filter((c) => c.dirty === 0).map((c) => [c.id, c.f])).toEqual([
+      ["a", "done"],
+      ["ab", "title"],
+    ]);
+  });
+
   it("marks clean only the cells that still carry the pushed stamp", async () => {
     const store = track(new BrowserStore(fresh("hollyvane")));
     await store.putCells([cell("a", 1, h(1), 1), cell("b", 1, h(2), 1)]);
