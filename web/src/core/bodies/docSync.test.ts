@@ -33,6 +33,26 @@ function type(doc: Y.Doc, text: string): void {
 /** Lets every pending promise chain run without moving the clock. */
 const settle = () => vi.advanceTimersByTimeAsync(0);
 
+describe("notes made on this page", () => {
+  it("fetch and read nothing before their first text, which is saved and sent as usual", async () => {
+    const bodies = await open();
+    bodies.made("new");
+    await bodies.prefetch(["new"]);
+    expect(bodies.text("new")).toBe("");
+    await bodies.append("new", "first words");
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(store.calls.filter((c) => c.startsWith("getState"))).toEqual([]);
+    expect(service.requests.length).toBe(1);
+    expect(service.text("new")).toBe("first words");
+    expect(store.storedText("new")).toBe("first words");
+    // Known notes are left as they are.
+    await bodies.append("known", "x");
+    bodies.made("known");
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(bodies.text("known")).toBe("x");
+  });
+});
+
 describe("editing", () => {
   it("saves every keystroke, collapses saves while one runs, and syncs once 500 ms after the first keystroke", async () => {
     // A store whose writes take 100 ms, so saves overlap the typing.

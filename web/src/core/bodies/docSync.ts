@@ -60,6 +60,8 @@ interface Entry {
   dirty: boolean;
   /** A local copy exists. */
   stored: boolean;
+  /** Made on this page and not loaded yet: empty, with nothing stored to read. */
+  fresh: boolean;
   /** The highest revision announced and not yet fetched. */
   wantRev: number;
   /** Local edits so far. */
@@ -92,6 +94,7 @@ function newEntry(id: string): Entry {
     serverSv: null,
     dirty: false,
     stored: false,
+    fresh: false,
     wantRev: 0,
     edits: 0,
     changes: 0,
@@ -213,6 +216,20 @@ export class DocSync {
     await this.save(entry);
   }
 
+  /**
+   * A note this page has just made under a new id: its body is empty
+   * everywhere, so nothing is fetched or read from the store before it is
+   * first written. Many notes made at once (an import) each save one
+   * exchange and one read this way.
+   */
+  made(id: string): void {
+    if (this.entries.has(id)) return;
+    const entry = this.entry(id);
+    entry.text = "";
+    entry.stored = true;
+    entry.fresh = true;
+  }
+
   /** Removes a note's body from this device. */
   async forget(id: string): Promise<void> {
     // Every stored body has an entry from the start, so without one there is nothing to delete.
@@ -325,7 +342,8 @@ export class DocSync {
     if (entry.doc) return Promise.resolve(entry.doc);
     if (!entry.loading) {
       const loading = (async () => {
-        const state = await this.store.getState(entry.id);
+        const state = entry.fresh ? undefined : await this.store.getState(entry.id);
+        entry.fresh = false;
         const doc = new Y.Doc();
         if (state && state.length > 0) Y.applyUpdate(doc, state, REMOTE_ORIGIN);
         doc.on("update", (_update: Uint8Array, origin: unknown) => this.onUpdate(entry, doc, origin));

@@ -54,8 +54,8 @@ export interface RunOptions {
   fileName: string;
   /** Stores a file as an attachment; resolves with its hash, or null when it was refused. */
   attach: (file: { name: string; bytes: Uint8Array; mime: string }) => Promise<string | null>;
-  /** The note bodies: text is appended to a note's document. */
-  bodies: { append(noteId: string, text: string): Promise<void> };
+  /** The note bodies: text is appended to a note's document; `made` learns of each new note first. */
+  bodies: { append(noteId: string, text: string): Promise<void>; made?(noteId: string): void };
   onProgress?: (progress: ImportProgress) => void;
   /** One task turn; tests may pass their own. */
   pause?: () => Promise<void>;
@@ -273,6 +273,8 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
       if (title !== wanted) renamed++;
       const aliases = n.aliases.filter((a) => a.toLowerCase() !== title.toLowerCase());
       const folder = n.folderKey !== null ? (folderIds.get(n.folderKey) ?? rootId) : rootId;
+      // Before the record lands: a new note's empty body needs no fetching.
+      options.bodies.made?.(id);
       await w.make("note", id, { title, folder_id: folder, aliases, order: noteOrder.next() }, n.key);
       noteIds.set(n.key, id);
       noteTitles.set(n.key, title);
