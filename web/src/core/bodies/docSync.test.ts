@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import * as Y from "yjs";
 import { RecordEngine, offlineTransport } from "../data/engine";
 import { DEVICE, MemoryStore } from "../data/testSupport";
+import type { DocMeta } from "../data/store";
 import { BODY_TEXT, DocSync, type DocTransport } from "./docSync";
 import { FakeBodyService, MemoryDocStore } from "./testing";
 import { watchNoteRecords } from "./watch";
@@ -50,6 +51,37 @@ describe("notes made on this page", () => {
     bodies.made("known");
     await vi.advanceTimersByTimeAsync(1000);
     expect(bodies.text("known")).toBe("x");
+  });
+});
+
+describe("saving many notes", () => {
+  it("writes the saves asked for during a write together, each getting its own answer", async () => {
+    class BatchStore extends MemoryDocStore {
+      readonly batches: string[][] = [];
+      async putMany(docs: readonly { meta: DocMeta; state: Uint8Array }[]): Promise<void[]> {
+        this.batches.push(docs.map((d) => d.meta.id));
+        await new Promise((ok) => setTimeout(ok, 10));
+        const out: void[] = [];
+        for (const d of docs) out.push(await this.put(d.meta, d.state));
+        return out;
+      }
+    }
+    const batching = new BatchStore();
+    const bodies = await open(service.transport, batching);
+    const ids = Array.from({ length: 30 }, (_, i) => `n${i}`);
+    for (const id of ids) bodies.made(id);
+    const appends = Promise.all(ids.map((id) => bodies.append(id, `text of ${id}`)));
+    await vi.advanceTimersByTimeAsync(100);
+    await appends;
+    expect(batching.batches.map((b) => b.length)).toEqual([1, 29]);
+    for (const id of ids) expect(batching.storedText(id)).toBe(`text of ${id}`);
+
+    batching.fail = new Error("disk full");
+    const failed = bodies.append("n0", "!");
+    const caught = expect(failed).rejects.toThrow("disk full");
+    await vi.advanceTimersByTimeAsync(100);
+    await caught;
+    expect(bodies.saveError).toBe("disk full");
   });
 });
 

@@ -82,6 +82,16 @@ interface Entry {
   timer: ReturnType<typeof setTimeout> | null;
 }
 
+interface QueuedPut {
+  meta: DocMeta;
+  state: Uint8Array;
+  resolve: (foreign: Uint8Array | void) => void;
+  reject: (error: unknown) => void;
+}
+
+/** Most documents written together. */
+export const PUTS_TOGETHER = 100;
+
 const NO_BYTES = new Uint8Array(0);
 const ignore = (): void => undefined;
 
@@ -126,6 +136,9 @@ export class DocSync {
   private readonly debounceMs: number;
   private readonly stops: (() => void)[] = [];
   private closed = false;
+  /** Saves waiting for the one being written; they go together next. */
+  private queuedPuts: QueuedPut[] = [];
+  private putting = false;
 
   constructor(
     readonly store: DocStore,
@@ -413,7 +426,7 @@ export class DocSync {
           serverSv: entry.serverSv,
           dirty: entry.dirty,
         };
-        const foreign = await this.store.put(meta, Y.encodeStateAsUpdate(doc));
+        const foreign = await this.putDoc(meta, Y.encodeStateAsUpdate(doc));
         // Another tab's state, merged into the store: take it in as a local
         // change, so it is saved with ours and reaches the service.
         if (foreign && entry.doc === doc) Y.applyUpdate(doc, foreign, MERGED_ORIGIN);
@@ -432,6 +445,37 @@ export class DocSync {
     } finally {
       entry.saving = null;
       this.maybeEvict(entry);
+    }
+  }
+
+  /**
+   * Writes a document to the store. With a store that writes several at
+   * once, saves asked for while one write runs wait and go together next:
+   * one note saves at once, many notes written together (an import) share
+   * their writes.
+   */
+  private putDoc(meta: DocMeta, state: Uint8Array): Promise<Uint8Array | void> {
+    if (!this.store.putMany) return this.store.put(meta, state);
+    return new Promise((resolve, reject) => {
+      this.queuedPuts.push({ meta, state, resolve, reject });
+      if (!this.putting) void this.writeQueued();
+    });
+  }
+
+  private async writeQueued(): Promise<void> {
+    this.putting = true;
+    try {
+      while (this.queuedPuts.length > 0) {
+        const batch = this.queuedPuts.splice(0, PUTS_TOGETHER);
+        try {
+          const foreign = await this.store.putMany!(batch.map(({ meta, state }) => ({ meta, state })));
+          batch.forEach((put, i) => put.resolve(foreign[i]));
+        } catch (error) {
+          for (const put of batch) put.reject(error);
+        }
+      }
+    } finally {
+      this.putting = false;
     }
   }
 

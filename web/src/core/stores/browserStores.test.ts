@@ -174,6 +174,21 @@ describe("BrowserDocStore", () => {
     // B's next save is its own again: nothing to merge or hand back.
     const again = await tabB.put(meta(false), await tabB.getState("n1").then((s) => s!));
     expect(again).toBeUndefined();
+
+    // Several at once: each settled on its own, the other tab's state merged only where there is one.
+    const other = { id: "n2", text: "", rev: 0, serverSv: null, dirty: false };
+    const [mine, fresh2] = await tabA.putMany([
+      { meta: meta(false), state: edit("A again") },
+      { meta: other, state: edit("new note") },
+    ]);
+    expect(mine).toBeDefined();
+    expect(fresh2).toBeUndefined();
+    expect(text(await tabB.getState("n1"))).toContain("from B");
+    expect(text(await tabB.getState("n2"))).toBe("new note");
+    expect((await tabB.list()).map((m) => [m.id, m.dirty])).toEqual([
+      ["n1", false],
+      ["n2", false],
+    ]);
   });
 });
 
