@@ -21,6 +21,14 @@ interface MetaRow {
  */
 const WHOLE_RECORD_CELLS = 2;
 
+/**
+ * Requests made in one go inside a transaction. The page issues a burst in
+ * one task, so thousands at once block it for most of a second; the next
+ * burst goes out once the last one is answered, in the same transaction.
+ */
+const ROWS_PER_BURST = 500;
+const RECORDS_PER_BURST = 100;
+
 /** The epoch under which the stored cursor was written (browser databases only). */
 const CURSOR_EPOCH = "cursor_epoch";
 
@@ -61,7 +69,7 @@ export class BrowserStore implements CellStore {
         if (earlier && earlier.h > c.h) return;
         keep.set(key, { t: c.t, id: c.id, f: c.f, v: c.v === undefined ? null : c.v, h: c.h, dirty: c.dirty ? 1 : 0 });
       });
-      if (keep.size) await this.cells.bulkPut([...keep.values()]);
+      await this.putRows([...keep.values()]);
     });
   }
 
@@ -76,7 +84,7 @@ export class BrowserStore implements CellStore {
         const cell = stored.get(key);
         if (cell && cell.dirty && cell.h === p.h) clean.set(key, { ...cell, dirty: 0 });
       }
-      if (clean.size) await this.cells.bulkPut([...clean.values()]);
+      await this.putRows([...clean.values()]);
     });
   }
 
@@ -90,19 +98,28 @@ export class BrowserStore implements CellStore {
       else records.set(key, { t, id, fields: new Set([f]) });
     }
     const single: CellId[] = [];
-    const whole: Promise<CellRow[]>[] = [];
+    const whole: { t: string; id: string }[] = [];
     for (const { t, id, fields } of records.values()) {
-      if (fields.size >= WHOLE_RECORD_CELLS) {
-        whole.push(this.cells.where("[t+id+f]").between([t, id, Dexie.minKey], [t, id, Dexie.maxKey], true, true).toArray());
-      } else {
-        for (const f of fields) single.push([t, id, f]);
-      }
+      if (fields.size >= WHOLE_RECORD_CELLS) whole.push({ t, id });
+      else for (const f of fields) single.push([t, id, f]);
     }
-    const [singles, ...wholes] = await Promise.all([this.cells.bulkGet(single), ...whole]);
     const out = new Map<string, CellRow>();
-    for (const row of singles!) if (row) out.set(cellKey(row.t, row.id, row.f), row);
-    for (const rows of wholes) for (const row of rows) out.set(cellKey(row.t, row.id, row.f), row);
+    const found = (row: CellRow | undefined): void => {
+      if (row) out.set(cellKey(row.t, row.id, row.f), row);
+    };
+    for (let i = 0; i < single.length; i += ROWS_PER_BURST) (await this.cells.bulkGet(single.slice(i, i + ROWS_PER_BURST))).forEach(found);
+    for (let i = 0; i < whole.length; i += RECORDS_PER_BURST) {
+      const reads = whole
+        .slice(i, i + RECORDS_PER_BURST)
+        .map(({ t, id }) => this.cells.where("[t+id+f]").between([t, id, Dexie.minKey], [t, id, Dexie.maxKey], true, true).toArray());
+      for (const rows of await Promise.all(reads)) rows.forEach(found);
+    }
     return out;
+  }
+
+  /** Upserts rows, a burst at a time; inside a transaction on the cells. */
+  private async putRows(rows: readonly CellRow[]): Promise<void> {
+    for (let i = 0; i < rows.length; i += ROWS_PER_BURST) await this.cells.bulkPut(rows.slice(i, i + ROWS_PER_BURST));
   }
 
   async markAllDirty(): Promise<void> {

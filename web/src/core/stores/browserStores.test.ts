@@ -87,6 +87,19 @@ describe("BrowserStore", () => {
     ]);
   });
 
+  it("settles saves larger than one burst of requests the same way", async () => {
+    const store = track(new BrowserStore(fresh("hollyvane")));
+    const ids = Array.from({ length: 1200 }, (_, i) => `r${String(i).padStart(4, "0")}`);
+    const at = (id: string, f: string, v: unknown, wall: number): Cell => ({ t: "task", id, f, v, h: h(wall), dirty: 1 });
+    await store.putCells(ids.map((id) => at(id, "title", "kept", 5)));
+    await store.putCells(ids.flatMap((id) => [at(id, "title", "older", 3), at(id, "done", true, 6)]));
+    const all = await store.allCells();
+    expect(all).toHaveLength(2400);
+    expect(all.filter((c) => c.f === "title").every((c) => c.v === "kept")).toBe(true);
+    await store.markClean(ids.map((id) => ({ t: "task", id, f: "done", h: h(6) })));
+    expect(await store.db.table("cells").where("dirty").equals(1).count()).toBe(1200);
+  });
+
   it("marks clean only the cells that still carry the pushed stamp", async () => {
     const store = track(new BrowserStore(fresh("hollyvane")));
     await store.putCells([cell("a", 1, h(1), 1), cell("b", 1, h(2), 1)]);
