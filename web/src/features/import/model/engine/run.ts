@@ -36,7 +36,7 @@ import { ImportWriter, nextTurn, setDeleted, type MadeRecord } from "./writer";
 export const TITLE_MAX = 2000;
 export const FILE_NAME_MAX = 200;
 const PROGRESS_EVERY = 50;
-const BODIES_PER_PAUSE = 25;
+const BODIES_PER_PAUSE = 100;
 const FILES_AT_ONCE = 4;
 const DEFAULT_ROUTINE_MINUTES = 30;
 const MAX_PARENT_STEPS = 64;
@@ -407,7 +407,7 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
         task: (key) => (taskIds.has(key) ? `{{task:${taskIds.get(key)}}}` : "(task not imported)"),
         file: (name, path) => (hashes.has(path) ? attachmentRef(name, hashes.get(path)!) : `(${name}: not imported)`),
       });
-      // Bodies save in groups of 25 at once, then the page gets a turn.
+      // Bodies save in groups of 100, which the local store writes together; then the page gets a turn.
       appends.push(options.bodies.append(made[i]!.id, text));
       step();
       if ((i + 1) % BODIES_PER_PAUSE === 0 || i === made.length - 1) {
