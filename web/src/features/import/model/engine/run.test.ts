@@ -9,7 +9,7 @@ import { emptyBundle, fileOf, MemoryTargets, note, runWith, task } from "../../t
 import { pastImports } from "./existing";
 import { defaultImportTarget, importPlan } from "./plan";
 import { removeImport } from "./removal";
-import { ImportRunError } from "./run";
+import { BODIES_PER_PAUSE, ImportRunError } from "./run";
 
 const today = localDateOf(Date.now());
 const context = { today, tz: "UTC" };
@@ -293,7 +293,7 @@ describe("runImport", () => {
     const sizes = setMany.mock.calls.map((c) => c[0].length);
     expect(Math.max(...sizes)).toBeLessThanOrEqual(400);
     expect(sizes.reduce((a, n) => a + n, 0)).toBe(result.created.length);
-    expect(pauses).toBeGreaterThanOrEqual(Math.floor(result.created.length / 400) + Math.floor(600 / 25));
+    expect(pauses).toBeGreaterThanOrEqual(Math.floor(result.created.length / 400) + Math.floor(600 / BODIES_PER_PAUSE));
     const titles = live(engine, "task")
       .sort((x, y) => (String(x.fields.order) < String(y.fields.order) ? -1 : 1))
       .map((t) => t.fields.title);

@@ -36,7 +36,7 @@ import { ImportWriter, nextTurn, setDeleted, type MadeRecord } from "./writer";
 export const TITLE_MAX = 2000;
 export const FILE_NAME_MAX = 200;
 const PROGRESS_EVERY = 50;
-const BODIES_PER_PAUSE = 100;
+export const BODIES_PER_PAUSE = 100;
 const FILES_AT_ONCE = 4;
 const DEFAULT_ROUTINE_MINUTES = 30;
 const MAX_PARENT_STEPS = 64;
