@@ -26,8 +26,8 @@ const WHOLE_RECORD_CELLS = 2;
  * one task, so thousands at once block it for most of a second; the next
  * burst goes out once the last one is answered, in the same transaction.
  */
-const ROWS_PER_BURST = 500;
-const RECORDS_PER_BURST = 100;
+const ROWS_PER_BURST = 250;
+const RECORDS_PER_BURST = 40;
 
 /** The epoch under which the stored cursor was written (browser databases only). */
 const CURSOR_EPOCH = "cursor_epoch";
