@@ -126,6 +126,8 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
 
   try {
     report();
+    // The plan took a while on a large import; the fingerprint takes more: a turn for the page between.
+    await pause();
     await w.make(IMPORT_TYPE, batch, {
       source,
       file: options.fileName.slice(0, FILE_NAME_MAX),
