@@ -112,20 +112,28 @@ describe("the graph page", () => {
     }
   });
 
-  it("finishes the layout on the page when workers are missing", async () => {
+  it("finishes the layout on the page when workers are missing, at the worker's positions", async () => {
     const context = await newContext();
     try {
       const { page } = await open(context, "/notes");
       await newNote(page, "One", "[[Two]]");
       await newNote(page, "Two", "[[One]]");
+      await newNote(page, "Three", "[[One]] [[Two]]");
       await page.waitForTimeout(600);
+      await page.goto(`${fixture.server.origin}/graph?view=network`);
+      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      expect(await page.locator("[data-graph-state]").getAttribute("data-layout-runs")).toBe("worker");
+      const inWorker = await positions(page);
       await context.addInitScript(() => {
         delete (window as unknown as { Worker?: unknown }).Worker;
       });
       const second = await context.newPage();
       await second.goto(`${fixture.server.origin}/graph?view=network`);
-      await expect.poll(() => second.locator("[data-graph-state]").getAttribute("data-graph-state"), { timeout: 20_000 }).toBe("ready");
+      await expect.poll(() => state(second), { timeout: 20_000 }).toBe("ready");
       expect(await second.evaluate(() => typeof (window as unknown as { Worker?: unknown }).Worker)).toBe("undefined");
+      expect(await second.locator("[data-graph-state]").getAttribute("data-layout-runs")).toBe("page");
+      // One job gives the same 32-bit positions wherever it runs.
+      expect(await positions(second)).toEqual(inWorker);
     } finally {
       await context.close();
     }

@@ -1,11 +1,14 @@
 // The import wizard in Chromium against the stand-in: a small Todoist CSV
 // from Settings → Import through to "Imported from Todoist.", undo, the
 // same file again offering to skip what came before, removal from the past
-// imports, and a file named .zip that isn't one.
+// imports, a file named .zip that isn't one, a dropped file, and each
+// other source's sample export through to "Imported from …", the last one
+// opening its notes with the import's folder shown in the notes list.
 import { existsSync, mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
 import type { Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
+import { wizardSamples } from "../src/features/import/testing/wizardSamples";
 import { startService } from "../src/test/standIn";
 import { WEB_DIST } from "./chromium";
 import { useBrowserWith } from "./fixture";
@@ -111,6 +114,60 @@ describe("import dialog", () => {
       await page.getByTestId("import-file").setInputFiles(file("export.zip", "PK\u0003\u0004 but cut short"));
       await dialog(page).getByText("Couldn’t import this. This isn’t a ZIP file Hollyvane can read (it may be incomplete).").waitFor();
       await page.screenshot({ path: resolve(SHOTS, "not-zip.png") });
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  it("reads a file dropped on the file step", async () => {
+    const ctx = await fixedContext(fixture.browser, fixture.server, await newAccount());
+    try {
+      const { page, errors } = await openAt(ctx, fixture.server.origin, "/settings?section=import");
+      await page.locator("#settings-import-from").getByRole("button", { name: "Todoist" }).click();
+      const drop = dialog(page).locator(".import-drop");
+      // Opened on its source, the file step has no buttons below it, so no footer bar.
+      await drop.waitFor();
+      expect(await dialog(page).locator(".ui-dialog__footer").count()).toBe(0);
+      const data = await page.evaluateHandle((text) => {
+        const d = new DataTransfer();
+        d.items.add(new File([text], "Garden.csv", { type: "text/csv" }));
+        return d;
+      }, GARDEN_CSV);
+      await drop.dispatchEvent("dragover", { dataTransfer: data });
+      await drop.dispatchEvent("drop", { dataTransfer: data });
+      await dialog(page).getByText("Read Garden.csv: 3 tasks.").waitFor();
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  it("brings each source's sample export through the wizard", async () => {
+    const ctx = await fixedContext(fixture.browser, fixture.server, await newAccount());
+    try {
+      const { page, errors } = await openAt(ctx, fixture.server.origin, "/settings?section=import");
+      for (const [i, sample] of wizardSamples.entries()) {
+        const last = i === wizardSamples.length - 1;
+        await page.locator("#settings-import-from").getByRole("button", { name: sample.name }).click();
+        await dialog(page).getByRole("heading", { name: `Import from ${sample.name}` }).waitFor();
+        await page.getByTestId("import-file").setInputFiles({ name: sample.file.name, mimeType: "application/octet-stream", buffer: Buffer.from(sample.file.bytes) });
+        await dialog(page).getByText(sample.read, { exact: true }).waitFor();
+        await dialog(page).getByRole("button", { name: "Next" }).click();
+        await dialog(page).getByText(sample.willAdd, { exact: true }).waitFor();
+        await dialog(page).getByRole("button", { name: "Import" }).click();
+        await dialog(page).getByText(`Imported from ${sample.name}.`).waitFor();
+        if (last) await page.screenshot({ path: resolve(SHOTS, `done-${sample.source}.png`) });
+        await dialog(page).getByRole("button", { name: last ? "Open notes" : "Done" }).click();
+        await dialog(page).waitFor({ state: "detached" });
+      }
+      // The last import's folder is shown in the notes list: open, and its row focused.
+      const folder = page.getByRole("navigation", { name: "Notes" }).getByRole("button", { name: "Imported from Obsidian", exact: true });
+      await folder.waitFor();
+      await page.waitForFunction(() => document.activeElement?.textContent === "Imported from Obsidian");
+      expect(await folder.getAttribute("aria-expanded")).toBe("true");
+      await page.getByRole("navigation", { name: "Notes" }).getByRole("button", { name: "people", exact: true }).waitFor();
+      await page.screenshot({ path: resolve(SHOTS, "open-notes.png") });
       expect(errors).toEqual([]);
     } finally {
       await ctx.close();

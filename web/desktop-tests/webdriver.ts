@@ -140,6 +140,11 @@ export class Session {
     await this.command("POST", `/element/${id}/value`, { text });
   }
 
+  /** Gives a file input a file from disk, as the user's choice in the file chooser would. */
+  async chooseFile(selector: string, path: string): Promise<void> {
+    await this.command("POST", `/element/${await this.find(selector)}/value`, { text: path });
+  }
+
   async click(selector: string): Promise<void> {
     await this.command("POST", `/element/${await this.find(selector)}/click`, {});
   }

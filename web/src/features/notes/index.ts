@@ -27,5 +27,7 @@ export { RoutineNotesField } from "./components/routineNote/RoutineNotesField";
 export { NewNoteHost, newNoteAnywhere, openNewFromTemplate } from "./components/templates/NewNoteHost";
 /** Set while the notes workspace is shown: opens a note in a new pane. */
 export { workspacePaneOpener } from "./components/workspace/paneStore";
+/** Shows a folder in the notes list (opened, in view, focused) once the notes page is next shown. */
+export { revealNoteFolder } from "./model/treeView/reveal";
 /** The editor context of a note shown outside the workspace (Home's pinned note). */
 export { paneEditorContext } from "./components/workspace/editorContext";

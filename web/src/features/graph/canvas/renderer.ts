@@ -6,6 +6,7 @@ import { HitIndex } from "./hit";
 import { labelCap, labelText, placeLabels, type LabelModeNow, type PlacedLabel } from "./labels";
 import type { GraphPaint } from "./paint";
 import type { EdgeStyle, GraphScene } from "./scene";
+import { emphasisOf } from "./emphasis";
 import { dimmedAlpha, edgeLook, edgeWidthScale, folderAlpha, solidDashAlpha } from "./edgeLook";
 import { arrowHead, bowed, crossCurve, showsArrow, tracePath, treeCurve, type Curve, type Point } from "./edges";
 import { cameraBetween, easeOut, MOTION_MS, sceneBetween } from "./tween";
@@ -73,6 +74,8 @@ export class GraphRenderer {
   placed: PlacedLabel[] = [];
   onCamera: ((c: Camera) => void) | null = null;
   private tween: { from: GraphScene; start: number } | null = null;
+  /** The last emphasis worked out, for the frames that follow with the same hover. */
+  private emphasised: { scene: GraphScene; node: number | null; neighbours: RendererProps["neighbours"]; strong: Set<number> } | null = null;
   private cameraMove: { from: Camera; to: Camera; start: number } | null = null;
 
   constructor(
@@ -444,6 +447,16 @@ export class GraphRenderer {
     return n;
   }
 
+  /** The emphasis of a node, kept while the scene, the node and its neighbours stay. */
+  private emphasis(scene: GraphScene, node: number | null): Set<number> {
+    const e = this.emphasised;
+    const neighbours = this.props.neighbours;
+    if (e && e.scene === scene && e.node === node && e.neighbours === neighbours) return e.strong;
+    const strong = emphasisOf(scene, node, neighbours);
+    this.emphasised = { scene, node, neighbours, strong };
+    return strong;
+  }
+
   quality(): number {
     return this.governor.level;
   }
@@ -466,11 +479,7 @@ export class GraphRenderer {
     const p = this.props;
     const emph = layer === "base" ? null : (p.hovered ?? p.focused);
     const dimming = emph !== null || layer === "base";
-    const strong = new Set<number>();
-    if (emph !== null) {
-      strong.add(emph);
-      for (const o of p.neighbours(emph)) strong.add(o);
-    }
+    const strong = this.emphasis(s, emph);
     const dimmed = dimmedAlpha(paint.tone);
     const alphaOf = (i: number): number => {
       if (dimming && !strong.has(i)) return dimmed;

@@ -114,8 +114,10 @@ export class LayoutClient {
     if (job) {
       const copy = { ...request, job: cloneJob(job) } as LayoutRequest;
       p.transfer = () => buffersOf((copy as { job: object }).job);
-      this.pending.set(id, p);
+      // Started before this request is pending: moving to the page retries
+      // what is pending, and this request is sent once, below.
       this.startWorker();
+      this.pending.set(id, p);
       if (this.worker) {
         try {
           this.worker.postMessage(copy, p.transfer());

@@ -1,6 +1,7 @@
 // The network view's force-directed layout, run in slices so drags and
 // stops get through between them.
-import { forceCollide, forceLink, forceManyBody, forceSimulation, forceX, forceY, type Simulation, type SimulationNodeDatum } from "d3-force";
+import { forceLink, forceSimulation, forceX, forceY, type Simulation, type SimulationNodeDatum } from "d3-force";
+import { collideForce, manyBodyForce } from "./bodyForces";
 import { seededRandom } from "./random";
 import { nanArrays, type ForceJob } from "./jobs";
 
@@ -103,7 +104,11 @@ export class ForceSession {
   constructor(readonly job: ForceJob) {
     const random = seededRandom(job.random);
     const { xs, ys, seeded } = startPositions(job, random);
-    this.bodies = Array.from(job.nodes, (m, j) => ({ i: m, x: xs[j]!, y: ys[j]!, vx: 0, vy: 0 }));
+    // Every field the simulation writes is there from the start, velocities
+    // as NaN (which d3 sets to 0): the bodies keep one shape and store
+    // velocities as doubles from the first tick, instead of each being
+    // migrated on the first ticks.
+    this.bodies = Array.from(job.nodes, (m, j) => ({ i: m, index: j, x: xs[j]!, y: ys[j]!, vx: NaN, vy: NaN }));
     const local = new Map<number, number>();
     job.nodes.forEach((m, j) => local.set(m, j));
     const links: { source: number; target: number }[] = [];
@@ -113,7 +118,7 @@ export class ForceSession {
       if (a !== undefined && b !== undefined && a !== b) links.push({ source: a, target: b });
     }
     const T = tickBudget(job.nodes.length);
-    const collide = forceCollide<Body>((d) => (job.radius[local.get(d.i)!] ?? 4) + 2);
+    const collide = collideForce<Body>((d) => (job.radius[local.get(d.i)!] ?? 4) + 2);
     const everyOther = Object.assign((alpha: number) => {
       if (this.ticks % 2 === 0) collide(alpha);
     }, { initialize: (nodes: Body[], rnd: () => number) => collide.initialize(nodes, rnd) });
@@ -126,7 +131,7 @@ export class ForceSession {
       .alphaMin(ALPHA_MIN)
       .alphaDecay(1 - Math.pow(ALPHA_MIN, 1 / T))
       .force("link", forceLink<Body, { source: number; target: number }>(links).distance(LINK_DISTANCE))
-      .force("charge", forceManyBody<Body>().strength(-60).theta(0.9).distanceMax(800))
+      .force("charge", manyBodyForce<Body>({ strength: -60, theta: 0.9, distanceMax: 800 }))
       .force("x", forceX<Body>(0).strength(0.03))
       .force("y", forceY<Body>(0).strength(0.03))
       .force("collide", everyOther);

@@ -8,6 +8,13 @@ import { treeLayout } from "./treeLayout";
 import { LayoutClient } from "./client";
 import { Lru } from "./makeJobs";
 import type { ForceJob, LayoutReply } from "./jobs";
+import * as layers from "./layers";
+
+// Called through, so the client tests can count the layouts the handler ran.
+vi.mock("./layers", async (load) => {
+  const real = await load<typeof import("./layers")>();
+  return { ...real, layersLayout: vi.fn(real.layersLayout) };
+});
 
 function ringJob(n: number, extra: Partial<ForceJob> = {}): ForceJob {
   const edges: number[] = [];
@@ -174,11 +181,14 @@ describe("folders and trees", () => {
 describe("the client", () => {
   const job = () => ({ count: 4, nodes: Uint32Array.of(0, 1, 2, 3), edges: Uint32Array.of(0, 1, 1, 2), sort: Int32Array.of(0, 1, 2, 3) });
 
-  it("runs on the page when workers are off", async () => {
+  it("runs on the page when workers are off, each request once", async () => {
     const client = new LayoutClient({ worker: false });
+    vi.mocked(layers.layersLayout).mockClear();
     const p = await client.layers(job());
     expect(client.mode).toBe("page");
     expect(Array.from(p.y)).toEqual([0, 104, 208, 312]);
+    await client.layers(job());
+    expect(layers.layersLayout).toHaveBeenCalledTimes(2);
     client.dispose();
   });
 

@@ -654,11 +654,13 @@ export default function GraphPage() {
           </button>
         )}
         {notes.length === 0 ? (
-          <EmptyState title="No notes yet" hint="Notes and their [[links]] show up here as a map." action={<Button onClick={() => navigate("/notes")}>New note</Button>} />
+          <EmptyState className="graph-empty" icon="graph" title="No notes yet" hint="Notes and their [[links]] show up here as a map." action={<Button onClick={() => navigate("/notes")}>New note</Button>} />
         ) : !anyLinks ? (
-          <EmptyState title="No links yet" hint="Link one note to another with [[ ]], and the graph draws it." action={<Button onClick={() => navigate("/notes")}>Open notes</Button>} />
+          <EmptyState className="graph-empty" icon="link" title="No links yet" hint="Link one note to another with [[ ]], and the graph draws it." action={<Button onClick={() => navigate("/notes")}>Open notes</Button>} />
         ) : visibleCount === 0 && !layout.arranging ? (
           <EmptyState
+            className="graph-empty"
+            icon="filter"
             title="Nothing matches these filters"
             action={
               <Button onClick={resetFilters}>

@@ -4,6 +4,7 @@ import { isDesktop } from "../../../core/platform";
 import { Button, Icon } from "../../../ui";
 import type { PickedFile } from "../model/archive/openFiles";
 import type { ImportSourceId } from "../model/bundle";
+import { dropEntries, type DropEntry } from "../model/droppedFiles";
 import { importSources, VAULT_ZIP_HELP, type ImportSource } from "../model/sources";
 
 export function SourceStep({ onPick }: { onPick: (id: ImportSourceId) => void }) {
@@ -38,9 +39,11 @@ export interface FileStepProps {
   reading: string | null;
   error: string | null;
   onChoose(files: PickedFile[]): void;
+  /** A drop that gave folder entries to walk (folders can only be read that way). */
+  onDropEntries(entries: DropEntry[]): void;
 }
 
-export function FileStep({ source, reading, error, onChoose }: FileStepProps) {
+export function FileStep({ source, reading, error, onChoose, onDropEntries }: FileStepProps) {
   const fileInput = useRef<HTMLInputElement>(null);
   const folderInput = useRef<HTMLInputElement>(null);
   const [over, setOver] = useState(false);
@@ -50,7 +53,11 @@ export function FileStep({ source, reading, error, onChoose }: FileStepProps) {
   const drop = (e: DragEvent) => {
     e.preventDefault();
     setOver(false);
-    onChoose(picked(e.dataTransfer.files));
+    if (reading !== null) return;
+    // The entries must be taken now: the drop's data is gone once this handler returns.
+    const entries = dropEntries(e.dataTransfer);
+    if (entries?.some((entry) => entry.isDirectory)) onDropEntries(entries);
+    else onChoose(picked(e.dataTransfer.files));
   };
   return (
     <div className="import-file">

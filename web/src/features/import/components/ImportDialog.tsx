@@ -6,12 +6,16 @@ import { useNavigate } from "react-router";
 import { useOnline } from "../../../bindings/env";
 import { useEngine } from "../../../bindings/engineContext";
 import { errorText } from "../../../lib/errorText";
+import { revealNoteFolder } from "../../notes";
+import { ProgressBar } from "../../../ui/charts";
 import { Button, Dialog, DialogBody, DialogFooter, DialogHeader, Icon, toast } from "../../../ui";
 import { ImportError } from "../model/archive/importError";
 import { openImportFiles, type PickedFile } from "../model/archive/openFiles";
-import type { ImportBundle, ImportSourceId } from "../model/bundle";
+import { addCount, type ImportBundle, type ImportSourceId } from "../model/bundle";
 import { closeImportDialog } from "../model/dialogRequest";
+import { walkDropEntries, type DropEntry } from "../model/droppedFiles";
 import { doneLists } from "../model/dialogTexts";
+import { openNotesPlace } from "../model/openNotes";
 import { defaultImportTarget, effectiveBundle, importPlan, type ImportTarget } from "../model/engine/plan";
 import { ImportRunError, runImport, type ImportProgress, type ImportResult } from "../model/engine/run";
 import { willAddSummary } from "../model/engine/texts";
@@ -67,7 +71,7 @@ export default function ImportDialog({ source: initial }: ImportDialogProps) {
   const info = source ? importSourceOf(source) : null;
   const plan = useMemo(() => (read && target ? importPlan(engine, read.bundle, target) : null), [engine, read, target]);
 
-  const choose = async (picked: PickedFile[]) => {
+  const choose = async (picked: PickedFile[], unreadable = 0) => {
     if (!source) return;
     const serial = ++reads.current;
     setError(null);
@@ -85,6 +89,8 @@ export default function ImportDialog({ source: initial }: ImportDialogProps) {
         throw e instanceof ImportError ? e : new ImportError(READ_FAILED);
       });
       if (serial !== reads.current) return;
+      // Files of a dropped folder that couldn't be read are left out, and said so.
+      for (const b of [bundle, bundle.withoutTasks]) if (b) addCount(b.skipped, "files", "couldn’t be read from the folder", unreadable);
       const start = defaultImportTarget(engine, bundle);
       start.tasks = !(bundle.withoutTasks && !importsTasks(source));
       setRead({ name, bundle });
@@ -95,6 +101,20 @@ export default function ImportDialog({ source: initial }: ImportDialogProps) {
     } finally {
       if (serial === reads.current) setReading(null);
     }
+  };
+
+  const chooseDropped = async (entries: DropEntry[]) => {
+    const serial = ++reads.current;
+    setError(null);
+    setReading(entries.length === 1 ? `${entries[0]!.name}${entries[0]!.isDirectory ? "/" : ""}` : `${entries.length} files`);
+    const { files, unreadable } = await walkDropEntries(entries);
+    if (serial !== reads.current) return;
+    if (files.length === 0 && unreadable > 0) {
+      setReading(null);
+      setError(OPEN_FAILED);
+      return;
+    }
+    await choose(files, unreadable);
   };
 
   const start = async () => {
@@ -138,9 +158,36 @@ export default function ImportDialog({ source: initial }: ImportDialogProps) {
   };
 
   const title = info ? `Import from ${info.name}` : "Import from other apps";
+  // Steps without buttons (the source, a file step opened on its source, running) show no footer bar.
+  const footer =
+    step === "file" && !initial ? (
+      <Button variant="ghost" onClick={() => setStep("source")}>
+        Back
+      </Button>
+    ) : step === "preview" && read && target ? (
+      <>
+        <Button variant="ghost" onClick={() => setStep("file")}>
+          Back
+        </Button>
+        <Button variant="primary" disabled={!plan || nothingIn(read.bundle, target)} onClick={() => setStep("target")}>
+          Next
+        </Button>
+      </>
+    ) : step === "target" && plan ? (
+      <>
+        <Button variant="ghost" onClick={() => setStep("preview")}>
+          Back
+        </Button>
+        <Button variant="primary" disabled={willAddSummary(plan.counts) === "Nothing new"} onClick={() => void start()}>
+          Import
+        </Button>
+      </>
+    ) : step === "done" && outcome ? (
+      <DoneButtons outcome={outcome} navigateTo={(to) => { closeImportDialog(); navigate(to); }} onUndo={() => void undo()} onDone={close} />
+    ) : null;
   return (
-    <Dialog onClose={close} label={title} size="lg" sheet="full" className="import-dialog">
-      <DialogHeader title={title} {...(step === "running" ? { onClose: () => undefined } : {})} />
+    <Dialog onClose={close} label={title} size="lg" sheet="full" className={step === "running" ? "import-dialog import-dialog--running" : "import-dialog"}>
+      <DialogHeader title={title} />
       <DialogBody>
         {step === "source" && (
           <SourceStep
@@ -151,7 +198,7 @@ export default function ImportDialog({ source: initial }: ImportDialogProps) {
             }}
           />
         )}
-        {step === "file" && info && <FileStep source={info} reading={reading} error={error} onChoose={(p) => void choose(p)} />}
+        {step === "file" && info && <FileStep source={info} reading={reading} error={error} onChoose={(p) => void choose(p)} onDropEntries={(e) => void chooseDropped(e)} />}
         {step === "preview" && read && target && plan && info && (
           <PreviewStep
             source={info}
@@ -173,36 +220,7 @@ export default function ImportDialog({ source: initial }: ImportDialogProps) {
           <Done sourceName={info.name} bundle={effectiveBundle(read.bundle, target!)} outcome={outcome} online={online} />
         )}
       </DialogBody>
-      <DialogFooter>
-        {step === "file" && !initial && (
-          <Button variant="ghost" onClick={() => setStep("source")}>
-            Back
-          </Button>
-        )}
-        {step === "preview" && (
-          <>
-            <Button variant="ghost" onClick={() => setStep("file")}>
-              Back
-            </Button>
-            <Button variant="primary" disabled={!plan || nothingIn(read!.bundle, target!)} onClick={() => setStep("target")}>
-              Next
-            </Button>
-          </>
-        )}
-        {step === "target" && plan && (
-          <>
-            <Button variant="ghost" onClick={() => setStep("preview")}>
-              Back
-            </Button>
-            <Button variant="primary" disabled={willAddSummary(plan.counts) === "Nothing new"} onClick={() => void start()}>
-              Import
-            </Button>
-          </>
-        )}
-        {step === "done" && outcome && (
-          <DoneButtons outcome={outcome} engineNavigate={(to) => { closeImportDialog(); navigate(to); }} onUndo={() => void undo()} onDone={close} />
-        )}
-      </DialogFooter>
+      {footer !== null && <DialogFooter className={step === "done" ? "import-done-footer" : undefined}>{footer}</DialogFooter>}
     </Dialog>
   );
 }
@@ -218,7 +236,9 @@ function Running({ progress }: { progress: ImportProgress }) {
   return (
     <div className="import-running">
       <p className="import-running__title">Importing… {percent}%</p>
-      <progress className="import-running__bar" aria-label="Import progress" max={100} value={percent} />
+      <div className="import-running__bar">
+        <ProgressBar label="Import progress" value={percent} max={100} />
+      </div>
       <p className="import-muted">{progress.phase}. Keep this open until it’s done.</p>
     </div>
   );
@@ -255,12 +275,12 @@ function Done({ sourceName, bundle, outcome, online }: { sourceName: string; bun
 
 function DoneButtons({
   outcome,
-  engineNavigate,
+  navigateTo,
   onUndo,
   onDone,
 }: {
   outcome: Outcome;
-  engineNavigate: (to: string) => void;
+  navigateTo: (to: string) => void;
   onUndo: () => void;
   onDone: () => void;
 }) {
@@ -276,20 +296,32 @@ function DoneButtons({
   const made = new Set(result.created.filter((r) => r.type === "project").map((r) => r.id));
   const c = result.counts;
   const taskItems = c.tasks + c.subtasks + c.routines;
-  let tasksButton: { label: string; to: string } | null = null;
+  let tasksButton: { label: string; run: () => void } | null = null;
   if (taskItems > 0 && result.tasksIn.length > 0) {
     const project = result.tasksIn.find((id) => id !== null && made.has(id)) ?? result.tasksIn.find((id) => id !== null);
-    tasksButton = project ? { label: "Open project", to: `/project/${encodeURIComponent(project)}` } : { label: "Open Inbox", to: "/inbox" };
+    tasksButton = project
+      ? { label: "Open project", run: () => navigateTo(`/project/${encodeURIComponent(project)}`) }
+      : { label: "Open Inbox", run: () => navigateTo("/inbox") };
   }
-  let notesButton: { label: string; to: string } | null = null;
-  const notes = result.created.filter((r) => r.type === "note");
-  if (notes.length > 0) {
-    // The first note made opens, revealing the import's folder in the note tree.
-    const first = notes.find((n) => engine.get("note", n.id)?.fields.folder_id === result.notesFolder) ?? notes[0]!;
-    notesButton = { label: "Open notes", to: `/notes/${encodeURIComponent(first.id)}` };
-  }
+  const place = openNotesPlace(result, {
+    folderOf: (id) => stringOrNull(engine.get("note", id)?.fields.folder_id),
+    parentOf: (id) => stringOrNull(engine.get("folder", id)?.fields.parent_id),
+  });
+  const notesButton =
+    place === null
+      ? null
+      : {
+          label: "Open notes",
+          run:
+            place.kind === "folder"
+              ? () => {
+                  revealNoteFolder(place.id);
+                  navigateTo("/notes");
+                }
+              : () => navigateTo(`/notes/${encodeURIComponent(place.id)}`),
+        };
   const notesFirst = c.notes >= taskItems - result.tasksInNotes;
-  const buttons = [tasksButton, notesButton].filter((b): b is { label: string; to: string } => b !== null);
+  const buttons = [tasksButton, notesButton].filter((b) => b !== null);
   if (notesFirst) buttons.reverse();
   return (
     <>
@@ -300,10 +332,17 @@ function DoneButtons({
         Done
       </Button>
       {buttons.map((b, i) => (
-        <Button key={b.label} variant={i === 0 ? "primary" : "secondary"} onClick={() => engineNavigate(b.to)}>
+        <Button
+          key={b.label}
+          variant={i === 0 ? "primary" : "secondary"}
+          className={buttons.length === 1 ? "import-open import-open--alone" : "import-open"}
+          onClick={b.run}
+        >
           {b.label}
         </Button>
       ))}
     </>
   );
 }
+
+const stringOrNull = (v: unknown): string | null => (typeof v === "string" ? v : null);

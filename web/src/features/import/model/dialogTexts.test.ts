@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { emptyBundle, note, task } from "../testing/bundles";
-import { doneLists, earlierImportText, skipDetail, whatWasRead } from "./dialogTexts";
+import { countLines, doneLists, earlierImportText, skipDetail, whatWasRead } from "./dialogTexts";
 import type { ImportPlan } from "./engine/plan";
 import { NO_COUNTS, type PastImport } from "./engine/existing";
 
@@ -35,6 +35,19 @@ describe("import dialog texts", () => {
     expect(earlierImportText(p, tasksOn, hasChoice, date)).toBe(text);
   });
 
+  it.each([
+    [1, "files", "1 file — r"],
+    [2, "files", "2 files — r"],
+    [1, "notes renamed", "1 note renamed — r"],
+    [1, "embedded notes (![[Note]])", "1 embedded note (![[Note]]) — r"],
+    [1, "links to blocks (#^id)", "1 link to a block (#^id) — r"],
+    [1, "canvases", "1 canvas — r"],
+    [1, "vault settings and plugins (.obsidian)", "1 vault settings and plugins (.obsidian) — r"],
+    [0, "files", null],
+  ])("counts %i %s in the singular for one", (count, what, line) => {
+    expect(countLines([{ what, reason: "r", count }])).toEqual(line === null ? [] : [line]);
+  });
+
   it("explains skipping and sorts renamed notes into Good to know", () => {
     expect(skipDetail({ tasks: 0, notes: 0, projects: 0, folders: 0, asText: 2 }, true)).toBe("Only what’s new is added. 2 tasks stay text in the notes imported before without tasks.");
     expect(skipDetail({ tasks: 0, notes: 0, projects: 0, folders: 0, asText: 2 }, false)).toBe("They’ll be added again, as copies.");
@@ -45,7 +58,7 @@ describe("import dialog texts", () => {
       { what: "notes renamed", reason: "another note already had the name (links to them still work)", count: 1 },
       { what: "attachments", reason: "couldn’t be saved on this device", count: 1 },
     ]);
-    expect(lists.leftOut).toEqual(["2 canvases — Hollyvane has no canvas", "1 attachments — couldn’t be saved on this device"]);
-    expect(lists.goodToKnow).toEqual(["1 repeating tasks — imported once", "1 notes renamed — another note already had the name (links to them still work)"]);
+    expect(lists.leftOut).toEqual(["2 canvases — Hollyvane has no canvas", "1 attachment — couldn’t be saved on this device"]);
+    expect(lists.goodToKnow).toEqual(["1 repeating task — imported once", "1 note renamed — another note already had the name (links to them still work)"]);
   });
 });

@@ -67,9 +67,52 @@ export function planTiles(c: ImportCounts, size: (bytes: number) => string): Til
   return tiles.filter((t) => t.count > 0);
 }
 
+// What the readers and the run count, as said of a single item. The lists
+// are worded in the plural; "1 files" would read as a slip.
+const ONE: ReadonlyArray<readonly [string, string]> = [
+  ["links and embeds to files that aren’t in the vault", "link or embed to a file that isn’t in the vault"],
+  ["links to pages or files that aren’t in the export", "link to a page or file that isn’t in the export"],
+  ["links to blocks", "link to a block"],
+  ["notes that share a name", "note that shares a name"],
+  ["tasks that can’t", "task that can’t"],
+  ["canvases", "canvas"],
+  ["Excalidraw drawings", "Excalidraw drawing"],
+  ["assignees", "assignee"],
+  ["attachments", "attachment"],
+  ["cancelled tasks", "cancelled task"],
+  ["comment attachments", "comment attachment"],
+  ["databases", "database"],
+  ["deleted tasks", "deleted task"],
+  ["due dates", "due date"],
+  ["dates", "date"],
+  ["embedded notes", "embedded note"],
+  ["empty rows", "empty row"],
+  ["empty tasks", "empty task"],
+  ["files", "file"],
+  ["list folders", "list folder"],
+  ["notes", "note"],
+  ["pages", "page"],
+  ["project comments", "project comment"],
+  ["repeating tasks", "repeating task"],
+  ["repeats", "repeat"],
+  ["rows", "row"],
+  ["sections", "section"],
+  ["task databases", "task database"],
+  ["task lines", "task line"],
+  ["tasks", "task"],
+];
+
+/** How one item of `what` is named: the counted list's words in the singular. */
+export function oneOf(what: string): string {
+  for (const [many, one] of ONE) {
+    if (what === many || what.startsWith(many + " ")) return one + what.slice(many.length);
+  }
+  return what;
+}
+
 /** "3 files not used — reason" lines. */
 export function countLines(list: readonly ImportCount[]): string[] {
-  return list.filter((e) => e.count > 0).map((e) => `${e.count} ${e.what} — ${e.reason}`);
+  return list.filter((e) => e.count > 0).map((e) => `${e.count} ${e.count === 1 ? oneOf(e.what) : e.what} — ${e.reason}`);
 }
 
 /** The run's Left out and Good to know lists: renamed notes are news, not losses. */

@@ -37,6 +37,8 @@ import { NOTES_PATH, notePath } from "../model/panes/routeSync";
 import { workspaceCommands } from "../model/panes/commands";
 import { registerPageCommands, type PaletteItem } from "../../palette";
 import { createTreeMover } from "../model/treeView/moveQueue";
+import { folderReveal } from "../model/treeView/reveal";
+import { useStore } from "../../../lib/store";
 import { SORT_LABELS, sortStore } from "../model/treeView/prefs";
 import { positionBy } from "../model/moves";
 import { sortFolderTree } from "../model/tree";
@@ -82,6 +84,12 @@ export default function NotesPage() {
   }, [open]);
 
   const activeNote = layout.panes[layout.active]?.noteId ?? null;
+
+  // A folder to show needs the list: a hidden one comes back.
+  const revealing = useStore(folderReveal);
+  useEffect(() => {
+    if (revealing !== null && layout.listHidden) store.setListHidden(false);
+  }, [revealing, layout.listHidden, store]);
 
   // The click that ends a drag from the list must not follow a link.
   useEffect(() => swallowClicksAfterDrag(document), []);

@@ -26,6 +26,7 @@ import { sortFolderTree, type TreeSort } from "../../model/tree";
 import { duplicateNote, noteAfter } from "../../model/treeView/duplicate";
 import { createTreeMover } from "../../model/treeView/moveQueue";
 import { loadCollapsed, saveCollapsed, SORT_LABELS, sortStore } from "../../model/treeView/prefs";
+import { folderAndAncestors, folderReveal } from "../../model/treeView/reveal";
 import { folderChoices, treeRows } from "../../model/treeView/rows";
 import { rowWindow, scrollToRow, WINDOW_FROM, type RowWindow, type ViewPlace } from "../../model/treeView/rowWindow";
 import { UNTITLED, uniqueTitle } from "../../model/titles";
@@ -79,6 +80,25 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
   }, []);
 
   const openFolder = useCallback((id: string | null) => id !== null && updateCollapsed((s) => void s.delete(id)), [updateCollapsed]);
+
+  // A folder asked for from elsewhere: the list leaves search and templates, opens the way to it and focuses its row.
+  // Taken once the folder is in the tree (it may arrive a moment after the page).
+  const revealing = useStore(folderReveal);
+  useEffect(() => {
+    if (revealing === null) return;
+    const path = folderAndAncestors(data.tree, revealing);
+    if (path.length === 0) return;
+    const timer = setTimeout(() => {
+      folderReveal.set(null);
+      setQuery("");
+      setTemplates(false);
+      updateCollapsed((s) => path.forEach((id) => s.delete(id)));
+      setFocusKey(`folder:${revealing}`);
+      if (focusTimer.current) clearTimeout(focusTimer.current);
+      focusTimer.current = setTimeout(() => setFocusKey(null), 1500);
+    }, 0);
+    return () => clearTimeout(timer);
+  }, [revealing, data, updateCollapsed]);
 
   const handlersRef = useRef<RowHandlers | null>(null);
   const navRef = useRef<HTMLElement>(null);
