@@ -1,9 +1,11 @@
 // Figures of the command bridge, measured in the real web view (the app under
 // WebKitWebDriver; under Xvfb when there is no display):
 //   - the round trip of store_get_meta (p50 / p99),
-//   - store_put_cells of 1000 cells through the bridge against the store itself,
+//   - store_put_cells of 1000 cells through the bridge, as JSON and as the
+//     columns the page's own encoder writes, against the store itself, with
+//     where a columns save spends its time,
 //   - files_put of a 256 MiB file in 8 MiB chunks against writing and fsyncing
-//     the same bytes directly.
+//     the same bytes directly, with the chunks' trip and the file store alone.
 // A benchmark, never a test: it prints figures and judges nothing.
 #include <fcntl.h>
 #include <sodium.h>
@@ -15,10 +17,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "e2e/webdriver.hpp"
+#include "hollyvane/store/cell_columns.hpp"
 #include "hollyvane/store/file_store.hpp"
 #include "hollyvane/store/store.hpp"
 #include "testkit/temp_dir.hpp"
@@ -57,22 +63,50 @@ std::vector<hollyvane::store::Cell> bench_cells(int round) {
   return cells;
 }
 
-double direct_put_cells_ms(const fs::path& dir) {
+double median(std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  return samples[samples.size() / 2];
+}
+
+struct DirectPut {
+  double store_ms;   // the store's put_cells: one SQLite transaction
+  double decode_ms;  // reading the same cells from their columns
+};
+
+DirectPut direct_put_cells(const fs::path& dir) {
   auto store = hollyvane::store::Store::open(dir / "direct.db");
   if (!store) {
     std::fprintf(stderr, "bench_desktop: %s\n", store.error().text().c_str());
     std::exit(1);
   }
   (void)store->put_cells(bench_cells(-1));  // warm
-  double total = 0;
+  std::vector<double> puts, decodes;
   for (int round = 0; round < kPutRounds; ++round) {
     auto cells = bench_cells(round);
     auto start = Clock::now();
     auto put = store->put_cells(cells);
-    total += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    puts.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     if (!put) std::exit(1);
+    auto columns = hollyvane::store::encode_cell_columns(cells);
+    start = Clock::now();
+    auto decoded = hollyvane::store::decode_cell_columns(columns);
+    decodes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    if (!decoded || decoded->size() != cells.size()) std::exit(1);
   }
-  return total / kPutRounds;
+  return {median(puts), median(decodes)};
+}
+
+// The page's own encoder (bundled from the web source at build time), as a
+// script that defines `cellColumns`.
+std::string cell_columns_script() {
+  std::ifstream in(HOLLYVANE_CELL_COLUMNS_JS);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in || text.str().find("encodeCellColumns") == std::string::npos) {
+    std::fprintf(stderr, "bench_desktop: no bundled encoder at %s\n", HOLLYVANE_CELL_COLUMNS_JS);
+    std::exit(1);
+  }
+  return text.str() + "\n";
 }
 
 double direct_write_seconds(const fs::path& dir) {
@@ -166,20 +200,48 @@ int main(int argc, char** argv) {
   )"),
                   "round trip");
 
-  // 2. 1000 cells through the bridge.
-  json put = ok(app.await(R"(
+  // 2. 1000 cells through the bridge, in both forms the page sends: JSON,
+  // and the columns its own encoder writes for a save of 256 cells or more.
+  // The rounds take turns, so that a change in the machine's load falls on
+  // each form alike. The same bytes refused at once by the shell (they are
+  // not columns) time the trip itself: dispatch, request, body and answer.
+  json put = ok(app.await(cell_columns_script() + R"(
+    const { encodeCellColumns } = cellColumns;
     const cells = (round) => Array.from({ length: 1000 }, (_, i) => ({ t: 'task', id: 'task-' + Math.floor(i / 4),
       f: 'field_' + (i % 4), v: 'value ' + i + ' of round ' + round,
       h: String(1765000000 + round).padStart(15, '0') + ':' + String(i % 99999).padStart(5, '0') + ':bench', dirty: 1 }));
-    await invoke('store_put_cells', { cells: cells(-1) });
-    let total = 0;
-    for (let round = 0; round < 30; round++) {
-      const batch = cells(round);
-      const t0 = performance.now();
-      await invoke('store_put_cells', { cells: batch });
-      total += performance.now() - t0;
+    const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+    // The page's clock ticks in whole milliseconds: each sample times a batch.
+    const batch = 5;
+    const asJson = [], asColumns = [], encode = [], trip = [];
+    let bytes = 0;
+    for (let round = -1; round < 30; round++) {
+      const saves = Array.from({ length: batch }, (_, k) => cells(round * batch + k));
+      let t0 = performance.now();
+      for (const save of saves) await invoke('store_put_cells', { cells: save });
+      const jsonMs = (performance.now() - t0) / batch;
+      const others = Array.from({ length: batch }, (_, k) => cells(100000 + round * batch + k));
+      t0 = performance.now();
+      const columns = others.map((save) => encodeCellColumns(save));
+      const encodeMs = (performance.now() - t0) / batch;
+      for (const save of columns) await invoke('store_put_cells', save);
+      const columnsMs = (performance.now() - t0) / batch;
+      const refused = columns.map((save) => new Uint8Array(save.length));
+      t0 = performance.now();
+      for (const save of refused) {
+        try {
+          await invoke('store_put_cells', save);
+          throw new Error('bytes that are not columns were taken');
+        } catch (error) {
+          if (!/not cell columns/.test(String(error && error.message))) throw error;
+        }
+      }
+      const tripMs = (performance.now() - t0) / batch;
+      if (round < 0) continue;  // warm
+      asJson.push(jsonMs); asColumns.push(columnsMs); encode.push(encodeMs); trip.push(tripMs);
+      bytes = columns[0].length;
     }
-    return { ms: total / 30 };
+    return { json: median(asJson), columns: median(asColumns), encode: median(encode), trip: median(trip), bytes };
   )"),
                 "put cells");
 
@@ -200,32 +262,63 @@ int main(int argc, char** argv) {
         'x-hollyvane-size': String(size), 'x-hollyvane-pending': '1' } });
       if (reply.complete) break;
     }
-    return { seconds: (performance.now() - t0) / 1000, complete: reply.complete };
+    const seconds = (performance.now() - t0) / 1000;
+    // The same chunks' trip alone: bytes the shell reads whole and refuses
+    // at once (they are not cell columns).
+    const t1 = performance.now();
+    for (let offset = 0; offset < size; offset += chunk) {
+      try {
+        await invoke('store_put_cells', bytes.subarray(offset, offset + chunk));
+        throw new Error('bytes that are not columns were taken');
+      } catch (error) {
+        if (!/not cell columns/.test(String(error && error.message))) throw error;
+      }
+    }
+    return { seconds, trip: (performance.now() - t1) / 1000, complete: reply.complete };
   )"),
                  "files_put");
 
   TempDir direct;
-  double store_ms = direct_put_cells_ms(direct.path());
+  const DirectPut direct_put = direct_put_cells(direct.path());
+  const double store_ms = direct_put.store_ms;
   double write_s = direct_write_seconds(direct.path());
   double store_s = store_write_seconds(direct.path());
   double bridge_s = file["seconds"].get<double>();
   double mib = static_cast<double>(kFileSize) / (1 << 20);
 
-  std::printf("desktop bridge, measured in the real web view\n");
+  double load[1] = {0};
+  (void)getloadavg(load, 1);
+  std::printf("desktop bridge, measured in the real web view (machine load %.1f on %u cores)\n",
+              load[0], std::thread::hardware_concurrency());
   std::printf(
       "  store_get_meta round trip: p50 %.0f us, p99 %.0f us, mean %.0f us (%d calls, timed in "
       "batches of 20; target p50 < 1000 us)\n",
       trips["p50"].get<double>(), trips["p99"].get<double>(), trips["mean"].get<double>(),
       trips["calls"].get<int>());
+  const double json_ms = put["json"].get<double>(), columns_ms = put["columns"].get<double>();
+  const double encode_ms = put["encode"].get<double>(), trip_ms = put["trip"].get<double>();
+  std::printf("  store_put_cells, 1000 cells (medians of %d): store directly %.2f ms\n", kPutRounds,
+              store_ms);
+  std::printf("    JSON form:    bridge %.2f ms, ratio %.2f\n", json_ms, json_ms / store_ms);
   std::printf(
-      "  store_put_cells, 1000 cells: bridge %.2f ms, store directly %.2f ms, ratio %.2f (target "
-      "<= 1.5)\n",
-      put["ms"].get<double>(), store_ms, put["ms"].get<double>() / store_ms);
+      "    columns form: bridge %.2f ms, ratio %.2f (target <= 1.5; the form the page sends 256 "
+      "cells or more in)\n",
+      columns_ms, columns_ms / store_ms);
+  std::printf(
+      "    where a columns save goes: encode in the page %.2f ms, trip of the same %d bytes "
+      "(request, dispatch, answer) %.2f ms, decode %.2f ms, SQLite transaction %.2f ms, the rest "
+      "%.2f ms\n",
+      encode_ms, put["bytes"].get<int>(), trip_ms, direct_put.decode_ms, store_ms,
+      columns_ms - encode_ms - trip_ms - direct_put.decode_ms - store_ms);
   std::printf(
       "  files_put, 256 MiB in 8 MiB chunks: bridge %.2f s (%.0f MiB/s%s), write+fsync directly "
       "%.2f s (%.0f MiB/s), ratio %.2f (target <= 2)\n",
       bridge_s, mib / bridge_s, file["complete"].get<bool>() ? "" : ", INCOMPLETE", write_s,
       mib / write_s, bridge_s / write_s);
-  std::printf("    (the file store alone, same chunks, verified and published: %.2f s)\n", store_s);
+  std::printf(
+      "    where it goes: the chunks' trip alone (page to shell and back, body read, refused at "
+      "once) %.2f s; the file store alone (writes, one data fsync, hash check, marker, rename, "
+      "folder fsync) %.2f s\n",
+      file["trip"].get<double>(), store_s);
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "files/sha256.hpp"
+#include "testkit/seeded_random.hpp"
 #include "testkit/temp_dir.hpp"
 
 namespace hollyvane::store {
@@ -34,6 +35,35 @@ class FileStoreTest : public ::testing::Test {
   TempDir tmp_;
   FileStore files_{tmp_ / "files"};
 };
+
+// Known digests, in memory and from a file longer than one read buffer, so a
+// wrong digest can't hide behind the same one on both sides of a check.
+TEST(Sha256, KnownDigests) {
+  struct Case {
+    std::string content;
+    std::string digest;
+  };
+  const Case cases[] = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {std::string(1000000, 'a'),
+       "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+  };
+  TempDir tmp;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content.size());
+    EXPECT_EQ(files::hash_bytes(bytes_of(c.content)), c.digest);
+    testkit::write_file(tmp / "file", c.content);
+    EXPECT_EQ(files::hash_file(tmp / "file").value(), c.digest);
+  }
+  // Across read buffers: the file's digest is the bytes' digest.
+  const Bytes content = testkit::seeded_bytes(2 * files::kHashBufferSize + 12345, 31);
+  testkit::write_file(tmp / "long", std::string(content.begin(), content.end()));
+  EXPECT_EQ(files::hash_file(tmp / "long").value(), files::hash_bytes(content));
+  EXPECT_EQ(files::hash_file(tmp / "missing").error().kind(), StoreError::Kind::Io);
+}
 
 TEST_F(FileStoreTest, ChunkedWriteCompletesVerifiedAndPending) {
   const std::string content = "hello, attachment world";

@@ -7,7 +7,7 @@ import "fake-indexeddb/auto";
 import { availableParallelism, loadavg } from "node:os";
 import { join } from "node:path";
 import * as Y from "yjs";
-import { launchBrowser } from "../browser-tests/chromium";
+import { launchChromium } from "../browser-tests/chromium";
 import { signIn } from "../browser-tests/signIn";
 import type { RequestFn } from "../src/core/api/request";
 import { BODY_TEXT, DocSync } from "../src/core/bodies/docSync";
@@ -80,17 +80,21 @@ async function chromium(): Promise<void> {
   const temp = tempDir("bench");
   const dir = temp.path;
   const service = await startHarnessService(join(dir, "service.sqlite"));
-  const browser = await launchBrowser();
+  // A profile on disk, as a person's browser has. An incognito context keeps
+  // every blob in memory (the 256 MiB file and IndexedDB's copy of it) within
+  // Chromium's limits for blobs it cannot page out, and a read of one it gave
+  // up fails with "The requested file could not be read".
+  const chromium = await launchChromium();
   try {
     const { id: account } = (await service.control("POST", "account", { email: `bench-${Date.now()}@test.localhost` })) as { id: string };
-    const context = await browser.newContext();
+    const context = chromium.browser;
     await signIn(context, service, account);
     const page = await context.newPage();
     await page.goto(`${service.origin}/?bench`);
     await page.waitForFunction(() => document.getElementById("status")?.textContent !== "Starting…");
     type Bench = {
       openBody(bytes: number): Promise<{ ms: number; stateBytes: number; edits: number; chars: number }>;
-      attachment(mib: number): Promise<{ bytes: number; hashMs: number; storeMs: number; uploadMs: number; error: string | null }>;
+      attachment(mib: number): Promise<{ bytes: number; hashMs: number; storeMs: number; uploadMs: number; retries: string[]; error: string | null }>;
     };
     const open = await page.evaluate((n) => (window as unknown as { bench: Bench }).bench.openBody(n), MB);
     console.log(`  open a ${size(open.chars)} body with ${open.edits} edits in its history, text ready: ${fmt(open.ms)}`);
@@ -100,8 +104,9 @@ async function chromium(): Promise<void> {
     const total = a.hashMs + a.storeMs + a.uploadMs;
     console.log(`  ${mib} MiB attachment: hash ${fmt(a.hashMs)} (${rate(a.hashMs)}), local store ${fmt(a.storeMs)} (${rate(a.storeMs)}), upload to the stand-in ${fmt(a.uploadMs)} (${rate(a.uploadMs)})${a.error ? `, failed: ${a.error}` : ""}`);
     console.log(`    all three: ${fmt(total)} (${rate(total)})`);
+    for (const retry of a.retries) console.log(`    the upload waited and went on after: ${retry}`);
   } finally {
-    await browser.close();
+    await chromium.close();
     await service.close();
     temp.remove();
   }

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include <fcntl.h>
-#include <sodium.h>
+#include <openssl/evp.h>
 #include <unistd.h>
 
 #include "fs/durable.hpp"
@@ -13,10 +13,12 @@ namespace hollyvane::store::files {
 
 namespace {
 
-std::string hex(const unsigned char (&digest)[crypto_hash_sha256_BYTES]) {
+constexpr std::size_t kDigestSize = 32;
+
+std::string hex(const unsigned char (&digest)[kDigestSize]) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
-  out.reserve(2 * crypto_hash_sha256_BYTES);
+  out.reserve(2 * kDigestSize);
   for (unsigned char b : digest) {
     out += kHex[b >> 4];
     out += kHex[b & 0xF];
@@ -24,20 +26,38 @@ std::string hex(const unsigned char (&digest)[crypto_hash_sha256_BYTES]) {
   return out;
 }
 
-// libsodium asks to be initialised once before use; it is idempotent and
-// thread-safe, so every entry point just makes sure.
-void ensure_sodium() {
-  static const int ready = sodium_init();
-  (void)ready;
-}
+struct ContextFree {
+  void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+};
+
+// OpenSSL's SHA-256 uses the processor's SHA instructions where there are
+// any: several times quicker than a portable one on a large attachment.
+class Sha256 {
+ public:
+  Sha256() : context_(EVP_MD_CTX_new()) {
+    ok_ = context_ && EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr) == 1;
+  }
+  void update(const void* data, std::size_t size) {
+    ok_ = ok_ && EVP_DigestUpdate(context_.get(), data, size) == 1;
+  }
+  StoreResult<std::string> finish() {
+    unsigned char digest[kDigestSize];
+    unsigned int length = 0;
+    ok_ = ok_ && EVP_DigestFinal_ex(context_.get(), digest, &length) == 1 && length == kDigestSize;
+    if (!ok_) return Err(StoreError::message("could not compute a SHA-256 digest"));
+    return hex(digest);
+  }
+
+ private:
+  std::unique_ptr<EVP_MD_CTX, ContextFree> context_;
+  bool ok_ = false;
+};
 
 }  // namespace
 
 StoreResult<std::string> hash_file(const std::filesystem::path& path) {
-  ensure_sodium();
   HOLLYVANE_TRY_ASSIGN(fs::Fd fd, fs::open_file(path, O_RDONLY));
-  crypto_hash_sha256_state state;
-  crypto_hash_sha256_init(&state);
+  Sha256 sha;
   auto buffer = std::make_unique_for_overwrite<unsigned char[]>(kHashBufferSize);
   for (;;) {
     ssize_t n = ::read(fd.get(), buffer.get(), kHashBufferSize);
@@ -46,18 +66,16 @@ StoreResult<std::string> hash_file(const std::filesystem::path& path) {
       return Err(StoreError::io_errno(errno));
     }
     if (n == 0) break;
-    crypto_hash_sha256_update(&state, buffer.get(), static_cast<unsigned long long>(n));
+    sha.update(buffer.get(), static_cast<std::size_t>(n));
   }
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256_final(&state, digest);
-  return hex(digest);
+  return sha.finish();
 }
 
 std::string hash_bytes(std::span<const std::uint8_t> bytes) {
-  ensure_sodium();
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256(digest, bytes.data(), bytes.size());
-  return hex(digest);
+  Sha256 sha;
+  sha.update(bytes.data(), bytes.size());
+  auto digest = sha.finish();
+  return digest ? std::move(digest).value() : std::string();
 }
 
 }  // namespace hollyvane::store::files

@@ -1,4 +1,4 @@
-// SHA-256 of a file, through libsodium, streamed in 1 MiB pieces.
+// SHA-256 of a file, streamed in 1 MiB pieces, or of bytes in memory.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +13,7 @@ inline constexpr std::size_t kHashBufferSize = 1048576;
 
 // 64 lower-case hexadecimal digits.
 StoreResult<std::string> hash_file(const std::filesystem::path& path);
+// The same, or "" (never a hash) when no digest could be made (no memory).
 std::string hash_bytes(std::span<const std::uint8_t> bytes);
 
 }  // namespace hollyvane::store::files

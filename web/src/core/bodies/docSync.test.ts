@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import * as Y from "yjs";
 import { RecordEngine, offlineTransport } from "../data/engine";
 import { DEVICE, MemoryStore } from "../data/testSupport";
+import type { DocMeta } from "../data/store";
 import { BODY_TEXT, DocSync, type DocTransport } from "./docSync";
 import { FakeBodyService, MemoryDocStore } from "./testing";
 import { watchNoteRecords } from "./watch";
@@ -32,6 +33,57 @@ function type(doc: Y.Doc, text: string): void {
 
 /** Lets every pending promise chain run without moving the clock. */
 const settle = () => vi.advanceTimersByTimeAsync(0);
+
+describe("notes made on this page", () => {
+  it("fetch and read nothing before their first text, which is saved and sent as usual", async () => {
+    const bodies = await open();
+    bodies.made("new");
+    await bodies.prefetch(["new"]);
+    expect(bodies.text("new")).toBe("");
+    await bodies.append("new", "first words");
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(store.calls.filter((c) => c.startsWith("getState"))).toEqual([]);
+    expect(service.requests.length).toBe(1);
+    expect(service.text("new")).toBe("first words");
+    expect(store.storedText("new")).toBe("first words");
+    // Known notes are left as they are.
+    await bodies.append("known", "x");
+    bodies.made("known");
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(bodies.text("known")).toBe("x");
+  });
+});
+
+describe("saving many notes", () => {
+  it("writes the saves asked for during a write together, each getting its own answer", async () => {
+    class BatchStore extends MemoryDocStore {
+      readonly batches: string[][] = [];
+      async putMany(docs: readonly { meta: DocMeta; state: Uint8Array }[]): Promise<void[]> {
+        this.batches.push(docs.map((d) => d.meta.id));
+        await new Promise((ok) => setTimeout(ok, 10));
+        const out: void[] = [];
+        for (const d of docs) out.push(await this.put(d.meta, d.state));
+        return out;
+      }
+    }
+    const batching = new BatchStore();
+    const bodies = await open(service.transport, batching);
+    const ids = Array.from({ length: 30 }, (_, i) => `n${i}`);
+    for (const id of ids) bodies.made(id);
+    const appends = Promise.all(ids.map((id) => bodies.append(id, `text of ${id}`)));
+    await vi.advanceTimersByTimeAsync(100);
+    await appends;
+    expect(batching.batches.map((b) => b.length)).toEqual([1, 29]);
+    for (const id of ids) expect(batching.storedText(id)).toBe(`text of ${id}`);
+
+    batching.fail = new Error("disk full");
+    const failed = bodies.append("n0", "!");
+    const caught = expect(failed).rejects.toThrow("disk full");
+    await vi.advanceTimersByTimeAsync(100);
+    await caught;
+    expect(bodies.saveError).toBe("disk full");
+  });
+});
 
 describe("editing", () => {
   it("saves every keystroke, collapses saves while one runs, and syncs once 500 ms after the first keystroke", async () => {

@@ -60,6 +60,8 @@ interface Entry {
   dirty: boolean;
   /** A local copy exists. */
   stored: boolean;
+  /** Made on this page and not loaded yet: empty, with nothing stored to read. */
+  fresh: boolean;
   /** The highest revision announced and not yet fetched. */
   wantRev: number;
   /** Local edits so far. */
@@ -80,6 +82,16 @@ interface Entry {
   timer: ReturnType<typeof setTimeout> | null;
 }
 
+interface QueuedPut {
+  meta: DocMeta;
+  state: Uint8Array;
+  resolve: (foreign: Uint8Array | void) => void;
+  reject: (error: unknown) => void;
+}
+
+/** Most documents written together. */
+export const PUTS_TOGETHER = 100;
+
 const NO_BYTES = new Uint8Array(0);
 const ignore = (): void => undefined;
 
@@ -92,6 +104,7 @@ function newEntry(id: string): Entry {
     serverSv: null,
     dirty: false,
     stored: false,
+    fresh: false,
     wantRev: 0,
     edits: 0,
     changes: 0,
@@ -123,6 +136,9 @@ export class DocSync {
   private readonly debounceMs: number;
   private readonly stops: (() => void)[] = [];
   private closed = false;
+  /** Saves waiting for the one being written; they go together next. */
+  private queuedPuts: QueuedPut[] = [];
+  private putting = false;
 
   constructor(
     readonly store: DocStore,
@@ -211,6 +227,20 @@ export class DocSync {
     const body = doc.getText(BODY_TEXT);
     body.insert(body.length, text);
     await this.save(entry);
+  }
+
+  /**
+   * A note this page has just made under a new id: its body is empty
+   * everywhere, so nothing is fetched or read from the store before it is
+   * first written. Many notes made at once (an import) each save one
+   * exchange and one read this way.
+   */
+  made(id: string): void {
+    if (this.entries.has(id)) return;
+    const entry = this.entry(id);
+    entry.text = "";
+    entry.stored = true;
+    entry.fresh = true;
   }
 
   /** Removes a note's body from this device. */
@@ -325,7 +355,8 @@ export class DocSync {
     if (entry.doc) return Promise.resolve(entry.doc);
     if (!entry.loading) {
       const loading = (async () => {
-        const state = await this.store.getState(entry.id);
+        const state = entry.fresh ? undefined : await this.store.getState(entry.id);
+        entry.fresh = false;
         const doc = new Y.Doc();
         if (state && state.length > 0) Y.applyUpdate(doc, state, REMOTE_ORIGIN);
         doc.on("update", (_update: Uint8Array, origin: unknown) => this.onUpdate(entry, doc, origin));
@@ -395,7 +426,7 @@ export class DocSync {
           serverSv: entry.serverSv,
           dirty: entry.dirty,
         };
-        const foreign = await this.store.put(meta, Y.encodeStateAsUpdate(doc));
+        const foreign = await this.putDoc(meta, Y.encodeStateAsUpdate(doc));
         // Another tab's state, merged into the store: take it in as a local
         // change, so it is saved with ours and reaches the service.
         if (foreign && entry.doc === doc) Y.applyUpdate(doc, foreign, MERGED_ORIGIN);
@@ -414,6 +445,37 @@ export class DocSync {
     } finally {
       entry.saving = null;
       this.maybeEvict(entry);
+    }
+  }
+
+  /**
+   * Writes a document to the store. With a store that writes several at
+   * once, saves asked for while one write runs wait and go together next:
+   * one note saves at once, many notes written together (an import) share
+   * their writes.
+   */
+  private putDoc(meta: DocMeta, state: Uint8Array): Promise<Uint8Array | void> {
+    if (!this.store.putMany) return this.store.put(meta, state);
+    return new Promise((resolve, reject) => {
+      this.queuedPuts.push({ meta, state, resolve, reject });
+      if (!this.putting) void this.writeQueued();
+    });
+  }
+
+  private async writeQueued(): Promise<void> {
+    this.putting = true;
+    try {
+      while (this.queuedPuts.length > 0) {
+        const batch = this.queuedPuts.splice(0, PUTS_TOGETHER);
+        try {
+          const foreign = await this.store.putMany!(batch.map(({ meta, state }) => ({ meta, state })));
+          batch.forEach((put, i) => put.resolve(foreign[i]));
+        } catch (error) {
+          for (const put of batch) put.reject(error);
+        }
+      }
+    } finally {
+      this.putting = false;
     }
   }
 

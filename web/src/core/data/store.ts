@@ -38,6 +38,8 @@ export interface DocStore {
    * may exist nowhere else.
    */
   put(meta: DocMeta, state: Uint8Array): Promise<Uint8Array | void>;
+  /** Several puts in one write, each as `put` would do it; what each returns, in order. */
+  putMany?(docs: readonly { meta: DocMeta; state: Uint8Array }[]): Promise<(Uint8Array | void)[]>;
   delete(id: string): Promise<void>;
 }
 

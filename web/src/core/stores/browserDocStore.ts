@@ -45,19 +45,28 @@ export class BrowserDocStore implements DocStore {
    * page's document takes it in too.
    */
   async put(meta: DocMeta, state: Uint8Array): Promise<Uint8Array | void> {
+    return (await this.putMany([{ meta, state }]))[0];
+  }
+
+  /** Puts in one transaction: many notes written at once cost one commit, not one each. */
+  async putMany(docs: readonly { meta: DocMeta; state: Uint8Array }[]): Promise<(Uint8Array | void)[]> {
+    if (docs.length === 0) return [];
     return this.db.transaction("rw", this.meta, this.states, async () => {
-      const prior = await this.states.get(meta.id);
-      let row: StateRow = { id: meta.id, state, writer: this.writer };
-      let stored = meta;
-      let foreign: Uint8Array | undefined;
-      if (prior && prior.writer !== this.writer && prior.state.length > 0) {
-        foreign = prior.state;
-        row = { ...row, state: Y.mergeUpdates([prior.state, state]) };
-        const priorMeta = await this.meta.get(meta.id);
-        if (priorMeta?.dirty === true) stored = { ...meta, dirty: true };
-      }
-      await this.meta.put(stored);
-      await this.states.put(row);
+      const priors = await this.states.bulkGet(docs.map((d) => d.meta.id));
+      const foreign = docs.map((_, i): Uint8Array | undefined => {
+        const prior = priors[i];
+        return prior && prior.writer !== this.writer && prior.state.length > 0 ? prior.state : undefined;
+      });
+      const mergedAt = docs.flatMap((_, i) => (foreign[i] ? [i] : []));
+      const priorMetas = mergedAt.length > 0 ? await this.meta.bulkGet(mergedAt.map((i) => docs[i]!.meta.id)) : [];
+      const metas: DocMeta[] = docs.map((d) => d.meta);
+      const rows: StateRow[] = docs.map((d) => ({ id: d.meta.id, state: d.state, writer: this.writer }));
+      mergedAt.forEach((i, at) => {
+        rows[i]!.state = Y.mergeUpdates([foreign[i]!, docs[i]!.state]);
+        if (priorMetas[at]?.dirty === true) metas[i] = { ...metas[i]!, dirty: true };
+      });
+      await this.meta.bulkPut(metas);
+      await this.states.bulkPut(rows);
       return foreign;
     });
   }

@@ -1,9 +1,9 @@
 // The replica's cells and meta in IndexedDB. Several tabs of one account may
 // share the database, each with its own engine in memory, so every write is
 // settled inside its transaction against what another tab may have stored.
-import type Dexie from "dexie";
+import Dexie from "dexie";
 import type { Table } from "dexie";
-import { cellKey, type Cell, type CellClock } from "../data/cell";
+import { cellKey, recordKey, type Cell, type CellClock } from "../data/cell";
 import { META, type CellStore } from "../data/store";
 import { openKindDb } from "./schema";
 
@@ -13,6 +13,21 @@ interface MetaRow {
   key: string;
   value: unknown;
 }
+
+/**
+ * A record with this many cells in one save is read whole, with one request,
+ * instead of cell by cell: each request is a round trip, and a batch of new
+ * records would otherwise make one per field.
+ */
+const WHOLE_RECORD_CELLS = 2;
+
+/**
+ * Requests made in one go inside a transaction. The page issues a burst in
+ * one task, so thousands at once block it for most of a second; the next
+ * burst goes out once the last one is answered, in the same transaction.
+ */
+const ROWS_PER_BURST = 250;
+const RECORDS_PER_BURST = 40;
 
 /** The epoch under which the stored cursor was written (browser databases only). */
 const CURSOR_EPOCH = "cursor_epoch";
@@ -44,17 +59,17 @@ export class BrowserStore implements CellStore {
   async putCells(cells: readonly Cell[]): Promise<void> {
     if (cells.length === 0) return;
     await this.db.transaction("rw", this.cells, async () => {
-      const stored = await this.cells.bulkGet(cells.map((c): CellId => [c.t, c.id, c.f]));
+      const stored = await this.storedCells(cells);
       const keep = new Map<string, CellRow>();
-      cells.forEach((c, i) => {
-        const old = stored[i];
-        if (old && old.h > c.h) return;
+      cells.forEach((c) => {
         const key = cellKey(c.t, c.id, c.f);
+        const old = stored.get(key);
+        if (old && old.h > c.h) return;
         const earlier = keep.get(key);
         if (earlier && earlier.h > c.h) return;
         keep.set(key, { t: c.t, id: c.id, f: c.f, v: c.v === undefined ? null : c.v, h: c.h, dirty: c.dirty ? 1 : 0 });
       });
-      if (keep.size) await this.cells.bulkPut([...keep.values()]);
+      await this.putRows([...keep.values()]);
     });
   }
 
@@ -62,13 +77,49 @@ export class BrowserStore implements CellStore {
   async markClean(pushed: readonly CellClock[]): Promise<void> {
     if (pushed.length === 0) return;
     await this.db.transaction("rw", this.cells, async () => {
-      const stored = await this.cells.bulkGet(pushed.map((p): CellId => [p.t, p.id, p.f]));
-      const clean: CellRow[] = [];
-      stored.forEach((cell, i) => {
-        if (cell && cell.dirty && cell.h === pushed[i]!.h) clean.push({ ...cell, dirty: 0 });
-      });
-      if (clean.length) await this.cells.bulkPut(clean);
+      const stored = await this.storedCells(pushed);
+      const clean = new Map<string, CellRow>();
+      for (const p of pushed) {
+        const key = cellKey(p.t, p.id, p.f);
+        const cell = stored.get(key);
+        if (cell && cell.dirty && cell.h === p.h) clean.set(key, { ...cell, dirty: 0 });
+      }
+      await this.putRows([...clean.values()]);
     });
+  }
+
+  /** The stored cells of these keys, by cell key; inside a transaction on the cells. */
+  private async storedCells(keys: readonly { t: string; id: string; f: string }[]): Promise<Map<string, CellRow>> {
+    const records = new Map<string, { t: string; id: string; fields: Set<string> }>();
+    for (const { t, id, f } of keys) {
+      const key = recordKey(t, id);
+      const record = records.get(key);
+      if (record) record.fields.add(f);
+      else records.set(key, { t, id, fields: new Set([f]) });
+    }
+    const single: CellId[] = [];
+    const whole: { t: string; id: string }[] = [];
+    for (const { t, id, fields } of records.values()) {
+      if (fields.size >= WHOLE_RECORD_CELLS) whole.push({ t, id });
+      else for (const f of fields) single.push([t, id, f]);
+    }
+    const out = new Map<string, CellRow>();
+    const found = (row: CellRow | undefined): void => {
+      if (row) out.set(cellKey(row.t, row.id, row.f), row);
+    };
+    for (let i = 0; i < single.length; i += ROWS_PER_BURST) (await this.cells.bulkGet(single.slice(i, i + ROWS_PER_BURST))).forEach(found);
+    for (let i = 0; i < whole.length; i += RECORDS_PER_BURST) {
+      const reads = whole
+        .slice(i, i + RECORDS_PER_BURST)
+        .map(({ t, id }) => this.cells.where("[t+id+f]").between([t, id, Dexie.minKey], [t, id, Dexie.maxKey], true, true).toArray());
+      for (const rows of await Promise.all(reads)) rows.forEach(found);
+    }
+    return out;
+  }
+
+  /** Upserts rows, a burst at a time; inside a transaction on the cells. */
+  private async putRows(rows: readonly CellRow[]): Promise<void> {
+    for (let i = 0; i < rows.length; i += ROWS_PER_BURST) await this.cells.bulkPut(rows.slice(i, i + ROWS_PER_BURST));
   }
 
   async markAllDirty(): Promise<void> {

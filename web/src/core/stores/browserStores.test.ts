@@ -58,6 +58,48 @@ describe("BrowserStore", () => {
     expect((await store.allCells()).find((c) => c.f === "title")?.dirty).toBe(0);
   });
 
+  it("settles each cell against its own record's stored stamps, records read whole or cell by cell", async () => {
+    const store = track(new BrowserStore(fresh("hollyvane")));
+    const at = (t: string, id: string, f: string, v: unknown, wall: number): Cell => ({ t, id, f, v, h: h(wall), dirty: 1 });
+    await store.putCells([at("task", "a", "title", "kept", 20), at("task", "ab", "title", "ab", 1), at("note", "a", "title", "note", 1)]);
+    await store.putCells([
+      at("task", "a", "title", "older", 10),
+      at("task", "a", "done", true, 10),
+      at("task", "ab", "title", "ab2", 10),
+      at("task", "ab", "order", "m", 10),
+      at("note", "a", "title", "note2", 10),
+    ]);
+    expect((await store.allCells()).map((c) => [c.t, c.id, c.f, c.v])).toEqual([
+      ["note", "a", "title", "note2"],
+      ["task", "a", "done", true],
+      ["task", "a", "title", "kept"],
+      ["task", "ab", "order", "m"],
+      ["task", "ab", "title", "ab2"],
+    ]);
+    await store.markClean([
+      { t: "task", id: "a", f: "title", h: h(10) },
+      { t: "task", id: "a", f: "done", h: h(10) },
+      { t: "task", id: "ab", f: "title", h: h(10) },
+    ]);
+    expect((await store.allCells()).filter((c) => c.dirty === 0).map((c) => [c.id, c.f])).toEqual([
+      ["a", "done"],
+      ["ab", "title"],
+    ]);
+  });
+
+  it("settles saves larger than one burst of requests the same way", async () => {
+    const store = track(new BrowserStore(fresh("hollyvane")));
+    const ids = Array.from({ length: 1200 }, (_, i) => `r${String(i).padStart(4, "0")}`);
+    const at = (id: string, f: string, v: unknown, wall: number): Cell => ({ t: "task", id, f, v, h: h(wall), dirty: 1 });
+    await store.putCells(ids.map((id) => at(id, "title", "kept", 5)));
+    await store.putCells(ids.flatMap((id) => [at(id, "title", "older", 3), at(id, "done", true, 6)]));
+    const all = await store.allCells();
+    expect(all).toHaveLength(2400);
+    expect(all.filter((c) => c.f === "title").every((c) => c.v === "kept")).toBe(true);
+    await store.markClean(ids.map((id) => ({ t: "task", id, f: "done", h: h(6) })));
+    expect(await store.db.table("cells").where("dirty").equals(1).count()).toBe(1200);
+  });
+
   it("marks clean only the cells that still carry the pushed stamp", async () => {
     const store = track(new BrowserStore(fresh("hollyvane")));
     await store.putCells([cell("a", 1, h(1), 1), cell("b", 1, h(2), 1)]);
@@ -145,6 +187,21 @@ describe("BrowserDocStore", () => {
     // B's next save is its own again: nothing to merge or hand back.
     const again = await tabB.put(meta(false), await tabB.getState("n1").then((s) => s!));
     expect(again).toBeUndefined();
+
+    // Several at once: each settled on its own, the other tab's state merged only where there is one.
+    const other = { id: "n2", text: "", rev: 0, serverSv: null, dirty: false };
+    const [mine, fresh2] = await tabA.putMany([
+      { meta: meta(false), state: edit("A again") },
+      { meta: other, state: edit("new note") },
+    ]);
+    expect(mine).toBeDefined();
+    expect(fresh2).toBeUndefined();
+    expect(text(await tabB.getState("n1"))).toContain("from B");
+    expect(text(await tabB.getState("n2"))).toBe("new note");
+    expect((await tabB.list()).map((m) => [m.id, m.dirty])).toEqual([
+      ["n1", false],
+      ["n2", false],
+    ]);
   });
 });
 

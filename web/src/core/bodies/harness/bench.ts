@@ -35,12 +35,24 @@ export function benchFunctions(engine: RecordEngine) {
       await files.put(hash, file, true);
       const storeMs = performance.now() - at;
       at = performance.now();
+      // A failure the queue retries by itself (it waits, then goes on) is
+      // part of the upload, as in the app; only one it gives up on ends it.
+      // Each retry starts at once here, as a kick ends the queue's back-off.
       const queue = new UploadQueue(files, attachmentTransport(engine));
+      const retries: string[] = [];
+      const deadline = at + 15 * 60_000;
       await queue.kick();
+      let left = queue.progress(hash);
+      while (left?.state === "waiting" && performance.now() < deadline) {
+        retries.push(left.error ?? "");
+        await new Promise((resolve) => setTimeout(resolve, 600));
+        await queue.kick();
+        left = queue.progress(hash);
+      }
       const uploadMs = performance.now() - at;
-      const left = queue.progress(hash);
+      queue.stop();
       await files.destroy();
-      return { bytes: file.size, hashMs, storeMs, uploadMs, error: left ? `${left.state}: ${left.error}` : null };
+      return { bytes: file.size, hashMs, storeMs, uploadMs, retries, error: left ? `${left.state}: ${left.error}` : null };
     },
   };
 }

@@ -24,7 +24,7 @@ export function useRunTargets(): Pick<RunOptions, "engine" | "attach" | "bodies"
   const manager = useContext(AttachmentsContext);
   return {
     engine,
-    bodies: { append: (id, text) => bodies.append(id, text) },
+    bodies: { append: (id, text) => bodies.append(id, text), made: (id) => bodies.made(id) },
     attach: async ({ name, bytes, mime }) => {
       if (!manager) return null;
       const ref = await manager.addFile(new File([bytes as BlobPart], name, { type: mime }));

@@ -11,8 +11,12 @@ export function resetDecompressionStream(usable: boolean | null = null): void {
 }
 
 async function viaStream(bytes: Uint8Array, format: "deflate-raw" | "gzip", limit: number): Promise<Uint8Array> {
-  const stream = new Blob([bytes as BlobPart]).stream().pipeThrough(new DecompressionStream(format));
-  const reader = stream.getReader();
+  // Written straight in, without a Blob: a Blob per entry costs more than a small entry's inflating.
+  const inflater = new DecompressionStream(format);
+  const writer = inflater.writable.getWriter();
+  writer.write(bytes as BufferSource).catch(() => undefined);
+  writer.close().catch(() => undefined);
+  const reader = inflater.readable.getReader();
   const chunks: Uint8Array[] = [];
   let total = 0;
   for (;;) {

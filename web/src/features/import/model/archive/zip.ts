@@ -1,6 +1,7 @@
 // Reading a ZIP archive from a Blob: the central directory at once, each
 // entry's bytes only when asked for. Every offset is checked against the
 // archive's size, and an entry never inflates past its declared size.
+import { BlobWindows } from "./blobWindows";
 import { crc32 } from "./crc32";
 import { inflateEntry } from "./decompress";
 import { ImportError } from "./importError";
@@ -24,9 +25,10 @@ const END64_SIG = 0x06064b50;
 const CENTRAL_SIG = 0x02014b50;
 const LOCAL_SIG = 0x04034b50;
 
-async function slice(blob: Blob, start: number, end: number): Promise<DataView> {
-  if (start < 0 || end > blob.size || start > end) throw new ImportError(DAMAGED);
-  return new DataView(await blob.slice(start, end).arrayBuffer());
+async function slice(file: BlobWindows, start: number, end: number): Promise<DataView> {
+  if (start < 0 || end > file.size || start > end) throw new ImportError(DAMAGED);
+  const bytes = await file.read(start, end);
+  return new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
 }
 
 const u64 = (v: DataView, at: number): number => Number(v.getBigUint64(at, true));
@@ -55,8 +57,9 @@ export function normalisePath(path: string): string {
 }
 
 export async function readZipDirectory(blob: Blob, budget = new UnpackBudget()): Promise<ZipEntry[]> {
+  const file = new BlobWindows(blob);
   const tailStart = Math.max(0, blob.size - 65557);
-  const tail = await slice(blob, tailStart, blob.size);
+  const tail = await slice(file, tailStart, blob.size);
   let end = -1;
   for (let i = tail.byteLength - 22; i >= 0; i--) {
     if (tail.getUint32(i, true) === END_SIG) {
@@ -70,14 +73,14 @@ export async function readZipDirectory(blob: Blob, budget = new UnpackBudget()):
   let dirOffset = tail.getUint32(end + 16, true);
   if ((count === 0xffff || dirSize === 0xffffffff || dirOffset === 0xffffffff) && end >= 20 && tail.getUint32(end - 20, true) === LOCATOR_SIG) {
     const at = u64(tail, end - 20 + 8);
-    const end64 = await slice(blob, at, at + 56);
+    const end64 = await slice(file, at, at + 56);
     if (end64.getUint32(0, true) !== END64_SIG) throw new ImportError(DAMAGED);
     count = u64(end64, 32);
     dirSize = u64(end64, 40);
     dirOffset = u64(end64, 48);
   }
   budget.addEntries(count);
-  const dir = await slice(blob, dirOffset, dirOffset + dirSize);
+  const dir = await slice(file, dirOffset, dirOffset + dirSize);
   const entries: ZipEntry[] = [];
   let p = 0;
   for (let n = 0; n < count && p + 46 <= dir.byteLength; n++) {
@@ -121,15 +124,16 @@ export async function readZipDirectory(blob: Blob, budget = new UnpackBudget()):
       bytes: async () => {
         if (flags & 1) throw new ImportError(ENCRYPTED);
         if (declared > ARCHIVE_LIMITS.entryBytes) throw new ImportError("It’s larger than Hollyvane can import.");
-        const head = await slice(blob, local, local + 30).catch(() => {
+        const head = await slice(file, local, local + 30).catch(() => {
           throw new ImportError(DAMAGED_HERE);
         });
         if (head.getUint32(0, true) !== LOCAL_SIG) throw new ImportError(DAMAGED_HERE);
         const start = local + 30 + head.getUint16(26, true) + head.getUint16(28, true);
         if (start + packed > blob.size) throw new ImportError(DAMAGED_HERE);
-        const raw = new Uint8Array(await blob.slice(start, start + packed).arrayBuffer());
+        const raw = await file.read(start, start + packed);
         let out: Uint8Array;
-        if (method === 0) out = raw;
+        // A stored entry's bytes are its own copy, not a view of a shared window.
+        if (method === 0) out = raw.slice();
         else if (method === 8) {
           try {
             out = await inflateEntry(raw, declared, declared);

@@ -9,7 +9,7 @@ import { emptyBundle, fileOf, MemoryTargets, note, runWith, task } from "../../t
 import { pastImports } from "./existing";
 import { defaultImportTarget, importPlan } from "./plan";
 import { removeImport } from "./removal";
-import { ImportRunError } from "./run";
+import { BODIES_PER_PAUSE, ImportRunError } from "./run";
 
 const today = localDateOf(Date.now());
 const context = { today, tz: "UTC" };
@@ -247,6 +247,33 @@ describe("runImport", () => {
     expect(live(engine, "folder")).toHaveLength(0);
   });
 
+  it("saves a few files at once, the same bytes in turn so the first name is kept", async () => {
+    const engine = await openTestEngine();
+    const b = emptyBundle("obsidian");
+    const names = ["a.png", "copy.png", "broken.png", "c.png", "d.png", "e.png"];
+    b.notes.push(note("n", "Pictures", names.map((n) => `![${n}](import-file:${n})`).join("\n"), null));
+    const same = new Uint8Array([7, 7, 7]);
+    b.files.push(fileOf("a.png", same), fileOf("copy.png", same.slice()), { ...fileOf("broken.png"), bytes: () => Promise.reject(new Error("bad entry")) });
+    b.files.push(fileOf("c.png", new Uint8Array([3])), fileOf("d.png", new Uint8Array([4])), fileOf("e.png", new Uint8Array([5])));
+    const events: string[] = [];
+    const attach = async ({ name }: { name: string }): Promise<string> => {
+      events.push(`start ${name}`);
+      await new Promise((resolve) => setTimeout(resolve, 5));
+      events.push(`end ${name}`);
+      return name.replace(/\W/g, "").padStart(64, "0");
+    };
+    const targets = new MemoryTargets();
+    const result = await runWith(engine, b, defaultImportTarget(engine, b), targets, context, { attach });
+    // a and c overlap; the copy starts only once a is saved; e is in the next group.
+    expect(events.slice(0, 2)).toEqual(["start a.png", "start c.png"]);
+    expect(events.indexOf("start copy.png")).toBeGreaterThan(events.indexOf("end a.png"));
+    expect(events.indexOf("start e.png")).toBeGreaterThan(events.indexOf("end copy.png"));
+    expect(result.skipped).toContainEqual({ what: "attachments", reason: "couldn’t be read from the export", count: 1 });
+    const text = targets.texts.get(one(engine, "note", "title", "Pictures").id)!;
+    expect(text).toContain("![copy.png](attachment:");
+    expect(text).toContain("(broken.png: not imported)");
+  });
+
   it("writes a large import in batches of 400, in order, reporting progress", async () => {
     const engine = await openTestEngine();
     const b = emptyBundle("todoist");
@@ -266,7 +293,7 @@ describe("runImport", () => {
     const sizes = setMany.mock.calls.map((c) => c[0].length);
     expect(Math.max(...sizes)).toBeLessThanOrEqual(400);
     expect(sizes.reduce((a, n) => a + n, 0)).toBe(result.created.length);
-    expect(pauses).toBeGreaterThanOrEqual(Math.floor(result.created.length / 400) + Math.floor(600 / 25));
+    expect(pauses).toBeGreaterThanOrEqual(Math.floor(result.created.length / 400) + Math.floor(600 / BODIES_PER_PAUSE));
     const titles = live(engine, "task")
       .sort((x, y) => (String(x.fields.order) < String(y.fields.order) ? -1 : 1))
       .map((t) => t.fields.title);

@@ -36,7 +36,8 @@ import { ImportWriter, nextTurn, setDeleted, type MadeRecord } from "./writer";
 export const TITLE_MAX = 2000;
 export const FILE_NAME_MAX = 200;
 const PROGRESS_EVERY = 50;
-const BODIES_PER_PAUSE = 25;
+export const BODIES_PER_PAUSE = 100;
+const FILES_AT_ONCE = 4;
 const DEFAULT_ROUTINE_MINUTES = 30;
 const MAX_PARENT_STEPS = 64;
 
@@ -53,8 +54,8 @@ export interface RunOptions {
   fileName: string;
   /** Stores a file as an attachment; resolves with its hash, or null when it was refused. */
   attach: (file: { name: string; bytes: Uint8Array; mime: string }) => Promise<string | null>;
-  /** The note bodies: text is appended to a note's document. */
-  bodies: { append(noteId: string, text: string): Promise<void> };
+  /** The note bodies: text is appended to a note's document; `made` learns of each new note first. */
+  bodies: { append(noteId: string, text: string): Promise<void>; made?(noteId: string): void };
   onProgress?: (progress: ImportProgress) => void;
   /** One task turn; tests may pass their own. */
   pause?: () => Promise<void>;
@@ -125,6 +126,8 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
 
   try {
     report();
+    // The plan took a while on a large import; the fingerprint takes more: a turn for the page between.
+    await pause();
     await w.make(IMPORT_TYPE, batch, {
       source,
       file: options.fileName.slice(0, FILE_NAME_MAX),
@@ -272,6 +275,8 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
       if (title !== wanted) renamed++;
       const aliases = n.aliases.filter((a) => a.toLowerCase() !== title.toLowerCase());
       const folder = n.folderKey !== null ? (folderIds.get(n.folderKey) ?? rootId) : rootId;
+      // Before the record lands: a new note's empty body needs no fetching.
+      options.bodies.made?.(id);
       await w.make("note", id, { title, folder_id: folder, aliases, order: noteOrder.next() }, n.key);
       noteIds.set(n.key, id);
       noteTitles.set(n.key, title);
@@ -356,24 +361,40 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
     const limitMb = attachmentLimitMb(engine);
     const limit = Math.min(limitMb * MiB, MAX_ATTACHMENT_BYTES);
     const limitText = limitMb >= 1024 ? "1 GB" : `${limitMb} MB`;
-    for (const file of bundle.files) {
-      if (!sel.files.has(file.path)) continue;
-      enter(`Saving ${file.name}`);
-      step();
-      if (file.size > limit) {
-        addCount(skipped, "attachments", `over the ${limitText} limit for a file`);
-        continue;
+    // A few at once: each waits on reading, hashing and the local store in turn.
+    const files = bundle.files.filter((f) => sel.files.has(f.path));
+    for (let i = 0; i < files.length; i += FILES_AT_ONCE) {
+      const group = files.slice(i, i + FILES_AT_ONCE);
+      enter(`Saving ${group[0]!.name}`);
+      const reasons: string[] = group.map(() => "");
+      const loaded = await Promise.all(
+        group.map(async (file, at) => {
+          if (file.size > limit) reasons[at] = `over the ${limitText} limit for a file`;
+          else {
+            try {
+              return { file, at, bytes: await file.bytes() };
+            } catch {
+              reasons[at] = "couldn’t be read from the export";
+            }
+          }
+          return null;
+        }),
+      );
+      const save = async ({ file, at, bytes }: { file: (typeof files)[number]; at: number; bytes: Uint8Array }): Promise<void> => {
+        const hash = await options.attach({ name: file.name, bytes, mime: guessMime(file.name, "") }).catch(() => null);
+        if (hash === null) reasons[at] = "couldn’t be saved on this device";
+        else hashes.set(file.path, hash);
+      };
+      // The same bytes twice are saved in turn, so the first name is the one kept.
+      const first: NonNullable<(typeof loaded)[number]>[] = [];
+      const again: typeof first = [];
+      for (const one of loaded) if (one) (first.some((o) => sameBytes(o.bytes, one.bytes)) ? again : first).push(one);
+      await Promise.all(first.map(save));
+      for (const one of again) await save(one);
+      for (const reason of reasons) {
+        step();
+        if (reason !== "") addCount(skipped, "attachments", reason);
       }
-      let bytes: Uint8Array;
-      try {
-        bytes = await file.bytes();
-      } catch {
-        addCount(skipped, "attachments", "couldn’t be read from the export");
-        continue;
-      }
-      const hash = await options.attach({ name: file.name, bytes, mime: guessMime(file.name, "") }).catch(() => null);
-      if (hash === null) addCount(skipped, "attachments", "couldn’t be saved on this device");
-      else hashes.set(file.path, hash);
     }
 
     // The note texts, with placeholders pointing at what was made.
@@ -388,7 +409,7 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
         task: (key) => (taskIds.has(key) ? `{{task:${taskIds.get(key)}}}` : "(task not imported)"),
         file: (name, path) => (hashes.has(path) ? attachmentRef(name, hashes.get(path)!) : `(${name}: not imported)`),
       });
-      // Bodies save in groups of 25 at once, then the page gets a turn.
+      // Bodies save in groups of 100, which the local store writes together; then the page gets a turn.
       appends.push(options.bodies.append(made[i]!.id, text));
       step();
       if ((i + 1) % BODIES_PER_PAUSE === 0 || i === made.length - 1) {
@@ -413,6 +434,12 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
     await w.settle().catch(() => undefined);
     throw new ImportRunError(error instanceof Error ? error.message : String(error), batch);
   }
+}
+
+function sameBytes(a: Uint8Array, b: Uint8Array): boolean {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+  return true;
 }
 
 function orderRun(engine: RecordEngine, type: string, count: number) {

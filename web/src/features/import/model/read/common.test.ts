@@ -1,6 +1,9 @@
 import { describe, expect, it } from "vitest";
 import { newTask, type ImportCount } from "../bundle";
-import { cleanRepeats, keepPlaceholderText, parseIsoInstant, parseRepeatText } from "./common";
+import { ImportError } from "../archive/importError";
+import { TOO_LARGE } from "../archive/limits";
+import type { ImportFile } from "../archive/openFiles";
+import { cleanRepeats, keepPlaceholderText, parseIsoInstant, parseRepeatText, textsAhead } from "./common";
 
 describe("parseIsoInstant", () => {
   it.each([
@@ -56,5 +59,36 @@ describe("keepPlaceholderText", () => {
     ["[[Plans]] {{task:x}} ![a](b.png)", "[[Plans]] {{task:x}} ![a](b.png)"],
   ])("%s", (text, kept) => {
     expect(keepPlaceholderText(text)).toBe(kept);
+  });
+});
+
+describe("textsAhead", () => {
+  const files = (texts: (string | Error)[], reads: number[]): ImportFile[] =>
+    texts.map((t, i) => ({
+      path: `${i}.md`,
+      size: 1,
+      bytes: () => Promise.reject(new Error("unused")),
+      text: () => {
+        reads.push(i);
+        return t instanceof Error ? Promise.reject(t) : Promise.resolve(t);
+      },
+    }));
+
+  it("gives each text in turn, reading each file once and a few ahead", async () => {
+    const reads: number[] = [];
+    const textAt = textsAhead(files(["a", new Error("bad entry"), "c", "d", "e"], reads), 2);
+    expect(await textAt(0)).toBe("a");
+    expect(reads).toEqual([1, 2, 0]);
+    expect(await textAt(1)).toBeNull();
+    expect(await textAt(2)).toBe("c");
+    expect(await textAt(3)).toBe("d");
+    expect(await textAt(4)).toBe("e");
+    expect([...reads].sort()).toEqual([0, 1, 2, 3, 4]);
+  });
+
+  it("stops the reading at the file that goes over the cap, even when it was read ahead", async () => {
+    const textAt = textsAhead(files(["a", new ImportError(TOO_LARGE), "c"], []), 4);
+    expect(await textAt(0)).toBe("a");
+    await expect(textAt(1)).rejects.toThrow(TOO_LARGE);
   });
 });

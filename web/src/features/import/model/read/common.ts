@@ -25,6 +25,33 @@ export async function readText(file: ImportFile): Promise<string | null> {
   }
 }
 
+/** Files whose texts are read ahead of the one being converted. */
+export const READ_AHEAD = 16;
+
+/**
+ * Reads the files' texts in the order asked for, each once, starting the
+ * next few meanwhile: reads of ZIP entries wait on the file and the
+ * inflater, and overlapped they take a fraction of the time.
+ */
+export function textsAhead(files: readonly ImportFile[], ahead = READ_AHEAD): (index: number) => Promise<string | null> {
+  const started = new Map<number, Promise<string | null>>();
+  const start = (i: number): Promise<string | null> => {
+    let text = started.get(i);
+    if (!text) {
+      text = readText(files[i]!);
+      started.set(i, text);
+    }
+    return text;
+  };
+  return (index) => {
+    // One read ahead may stop the reading (over the cap); the one awaited reports it.
+    for (let i = index + 1; i <= Math.min(files.length - 1, index + ahead); i++) start(i).catch(() => undefined);
+    const text = start(index);
+    started.delete(index);
+    return text;
+  };
+}
+
 /** Milliseconds since the epoch of "YYYY-MM-DD(T| )HH:MM[:SS[.f]](Z|±HH:MM|±HHMM)"; null otherwise. */
 export function parseIsoInstant(text: string): number | null {
   const m = /^(\d{4})-(\d{2})-(\d{2})[T ](\d{2}):(\d{2})(?::(\d{2})(?:\.(\d+))?)?(Z|[+-]\d{2}:?\d{2})$/i.exec(text.trim());

@@ -5,7 +5,7 @@
 import { ImportError } from "../archive/importError";
 import { baseName, dirName, extension, isJunkPath, type ImportFile } from "../archive/openFiles";
 import { addCount, newTask, type ImportBundle, type ImportTask } from "../bundle";
-import { emptyBundle, keepPlaceholderText, pause, readText } from "./common";
+import { emptyBundle, keepPlaceholderText, pause, readText, textsAhead } from "./common";
 import { parseCsv } from "./csv";
 import { parseDateText, type DateTime } from "./dates";
 import { columnKind, cutText, importKeyMaker, joinParagraphs, uniqueImportName } from "./helpers";
@@ -252,10 +252,10 @@ export async function readNotion(files: readonly ImportFile[], context: ReadCont
   for (const db of tables) {
     bundle.notes.push({ key: tableKeys.get(db)!, title: cleanNotionName(db.path) || "Database", folderKey: folderOf(dirName(db.path)), body: keepPlaceholderText(tableOf(db.header, db.rows)), aliases: [] });
   }
-  let count = 0;
-  for (const page of notePages) {
-    if (++count % 200 === 0) await pause();
-    const text = await readText(page);
+  const textOfPage = textsAhead(notePages);
+  for (const [n, page] of notePages.entries()) {
+    if ((n + 1) % 200 === 0) await pause();
+    const text = await textOfPage(n);
     if (text === null) {
       addCount(bundle.skipped, "pages", "couldn’t be read from the file");
       continue;
