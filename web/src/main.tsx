@@ -13,7 +13,7 @@ import { interceptLinks } from "./app/links/intercept";
 import { noteArrival } from "./app/moved/arrival";
 import { desktopInvoke } from "./core/platform";
 import { installErrorHandlers, reportError } from "./core/outbox";
-import { setPageCrashReporter } from "./app/frame";
+import { setPageCrashReporter } from "./app/frame/pageErrors";
 import { migrateFormerKeys } from "./core/storage/formerKeys";
 import { applyStoredGeneral } from "./app/theme/apply";
 import { markStep } from "./lib/timing";

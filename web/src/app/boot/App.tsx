@@ -9,8 +9,6 @@ import { StartError } from "./StartError";
 import { UpdateScreen } from "./UpdateScreen";
 import { boot, type BootDeps } from "./boot";
 import { pageBootDeps } from "./pageDeps";
-import { startReady } from "./ready";
-import { preloadRoute } from "../frame/preloadRoute";
 import { appliedGeneral } from "../theme/apply";
 import type { AppState } from "./states";
 import { errorText } from "../../lib/errorText";
@@ -48,6 +46,14 @@ function ReadyView(props: ComponentProps<ReadyAppModule["ReadyApp"]>) {
   if ("error" in readyLoaded) throw readyLoaded.error;
   const { ReadyApp } = readyLoaded.module;
   return <ReadyApp {...props} />;
+}
+
+// What starts with the ready state (sync, watchers, the outboxes) comes
+// with the features' code, so it loads beside boot too.
+let readyStart: Promise<typeof import("./ready")> | null = null;
+function loadReadyStart(): Promise<typeof import("./ready")> {
+  readyStart ??= import("./ready");
+  return readyStart;
 }
 
 /** The page's path inside the router's base, the one the ready view opens first. */
@@ -98,7 +104,11 @@ export function App({ deps = pageBootDeps }: AppProps) {
   useEffect(() => {
     let current = true;
     void loadReadyApp().catch(() => undefined);
-    preloadRoute(startPath(), appliedGeneral().startPage);
+    void loadReadyStart().catch(() => undefined);
+    // The page loaders reach every feature: they come in their own chunk.
+    const path = startPath();
+    const startPage = appliedGeneral().startPage;
+    void import("../frame/preloadRoute").then(({ preloadRoute }) => preloadRoute(path, startPage)).catch(() => undefined);
     boot(bootDeps).then(
       (next) => {
         if (current) setState(next);
@@ -116,17 +126,26 @@ export function App({ deps = pageBootDeps }: AppProps) {
   useEffect(() => {
     if (state.state !== "ready") return;
     let live = true;
-    const stop = startReady(state, shell, {
-      setState: (next) => {
-        if (live) setState(next);
+    let stop: (() => void) | null = null;
+    loadReadyStart().then(
+      ({ startReady }) => {
+        if (!live) return;
+        stop = startReady(state, shell, {
+          setState: (next) => {
+            if (live) setState(next);
+          },
+          onMoved: (address) => {
+            if (live) setMoved(address);
+          },
+        });
       },
-      onMoved: (address) => {
-        if (live) setMoved(address);
+      (error: unknown) => {
+        if (live) setState({ state: "error", message: errorText(error) });
       },
-    });
+    );
     return () => {
       live = false;
-      stop();
+      stop?.();
       state.teardown();
     };
   }, [state, shell]);

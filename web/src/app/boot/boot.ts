@@ -21,7 +21,6 @@ import { moveKeysToAccount } from "../../core/storage/keys";
 import type { StorageLocation } from "../../core/storage/names";
 import { syncClient } from "../../core/sync/client";
 import { watchRestores } from "../../core/sync/restores";
-import { startTemplateSeeding } from "../../features/notes";
 import { applyGeneral, appliedGeneral } from "../theme/apply";
 import { general } from "../theme/general";
 import type { Attachments, NoteBodies } from "./adapters";
@@ -157,7 +156,6 @@ export async function boot(deps: BootDeps): Promise<AppState> {
   ]);
   step("opened");
   const stopRestores = watchRestores(engine, bodies, attachments);
-  const stopSeeding = bodies ? startTemplateSeeding(engine, bodies) : () => undefined;
   // The appearance the engine holds; usually the one painted at start already.
   const settings = general.get(engine);
   if (JSON.stringify(settings) !== JSON.stringify(appliedGeneral())) applyGeneral(settings);
@@ -172,7 +170,6 @@ export async function boot(deps: BootDeps): Promise<AppState> {
     location,
     teardown: () => {
       stopRestores();
-      stopSeeding();
       bodies?.close();
       attachments?.close();
     },

@@ -7,11 +7,14 @@ import type { RecordEngine } from "../../core/data/engine";
 import { openCellStore } from "../../core/stores/open";
 import type { StorageLocation } from "../../core/storage/names";
 import { syncTransport } from "../../core/sync/transport";
-import { registerFeatures } from "./features";
 import { timed } from "../../lib/timing";
 
 export async function openEngine(location: StorageLocation): Promise<RecordEngine> {
+  // The features' code is most of the page's: it loads and runs while the
+  // cells are read instead of before boot begins.
+  const features = import("./features");
   const engine = await openRecordEngine(openCellStore(location), syncTransport());
+  const { registerFeatures } = await features;
   timed("boot:register features", () => registerFeatures(engine));
   return engine;
 }

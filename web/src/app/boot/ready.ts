@@ -8,6 +8,7 @@ import { desktopFlusher } from "../../core/sync/flush";
 import { setUpdateGuard } from "../../features/updates";
 import { watchRoutineMigration } from "../../features/tasks";
 import { startTrash } from "../../features/trash";
+import { startTemplateSeeding } from "../../features/notes";
 import { privacySettings } from "../../features/settings";
 import { bindErrorReporter, startFeedbackOutbox } from "../../core/outbox";
 import { watchGeneral } from "../theme/apply";
@@ -34,6 +35,7 @@ export function startReady(ready: ReadyState, shell: Invoke | null, hooks: Ready
   // starts at once: its first pull answers while the page is drawn.
   const stops: (() => void)[] = [
     liveSync(engine, apiConfig, bodies, attachments),
+    bodies ? startTemplateSeeding(engine, bodies) : () => undefined,
     firstPaint.afterPaint(() => watchGeneral(engine)),
     firstPaint.afterPaint(() => watchRoutineMigration(engine)),
     firstPaint.afterPaint(() => startTrash(engine)),
