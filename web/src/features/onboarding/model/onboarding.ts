@@ -100,8 +100,20 @@ export function hasCountedRecords(engine: RecordEngine): boolean {
  * tick "note" off.
  */
 function hasOwnRecords(engine: RecordEngine, type: string): boolean {
-  return engine.all(type).some((r) => !isDefaultTemplateRecord(type, r.id));
+  // The frame asks on every engine change; an import of thousands of tasks
+  // shouldn't mean a walk over all of them each time, so the answer is kept
+  // until a record of the type changes.
+  let known = ownRecordsSeen.get(engine);
+  if (!known) ownRecordsSeen.set(engine, (known = new Map()));
+  const version = engine.recordsVersionOf(type);
+  const hit = known.get(type);
+  if (hit && hit.version === version) return hit.value;
+  const value = engine.all(type).some((r) => !isDefaultTemplateRecord(type, r.id));
+  known.set(type, { version, value });
+  return value;
 }
+
+const ownRecordsSeen = new WeakMap<RecordEngine, Map<string, { version: number; value: boolean }>>();
 
 export interface SyncOutcome {
   /** When a sync run last ended well (every page pulled, no error); null before. */
