@@ -8,7 +8,7 @@ import { availableParallelism, loadavg } from "node:os";
 import { join } from "node:path";
 import { Computer, BINARY, bootState } from "../desktop-tests/app";
 import { WEB_DIST, launchChromium } from "../browser-tests/chromium";
-import { signIn } from "../browser-tests/signIn";
+import { pastSetup, signIn } from "../browser-tests/signIn";
 import { startService, type ServiceProcess } from "../src/test/standIn";
 import { bareRun } from "./bareWindow";
 import { sampleCells } from "./figures";
@@ -41,6 +41,38 @@ const TIMELINE = `
   return [${STEPS.map((s) => `at("hollyvane:boot:${s}")`).join(", ")}, at("hollyvane:ready")];`;
 
 type Timeline = number[];
+
+/** Every start-up mark and measure the page kept: name, start (ms on the page's timeline), duration. */
+const ENTRIES = `
+  return performance.getEntries()
+    .filter((e) => (e.entryType === "mark" || e.entryType === "measure") && e.name.startsWith("hollyvane:"))
+    .map((e) => [e.name.slice(10), e.startTime, e.entryType === "measure" ? e.duration : -1]);`;
+
+type Entries = [name: string, start: number, duration: number][];
+
+/**
+ * The steps of the starts, in order: each mark as the median time since
+ * boot began, each measure with its median duration.
+ */
+function steps(runs: Entries[]): string {
+  const byName = new Map<string, { at: number[]; took: number[] }>();
+  for (const entries of runs) {
+    const origin = entries.find(([name]) => name === "boot:start")?.[1] ?? 0;
+    for (const [name, start, duration] of entries) {
+      const step = byName.get(name) ?? { at: [], took: [] };
+      step.at.push(start - origin);
+      if (duration >= 0) step.took.push(duration);
+      byName.set(name, step);
+    }
+  }
+  const rows = [...byName].sort((a, b) => median(a[1].at) - median(b[1].at));
+  return rows
+    .map(([name, { at, took }]) => {
+      const end = took.length ? ` to +${(median(at) + median(took)).toFixed(0)} (took ${median(took).toFixed(0)})` : "";
+      return `      +${median(at).toFixed(0).padStart(5)} ${name}${end}`;
+    })
+    .join("\n");
+}
 
 /**
  * When the newest running process of `binary` started, in ms since the Unix
@@ -78,7 +110,12 @@ function phases(timelines: Timeline[], pageStart: number[]): string {
 }
 
 async function account(service: ServiceProcess, name: string): Promise<{ id: string; email: string; epoch: string }> {
-  return service.control("POST", "account", { email: `${name}-${process.pid}@bench.localhost` });
+  const acc = await service.control<{ id: string; email: string; epoch: string }>("POST", "account", {
+    email: `${name}-${process.pid}@bench.localhost`,
+  });
+  // A long-used account is past its first-run setup, which would open over the page.
+  await pastSetup(service, acc.id);
+  return acc;
 }
 
 async function desktop(service: ServiceProcess): Promise<void> {
@@ -108,6 +145,7 @@ async function desktop(service: ServiceProcess): Promise<void> {
     const runs: number[] = [];
     const viaDriver: number[] = [];
     const timelines: Timeline[] = [];
+    const entries: Entries[] = [];
     const pageStart: number[] = [];
     const bare: number[] = [];
     let bareMemory: ProcessMemory[] = [];
@@ -136,6 +174,7 @@ async function desktop(service: ServiceProcess): Promise<void> {
         runs.push(readyAt - started.at);
         viaDriver.push(readyAt - requested);
         timelines.push(await app.execute<Timeline>(TIMELINE));
+        entries.push(await app.execute<Entries>(ENTRIES));
         pageStart.push((await app.execute<number>("return performance.timeOrigin;")) - started.at);
         if (i === RUNS - 1) {
           await new Promise((ok) => setTimeout(ok, 1000));
@@ -152,6 +191,7 @@ async function desktop(service: ServiceProcess): Promise<void> {
     console.log(line("desktop, engine opened to the painted ready view", openedToReady, null, "", OPENED_TO_READY_GOAL_MS));
     console.log(`    (from the WebDriver launch request: median ${median(viaDriver).toFixed(0)} ms)`);
     console.log(phases(timelines, pageStart));
+    console.log("    step by step (median ms since boot began):\n" + steps(entries));
     const desktopPss = appMemory.reduce((sum, p) => sum + p.pssMiB, 0);
     console.log(`  desktop memory after start with ${CELLS} cells: ${describeTree(appMemory)}  (goal < ${DESKTOP_MEMORY_GOAL_MB} MB in all)`);
     if (bareMemory.length) console.log(`    the bare window: ${describeTree(bareMemory)}`);
@@ -192,6 +232,7 @@ async function web(service: ServiceProcess): Promise<void> {
     }
     const runs: number[] = [];
     const timelines: Timeline[] = [];
+    const entries: Entries[] = [];
     const floor: number[] = [];
     let tab: ProcessMemory[] = [];
     for (let i = -1; i < RUNS; i++) {
@@ -222,6 +263,7 @@ async function web(service: ServiceProcess): Promise<void> {
       floor.push(read.ms);
       runs.push(await page.evaluate(() => performance.getEntriesByName("hollyvane:ready")[0]!.startTime));
       timelines.push((await page.evaluate(`(() => { ${TIMELINE} })()`)) as Timeline);
+      entries.push((await page.evaluate(`(() => { ${ENTRIES} })()`)) as Entries);
       if (i === RUNS - 1) {
         await new Promise((ok) => setTimeout(ok, 1000));
         tab = treeMemory(process.pid).filter((p) => p.command.includes("--type=renderer"));
@@ -230,6 +272,7 @@ async function web(service: ServiceProcess): Promise<void> {
     console.log(line(`web build in Chromium, ${CELLS} cells, navigation to ready`, runs, floor, "IndexedDB read", WEB_GOAL_MS));
     console.log(line(`bare IndexedDB read of the same ${CELLS} rows`, floor, null, ""));
     console.log(phases(timelines, []));
+    console.log("    step by step (median ms since boot began):\n" + steps(entries));
     // The tab is the renderer holding the app; others (a spare, about:blank) are small.
     const biggest = tab.sort((a, b) => b.rssMiB - a.rssMiB)[0];
     console.log(
@@ -247,8 +290,10 @@ async function main(): Promise<void> {
   console.log(`Cold start to the ready view (machine load ${loadavg()[0]!.toFixed(1)} on ${availableParallelism()} cores):`);
   const service = await startService({ web: WEB_DIST });
   try {
-    await desktop(service);
-    await web(service);
+    // "desktop" or "web" runs only that half.
+    const only = process.argv[2];
+    if (only !== "web") await desktop(service);
+    if (only !== "desktop") await web(service);
   } finally {
     await service.close();
   }

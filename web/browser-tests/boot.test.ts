@@ -9,7 +9,7 @@ import { describe, expect, it } from "vitest";
 import { startService } from "../src/test/standIn";
 import { WEB_DIST } from "./chromium";
 import { useBrowserWith } from "./fixture";
-import { signIn as signInAs } from "./signIn";
+import { pastSetup, signIn as signInAs } from "./signIn";
 
 const fixture = useBrowserWith(async () => {
   if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
@@ -25,6 +25,7 @@ interface Account {
 async function newAccount(): Promise<Account> {
   const email = `boot-${process.pid}-${++accounts}@test.localhost`;
   const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
+  await pastSetup(fixture.server, id);
   return { id, email };
 }
 

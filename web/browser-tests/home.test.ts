@@ -127,7 +127,8 @@ describe("home", () => {
       try {
         const other = await open(second, "/home");
         await widget(other.page, "board").waitFor();
-        expect((await box(other.page, "tasks")).x).toBeGreaterThan(agenda.x - 5);
+        // The synced layout can land after the defaults are drawn; cells glide there for 150 ms.
+        await until(() => box(other.page, "tasks"), (b) => b.x > agenda.x - 5, "the moved list on the second device");
         expect(other.errors).toEqual([]);
       } finally {
         await second.close();

@@ -16,7 +16,10 @@ import { installErrorHandlers, reportError } from "./core/outbox";
 import { setPageCrashReporter } from "./app/frame";
 import { migrateFormerKeys } from "./core/storage/formerKeys";
 import { applyStoredGeneral } from "./app/theme/apply";
+import { markStep } from "./lib/timing";
 
+// Every module is loaded and run by now.
+markStep("page:modules");
 migrateFormerKeys();
 installErrorHandlers();
 setPageCrashReporter((error, detail) => reportError("crash", error, detail));

@@ -6,9 +6,11 @@ import { BodiesContext } from "../bindings/bodiesContext";
 import { MeContext } from "../bindings/identity";
 import type { ReadyState } from "./boot/states";
 import { EngineContext } from "../bindings/engineContext";
-import { AppRouter } from "./frame/AppRouter";
+import { AppRouter, ROUTER_BASE } from "./frame/AppRouter";
+import { replaceStartAddress } from "./frame/startPage";
+import { general } from "./theme/general";
 import { MoveDialog } from "./moved/MoveDialog";
-import { useMemo } from "react";
+import { useMemo, useState } from "react";
 import { AccountActionsContext } from "../features/account";
 import type { Invoke } from "../core/platform";
 import { accountActions } from "./boot/accountActions";
@@ -24,6 +26,8 @@ export interface ReadyAppProps {
 export function ReadyApp({ ready, moveAddress, shell = null }: ReadyAppProps) {
   const { account, dbs } = ready.location;
   const actions = useMemo(() => accountActions({ account, dbs }, shell), [account, dbs, shell]);
+  // Once, before the router reads the address.
+  useState(() => replaceStartAddress(ROUTER_BASE, general.get(ready.engine).startPage));
   return (
     <AccountActionsContext.Provider value={actions}>
       <EngineContext.Provider value={ready.engine}>

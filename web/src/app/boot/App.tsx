@@ -1,7 +1,7 @@
 // The root component: runs boot for each attempt and shows the screen of
 // the state it reached. A superseded attempt's result is dropped, so a fast
 // retry never shows a stale state.
-import { Suspense, lazy, useCallback, useEffect, useMemo, useState } from "react";
+import { Suspense, lazy, useCallback, useEffect, useMemo, useState, type ComponentProps } from "react";
 import { validMovedTo } from "../moved/validMovedTo";
 import { BootSkeleton } from "./BootSkeleton";
 import { LoginScreen } from "./LoginScreen";
@@ -10,6 +10,8 @@ import { UpdateScreen } from "./UpdateScreen";
 import { boot, type BootDeps } from "./boot";
 import { pageBootDeps } from "./pageDeps";
 import { startReady } from "./ready";
+import { preloadRoute } from "../frame/preloadRoute";
+import { appliedGeneral } from "../theme/apply";
 import type { AppState } from "./states";
 import { errorText } from "../../lib/errorText";
 import { startUpdater } from "../../features/updates";
@@ -18,13 +20,43 @@ import { toast } from "../../ui";
 const PairScreen = lazy(() => import("../pairing/PairScreen").then((m) => ({ default: m.PairScreen })));
 
 // The frame and its pages load while boot opens the local data, not before it.
-let readyModule: Promise<typeof import("../ReadyApp")> | null = null;
-function loadReadyApp(): Promise<typeof import("../ReadyApp")> {
-  readyModule ??= import("../ReadyApp");
+type ReadyAppModule = typeof import("../ReadyApp");
+let readyModule: Promise<ReadyAppModule> | null = null;
+let readyLoaded: { module: ReadyAppModule } | { error: unknown } | null = null;
+function loadReadyApp(): Promise<ReadyAppModule> {
+  readyModule ??= import("../ReadyApp").then(
+    (module) => {
+      readyLoaded = { module };
+      return module;
+    },
+    (error: unknown) => {
+      readyLoaded = { error };
+      throw error;
+    },
+  );
   return readyModule;
 }
-const ReadyApp = lazy(() => loadReadyApp().then((m) => ({ default: m.ReadyApp })));
 
+/**
+ * The ready application, rendered at once when its code has loaded (it
+ * loads while boot runs). A lazy component would show the skeleton for a
+ * frame even then, and React holds back what replaces a fallback shown
+ * just before.
+ */
+function ReadyView(props: ComponentProps<ReadyAppModule["ReadyApp"]>) {
+  if (readyLoaded === null) throw loadReadyApp();
+  if ("error" in readyLoaded) throw readyLoaded.error;
+  const { ReadyApp } = readyLoaded.module;
+  return <ReadyApp {...props} />;
+}
+
+/** The page's path inside the router's base, the one the ready view opens first. */
+function startPath(): string {
+  if (typeof window === "undefined") return "/";
+  const base = import.meta.env.BASE_URL.replace(/\/$/, "");
+  const path = window.location.pathname;
+  return path.startsWith(base) ? path.slice(base.length) || "/" : path;
+}
 
 let updaterStarted = false;
 
@@ -66,6 +98,7 @@ export function App({ deps = pageBootDeps }: AppProps) {
   useEffect(() => {
     let current = true;
     void loadReadyApp().catch(() => undefined);
+    preloadRoute(startPath(), appliedGeneral().startPage);
     boot(bootDeps).then(
       (next) => {
         if (current) setState(next);
@@ -134,7 +167,7 @@ export function App({ deps = pageBootDeps }: AppProps) {
       const moveAddress = shell ? null : (moved ?? validMovedTo(state.me?.moved_to));
       return (
         <Suspense fallback={<BootSkeleton />}>
-          <ReadyApp ready={state} moveAddress={moveAddress} shell={shell} />
+          <ReadyView ready={state} moveAddress={moveAddress} shell={shell} />
         </Suspense>
       );
     }

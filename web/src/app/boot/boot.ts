@@ -161,6 +161,7 @@ export async function boot(deps: BootDeps): Promise<AppState> {
   // The appearance the engine holds; usually the one painted at start already.
   const settings = general.get(engine);
   if (JSON.stringify(settings) !== JSON.stringify(appliedGeneral())) applyGeneral(settings);
+  step("started");
   return {
     state: "ready",
     me,

@@ -8,9 +8,10 @@ import { openCellStore } from "../../core/stores/open";
 import type { StorageLocation } from "../../core/storage/names";
 import { syncTransport } from "../../core/sync/transport";
 import { registerFeatures } from "./features";
+import { timed } from "../../lib/timing";
 
 export async function openEngine(location: StorageLocation): Promise<RecordEngine> {
   const engine = await openRecordEngine(openCellStore(location), syncTransport());
-  registerFeatures(engine);
+  timed("boot:register features", () => registerFeatures(engine));
   return engine;
 }

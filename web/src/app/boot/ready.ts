@@ -12,6 +12,7 @@ import { privacySettings } from "../../features/settings";
 import { bindErrorReporter, startFeedbackOutbox } from "../../core/outbox";
 import { watchGeneral } from "../theme/apply";
 import { toast } from "../../ui";
+import { firstPaint } from "../../lib/afterPaint";
 import { exposeForAutomation } from "./automation";
 import { forgetDeleted, pairState } from "./boot";
 import type { AppState, ReadyState } from "./states";
@@ -27,13 +28,17 @@ let arrivalShown = false;
 
 export function startReady(ready: ReadyState, shell: Invoke | null, hooks: ReadyHooks): () => void {
   const { engine, bodies, attachments } = ready;
+  // The settings cache, the routines' migration, the trash and the feedback
+  // outbox wait for the first paint of the page: the first screen needs none
+  // of them, and the appearance was applied by boot already. The live sync
+  // starts at once: its first pull answers while the page is drawn.
   const stops: (() => void)[] = [
     liveSync(engine, apiConfig, bodies, attachments),
-    watchGeneral(engine),
-    watchRoutineMigration(engine),
-    startTrash(engine),
+    firstPaint.afterPaint(() => watchGeneral(engine)),
+    firstPaint.afterPaint(() => watchRoutineMigration(engine)),
+    firstPaint.afterPaint(() => startTrash(engine)),
     bindErrorReporter(engine, ready.location.account, (e) => privacySettings.get(e).errorReports),
-    startFeedbackOutbox(engine.account ?? ready.location.account),
+    firstPaint.afterPaint(() => startFeedbackOutbox(engine.account ?? ready.location.account)),
     watchEngine(ready, {
       setState: hooks.setState,
       forgetDeleted: (account) => forgetDeleted(account, shell),
@@ -46,7 +51,7 @@ export function startReady(ready: ReadyState, shell: Invoke | null, hooks: Ready
   if (shell) stops.push(desktopFlusher(engine, bodies, attachments, setUpdateGuard));
   if (!shell) {
     stops.push(watchOtherTabs(engine));
-    stops.push(moveWatcher(apiConfig.base, hooks.onMoved));
+    stops.push(firstPaint.afterPaint(() => moveWatcher(apiConfig.base, hooks.onMoved)));
     if (arrivedByMove() && !arrivalShown) {
       arrivalShown = true;
       toast({

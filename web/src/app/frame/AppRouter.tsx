@@ -9,6 +9,8 @@ import { AppFrame } from "./AppFrame";
 import { AppToaster } from "./AppToaster";
 import { FrameEnvContext, type DesktopSummary } from "../../bindings/env";
 import { AppRoutes } from "./routes";
+import { paintFallback } from "./ReadyMark";
+import { markStep } from "../../lib/timing";
 import { BannerStack } from "./status/BannerStack";
 
 /** The router's base: the build's base path without its trailing slash. */
@@ -29,10 +31,10 @@ export interface AppRouterProps {
 
 export function AppRouter({ me, desktop, taskSheetHost, gameOverlay, moveDialog }: AppRouterProps) {
   const env = useMemo(() => ({ me, desktop }), [me, desktop]);
+  // The page marks its first paint (ReadyMark); a hidden tab draws no frame.
   useEffect(() => {
-    // The first paint of the ready application, for start-up measurements.
-    const frame = requestAnimationFrame(() => performance.mark("hollyvane:ready"));
-    return () => cancelAnimationFrame(frame);
+    markStep("frame:committed");
+    return paintFallback();
   }, []);
   return (
     <FrameEnvContext.Provider value={env}>

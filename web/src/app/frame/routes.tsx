@@ -22,6 +22,7 @@ import { useFrameEnv } from "../../bindings/env";
 import { lazyPage, retryFailedPages } from "./lazyPage";
 import { PageErrorBoundary } from "./PageErrorBoundary";
 import { PageSkeleton } from "./PageSkeleton";
+import { ReadyMark } from "./ReadyMark";
 import { StartPageRedirect } from "./StartPageRedirect";
 
 const HomePage = lazyPage(loadHomePage);
@@ -99,6 +100,7 @@ export function AppRoutes() {
           <Route path="/admin" element={<AdminPage />} />
           <Route path="*" element={<Navigate replace to="/today" />} />
         </Routes>
+        <ReadyMark />
       </Suspense>
     </PageErrorBoundary>
   );

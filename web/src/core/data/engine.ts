@@ -17,6 +17,7 @@ import { META, type CellStore } from "./store";
 import { ValueTooDeepError, nestedDeeperThan } from "./values";
 import { WriteHooks, type WriteHook } from "./writeHooks";
 import { errorText } from "../../lib/errorText";
+import { markStep, timed } from "../../lib/timing";
 
 /** Called after every change; `local` is true right after a local write. */
 export type EngineListener = (local: boolean) => void;
@@ -163,18 +164,10 @@ export class RecordEngine {
     physical: TimeSource = systemTime,
   ): Promise<RecordEngine> {
     const engine = new RecordEngine(store, transport, device, physical);
-    const stored = await store.allCells();
-    const cells: Cell[] = [];
-    let damaged = 0;
-    for (const raw of stored) {
-      const cell = readCell(raw);
-      if (cell) cells.push(cell);
-      else damaged++;
-    }
-    if (damaged) console.warn(`Hollyvane: skipped ${damaged} unreadable cell(s) in the local store`);
-    engine.applyCells(cells);
-
-    const [cursor, epoch, account, restorePending, clock, offset] = await Promise.all([
+    // The position and identity are asked for beside the cells rather than
+    // after them: on the desktop each is a round trip that would wait for
+    // the decoding. A failed read of the cells is still the error shown.
+    const meta = Promise.all([
       store.getMeta(META.cursor),
       store.getMeta(META.epoch),
       store.getMeta(META.accountId),
@@ -182,6 +175,22 @@ export class RecordEngine {
       store.getMeta(META.clock),
       store.getMeta(META.offset),
     ]);
+    meta.catch(() => undefined);
+    const stored = await store.allCells();
+    markStep("engine:read");
+    timed("engine:apply cells", () => {
+      const cells: Cell[] = [];
+      let damaged = 0;
+      for (const raw of stored) {
+        const cell = readCell(raw);
+        if (cell) cells.push(cell);
+        else damaged++;
+      }
+      if (damaged) console.warn(`Hollyvane: skipped ${damaged} unreadable cell(s) in the local store`);
+      engine.applyCells(cells);
+    });
+
+    const [cursor, epoch, account, restorePending, clock, offset] = await meta;
     engine.cursor = typeof cursor === "number" && Number.isFinite(cursor) && cursor >= 0 ? cursor : 0;
     engine.epoch = typeof epoch === "string" ? epoch : null;
     engine.account = typeof account === "string" ? account : null;
@@ -189,7 +198,7 @@ export class RecordEngine {
     engine.clock.load(typeof clock === "string" ? clock : undefined, offset);
     engine.storedOffset = typeof offset === "number" && Number.isFinite(offset) ? offset : null;
 
-    const scrubbed = engine.scrubAll();
+    const scrubbed = timed("engine:scrub", () => engine.scrubAll());
     if (scrubbed.length) {
       // A failed save is kept in saveError and retried; the replica still opens.
       await engine.saveCells(scrubbed).catch(() => undefined);

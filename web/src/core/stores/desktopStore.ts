@@ -5,6 +5,7 @@ import { ColumnsError, decodeCellColumns, encodeCellColumns } from "./cellColumn
 import { flag, isObject, listAnswer, unreadable, type Invoke } from "../platform";
 import type { Cell, CellClock } from "../data/cell";
 import type { CellStore } from "../data/store";
+import { markStep, timed } from "../../lib/timing";
 
 /** Saves of this many cells or more go as columns. */
 export const COLUMNS_FROM = 256;
@@ -20,9 +21,10 @@ export class DesktopStore implements CellStore {
    */
   async allCells(): Promise<Cell[]> {
     const reply = await this.invoke("store_all_cells", { form: "columns" }, { bytes: true });
+    markStep("store:all cells answered");
     if (reply instanceof ArrayBuffer) {
       try {
-        return decodeCellColumns(reply);
+        return timed("store:decode columns", () => decodeCellColumns(reply));
       } catch (error) {
         if (error instanceof ColumnsError || error instanceof SyntaxError || error instanceof TypeError) {
           throw unreadable("store_all_cells");

@@ -6,6 +6,7 @@ import { useEffect, useState } from "react";
 import type { RecordEngine } from "../../../core/data/engine";
 import { engineToday } from "../../../features/tasks";
 import { countsKey, sidebarCounts, type SidebarCounts } from "./counts";
+import { timed } from "../../../lib/timing";
 
 interface Shown {
   key: string;
@@ -28,7 +29,7 @@ function afterPaint(work: () => void): () => void {
 export function useSidebarCounts(engine: RecordEngine): SidebarCounts {
   const today = engineToday(engine);
   const key = countsKey(engine, today);
-  const [shown, setShown] = useState<Shown>(() => ({ key, counts: sidebarCounts(engine, today) }));
+  const [shown, setShown] = useState<Shown>(() => ({ key, counts: timed("frame:sidebar counts", () => sidebarCounts(engine, today)) }));
   const stale = shown.key !== key;
   // Later changes before the paint join the recount already waiting, so a
   // stream of writes cannot keep putting it off.

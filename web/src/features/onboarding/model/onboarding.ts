@@ -2,6 +2,7 @@
 // the page hints a user dismissed. Fields are read as they are (only true
 // counts for a flag), so it follows the account across devices.
 import type { RecordEngine } from "../../../core/data/engine";
+import { isPurgedRecord } from "../../../core/data/record";
 import { SETTING_TYPE } from "../../../core/data/settings";
 import { isDefaultTemplateRecord } from "../../notes";
 
@@ -100,20 +101,15 @@ export function hasCountedRecords(engine: RecordEngine): boolean {
  * tick "note" off.
  */
 function hasOwnRecords(engine: RecordEngine, type: string): boolean {
-  // The frame asks on every engine change; an import of thousands of tasks
-  // shouldn't mean a walk over all of them each time, so the answer is kept
-  // until a record of the type changes.
-  let known = ownRecordsSeen.get(engine);
-  if (!known) ownRecordsSeen.set(engine, (known = new Map()));
-  const version = engine.recordsVersionOf(type);
-  const hit = known.get(type);
-  if (hit && hit.version === version) return hit.value;
-  const value = engine.all(type).some((r) => !isDefaultTemplateRecord(type, r.id));
-  known.set(type, { version, value });
-  return value;
+  // Stops at the first one, without listing the type's records: the checklist
+  // asks this while the first screen of a start is drawn.
+  const records = engine.entities.get(type);
+  if (!records) return false;
+  for (const record of records.values()) {
+    if (!isPurgedRecord(record) && !isDefaultTemplateRecord(type, record.id)) return true;
+  }
+  return false;
 }
-
-const ownRecordsSeen = new WeakMap<RecordEngine, Map<string, { version: number; value: boolean }>>();
 
 export interface SyncOutcome {
   /** When a sync run last ended well (every page pulled, no error); null before. */
