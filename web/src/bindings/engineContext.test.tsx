@@ -3,7 +3,7 @@ import { act, render } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import { RecordEngine, offlineTransport } from "../core/data/engine";
 import { DEVICE, MemoryStore } from "../core/data/testSupport";
-import { EngineContext, useEngine, useEngineRecords } from "./engineContext";
+import { EngineContext, useEngine, useEngineRecords, useEngineValue } from "./engineContext";
 
 describe("React bindings", () => {
   async function engine() {
@@ -55,5 +55,37 @@ describe("React bindings", () => {
       await e.set("task", "a", { title: "x" });
     });
     expect(records - r0).toBe(1);
+  });
+
+  it("re-renders a value reader only when its value changes", async () => {
+    const e = await engine();
+    const seen: (string | null)[] = [];
+    const V = () => {
+      const title = useEngineValue((en) => (en.get("task", "a")?.fields.title as string | undefined) ?? null);
+      seen.push(title);
+      return null;
+    };
+    render(
+      <EngineContext.Provider value={e}>
+        <V />
+      </EngineContext.Provider>,
+    );
+    expect(seen).toEqual([null]);
+    await act(async () => {
+      await e.set("task", "b", { title: "other" });
+    });
+    expect(seen).toEqual([null]);
+    await act(async () => {
+      await e.set("task", "a", { title: "x" });
+    });
+    await act(async () => {
+      await new Promise((r) => setTimeout(r, 300));
+    });
+    expect(seen).toEqual([null, "x"]);
+    await act(async () => {
+      await e.set("task", "a", { title: "y" });
+      await new Promise((r) => setTimeout(r, 300));
+    });
+    expect(seen).toEqual([null, "x", "y"]);
   });
 });

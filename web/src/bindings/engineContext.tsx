@@ -39,3 +39,17 @@ export function useEngineRecords(): RecordEngine {
   if (!engine) throw new Error("useEngineRecords outside EngineContext");
   return engine;
 }
+
+/**
+ * One value read from the engine, re-rendering (throttled) only when that
+ * value changes: a page that shows one setting needn't redo its render on
+ * every record an import or a sync writes. `read` must return a primitive or
+ * a reference that stays the same while its inputs do.
+ */
+export function useEngineValue<T>(read: (engine: RecordEngine) => T): T {
+  const engine = useContext(EngineContext);
+  if (!engine) throw new Error("useEngineValue outside EngineContext");
+  const subscribe = useCallback((listener: () => void) => engineUpdates(engine).subscribe(listener), [engine]);
+  const snapshot = (): T => read(engine);
+  return useSyncExternalStore(subscribe, snapshot, snapshot);
+}

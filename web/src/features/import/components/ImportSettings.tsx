@@ -1,17 +1,18 @@
 // Settings → Import: one button per app opens the import dialog on it, and
 // the past imports, each removable as a whole.
 import { useState } from "react";
-import { useEngineRecords } from "../../../bindings/engineContext";
+import { useEngine, useEngineValue } from "../../../bindings/engineContext";
 import { Button, ConfirmDialog, Icon, toast } from "../../../ui";
 import { SettingRow, SettingsGroup } from "../../settings";
 import { openImportDialog } from "../model/dialogRequest";
-import { pastImports, type PastImport } from "../model/engine/existing";
+import { pastImportsKept, type PastImport } from "../model/engine/existing";
 import { removeImport } from "../model/engine/removal";
 import { pastImportSummary } from "../model/engine/texts";
 import { importSourceOf, importSources } from "../model/sources";
 import "./ImportSettings.css";
 
-const dateText = (ms: number): string => new Date(ms).toLocaleDateString(undefined, { day: "numeric", month: "long", year: "numeric" });
+let dateFormat: Intl.DateTimeFormat | null = null;
+const dateText = (ms: number): string => (dateFormat ??= new Intl.DateTimeFormat(undefined, { day: "numeric", month: "long", year: "numeric" })).format(ms);
 
 /** "2 projects · 14 tasks", with " · tasks left out" when they were. */
 export function pastSummary(i: PastImport): string {
@@ -19,8 +20,10 @@ export function pastSummary(i: PastImport): string {
 }
 
 export default function ImportSettings() {
-  const engine = useEngineRecords();
-  const imports = pastImports(engine);
+  // Only the import records matter here: the thousands of records an import
+  // writes while this page stays open behind its dialog don't.
+  const engine = useEngine(false);
+  const imports = useEngineValue(pastImportsKept);
   const [removing, setRemoving] = useState<PastImport | null>(null);
   const [busy, setBusy] = useState(false);
 

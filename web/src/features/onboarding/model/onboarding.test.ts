@@ -95,6 +95,18 @@ describe("the onboarding record", () => {
     expect(itemsDone(engine, onboardingState(engine)).has("note")).toBe(true);
   });
 
+  it("follows the records asked about again after each change", async () => {
+    const engine = await openTestEngine();
+    const done = () => [...itemsDone(engine, onboardingState(engine))].sort();
+    expect(done()).toEqual([]);
+    await engine.set("note", "n1", { title: "Plans" });
+    expect(done()).toEqual(["note"]);
+    await engine.set("block", "b1", { start: 1 });
+    expect(done()).toEqual(["calendar", "note"]);
+    await engine.set("task", "t1", { title: "Call" });
+    expect(done()).toEqual(["calendar", "note", "task"]);
+  });
+
   it("ticks items by records or by their flag", async () => {
     const engine = await openTestEngine();
     await engine.set("block", "b1", { start: 1 });

@@ -2,7 +2,8 @@
 // by the settings index; links name a section and a row to ring.
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import { Link, useLocation, useNavigate, useSearchParams } from "react-router";
-import { useEngine } from "../../../bindings/engineContext";
+import { useEngineValue } from "../../../bindings/engineContext";
+import type { RecordEngine } from "../../../core/data/engine";
 import { useOnline, type DesktopSummary } from "../../../bindings/env";
 import { SETTING_TYPE } from "../../../core/data/settings";
 import type { Me } from "../../../core/api/service";
@@ -33,6 +34,8 @@ export interface SettingsPageProps {
 }
 
 const nothing = () => undefined;
+// The one record this page reads: the page needn't render again for others.
+const readAdhdOn = (engine: RecordEngine): boolean => engine.get(SETTING_TYPE, "adhd")?.fields.enabled === true;
 const GROUPS = ["account", "app", "help"] as const;
 
 function SectionNav({ current }: { current: SettingsSectionId }) {
@@ -90,8 +93,7 @@ export function SettingsPage({ me, desktop, openSheet = nothing, sendFeedback = 
   const [params] = useSearchParams();
   const phone = useIsPhone();
   const online = useOnline();
-  const engine = useEngine();
-  const adhdOn = engine.get(SETTING_TYPE, "adhd")?.fields.enabled === true;
+  const adhdOn = useEngineValue(readAdhdOn);
   const [query, setQuery] = useState("");
   const resultsRef = useRef<HTMLUListElement | null>(null);
 

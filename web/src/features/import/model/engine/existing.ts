@@ -71,6 +71,18 @@ export function pastImports(engine: RecordEngine): PastImport[] {
   return out.sort((a, b) => b.createdAt - a.createdAt || (a.id < b.id ? 1 : -1));
 }
 
+const keptImports = new WeakMap<RecordEngine, { version: number; imports: readonly PastImport[] }>();
+
+/** `pastImports`, the same list until an import record changes. */
+export function pastImportsKept(engine: RecordEngine): readonly PastImport[] {
+  const version = engine.recordsVersionOf(IMPORT_TYPE);
+  const hit = keptImports.get(engine);
+  if (hit && hit.version === version) return hit.imports;
+  const imports = pastImports(engine);
+  keptImports.set(engine, { version, imports });
+  return imports;
+}
+
 export interface ExistingImports {
   /** import_key → id of the first live record with it, per type. */
   tasks: Map<string, string>;

@@ -15,6 +15,9 @@ export function emptyBundle(source: ImportSourceId): ImportBundle {
 /** One task turn, so a long reading leaves the page responsive. */
 export const pause = (): Promise<void> => new Promise((resolve) => setTimeout(resolve, 0));
 
+/** Notes read between pauses: 200 of a vault took up to a fifth of a second. */
+export const NOTES_PER_PAUSE = 100;
+
 /** The file's text, or null when the entry can't be read; going over the whole import's cap stops the reading. */
 export async function readText(file: ImportFile): Promise<string | null> {
   try {

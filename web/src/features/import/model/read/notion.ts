@@ -5,7 +5,7 @@
 import { ImportError } from "../archive/importError";
 import { baseName, dirName, extension, isJunkPath, type ImportFile } from "../archive/openFiles";
 import { addCount, newTask, type ImportBundle, type ImportTask } from "../bundle";
-import { emptyBundle, keepPlaceholderText, pause, readText, textsAhead } from "./common";
+import { emptyBundle, keepPlaceholderText, NOTES_PER_PAUSE, pause, readText, textsAhead } from "./common";
 import { parseCsv } from "./csv";
 import { parseDateText, type DateTime } from "./dates";
 import { columnKind, cutText, importKeyMaker, joinParagraphs, uniqueImportName } from "./helpers";
@@ -232,7 +232,7 @@ export async function readNotion(files: readonly ImportFile[], context: ReadCont
   }
 
   for (const [n, { task, page, columns, lines }] of rowPages.entries()) {
-    if (n % 200 === 199) await pause();
+    if ((n + 1) % NOTES_PER_PAUSE === 0) await pause();
     let pageText = "";
     const text = page ? await readText(page) : null;
     if (page && text !== null) {
@@ -254,7 +254,7 @@ export async function readNotion(files: readonly ImportFile[], context: ReadCont
   }
   const textOfPage = textsAhead(notePages);
   for (const [n, page] of notePages.entries()) {
-    if ((n + 1) % 200 === 0) await pause();
+    if ((n + 1) % NOTES_PER_PAUSE === 0) await pause();
     const text = await textOfPage(n);
     if (text === null) {
       addCount(bundle.skipped, "pages", "couldn’t be read from the file");

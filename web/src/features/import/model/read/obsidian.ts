@@ -4,7 +4,7 @@ import { cyrb53Hex } from "../../../../lib/cyrb53";
 import { ImportError } from "../archive/importError";
 import { baseName, dirName, extension, type ImportFile } from "../archive/openFiles";
 import { addCount, importAliases, newTask, type ImportBundle, type ImportTask } from "../bundle";
-import { emptyBundle, instantOfWall, keepPlaceholderText, pause, parseRepeatText, textsAhead } from "./common";
+import { emptyBundle, instantOfWall, keepPlaceholderText, NOTES_PER_PAUSE, pause, parseRepeatText, textsAhead } from "./common";
 import { cutText, importKeyMaker, joinParagraphs } from "./helpers";
 import { convertImportLinks, proseLines, taskPlaceholder, type LinkLookup } from "./links";
 import { orderTasksParentsFirst } from "./parentsFirst";
@@ -110,7 +110,7 @@ export async function readObsidian(files: readonly ImportFile[], context: ReadCo
   const totals = { missing: 0, noteEmbeds: 0, blockRefs: 0, taskLines: 0 };
   const textAt = textsAhead(notes);
   for (const [n, file] of notes.entries()) {
-    if ((n + 1) % 200 === 0) await pause();
+    if ((n + 1) % NOTES_PER_PAUSE === 0) await pause();
     const raw = await textAt(n);
     if (raw === null) {
       addCount(bundle.skipped, "notes", "couldn’t be read from the file");

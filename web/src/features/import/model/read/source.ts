@@ -3,6 +3,7 @@
 // second time with tasks left out, so the user can choose either.
 import type { ImportFile } from "../archive/openFiles";
 import { importFingerprint, type ImportBundle, type ImportSourceId } from "../bundle";
+import { pause } from "./common";
 import { readGoogleTasks } from "./googleTasks";
 import { readNotion } from "./notion";
 import { readObsidian } from "./obsidian";
@@ -40,6 +41,9 @@ function cachedTexts(files: readonly ImportFile[]): ImportFile[] {
 }
 
 export async function readImportSource(source: ImportSourceId, files: readonly ImportFile[], context: ImportContext): Promise<ImportBundle> {
+  // Opening the archive's directory ran in one task with the first notes'
+  // reading; the page gets a turn between them.
+  await pause();
   const cached = cachedTexts(files);
   const read = importReaders[source];
   const full = await read(cached, { ...context, tasks: true });
