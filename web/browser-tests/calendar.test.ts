@@ -131,8 +131,9 @@ describe("the calendar page", () => {
       const { context, page, errors } = await open(id, { dark });
       await item(page, "Planning").waitFor();
       await item(page, "Write the report").waitFor();
+      // A fresh device can draw the Google event before the first pull brings the block that it mirrors.
+      await expect.poll(() => item(page, "Write the report").getAttribute("data-item")).toBe("block:b-mirror");
       expect(await item(page, "Write the report").count()).toBe(1);
-      expect(await item(page, "Write the report").getAttribute("data-item")).toBe("block:b-mirror");
       const bg = await item(page, "Planning").evaluate((el) => getComputedStyle(el).getPropertyValue("--item-bg").trim());
       expect(bg).toBe(tintFor("#039be5", colorsFor(APPEARANCE_DEFAULTS, dark)).background);
       await page.$eval(".cal-scroll", (el) => (el.scrollTop = 7.5 * 48));

@@ -1,7 +1,7 @@
 // The root component: runs boot for each attempt and shows the screen of
 // the state it reached. A superseded attempt's result is dropped, so a fast
 // retry never shows a stale state.
-import { Suspense, lazy, useCallback, useEffect, useMemo, useState, type ComponentProps } from "react";
+import { Suspense, lazy, useCallback, useEffect, useMemo, useState } from "react";
 import { validMovedTo } from "../moved/validMovedTo";
 import { BootSkeleton } from "./BootSkeleton";
 import { LoginScreen } from "./LoginScreen";
@@ -18,35 +18,12 @@ import { toast } from "../../ui";
 const PairScreen = lazy(() => import("../pairing/PairScreen").then((m) => ({ default: m.PairScreen })));
 
 // The frame and its pages load while boot opens the local data, not before it.
-type ReadyAppModule = typeof import("../ReadyApp");
-let readyModule: Promise<ReadyAppModule> | null = null;
-let readyLoaded: { module: ReadyAppModule } | { error: unknown } | null = null;
-function loadReadyApp(): Promise<ReadyAppModule> {
-  readyModule ??= import("../ReadyApp").then(
-    (module) => {
-      readyLoaded = { module };
-      return module;
-    },
-    (error: unknown) => {
-      readyLoaded = { error };
-      throw error;
-    },
-  );
+let readyModule: Promise<typeof import("../ReadyApp")> | null = null;
+function loadReadyApp(): Promise<typeof import("../ReadyApp")> {
+  readyModule ??= import("../ReadyApp");
   return readyModule;
 }
-
-/**
- * The ready application, rendered at once when its code has loaded (it
- * loads while boot runs). A lazy component would show the skeleton for a
- * frame even then, and React holds back what replaces a fallback shown
- * just before.
- */
-function ReadyView(props: ComponentProps<ReadyAppModule["ReadyApp"]>) {
-  if (readyLoaded === null) throw loadReadyApp();
-  if ("error" in readyLoaded) throw readyLoaded.error;
-  const { ReadyApp } = readyLoaded.module;
-  return <ReadyApp {...props} />;
-}
+const ReadyApp = lazy(() => loadReadyApp().then((m) => ({ default: m.ReadyApp })));
 
 // What starts with the ready state (sync, watchers, the outboxes) comes
 // with the features' code, so it loads beside boot too.
@@ -186,7 +163,7 @@ export function App({ deps = pageBootDeps }: AppProps) {
       const moveAddress = shell ? null : (moved ?? validMovedTo(state.me?.moved_to));
       return (
         <Suspense fallback={<BootSkeleton />}>
-          <ReadyView ready={state} moveAddress={moveAddress} shell={shell} />
+          <ReadyApp ready={state} moveAddress={moveAddress} shell={shell} />
         </Suspense>
       );
     }
