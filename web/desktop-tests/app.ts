@@ -95,11 +95,12 @@ export function bootState(app: Session, state: string, timeoutMs = 30_000): Prom
 /**
  * Goes to a page as an in-app link would. The window opens on its file name
  * and is sent on to the start page; a navigation made before that redirect
- * would be undone by it, so this waits for the redirect first, then for the
- * new path.
+ * would be undone by it, so this waits for the redirect and for the frame
+ * (whose router hears the navigation) first, then for the new path.
  */
 export async function openPage(app: Session, path: string): Promise<void> {
   await app.waitFor(`location.pathname !== "/" && location.pathname !== "/index.html"`, 30_000);
+  await app.waitFor(`!!document.querySelector(".banner-stack")`, 30_000);
   await app.run(`history.pushState(null, "", ${JSON.stringify(path)}); dispatchEvent(new PopStateEvent("popstate"));`);
   await app.waitFor(`location.pathname === ${JSON.stringify(new URL(path, "hollyvane://x").pathname)}`);
 }
