@@ -69,6 +69,15 @@ describe("the import dialog's file step", () => {
   });
 });
 
+describe("the import dialog's file step with a .tgz", () => {
+  it("calls a damaged one a file it couldn't open, not one too large", async () => {
+    renderDialog(await openTestEngine(), "google-tasks");
+    const damaged = new Uint8Array([31, 139, 8, 0, 0, 0, 0, 0, 0, 3, 0x07, 0, 0, 0, 0]);
+    fireEvent.change(screen.getByTestId("import-file"), { target: { files: [new NodeFile([damaged], "takeout.tgz")] } });
+    await screen.findByText("Couldn’t import this. Hollyvane couldn’t open this file. If it’s a ZIP, it may be incomplete: try downloading it again.");
+  });
+});
+
 /** Imports a small Todoist CSV through the wizard onto a store that can be made to fail. */
 async function importGarden(): Promise<FailingStore> {
   const store = new FailingStore();
