@@ -6,6 +6,7 @@ import { baseName, dirName, extension, type ImportFile } from "../archive/openFi
 import { addCount, importAliases, newTask, type ImportBundle, type ImportTask } from "../bundle";
 import { emptyBundle, instantOfWall, keepPlaceholderText, NOTES_PER_PAUSE, pause, parseRepeatText, textsAhead } from "./common";
 import { cutText, importKeyMaker, joinParagraphs } from "./helpers";
+import { looseLinkShape, replaceShapes, TextScan } from "./linkShapes";
 import { convertImportLinks, proseLines, taskPlaceholder, type LinkLookup } from "./links";
 import { orderTasksParentsFirst } from "./parentsFirst";
 import type { ReadContext } from "./source";
@@ -19,11 +20,13 @@ const width = (indent: string): number => [...indent].reduce((n, c) => n + (c ==
 const nearestTop = (a: string, b: string): number => depth(a) - depth(b) || (a < b ? -1 : a > b ? 1 : 0);
 
 /** Link syntax reduced to the words a reader sees. */
-const linkWords = (text: string): string =>
-  text
+const linkWords = (text: string): string => {
+  // Each of these stops at the next "[", so none reads far.
+  const wiki = text
     .replace(/!?\[\[([^[\]\n|]*)\|([^[\]\n]*)\]\]/g, "$2")
-    .replace(/!?\[\[([^[\]\n#]*)(#[^[\]\n]*)?\]\]/g, (_all, target: string) => baseName(target).replace(/\.md$/i, ""))
-    .replace(/!?\[([^\]\n]*)\]\([^)\n]*\)/g, "$1");
+    .replace(/!?\[\[([^[\]\n#]*)(#[^[\]\n]*)?\]\]/g, (_all, target: string) => baseName(target).replace(/\.md$/i, ""));
+  return replaceShapes(new TextScan(wiki), looseLinkShape, (_all, words: string) => words).text;
+};
 
 /** Splits off a front matter block. */
 function frontMatter(text: string): { yaml: string[] | null; rest: string } {
