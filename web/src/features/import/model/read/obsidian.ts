@@ -12,7 +12,13 @@ import { orderTasksParentsFirst } from "./parentsFirst";
 import type { ReadContext } from "./source";
 import { parseTaskLine } from "./taskLine";
 
-const TASK = /^([ \t]*)(?:[-*+]|\d+[.)])[ \t]+\[(.)\][ \t]+(.*)$/;
+// The blank before the text is taken whole ("(?=(…))\3"): given back a character at a time, a
+// long one would be read again for each when the line holds a line separator.
+const TASK_LINE = /^([ \t]*)(?:[-*+]|\d+[.)])[ \t]+\[(.)\](?=([ \t]+))\3(.*)$/;
+const taskLine = (line: string): { indent: string; status: string; text: string } | null => {
+  const m = TASK_LINE.exec(line);
+  return m ? { indent: m[1]!, status: m[2]!, text: m[4]! } : null;
+};
 const depth = (path: string): number => path.split("/").length;
 const width = (indent: string): number => [...indent].reduce((n, c) => n + (c === "\t" ? 4 : 1), 0);
 
@@ -141,18 +147,18 @@ export async function readObsidian(files: readonly ImportFile[], context: ReadCo
     const prose = proseLines(lines);
     const open: { width: number; key: string }[] = [];
     for (let i = 0; i < lines.length; i++) {
-      const was = prose[i] ? TASK.exec(lines[i]!) : null;
-      const now = was ? TASK.exec(after[i] ?? "") : null;
+      const was = prose[i] ? taskLine(lines[i]!) : null;
+      const now = was ? taskLine(after[i] ?? "") : null;
       if (!was || !now) continue;
-      const parsed = parseTaskLine(linkWords(was[3]!));
+      const parsed = parseTaskLine(linkWords(was.text));
       if (parsed.title === "") continue;
       if (!context.tasks) {
         totals.taskLines++;
         continue;
       }
-      const indent = width(was[1]!);
+      const indent = width(was.indent);
       while (open.length > 0 && open[open.length - 1]!.width >= indent) open.pop();
-      const status = was[2]!;
+      const status = was.status;
       const task: ImportTask = newTask({
         key: keys.make(`obsidian:${file.path}#${cyrb53Hex(parsed.title)}`),
         title: parsed.title,
@@ -180,7 +186,7 @@ export async function readObsidian(files: readonly ImportFile[], context: ReadCo
       }
       task.description = cutText(joinParagraphs(notes));
       bundle.tasks.push(task);
-      after[i] = `${was[1]}- ${taskPlaceholder(task.key)}`;
+      after[i] = `${was.indent}- ${taskPlaceholder(task.key)}`;
     }
 
     let body = after.join("\n");
