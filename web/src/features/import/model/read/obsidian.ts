@@ -59,6 +59,11 @@ export async function readObsidian(files: readonly ImportFile[], context: ReadCo
   let settings = false;
   for (const f of all) {
     const segments = f.path.split("/");
+    if (segments.some((s) => s === "." || s === "..")) {
+      // "../" (or "./") inside an archive's path gives no place in the vault: unreadable, not hidden.
+      addCount(bundle.skipped, extension(f.path) === "md" ? "notes" : "files", "couldn’t be read from the file");
+      continue;
+    }
     if (segments[0] === ".obsidian") settings = true;
     else if (segments[0] === ".trash") addCount(bundle.skipped, "notes in .trash", "deleted in Obsidian");
     if (segments.some((s) => s.startsWith("."))) continue;
