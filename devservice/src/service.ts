@@ -135,6 +135,7 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
     settings,
     defaultEmail: o.defaultEmail,
     google: googleStatus,
+    connectGoogle: (accountId, email) => google.grant(accountId, email),
     appStarted: (req) => {
       const client = clientOf(req);
       if (client !== null) errors.started(client);
