@@ -131,6 +131,8 @@ export class DocSync {
   saveError: string | null = null;
 
   private readonly entries = new Map<string, Entry>();
+  /** Notes whose body was forgotten: their records were deleted forever, so nothing writes them again. */
+  private readonly forgotten = new Set<string>();
   private readonly listeners = new Set<BodiesListener>();
   private readonly slots: SlotPool;
   private readonly debounceMs: number;
@@ -220,7 +222,7 @@ export class DocSync {
 
   /** Appends text at the end of the body; resolves once it is saved. */
   async append(id: string, text: string): Promise<void> {
-    if (text === "") return;
+    if (text === "" || this.forgotten.has(id)) return;
     const entry = this.entry(id);
     const doc = await this.load(entry);
     if (entry.gone) return;
@@ -247,6 +249,7 @@ export class DocSync {
   async forget(id: string): Promise<void> {
     // Every stored body has an entry from the start, so without one there is nothing to delete.
     const entry = this.entries.get(id);
+    this.forgotten.add(id);
     if (entry) await this.forgetEntry(entry);
   }
 
@@ -576,6 +579,7 @@ export class DocSync {
 
   private async forgetEntry(entry: Entry): Promise<void> {
     entry.gone = true;
+    this.forgotten.add(entry.id);
     if (this.entries.get(entry.id) === entry) this.entries.delete(entry.id);
     this.cancelTimer(entry);
     await Promise.allSettled([entry.saving, entry.running]);
