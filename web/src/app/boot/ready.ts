@@ -1,10 +1,16 @@
 // What the ready state starts, all stopped together when the state changes.
+// Boot only opens the engine, the note bodies and the attachments; their
+// work starts here, so a stop followed by a new start (React runs every
+// effect twice in development) leaves a working ready state.
 import { apiConfig } from "../../core/api/config";
+import { startAttachments } from "../../core/attachments/open";
+import { startBodies } from "../../core/bodies/open";
 import { arrivedByMove } from "../moved/arrival";
 import { moveWatcher } from "../moved/watcher";
 import type { Invoke } from "../../core/platform";
-import { liveSync } from "../../core/sync/live";
+import { liveSync, type LiveEnvironment } from "../../core/sync/live";
 import { desktopFlusher } from "../../core/sync/flush";
+import { watchRestores } from "../../core/sync/restores";
 import { setUpdateGuard } from "../../features/updates";
 import { watchRoutineMigration } from "../../features/tasks";
 import { startTrash } from "../../features/trash";
@@ -25,25 +31,36 @@ export interface ReadyHooks {
   onMoved(address: string): void;
 }
 
+/** The page's surroundings; tests give their own. */
+export interface ReadyEnvironment {
+  /** The live sync's socket, window and document. */
+  live?: Partial<LiveEnvironment>;
+}
+
 let arrivalShown = false;
 
-export function startReady(ready: ReadyState, shell: Invoke | null, hooks: ReadyHooks): () => void {
+const nothing = (): void => undefined;
+
+export function startReady(ready: ReadyState, shell: Invoke | null, hooks: ReadyHooks, env: ReadyEnvironment = {}): () => void {
   const { engine, bodies, attachments } = ready;
-  // The settings cache, the routines' migration, the trash and the feedback
-  // outbox wait for the first paint of the page: the first screen needs none
-  // of them, and the appearance was applied by boot already. The live sync
-  // starts at once: its first pull answers while the page is drawn.
+  // Settings, tidying and watchers after a sync wait for the first paint of
+  // the page: the first screen needs none of them, and the appearance was
+  // applied by boot already. The live sync, the note bodies and the uploads
+  // start at once: the first pull answers while the page is drawn.
   const stops: (() => void)[] = [
-    liveSync(engine, apiConfig, bodies, attachments),
-    bodies ? startTemplateSeeding(engine, bodies) : () => undefined,
+    bodies ? startBodies(engine, bodies) : nothing,
+    attachments ? startAttachments(attachments) : nothing,
+    watchRestores(engine, bodies, attachments),
+    liveSync(engine, apiConfig, bodies, attachments, env.live),
+    bodies ? startTemplateSeeding(engine, bodies) : nothing,
     firstPaint.afterPaint(() => watchGeneral(engine)),
-    firstPaint.afterPaint(() => watchRoutineMigration(engine)),
     firstPaint.afterPaint(() => startTrash(engine)),
+    firstPaint.afterPaint(() => watchRoutineMigration(engine)),
     bindErrorReporter(engine, ready.location.account, (e) => privacySettings.get(e).errorReports),
     firstPaint.afterPaint(() => startFeedbackOutbox(engine.account ?? ready.location.account)),
     watchEngine(ready, {
       setState: hooks.setState,
-      forgetDeleted: (account) => forgetDeleted(account, shell),
+      forgetDeleted: (deleted) => forgetDeleted(deleted, shell),
       signedOut: () => (shell ? pairState("revoked", shell) : Promise.resolve<AppState>({ state: "login" })),
     }),
   ];
@@ -63,7 +80,10 @@ export function startReady(ready: ReadyState, shell: Invoke | null, hooks: Ready
       });
     }
   }
+  let stopped = false;
   return () => {
+    if (stopped) return;
+    stopped = true;
     for (const stop of stops.reverse()) {
       try {
         stop();

@@ -389,7 +389,7 @@ describe("several tabs of one account", () => {
     type(docA, "written in A. ");
     await vi.waitFor(async () => expect(await storeA.getState("n1")).toBeDefined());
     await new Promise((ok) => setTimeout(ok, 50));
-    tabA.close();
+    tabA.stop();
 
     // B, which never saw A's text, types and saves: A's text must survive,
     // in B's document, in the store and on the service.

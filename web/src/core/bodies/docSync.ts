@@ -136,8 +136,8 @@ export class DocSync {
   private readonly listeners = new Set<BodiesListener>();
   private readonly slots: SlotPool;
   private readonly debounceMs: number;
-  private readonly stops: (() => void)[] = [];
-  private closed = false;
+  /** Stopped: edits are saved but wait for the next start to be sent. */
+  private stopped = false;
   /** Saves waiting for the one being written; they go together next. */
   private queuedPuts: QueuedPut[] = [];
   private putting = false;
@@ -310,17 +310,15 @@ export class DocSync {
     this.syncAll().catch(ignore);
   }
 
-  /** Stops timers and watchers; documents stay as they are. */
-  close(): void {
-    this.closed = true;
-    for (const stop of this.stops.splice(0)) stop();
+  /** Stops the delayed syncs of edits; documents stay as they are, and edits are still saved. */
+  stop(): void {
+    this.stopped = true;
     for (const entry of this.entries.values()) this.cancelTimer(entry);
   }
 
-  /** Runs `stop` when the bodies are closed. */
-  onClose(stop: () => void): void {
-    if (this.closed) stop();
-    else this.stops.push(stop);
+  /** Takes up delayed syncs again after `stop`; what waited is sent by the next `syncAll`. */
+  start(): void {
+    this.stopped = false;
   }
 
   // ---- Internals -------------------------------------------------------------
@@ -386,7 +384,7 @@ export class DocSync {
       entry.stored = true;
       this.save(entry).catch(ignore);
       // Not rescheduled: a burst of typing syncs 500 ms after its first keystroke.
-      if (entry.timer === null && !this.closed) {
+      if (entry.timer === null && !this.stopped) {
         entry.timer = setTimeout(() => {
           entry.timer = null;
           this.syncEntry(entry).catch(ignore);
