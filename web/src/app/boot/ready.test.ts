@@ -20,7 +20,7 @@ afterEach(() => {
 
 /** A socket that never connects. */
 const quietSocket = (): SocketLike => ({ onopen: null, onclose: null, onerror: null, onmessage: null, send: () => undefined, close: () => undefined });
-const env: ReadyEnvironment = { live: { openSocket: quietSocket, window: null, document: null, pageUrl: "http://localhost/" } };
+const env: ReadyEnvironment = { live: { openSocket: quietSocket, window: null, document: null, pageUrl: "http://localhost/" }, pathname: "/" };
 const hooks = { setState: () => undefined, onMoved: () => undefined };
 
 async function opened() {

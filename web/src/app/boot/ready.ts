@@ -14,7 +14,9 @@ import { watchRestores } from "../../core/sync/restores";
 import { setUpdateGuard } from "../../features/updates";
 import { watchRoutineMigration } from "../../features/tasks";
 import { startTrash } from "../../features/trash";
-import { startTemplateSeeding } from "../../features/notes";
+import { startFreshNoteSweep, startTemplateSeeding } from "../../features/notes";
+import { watchSprintSharing } from "../../features/boards";
+import { startGameKeeper } from "../../features/progress";
 import { privacySettings } from "../../features/settings";
 import { bindErrorReporter, startFeedbackOutbox } from "../../core/outbox";
 import { watchGeneral } from "../theme/apply";
@@ -22,6 +24,7 @@ import { toast } from "../../ui";
 import { firstPaint } from "../../lib/afterPaint";
 import { exposeForAutomation } from "./automation";
 import { forgetDeleted, pairState } from "./boot";
+import { noteInAddress } from "./address";
 import type { AppState, ReadyState } from "./states";
 import { watchEngine, watchOtherTabs } from "./watches";
 
@@ -35,6 +38,8 @@ export interface ReadyHooks {
 export interface ReadyEnvironment {
   /** The live sync's socket, window and document. */
   live?: Partial<LiveEnvironment>;
+  /** The page's path, whose note the sweep of fresh notes leaves alone. */
+  pathname?: string;
 }
 
 let arrivalShown = false;
@@ -43,6 +48,10 @@ const nothing = (): void => undefined;
 
 export function startReady(ready: ReadyState, shell: Invoke | null, hooks: ReadyHooks, env: ReadyEnvironment = {}): () => void {
   const { engine, bodies, attachments } = ready;
+  // The error reports and feedback of this state go to its account.
+  const account = engine.account ?? ready.me?.user?.id ?? null;
+  const pathname = env.pathname ?? (typeof window !== "undefined" ? window.location.pathname : "/");
+  const addressNote = noteInAddress(pathname, import.meta.env.BASE_URL.replace(/\/$/, ""));
   // Settings, tidying and watchers after a sync wait for the first paint of
   // the page: the first screen needs none of them, and the appearance was
   // applied by boot already. The live sync, the note bodies and the uploads
@@ -55,9 +64,12 @@ export function startReady(ready: ReadyState, shell: Invoke | null, hooks: Ready
     bodies ? startTemplateSeeding(engine, bodies) : nothing,
     firstPaint.afterPaint(() => watchGeneral(engine)),
     firstPaint.afterPaint(() => startTrash(engine)),
+    firstPaint.afterPaint(() => watchSprintSharing(engine)),
     firstPaint.afterPaint(() => watchRoutineMigration(engine)),
-    bindErrorReporter(engine, ready.location.account, (e) => privacySettings.get(e).errorReports),
-    firstPaint.afterPaint(() => startFeedbackOutbox(engine.account ?? ready.location.account)),
+    firstPaint.afterPaint(() => startGameKeeper(engine)),
+    bodies ? firstPaint.afterPaint(() => startFreshNoteSweep(engine, bodies, addressNote)) : nothing,
+    bindErrorReporter(engine, account, (e) => privacySettings.get(e).errorReports),
+    firstPaint.afterPaint(() => startFeedbackOutbox(account)),
     watchEngine(ready, {
       setState: hooks.setState,
       forgetDeleted: (deleted) => forgetDeleted(deleted, shell),

@@ -1,0 +1,16 @@
+// What the page's address names, read before the router starts.
+
+/**
+ * The note of a `/notes/{id}` address inside the router's base, or null. An
+ * id that cannot be decoded names no note.
+ */
+export function noteInAddress(pathname: string, base: string): string | null {
+  if (!pathname.startsWith(base)) return null;
+  const match = /^\/notes\/([^/]+)\/?$/.exec(pathname.slice(base.length));
+  if (!match) return null;
+  try {
+    return decodeURIComponent(match[1]!);
+  } catch {
+    return null;
+  }
+}
