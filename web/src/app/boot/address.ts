@@ -1,4 +1,5 @@
 // What the page's address names, read before the router starts.
+import { decodeSegment } from "../../lib/decodeSegment";
 
 /**
  * The note of a `/notes/{id}` address inside the router's base, or null. An
@@ -7,10 +8,5 @@
 export function noteInAddress(pathname: string, base: string): string | null {
   if (!pathname.startsWith(base)) return null;
   const match = /^\/notes\/([^/]+)\/?$/.exec(pathname.slice(base.length));
-  if (!match) return null;
-  try {
-    return decodeURIComponent(match[1]!);
-  } catch {
-    return null;
-  }
+  return match ? decodeSegment(match[1]!) : null;
 }
