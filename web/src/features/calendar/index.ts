@@ -1,7 +1,7 @@
 // The calendar: Google calendars and the calendar client, the calendar
 // items (blocks of tasks, routine slots, local and Google events), the
-// target chain that says on which calendar a task goes, the `calendar`
-// settings group, and the calendar page.
+// `calendar` settings group, and the calendar page. Which calendar a task
+// goes to (the target chain) is the tasks' own.
 // This index is the feature's only public door: the app and other features
 // import from here, never from its folders. The page loads on first use.
 export { eventFromRecord, newEventFields, eventTimeFields, readEventTime, EVENT_TYPE, type LocalEvent } from "./model/events";
@@ -17,20 +17,6 @@ export {
   type OwnRef,
 } from "./model/google";
 export { calendarApi, calendarApiWith, type CalendarApi, type GooglePatch } from "./model/api";
-export {
-  NO_CALENDAR,
-  calendarLabel,
-  calendarTarget,
-  calendarTargetLabel,
-  primaryCalendar,
-  projectCalendarOf,
-  resolveCalendar,
-  taskCalendarValue,
-  type CalendarTarget,
-  type ProjectCalendarLookup,
-  type TargetSource,
-  type TargetValues,
-} from "./model/target";
 export {
   CALENDAR_SETTINGS_DEFAULTS,
   CALENDAR_SETTINGS_ID,

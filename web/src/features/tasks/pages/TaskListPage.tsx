@@ -3,7 +3,8 @@
 import { useCallback, useMemo, useState, type CSSProperties } from "react";
 import { Link, useNavigate, useParams } from "react-router";
 import { useEngineRecords } from "../../../bindings/engineContext";
-import { calendarLabel, useCalendars, useCalendarSettings } from "../../calendar";
+import { useCalendars, useCalendarSettings } from "../../calendar";
+import { calendarLabel } from "../model/records/calendarTarget";
 import { ChecklistCard, PageHint } from "../../onboarding";
 import { addDays, deviceZone } from "../../../lib/dates/calendar";
 import { formatDate, formatWeekdayDate } from "../../../lib/dates/format";

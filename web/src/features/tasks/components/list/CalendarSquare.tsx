@@ -1,7 +1,8 @@
 // The colour square of the calendar a task's blocks go to, on its row.
 import { useCallback, type ReactNode } from "react";
 import { useEngineRecords } from "../../../../bindings/engineContext";
-import { projectCalendarOf, resolveCalendar, taskCalendarValue, useCalendars, useCalendarSettings } from "../../../calendar";
+import { useCalendars, useCalendarSettings } from "../../../calendar";
+import { projectCalendarOf, resolveCalendar, taskCalendarValue } from "../../model/records/calendarTarget";
 import { cx } from "../../../../ui/cx";
 import type { Block } from "../../model/blocks/block";
 import type { Task } from "../../model/records/task";

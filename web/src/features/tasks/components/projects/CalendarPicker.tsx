@@ -1,7 +1,8 @@
 // The calendar a project's tasks go to: the default, a writable Google
 // calendar, the current value when it is not one of those, or none.
 import { useEffect, useRef, type KeyboardEvent } from "react";
-import { calendarLabel, NO_CALENDAR, resolveCalendar, useCalendars, useCalendarSettings } from "../../../calendar";
+import { useCalendars, useCalendarSettings } from "../../../calendar";
+import { calendarLabel, NO_CALENDAR, resolveCalendar } from "../../model/records/calendarTarget";
 import { Icon } from "../../../../ui/Icon";
 import { cx } from "../../../../ui/cx";
 import "./projects.css";

@@ -3,7 +3,8 @@
 import { useState, type ReactNode } from "react";
 import { useNavigate } from "react-router";
 import { useEngineRecords } from "../../../../bindings/engineContext";
-import { calendarLabel, resolveCalendar, useCalendars, useCalendarSettings, NO_CALENDAR } from "../../../calendar";
+import { useCalendars, useCalendarSettings } from "../../../calendar";
+import { calendarLabel, NO_CALENDAR, resolveCalendar } from "../../model/records/calendarTarget";
 import { nextProjectColour } from "../../../../lib/theme/projectColours";
 import type { ProjectColourKey } from "../../../../lib/theme/palettes";
 import { Button } from "../../../../ui/Button";

@@ -1,7 +1,8 @@
 // What "default" means for one item's reminders: the `calendar` group's list,
 // else its target calendar's own defaults.
 import { useEngineRecords } from "../../../../bindings/engineContext";
-import { projectCalendarOf, resolveCalendar, taskCalendarValue, useCalendars, useCalendarSettings } from "../../../calendar";
+import { useCalendars, useCalendarSettings } from "../../../calendar";
+import { projectCalendarOf, resolveCalendar, taskCalendarValue } from "../../model/records/calendarTarget";
 import { itemDefaultLabel } from "../../model/records/reminderTexts";
 import type { Reminder } from "../../model/records/reminders";
 import type { Task } from "../../model/records/task";

@@ -1,9 +1,20 @@
 // On which Google calendar a task, block or event belongs: the first value
 // given along block → task → project → default → primary wins, and "none"
 // anywhere keeps the thing off every calendar.
-import type { RecordEngine } from "../../../core/data/engine";
-import { cached, projectTables, versionsOf, type Block, type Task } from "../../tasks";
-import type { GoogleCalendar } from "./google";
+import type { RecordEngine } from "../../../../core/data/engine";
+import type { Block } from "../blocks/block";
+import { cached, versionsOf } from "../engineAccess";
+import { projectTables } from "./queries";
+import type { Task } from "./task";
+
+/** What the chain needs of a Google calendar (the calendar feature's list has more). */
+export interface CalendarRef {
+  id: string;
+  /** Display name. */
+  summary: string;
+  primary: boolean;
+  writable: boolean;
+}
 
 export const NO_CALENDAR = "none";
 
@@ -33,11 +44,11 @@ export function taskCalendarValue(
 }
 
 /** The calendar with `primary` set, else the first writable one. */
-export function primaryCalendar(calendars: readonly GoogleCalendar[]): GoogleCalendar | null {
+export function primaryCalendar<C extends CalendarRef>(calendars: readonly C[]): C | null {
   return calendars.find((c) => c.primary) ?? calendars.find((c) => c.writable) ?? null;
 }
 
-function fallbackId(calendars: readonly GoogleCalendar[]): string | null {
+function fallbackId(calendars: readonly CalendarRef[]): string | null {
   return calendars.find((c) => c.primary)?.id ?? calendars.find((c) => c.writable)?.id ?? null;
 }
 
@@ -45,7 +56,7 @@ function fallbackId(calendars: readonly GoogleCalendar[]): string | null {
 export function resolveCalendar(
   value: string | null | undefined,
   defaultCalendarId: string | null,
-  calendars: readonly GoogleCalendar[],
+  calendars: readonly CalendarRef[],
 ): string | null {
   if (value === NO_CALENDAR) return null;
   if (given(value)) return value;
@@ -70,7 +81,7 @@ export interface TargetValues {
 export function calendarTarget(
   values: TargetValues,
   defaultCalendarId: string | null,
-  calendars: readonly GoogleCalendar[],
+  calendars: readonly CalendarRef[],
 ): CalendarTarget {
   if (given(values.block)) return { value: values.block, source: "block" };
   if (given(values.task)) return { value: values.task, source: "task" };
@@ -86,7 +97,7 @@ const OWN_SUFFIX: Partial<Record<TargetSource, string>> = {
 };
 
 /** How a target reads: "Not on a calendar", "Work · task’s own", "Default (Work)"… */
-export function calendarTargetLabel(target: CalendarTarget, calendars: readonly GoogleCalendar[]): string {
+export function calendarTargetLabel(target: CalendarTarget, calendars: readonly CalendarRef[]): string {
   if (target.value === NO_CALENDAR) return "Not on a calendar";
   const cal = target.value === null ? undefined : calendars.find((c) => c.id === target.value);
   const suffix = OWN_SUFFIX[target.source];
@@ -98,7 +109,7 @@ export function calendarTargetLabel(target: CalendarTarget, calendars: readonly 
 export function calendarLabel(
   value: string | null,
   defaultCalendarId: string | null,
-  calendars: readonly GoogleCalendar[],
+  calendars: readonly CalendarRef[],
 ): string {
   if (value === NO_CALENDAR) return "Not on a calendar";
   if (!given(value)) {

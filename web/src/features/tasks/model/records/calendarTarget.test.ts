@@ -1,6 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { openTestEngine } from "../../tasks/testing/engine";
-import type { GoogleCalendar } from "./google";
+import { openTestEngine } from "../../testing/engine";
 import {
   calendarLabel,
   calendarTarget,
@@ -9,14 +8,15 @@ import {
   projectCalendarOf,
   resolveCalendar,
   taskCalendarValue,
+  type CalendarRef,
   type TargetValues,
-} from "./target";
+} from "./calendarTarget";
 
-const cal = (id: string, over: Partial<GoogleCalendar> = {}): GoogleCalendar => ({ id, summary: id.toUpperCase(), primary: false, writable: true, ...over });
+const cal = (id: string, over: Partial<CalendarRef> = {}): CalendarRef => ({ id, summary: id.toUpperCase(), primary: false, writable: true, ...over });
 const CALS = [cal("ro", { writable: false }), cal("work"), cal("home", { primary: true })];
 
 describe("the calendar target chain", () => {
-  it.each<[string, TargetValues, string | null, readonly GoogleCalendar[], ReturnType<typeof calendarTarget>, string]>([
+  it.each<[string, TargetValues, string | null, readonly CalendarRef[], ReturnType<typeof calendarTarget>, string]>([
     ["the block's own wins over a task on none", { block: "work", task: "none", project: "home" }, null, CALS, { value: "work", source: "block" }, "WORK · this block’s own"],
     ["the task's own", { task: "home", project: "work" }, "work", CALS, { value: "home", source: "task" }, "HOME · task’s own"],
     ["none at the project stops the chain", { project: "none" }, "work", CALS, { value: "none", source: "project" }, "Not on a calendar"],
