@@ -64,6 +64,14 @@ export {
   type NewProjectRequest,
   type ProjectDialogKind,
 } from "./components/framePort";
+export {
+  CalendarAccessContext,
+  useCalendarDefaults,
+  useTaskCalendars,
+  type CalendarAccess,
+  type CalendarDefaults,
+  type TaskCalendar,
+} from "./components/calendarAccess";
 export { NewTaskDialog, type NewTaskDialogProps } from "./components/quickAdd/NewTaskDialog";
 export { AddBox, useAddContext } from "./components/quickAdd/AddBox";
 export { SchedulePanel, type SchedulePick } from "./components/dates/SchedulePanel";

@@ -3,7 +3,7 @@
 import { useCallback, useMemo, useState, type CSSProperties } from "react";
 import { Link, useNavigate, useParams } from "react-router";
 import { useEngineRecords } from "../../../bindings/engineContext";
-import { useCalendars, useCalendarSettings } from "../../calendar";
+import { useCalendarDefaults, useTaskCalendars } from "../components/calendarAccess";
 import { calendarLabel } from "../model/records/calendarTarget";
 import { ChecklistCard, PageHint } from "../../onboarding";
 import { addDays, deviceZone } from "../../../lib/dates/calendar";
@@ -109,8 +109,8 @@ function ProjectOptions({ project }: { project: Project }) {
   useFramePort();
   const engine = useEngineRecords();
   const navigate = useNavigate();
-  const calendars = useCalendars();
-  const [calendarSettings] = useCalendarSettings();
+  const calendars = useTaskCalendars();
+  const calendarSettings = useCalendarDefaults();
   const dialog = (kind: ProjectDialogKind, label: string, hint?: string): MenuItem[] =>
     hasProjectDialog(kind) ? [{ label, ...(hint ? { hint } : {}), onSelect: () => openProjectDialog(kind, project.id) }] : [];
   const path = `/project/${encodeURIComponent(project.id)}`;
