@@ -6,7 +6,7 @@ import { runUndoable } from "../../../core/data/undo";
 import { Button } from "../../../ui/Button";
 import { PageHeader } from "../../../ui/PageHeader";
 import { useMediaQuery } from "../../../ui/useMediaQuery";
-import { PageHint } from "../../onboarding";
+import { PageHint } from "../../hints";
 import { adhdSettings } from "../../progress";
 import { KIND_LABELS, NewProjectDialog, engineToday, projectTables, settleAction, unarchiveProjectUndoable, useAddContext, type ColumnKind } from "../../tasks";
 import { BoardGrid, type ColumnActions } from "../components/BoardGrid";

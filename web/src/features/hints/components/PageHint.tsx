@@ -4,13 +4,13 @@ import { useCallback, type ReactNode } from "react";
 import { useEngineRecords } from "../../../bindings/engineContext";
 import { IconButton } from "../../../ui/Button";
 import { Icon } from "../../../ui/Icon";
-import { dismissHint, onboardingState } from "../model/onboarding";
+import { dismissedHints, dismissHint } from "../model/hints";
 import "./pageHint.css";
 
 /** Whether the hint still shows, and its dismissal. */
 export function useHint(id: string): { show: boolean; dismiss: () => void } {
   const engine = useEngineRecords();
-  const show = !onboardingState(engine).hints.has(id);
+  const show = !dismissedHints(engine).has(id);
   const dismiss = useCallback(() => {
     dismissHint(engine, id).catch((error: unknown) => console.error("Hollyvane: couldn't hide the hint", error));
   }, [engine, id]);
