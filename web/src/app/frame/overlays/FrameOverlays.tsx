@@ -46,6 +46,7 @@ import {
   useProjectDialogRequest,
 } from "../projectDialogs";
 import { PaletteHost } from "./PaletteHost";
+import { ChecklistCard } from "../../../features/onboarding";
 
 const Feedback = lazy(loadFeedbackDialog);
 const Import = lazy(loadImportDialog);
@@ -116,6 +117,7 @@ export function FrameOverlays({ desktop, keyboardOpen = false }: { desktop: bool
         openNewProject: openNewProjectDialog,
         noteArea: (props) => <TaskNoteArea {...props} />,
         routineNotesField: (props) => <RoutineNotesField {...props} />,
+        checklist: () => <ChecklistCard />,
       }),
     [navigate],
   );

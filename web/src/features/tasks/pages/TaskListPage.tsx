@@ -6,7 +6,6 @@ import { useEngineRecords } from "../../../bindings/engineContext";
 import { useCalendarDefaults, useTaskCalendars } from "../components/calendarAccess";
 import { calendarLabel } from "../model/records/calendarTarget";
 import { PageHint } from "../../hints";
-import { ChecklistCard } from "../../onboarding";
 import { addDays, deviceZone } from "../../../lib/dates/calendar";
 import { formatDate, formatWeekdayDate } from "../../../lib/dates/format";
 import { dueLabel } from "../../../lib/dates/labels";
@@ -33,7 +32,7 @@ import {
   deleteProjectUndoable,
   unarchiveProjectUndoable,
 } from "../model/actions/projectActions";
-import { hasProjectDialog, openNewTask, openProjectDialog, useFramePort, type ProjectDialogKind } from "../components/framePort";
+import { hasProjectDialog, openNewTask, openProjectDialog, useChecklist, useFramePort, type ProjectDialogKind } from "../components/framePort";
 import { AddBox } from "../components/quickAdd/AddBox";
 import { PickToolbar } from "../components/list/PickToolbar";
 import { ScheduleBlockDialog } from "../components/list/ScheduleBlockDialog";
@@ -150,6 +149,7 @@ interface Sheet {
 
 function TaskList({ view, projectId }: { view: TaskListView; projectId?: string }) {
   useFramePort();
+  const checklist = useChecklist();
   const engine = useEngineRecords();
   const clock = useClock(engine);
   const zone = deviceZone();
@@ -276,7 +276,7 @@ function TaskList({ view, projectId }: { view: TaskListView; projectId?: string 
         </div>
       )}
       <AddBox view={view} context={addContext} />
-      {view === "today" && <ChecklistCard />}
+      {view === "today" && checklist()}
       {!model.empty && (
         <PageHint
           id={touch ? "task_rows" : "task_keys"}
