@@ -31,3 +31,5 @@ export { workspacePaneOpener } from "./components/workspace/paneStore";
 export { revealNoteFolder } from "./model/treeView/reveal";
 /** The editor context of a note shown outside the workspace (Home's pinned note). */
 export { paneEditorContext } from "./components/workspace/editorContext";
+/** How the note pages pin a note to Home, handed in by the app. */
+export { HomePinsContext, type HomePins } from "./components/homePins";

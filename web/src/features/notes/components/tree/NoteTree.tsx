@@ -30,7 +30,7 @@ import { folderAndAncestors, folderReveal } from "../../model/treeView/reveal";
 import { folderChoices, treeRows } from "../../model/treeView/rows";
 import { rowWindow, scrollToRow, WINDOW_FROM, type RowWindow, type ViewPlace } from "../../model/treeView/rowWindow";
 import { UNTITLED, uniqueTitle } from "../../model/titles";
-import { isNotePinned as isPinnedToHome, pinNoteToHome, unpinNoteFromHome } from "../../../home";
+import { useHomePins, type HomePins } from "../homePins";
 import { NOTE_TYPE } from "../../model/views";
 import { deleteFolderFromWorkspace, deleteNoteFromWorkspace } from "./deleting";
 import { SearchResults, TemplatesView } from "./TreeViews";
@@ -53,6 +53,7 @@ const ROW_GUESS = 30;
 
 export function NoteTree({ activeNote, store, phone, open, newNote, newFromTemplate }: NoteTreeProps) {
   const engine = useEngine();
+  const pins = useHomePins();
   // Absent only where no note bodies are open; renames then leave links as they are.
   const bodies = useContext(BodiesContext);
   const data = notesData(engine);
@@ -242,6 +243,11 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
     return shownTitle.trim() === "" ? UNTITLED : shownTitle;
   };
 
+  const pinItem = (home: HomePins, noteId: string, title: string): MenuItem =>
+    home.isPinned(engine, noteId)
+      ? { label: "Unpin from Home", onSelect: () => void runUndoable(engine, "Unpinned from Home", (view) => home.unpin(view, noteId), { description: title }) }
+      : { label: "Pin to Home", onSelect: () => void runUndoable(engine, "Pinned to Home", (view) => home.pin(view, noteId), { description: title }) };
+
   const noteMenu = (noteId: string): MenuItem[] => {
     const note = notesData(engine).note(noteId);
     if (!note) return [];
@@ -283,9 +289,7 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
           });
         },
       },
-      isPinnedToHome(engine, noteId)
-        ? { label: "Unpin from Home", onSelect: () => void runUndoable(engine, "Unpinned from Home", (view) => unpinNoteFromHome(view, noteId), { description: titleOf(note) }) }
-        : { label: "Pin to Home", onSelect: () => void runUndoable(engine, "Pinned to Home", (view) => pinNoteToHome(view, noteId), { description: titleOf(note) }) },
+      ...(pins ? [pinItem(pins, noteId, titleOf(note))] : []),
       { label: "Rename", hint: "F2", onSelect: () => setEditing(`note:${noteId}`) },
       {
         label: note.isTemplate ? "Stop using as template" : "Use as template",
