@@ -29,7 +29,7 @@ export { register as registerProgress } from "./register";
 export { GameOverlay } from "./components/GameOverlay";
 export { useLedger, useGameData } from "./components/useLedger";
 export { LevelBadge } from "./components/LevelBadge";
-export { switchAdhd } from "./components/adhdSwitch";
+export { GameWidgetsOfferContext, switchAdhd, useSwitchAdhd, type GameWidgetsOffer } from "./components/adhdSwitch";
 export { AdhdSettings } from "./components/AdhdSettings";
 export { ProjectPicker } from "./components/ProjectPicker";
 export { AccountWide } from "./components/AccountWide";

@@ -1,13 +1,13 @@
-// The ADHD-mode switch: its toasts, the starter rewards the first time, and
-// the one-time offer to put the game widgets on Home.
+// The ADHD-mode switch with Home's side of it: its toasts, the starter
+// rewards the first time, and the one-time offer to put the game widgets on
+// Home.
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { setUndoToaster } from "../../core/data/undo";
-import { manualClock, openTestEngine } from "../tasks/testing/engine";
-import { dismissToast, toast, toastsShown } from "../../ui/toast";
-import { homeWidgets } from "../home";
-import { addGameWidgetsToHome, switchAdhd } from "./components/adhdSwitch";
-import { adhdSection } from "./model/settings";
-import { rewardsList } from "./model/rewards";
+import { setUndoToaster } from "../../../core/data/undo";
+import { dismissToast, toast, toastsShown } from "../../../ui/toast";
+import { adhdSection, rewardsList, switchAdhd } from "../../progress";
+import { manualClock, openTestEngine } from "../../tasks/testing/engine";
+import { addGameWidgetsToHome, gameWidgetsOffer } from "./gameOffer";
+import { homeWidgets } from "./layout";
 
 beforeEach(() =>
   setUndoToaster((request) => {
@@ -26,7 +26,7 @@ describe("the ADHD-mode switch", () => {
   it("seeds the starters and offers Home's game widgets the first time only", async () => {
     const clock = manualClock(Date.UTC(2026, 2, 10, 9));
     const engine = await openTestEngine({ now: clock.now });
-    await switchAdhd(engine, true);
+    await switchAdhd(engine, true, gameWidgetsOffer);
     expect(adhdSection.get(engine)).toMatchObject({ enabled: true, epoch: clock.now() });
     expect(rewardsList(engine)).toHaveLength(10);
     expect(last()).toMatchObject({
@@ -39,10 +39,10 @@ describe("the ADHD-mode switch", () => {
     expect(homeWidgets(engine).filter((w) => w.y === 0).map((w) => w.type)).toEqual(["progress", "quests"]);
     expect(last()).toMatchObject({ title: "Progress and Quests added to Home", description: "At the top of Home. Move or remove them like any widget." });
 
-    await switchAdhd(engine, false);
+    await switchAdhd(engine, false, gameWidgetsOffer);
     expect(last()).toMatchObject({ title: "ADHD mode is off", description: "Your progress is kept for when you turn it back on." });
     clock.advance(60000);
-    await switchAdhd(engine, true);
+    await switchAdhd(engine, true, gameWidgetsOffer);
     expect(last()).toMatchObject({ title: "ADHD mode is on", description: "Welcome back: your progress is where you left it.", tone: "success" });
     expect(adhdSection.get(engine).epoch).toBe(clock.now() - 60000);
   });

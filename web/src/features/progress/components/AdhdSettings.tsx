@@ -13,7 +13,7 @@ import { toast } from "../../../ui/toast";
 import { AutoCustom, DangerZone, MoreOptions, NumberSetting, rowFields, SettingRow, SettingsGroup } from "../../settings";
 import { resetProgress } from "../model/adhdMode";
 import { adhdSection, type AdhdSettings as AdhdValues, type Celebrate } from "../model/settings";
-import { switchAdhd } from "./adhdSwitch";
+import { useSwitchAdhd } from "./adhdSwitch";
 
 const GOAL_FALLBACK = 50;
 
@@ -26,7 +26,7 @@ function complain(what: string) {
 
 /** `timerNotices` is the row for timer notifications, which the focus timer owns. */
 export function AdhdSettings({ timerNotices }: { timerNotices?: ReactNode }) {
-  const engine = useEngine(false);
+  const switchAdhd = useSwitchAdhd();
   const [values, set] = useSettings(adhdSection);
   const row = (id: string) => rowFields(adhdSection, values, set, id);
   const on = values.enabled;
@@ -39,7 +39,7 @@ export function AdhdSettings({ timerNotices }: { timerNotices?: ReactNode }) {
               checked={on}
               aria-label="Turn on ADHD mode"
               {...(on ? {} : { label: "Turn on ADHD mode" })}
-              onChange={(next) => void switchAdhd(engine, next).catch(complain(next ? "turn ADHD mode on" : "turn ADHD mode off"))}
+              onChange={(next) => void switchAdhd(next).catch(complain(next ? "turn ADHD mode on" : "turn ADHD mode off"))}
             />
             {on && (
               <span>
