@@ -1,5 +1,6 @@
 import { expect, it } from "vitest";
-import { openTestEngine } from "../../tasks/testing/engine";
+import { RecordEngine, offlineTransport } from "../../../core/data/engine";
+import { DEVICE, MemoryStore } from "../../../core/data/testSupport";
 import { dismissedHints, dismissHint, readDismissedHints } from "./hints";
 
 it("reads only the hints flagged true", () => {
@@ -8,7 +9,7 @@ it("reads only the hints flagged true", () => {
 });
 
 it("dismisses a hint in the synced record, beside the onboarding's own fields", async () => {
-  const engine = await openTestEngine();
+  const engine = await RecordEngine.open(new MemoryStore(), offlineTransport, DEVICE);
   await engine.set("setting", "onboarding", { started: true });
   await dismissHint(engine, "task_keys");
   expect(dismissedHints(engine).has("task_keys")).toBe(true);
