@@ -31,5 +31,7 @@ export { workspacePaneOpener } from "./components/workspace/paneStore";
 export { revealNoteFolder } from "./model/treeView/reveal";
 /** The editor context of a note shown outside the workspace (Home's pinned note). */
 export { paneEditorContext } from "./components/workspace/editorContext";
+/** The notes and "Create note" in the command palette. */
+export { notesPalette } from "./components/palette";
 /** How the note pages pin a note to Home, handed in by the app. */
 export { HomePinsContext, type HomePins } from "./components/homePins";

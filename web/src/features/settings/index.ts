@@ -15,3 +15,4 @@ export { NumberSetting, AutoCustom } from "./components/NumberSetting";
 export { DangerZone } from "./components/DangerZone";
 export { acceptNumber, type NumberBounds } from "./model/numberField";
 export { privacySettings } from "./model/groups";
+export { settingsPalette } from "./model/palette";

@@ -72,6 +72,8 @@ export {
   type CalendarDefaults,
   type TaskCalendar,
 } from "./components/calendarAccess";
+export { tasksPalette } from "./components/palette";
+export { routeProject } from "./model/palette/items";
 export { NewTaskDialog, type NewTaskDialogProps } from "./components/quickAdd/NewTaskDialog";
 export { AddBox, useAddContext } from "./components/quickAdd/AddBox";
 export { SchedulePanel, type SchedulePick } from "./components/dates/SchedulePanel";

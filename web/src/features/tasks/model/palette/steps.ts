@@ -1,28 +1,21 @@
-// The palette's steps, each one more choice for the subject task (or a name
-// for a new project), and the "Create" items of the main page.
-import type { RecordEngine } from "../../../core/data/engine";
-import { nowTime } from "../../../lib/dates/time";
-import { nextProjectColour } from "../../../lib/theme/projectColours";
-import {
-  activeProjects,
-  colourConflict,
-  currentAddContext,
-  EFFORTS,
-  EFFORT_LABELS,
-  engineToday,
-  liveProjects,
-  parseAddBox,
-  PRIORITY_COLOURS,
-  resolveTask,
-  whereLabel,
-  withContextSprint,
-  type CreateTaskInput,
-  type Effort,
-} from "../../tasks";
-import { routeProject, type PaletteStep } from "./items";
-import { PROJECT_COLOURS, type ProjectColourKey } from "../../../lib/theme/palettes";
-import type { ColourVision } from "../../../lib/theme/colour";
-import type { PaletteItem } from "./ranking";
+// The tasks' palette steps, each one more choice for the subject task (or a
+// name for a new project), and the "Create task" item of the main page.
+import type { RecordEngine } from "../../../../core/data/engine";
+import { nowTime } from "../../../../lib/dates/time";
+import type { ColourVision } from "../../../../lib/theme/colour";
+import { PROJECT_COLOURS, type ProjectColourKey } from "../../../../lib/theme/palettes";
+import { nextProjectColour } from "../../../../lib/theme/projectColours";
+import type { PaletteItem } from "../../../palette";
+import { engineToday } from "../engineAccess";
+import { currentAddContext, parseAddBox, whereLabel, withContextSprint } from "../quickAdd/addBox";
+import { EFFORTS, EFFORT_LABELS, PRIORITY_COLOURS, type Effort } from "../records/effort";
+import { activeProjects, liveProjects } from "../records/queries";
+import { resolveTask } from "../routines/occurrence";
+import type { CreateTaskInput } from "../writes/create";
+import { colourConflict } from "../writes/projects";
+import { routeProject } from "./items";
+
+export type TaskPaletteStep = "move" | "priority" | "size" | "colour" | "new-project";
 
 export interface StepInfo {
   readonly placeholder: string;
@@ -31,7 +24,7 @@ export interface StepInfo {
 
 const quoted = (title: string) => `“${title.trim() === "" ? "Untitled" : title}”`;
 
-export function stepInfo(step: PaletteStep, engine: RecordEngine, taskId: string | null, pathname = ""): StepInfo {
+export function stepInfo(step: TaskPaletteStep, engine: RecordEngine, taskId: string | null, pathname = ""): StepInfo {
   const title = taskId !== null ? (resolveTask(engine, taskId)?.title ?? "") : "";
   switch (step) {
     case "move":
@@ -74,7 +67,7 @@ const PRIORITIES: readonly [number, string, string][] = [
   [4, "No priority", "Priority 4"],
 ];
 
-export function stepItems(step: PaletteStep, engine: RecordEngine, taskId: string | null, query: string, actions: StepActions, place: StepPlace = { pathname: "", cvd: "standard" }): PaletteItem[] {
+export function stepItems(step: TaskPaletteStep, engine: RecordEngine, taskId: string | null, query: string, actions: StepActions, place: StepPlace = { pathname: "", cvd: "standard" }): PaletteItem[] {
   const task = taskId !== null ? resolveTask(engine, taskId) : undefined;
   if (step === "colour") {
     const projects = liveProjects(engine);
@@ -139,32 +132,24 @@ export function stepItems(step: PaletteStep, engine: RecordEngine, taskId: strin
   return [];
 }
 
-export interface CreateActions {
-  createNote(title: string): void;
-  createTask(input: CreateTaskInput, where: string): void;
-}
-
-/** "Create note" unless the query names a note; "Create task" when the query reads as a task. */
-export function createItems(engine: RecordEngine, query: string, namesNote: boolean, actions: CreateActions): PaletteItem[] {
-  const items: PaletteItem[] = [];
-  if (!namesNote) items.push({ key: "create:note", section: "Create", label: `Create note “${query}”`, icon: "note", tone: "accent", run: () => actions.createNote(query) });
+/** "Create task" when the typed text reads as a task; it leads the "Create" items when quick add picked something out of it. */
+export function createTaskItems(engine: RecordEngine, query: string, createTask: (input: CreateTaskInput, where: string) => void): PaletteItem[] {
   const today = engineToday(engine);
   const context = currentAddContext() ?? {};
   const parsed = parseAddBox(query, activeProjects(engine), today, context, nowTime(engine.now()));
-  if (parsed.input) {
-    const input = withContextSprint(engine, parsed.input, context);
-    const where = whereLabel(engine, input, today, parsed.chips);
-    const taskItem: PaletteItem = {
+  if (!parsed.input) return [];
+  const input = withContextSprint(engine, parsed.input, context);
+  const where = whereLabel(engine, input, today, parsed.chips);
+  return [
+    {
       key: "create:task",
       section: "Create",
       label: `Create task “${input.title}”`,
       icon: "plus",
       tone: "accent",
       detail: [where, ...parsed.hints].join(" · "),
-      run: () => actions.createTask(input, where),
-    };
-    if (parsed.hints.length > 0) items.unshift(taskItem);
-    else items.push(taskItem);
-  }
-  return items;
+      ...(parsed.hints.length > 0 ? { lead: true } : {}),
+      run: () => createTask(input, where),
+    },
+  ];
 }
