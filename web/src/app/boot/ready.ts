@@ -9,7 +9,7 @@ import { setUpdateGuard } from "../../features/updates";
 import { watchRoutineMigration } from "../../features/tasks";
 import { startTrash } from "../../features/trash";
 import { startTemplateSeeding } from "../../features/notes";
-import { privacySettings } from "../../features/settings";
+import { privacySettings } from "../about/privacy";
 import { bindErrorReporter, startFeedbackOutbox } from "../../core/outbox";
 import { watchGeneral } from "../theme/apply";
 import { toast } from "../../ui";

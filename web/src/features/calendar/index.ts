@@ -48,3 +48,5 @@ export { CalendarSyncStatus, DefaultCalendarControl, DefaultReminderControl } fr
 export const loadCalendarPage = () => import("./pages/CalendarPage");
 export { useCalendarData, type CalendarData } from "./components/useCalendarData";
 export { dayLabel, timeText } from "./model/labels";
+/** The Calendar section of Settings. */
+export { calendarInSettings } from "./components/settings/calendarInSettings";

@@ -33,5 +33,7 @@ export { revealNoteFolder } from "./model/treeView/reveal";
 export { paneEditorContext } from "./components/workspace/editorContext";
 /** The notes and "Create note" in the command palette. */
 export { notesPalette } from "./components/palette";
+/** The Notes & files section of Settings. */
+export { notesInSettings } from "./components/settings/notesInSettings";
 /** How the note pages pin a note to Home, handed in by the app. */
 export { HomePinsContext, type HomePins } from "./components/homePins";

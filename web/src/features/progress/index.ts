@@ -30,7 +30,7 @@ export { GameOverlay } from "./components/GameOverlay";
 export { useLedger, useGameData } from "./components/useLedger";
 export { LevelBadge } from "./components/LevelBadge";
 export { GameWidgetsOfferContext, switchAdhd, useSwitchAdhd, type GameWidgetsOffer } from "./components/adhdSwitch";
-export { AdhdSettings } from "./components/AdhdSettings";
+export { adhdInSettings } from "./components/adhdInSettings";
 export { ProjectPicker } from "./components/ProjectPicker";
 export { AccountWide } from "./components/AccountWide";
 export { useMetricsProject, type ScopeChoice } from "./components/useMetricsProject";

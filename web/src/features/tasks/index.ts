@@ -73,6 +73,7 @@ export {
   type TaskCalendar,
 } from "./components/calendarAccess";
 export { tasksPalette } from "./components/palette";
+export { tasksInSettings } from "./components/settings/tasksInSettings";
 export { routeProject } from "./model/palette/items";
 export { NewTaskDialog, type NewTaskDialogProps } from "./components/quickAdd/NewTaskDialog";
 export { AddBox, useAddContext } from "./components/quickAdd/AddBox";

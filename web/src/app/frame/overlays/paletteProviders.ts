@@ -6,7 +6,8 @@ import { graphPalette } from "../../../features/graph";
 import { notesPalette } from "../../../features/notes";
 import type { PaletteProvider } from "../../../features/palette";
 import { settingsPalette } from "../../../features/settings";
+import { SETTINGS } from "../settingsSections";
 import { tasksPalette } from "../../../features/tasks";
 import { workLogPalette } from "../../../features/worklog";
 
-export const PALETTE_PROVIDERS: readonly PaletteProvider[] = [notesPalette, tasksPalette, workLogPalette, graphPalette, settingsPalette];
+export const PALETTE_PROVIDERS: readonly PaletteProvider[] = [notesPalette, tasksPalette, workLogPalette, graphPalette, settingsPalette(SETTINGS.index)];

@@ -2,29 +2,30 @@
 // this device offers, each opening the page there.
 import { keptItems, type PaletteItem, type PaletteProvider } from "../../palette";
 import { settingsLink } from "./links";
-import { SETTINGS_ROWS } from "./rows";
 import { excludedRows, sectionKeywords } from "./search";
-import { SETTINGS_SECTIONS } from "./sections";
+import type { SettingsIndex } from "./settingsIndex";
 
-export const settingsPalette: PaletteProvider = {
-  items(context) {
-    const { desktop, deviceKind } = context.ports;
-    return keptItems(context, `settings:${desktop}:${deviceKind}`, () => {
-      const excluded = excludedRows(desktop, deviceKind);
-      const items: PaletteItem[] = SETTINGS_SECTIONS.map((s) => ({
-        key: `settings:${s.id}`,
-        section: "Settings",
-        label: `Settings: ${s.title}`,
-        icon: s.icon,
-        keywords: sectionKeywords(s.id),
-        run: () => context.navigate(settingsLink(s.id)),
-      }));
-      for (const row of SETTINGS_ROWS) {
-        if (excluded.has(row.id)) continue;
-        const section = SETTINGS_SECTIONS.find((s) => s.id === row.page)!;
-        items.push({ key: `settings-row:${row.id}`, section: "Settings", label: `Settings: ${row.label}`, icon: section.icon, keywords: row.keywords, hint: section.title, run: () => context.navigate(settingsLink(row.id)) });
-      }
-      return items;
-    });
-  },
-};
+export function settingsPalette(index: SettingsIndex): PaletteProvider {
+  return {
+    items(context) {
+      const { desktop, deviceKind } = context.ports;
+      return keptItems(context, `settings:${desktop}:${deviceKind}`, () => {
+        const excluded = excludedRows(index, desktop, deviceKind);
+        const items: PaletteItem[] = index.sections.map((s) => ({
+          key: `settings:${s.id}`,
+          section: "Settings",
+          label: `Settings: ${s.title}`,
+          icon: s.icon,
+          keywords: sectionKeywords(index, s.id),
+          run: () => context.navigate(settingsLink(index, s.id)),
+        }));
+        for (const row of index.rows) {
+          if (excluded.has(row.id)) continue;
+          const section = index.section(row.page)!;
+          items.push({ key: `settings-row:${row.id}`, section: "Settings", label: `Settings: ${row.label}`, icon: section.icon, keywords: row.keywords, hint: section.title, run: () => context.navigate(settingsLink(index, row.id)) });
+        }
+        return items;
+      });
+    },
+  };
+}

@@ -6,7 +6,7 @@ import { useEngineRecords } from "../../../../bindings/engineContext";
 import { offerUndo, recordUndo } from "../../../../core/data/undo";
 import { Button, IconButton } from "../../../../ui/Button";
 import { Input, Select } from "../../../../ui/Input";
-import { addMissingColumns, boardIds, missingDefaultColumns, setDefaultColumns } from "../../../boards";
+import { addMissingColumns, boardIds, missingDefaultColumns, setDefaultColumns } from "../../model/columnEdits";
 import { COLUMN_KINDS, KIND_LABELS, boardColumns, type ColumnKind, type DefaultColumn } from "../../../tasks";
 
 export const MAX_DEFAULT_COLUMNS = 12;

@@ -2,9 +2,11 @@
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { EngineContext } from "../../../../bindings/engineContext";
-import { taskSettingsSection } from "../../../tasks";
-import { openTestEngine } from "../../../tasks/testing/engine";
+import { taskSettingsSection } from "../../model/records/settings";
+import { openTestEngine } from "../../testing/engine";
 import TasksSettings from "./TasksSettings";
+import { tasksInSettings } from "./tasksInSettings";
+import { InSettings } from "../../../settings/testing";
 
 
 afterEach(cleanup);
@@ -14,7 +16,9 @@ describe("Tasks settings", () => {
     const engine = await openTestEngine();
     render(
       <EngineContext.Provider value={engine}>
-        <TasksSettings />
+        <InSettings sections={[tasksInSettings]}>
+          <TasksSettings />
+        </InSettings>
       </EngineContext.Provider>,
     );
     const group = within(screen.getByRole("radiogroup", { name: "Default priority" }));

@@ -4,8 +4,10 @@ import { afterEach, describe, expect, it } from "vitest";
 import { RecordEngine, offlineTransport } from "../../../../core/data/engine";
 import { DEVICE, MemoryStore } from "../../../../core/data/testSupport";
 import { EngineContext } from "../../../../bindings/engineContext";
-import { notesSettings } from "../../../notes";
+import { notesSettings } from "../../model/settings";
 import NotesSettings from "./NotesSettings";
+import { notesInSettings } from "./notesInSettings";
+import { InSettings } from "../../../settings/testing";
 
 const noop = () => undefined;
 
@@ -16,7 +18,9 @@ describe("Notes settings", () => {
     const engine = await RecordEngine.open(new MemoryStore(), offlineTransport, DEVICE);
     render(
       <EngineContext.Provider value={engine}>
-        <NotesSettings desktop={false} online={false} version={null} openSheet={noop} sendFeedback={noop} />
+        <InSettings sections={[notesInSettings]}>
+          <NotesSettings desktop={false} online={false} version={null} openSheet={noop} sendFeedback={noop} />
+        </InSettings>
       </EngineContext.Provider>,
     );
     const trash = within(document.getElementById("settings-trash-auto-empty")!);
@@ -32,7 +36,9 @@ describe("Notes settings", () => {
     await engine.set("setting", "notes", { attachment_max_mb: 300 });
     render(
       <EngineContext.Provider value={engine}>
-        <NotesSettings desktop={false} online={false} version={null} openSheet={noop} sendFeedback={noop} />
+        <InSettings sections={[notesInSettings]}>
+          <NotesSettings desktop={false} online={false} version={null} openSheet={noop} sendFeedback={noop} />
+        </InSettings>
       </EngineContext.Provider>,
     );
     const row = within(document.getElementById("settings-attachment-limit")!);

@@ -1,16 +1,14 @@
 // About: version, help, feedback, getting started, privacy and error reports.
-import { useSettings } from "../../../../bindings/settings";
-import { CLIENT_VERSION } from "../../../../core/api";
-import { Button } from "../../../../ui/Button";
-import { Icon } from "../../../../ui/Icon";
-import { KeyHintFor } from "../../../../ui/KeyHint";
-import { Switch } from "../../../../ui/Switch";
-import { GettingStarted } from "../../../onboarding";
-import { UpdatesPanel, useUpdater } from "../../../updates";
-import { SettingRow, SettingsGroup } from "../../components/SettingRow";
-import { rowFields } from "../../components/rowFields";
-import { privacySettings } from "../../model/groups";
-import type { SettingsPageContext } from "../../components/registry";
+import { useSettings } from "../../bindings/settings";
+import { CLIENT_VERSION } from "../../core/api";
+import { Button } from "../../ui/Button";
+import { Icon } from "../../ui/Icon";
+import { KeyHintFor } from "../../ui/KeyHint";
+import { Switch } from "../../ui/Switch";
+import { GettingStarted } from "../../features/onboarding";
+import { rowFields, SettingRow, SettingsGroup, type SettingsPageContext } from "../../features/settings";
+import { UpdatesPanel, useUpdater } from "../../features/updates";
+import { privacySettings } from "./privacy";
 
 export const HELP_URL = "https://hollyvane.app/help";
 export const PRIVACY_URL = "https://hollyvane.app/privacy";
@@ -65,7 +63,7 @@ export default function AboutSettings({ desktop, openSheet, sendFeedback, versio
           </a>
         )}
       </SettingRow>
-      <SettingRow id="error-reports" {...rowFields(privacySettings, privacy, setPrivacy, "error-reports")}>
+      <SettingRow id="error-reports" {...rowFields(privacySettings, privacy, setPrivacy)}>
         <Switch checked={privacy.errorReports} onChange={(on) => setPrivacy({ errorReports: on })} label="Send error reports" />
       </SettingRow>
     </SettingsGroup>

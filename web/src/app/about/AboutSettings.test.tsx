@@ -2,10 +2,12 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { MemoryRouter } from "react-router";
 import { describe, expect, it } from "vitest";
-import { RecordEngine, offlineTransport } from "../../../../core/data/engine";
-import { DEVICE, MemoryStore } from "../../../../core/data/testSupport";
-import { EngineContext } from "../../../../bindings/engineContext";
+import { RecordEngine, offlineTransport } from "../../core/data/engine";
+import { DEVICE, MemoryStore } from "../../core/data/testSupport";
+import { EngineContext } from "../../bindings/engineContext";
 import AboutSettings from "./AboutSettings";
+import { aboutInSettings } from "./aboutInSettings";
+import { InSettings } from "../../features/settings/testing";
 
 const noop = () => undefined;
 
@@ -18,7 +20,9 @@ describe("About settings", () => {
     render(
       <EngineContext.Provider value={engine}>
         <MemoryRouter>
-          <AboutSettings desktop={desktop} online version="1.2.3" openSheet={noop} sendFeedback={noop} />
+          <InSettings sections={[aboutInSettings]}>
+            <AboutSettings desktop={desktop} online version="1.2.3" openSheet={noop} sendFeedback={noop} />
+          </InSettings>
         </MemoryRouter>
       </EngineContext.Provider>,
     );
@@ -34,7 +38,9 @@ describe("About settings", () => {
     render(
       <EngineContext.Provider value={engine}>
         <MemoryRouter>
-          <AboutSettings desktop={false} online version="1.2.3" openSheet={noop} sendFeedback={noop} />
+          <InSettings sections={[aboutInSettings]}>
+            <AboutSettings desktop={false} online version="1.2.3" openSheet={noop} sendFeedback={noop} />
+          </InSettings>
         </MemoryRouter>
       </EngineContext.Provider>,
     );

@@ -5,11 +5,12 @@ import { RecordEngine, offlineTransport } from "../../../../core/data/engine";
 import { setUndoToaster, type ToastRequest } from "../../../../core/data/undo";
 import { DEVICE, MemoryStore } from "../../../../core/data/testSupport";
 import { EngineContext } from "../../../../bindings/engineContext";
-import { boardSettingsSection } from "../../../boards";
 import { adhdSection } from "../../../progress";
 import { boardColumns } from "../../../tasks";
-import { RowTargetContext, type RowTarget } from "../../components/rowContext";
+import { InSettings, type RowTarget } from "../../../settings/testing";
+import { boardSettingsSection } from "../../model/settings";
 import BoardsSettings from "./BoardsSettings";
+import { boardsInSettings } from "./boardsInSettings";
 
 const settle = () => act(() => new Promise((r) => setTimeout(r, 300)));
 const row = (id: string) => within(document.getElementById(`settings-${id}`)!);
@@ -19,9 +20,9 @@ async function setup(target: RowTarget = { id: null, serial: "" }) {
   const engine = await RecordEngine.open(new MemoryStore(), offlineTransport, DEVICE);
   render(
     <EngineContext.Provider value={engine}>
-      <RowTargetContext.Provider value={target}>
+      <InSettings sections={[boardsInSettings]} target={target}>
         <BoardsSettings />
-      </RowTargetContext.Provider>
+      </InSettings>
     </EngineContext.Provider>,
   );
   if (target.id === null) fireEvent.click(screen.getByRole("button", { name: "More options" }));

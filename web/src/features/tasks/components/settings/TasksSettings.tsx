@@ -5,9 +5,11 @@ import { formatLength } from "../../../../lib/dates/time";
 import { Select } from "../../../../ui/Input";
 import { Segmented } from "../../../../ui/Segmented";
 import { Switch } from "../../../../ui/Switch";
-import { activeProjects, isArchived, liveProjects, PRIORITY_COLOURS, taskSettingsSection } from "../../../tasks";
-import { SettingRow, SettingsGroup } from "../../components/SettingRow";
-import { rowFields } from "../../components/rowFields";
+import { rowFields, SettingRow, SettingsGroup } from "../../../settings";
+import { PRIORITY_COLOURS } from "../../model/records/effort";
+import { isArchived } from "../../model/records/project";
+import { activeProjects, liveProjects } from "../../model/records/queries";
+import { taskSettingsSection } from "../../model/records/settings";
 
 const PRIORITIES: readonly [number, string][] = [
   [1, "P1 !!"],
@@ -38,7 +40,7 @@ export default function TasksSettings() {
     <>
       <SettingsGroup title="New tasks">
         <SettingRow
-          id="default-project" {...rowFields(taskSettingsSection, values, set, "default-project")}
+          id="default-project" {...rowFields(taskSettingsSection, values, set)}
           {...(archivedDefault ? { hint: `${archivedDefault.name} is archived, so new tasks go to the Inbox until you unarchive it or pick another.` } : {})}
         >
           <Select aria-label="Default project" value={chosen ? chosen.id : ""} onChange={(e) => set({ defaultProject: e.target.value === "" ? null : e.target.value })}>
@@ -51,7 +53,7 @@ export default function TasksSettings() {
             {archivedDefault && <option value={archivedDefault.id}>{`${archivedDefault.name} (archived: Inbox for now)`}</option>}
           </Select>
         </SettingRow>
-        <SettingRow id="default-priority" {...rowFields(taskSettingsSection, values, set, "default-priority")}>
+        <SettingRow id="default-priority" {...rowFields(taskSettingsSection, values, set)}>
           <Segmented<number>
             label="Default priority"
             value={values.defaultPriority}
@@ -67,7 +69,7 @@ export default function TasksSettings() {
             }))}
           />
         </SettingRow>
-        <SettingRow id="default-duration" {...rowFields(taskSettingsSection, values, set, "default-duration")}>
+        <SettingRow id="default-duration" {...rowFields(taskSettingsSection, values, set)}>
           <Select aria-label="Default duration" value={values.defaultDuration} onChange={(e) => set({ defaultDuration: Number(e.target.value) })}>
             {durations.map((m) => (
               <option key={m} value={m}>
@@ -78,10 +80,10 @@ export default function TasksSettings() {
         </SettingRow>
       </SettingsGroup>
       <SettingsGroup title="Lists">
-        <SettingRow id="today-overdue" {...rowFields(taskSettingsSection, values, set, "today-overdue")}>
+        <SettingRow id="today-overdue" {...rowFields(taskSettingsSection, values, set)}>
           <Switch checked={values.todayIncludesOverdue} onChange={(on) => set({ todayIncludesOverdue: on })} label="Show overdue tasks in Today" />
         </SettingRow>
-        <SettingRow id="completed" {...rowFields(taskSettingsSection, values, set, "completed")}>
+        <SettingRow id="completed" {...rowFields(taskSettingsSection, values, set)}>
           <Select aria-label="Completed tasks" value={values.showCompletedDays} onChange={(e) => set({ showCompletedDays: Number(e.target.value) })}>
             {completed.map(([d, label]) => (
               <option key={d} value={d}>
@@ -90,7 +92,7 @@ export default function TasksSettings() {
             ))}
           </Select>
         </SettingRow>
-        <SettingRow id="subtasks" {...rowFields(taskSettingsSection, values, set, "subtasks")}>
+        <SettingRow id="subtasks" {...rowFields(taskSettingsSection, values, set)}>
           <Switch checked={values.completeChildren} onChange={(on) => set({ completeChildren: on })} label="Completing a task completes its subtasks" />
         </SettingRow>
       </SettingsGroup>

@@ -8,11 +8,11 @@ import { Select } from "../../../../ui/Input";
 import { Segmented } from "../../../../ui/Segmented";
 import { Switch } from "../../../../ui/Switch";
 import { BUILT_IN_COLUMNS } from "../../../tasks";
-import { CARD_FIELDS, CARD_FIELD_LABELS, boardSettingsSection, setDefaultColumns, type CardField } from "../../../boards";
 import { adhdSection } from "../../../progress";
-import { AutoCustom } from "../../components/NumberSetting";
-import { MoreOptions, SettingRow, SettingsGroup } from "../../components/SettingRow";
-import { rowFields } from "../../components/rowFields";
+import { AutoCustom, MoreOptions, rowFields, SettingRow, SettingsGroup } from "../../../settings";
+import { setDefaultColumns } from "../../model/columnEdits";
+import { CARD_FIELDS, CARD_FIELD_LABELS, type CardField } from "../../model/prefs";
+import { boardSettingsSection } from "../../model/settings";
 import { DefaultColumnsEditor } from "./DefaultColumnsEditor";
 import { SprintLengthSetting } from "./SprintLengthSetting";
 import "./BoardsSettings.css";
@@ -31,7 +31,7 @@ export default function BoardsSettings() {
   return (
     <>
       <SettingsGroup title="Cards">
-        <SettingRow id="card-fields" {...rowFields(boardSettingsSection, values, set, "card-fields")}>
+        <SettingRow id="card-fields" {...rowFields(boardSettingsSection, values, set)}>
           <div className="card-fields" role="group" aria-label="Card fields">
             {CARD_FIELDS.map((field) => (
               <Checkbox
@@ -45,10 +45,10 @@ export default function BoardsSettings() {
         </SettingRow>
       </SettingsGroup>
       <SettingsGroup title="Sprints">
-        <SettingRow id="sprint-length" {...rowFields(boardSettingsSection, values, set, "sprint-length")}>
+        <SettingRow id="sprint-length" {...rowFields(boardSettingsSection, values, set)}>
           <SprintLengthSetting value={values.sprintLengthDays} onChange={(sprintLengthDays) => set({ sprintLengthDays })} />
         </SettingRow>
-        <SettingRow id="sprint-start" {...rowFields(boardSettingsSection, values, set, "sprint-start")}>
+        <SettingRow id="sprint-start" {...rowFields(boardSettingsSection, values, set)}>
           <Select aria-label="Sprints start on" value={values.sprintStartWeekday} onChange={(e) => set({ sprintStartWeekday: Number(e.target.value) })}>
             {WEEKDAYS.map((day, i) => (
               <option key={day} value={i}>
@@ -57,13 +57,13 @@ export default function BoardsSettings() {
             ))}
           </Select>
         </SettingRow>
-        <SettingRow id="sprint-auto" {...rowFields(boardSettingsSection, values, set, "sprint-auto")}>
+        <SettingRow id="sprint-auto" {...rowFields(boardSettingsSection, values, set)}>
           <Switch checked={values.sprintAutoCreate} onChange={(on) => set({ sprintAutoCreate: on })} label="Start it automatically when one ends" />
         </SettingRow>
         <p className="settings-note boards-settings__sprint-note">
           Sprints are the same for all projects. A new length or start day applies from the next new sprint; existing sprints keep their dates.
         </p>
-        <SettingRow id="work-hours" {...rowFields(adhdSection, adhd, setAdhd, "work-hours")}>
+        <SettingRow id="work-hours" {...rowFields(adhdSection, adhd, setAdhd)}>
           <AutoCustom
             label="Work hours a day"
             value={adhd.capacityHours}
@@ -80,14 +80,14 @@ export default function BoardsSettings() {
         <SettingsGroup title="New boards">
           <SettingRow
             id="default-columns"
-            {...rowFields(boardSettingsSection, values, set, "default-columns")}
+            {...rowFields(boardSettingsSection, values, set)}
             onReset={() => void setDefaultColumns(engine, BUILT_IN_COLUMNS)}
           >
             <DefaultColumnsEditor columns={values.defaultColumns} />
           </SettingRow>
         </SettingsGroup>
         <SettingsGroup title="Completing a sprint">
-          <SettingRow id="sprint-rollover" {...rowFields(boardSettingsSection, values, set, "sprint-rollover")}>
+          <SettingRow id="sprint-rollover" {...rowFields(boardSettingsSection, values, set)}>
             <Segmented<"next" | "backlog">
               size="sm"
               label="Unfinished tickets"

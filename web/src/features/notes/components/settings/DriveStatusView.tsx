@@ -6,14 +6,15 @@ import { AttachmentsContext } from "../../../../bindings/attachmentsContext";
 import { HttpError, serviceApi } from "../../../../core/api";
 import { Button } from "../../../../ui/Button";
 import { SkeletonLines } from "../../../../ui/Skeleton";
+import { useSettingsLink } from "../../../settings";
 import { driveRows, readDriveStatus, type DriveStatus } from "../../model/driveStatus";
-import { settingsLink } from "../../model/links";
 
 type State = { kind: "loading" } | { kind: "error"; text: string } | { kind: "missing" } | { kind: "ready"; status: DriveStatus };
 
 const when = (t: number | null) => (t === null ? "never" : new Date(t).toLocaleString());
 
 export function DriveStatusView({ desktop, online, load = serviceApi.driveStatus }: { desktop: boolean; online: boolean; load?: () => Promise<unknown> }) {
+  const settingsLink = useSettingsLink();
   const [state, setState] = useState<State>({ kind: "loading" });
   const [copied, setCopied] = useState(false);
   const attachments = useContext(AttachmentsContext);

@@ -5,10 +5,10 @@ import { useSettings } from "../../../../bindings/settings";
 import { MAX_ATTACHMENT_BYTES } from "../../../../core/attachments";
 import { Select } from "../../../../ui/Input";
 import { Switch } from "../../../../ui/Switch";
-import { buildFolderTree, liveFolderViews, liveNoteViews, notesSettings, type LineWidth } from "../../../notes";
-import { MoreOptions, SettingRow, SettingsGroup } from "../../components/SettingRow";
-import { rowFields } from "../../components/rowFields";
-import type { SettingsPageContext } from "../../components/registry";
+import { MoreOptions, rowFields, SettingRow, SettingsGroup, type SettingsPageContext } from "../../../settings";
+import { buildFolderTree } from "../../model/tree";
+import { liveFolderViews, liveNoteViews } from "../../model/views";
+import { notesSettings, type LineWidth } from "../../model/settings";
 import { DriveStatusView } from "./DriveStatusView";
 
 interface FolderNodeLike {
@@ -49,7 +49,7 @@ export default function NotesSettings({ desktop, online }: SettingsPageContext) 
   return (
     <>
       <SettingsGroup title="Editor">
-        <SettingRow id="default-folder" {...rowFields(notesSettings, values, set, "default-folder")}>
+        <SettingRow id="default-folder" {...rowFields(notesSettings, values, set)}>
           <Select aria-label="New notes go in" value={folder ?? ""} onChange={(e) => set({ defaultFolder: e.target.value === "" ? null : e.target.value })}>
             <option value="">(no folder)</option>
             {folders.map(([id, name]) => (
@@ -59,7 +59,7 @@ export default function NotesSettings({ desktop, online }: SettingsPageContext) 
             ))}
           </Select>
         </SettingRow>
-        <SettingRow id="line-width" {...rowFields(notesSettings, values, set, "line-width")}>
+        <SettingRow id="line-width" {...rowFields(notesSettings, values, set)}>
           <Select aria-label="Line width" value={values.lineWidth} onChange={(e) => set({ lineWidth: e.target.value as LineWidth })}>
             {WIDTHS.map(([w, label]) => (
               <option key={w} value={w}>
@@ -68,15 +68,15 @@ export default function NotesSettings({ desktop, online }: SettingsPageContext) 
             ))}
           </Select>
         </SettingRow>
-        <SettingRow id="live-preview" {...rowFields(notesSettings, values, set, "live-preview")}>
+        <SettingRow id="live-preview" {...rowFields(notesSettings, values, set)}>
           <Switch checked={values.livePreview} onChange={(on) => set({ livePreview: on })} label="Hide Markdown marks except on the line you’re editing" />
         </SettingRow>
-        <SettingRow id="spellcheck" {...rowFields(notesSettings, values, set, "spellcheck")}>
+        <SettingRow id="spellcheck" {...rowFields(notesSettings, values, set)}>
           <Switch checked={values.spellcheck} onChange={(on) => set({ spellcheck: on })} label="Underline misspelled words" />
         </SettingRow>
       </SettingsGroup>
       <SettingsGroup title="Google Drive">
-        <SettingRow id="drive-export" {...rowFields(notesSettings, values, set, "drive-export")}>
+        <SettingRow id="drive-export" {...rowFields(notesSettings, values, set)}>
           <Switch checked={values.driveExport} onChange={(on) => set({ driveExport: on })} label="Keep a Markdown copy of every note" />
         </SettingRow>
         <SettingRow id="drive-status">
@@ -84,13 +84,13 @@ export default function NotesSettings({ desktop, online }: SettingsPageContext) 
         </SettingRow>
       </SettingsGroup>
       <SettingsGroup title="Trash">
-        <SettingRow id="trash-auto-empty" {...rowFields(notesSettings, values, set, "trash-auto-empty")}>
+        <SettingRow id="trash-auto-empty" {...rowFields(notesSettings, values, set)}>
           <Switch checked={values.trashAutoEmpty} onChange={(on) => set({ trashAutoEmpty: on })} label="Empty trash automatically after 30 days" />
         </SettingRow>
       </SettingsGroup>
       <MoreOptions>
         <SettingsGroup title="Backups and attachments">
-          <SettingRow id="backup-interval" {...rowFields(notesSettings, values, set, "backup-interval")}>
+          <SettingRow id="backup-interval" {...rowFields(notesSettings, values, set)}>
             <Select aria-label="Back up every" value={values.backupIntervalHours} onChange={(e) => set({ backupIntervalHours: Number(e.target.value) as 1 | 6 | 12 | 24 })}>
               {INTERVALS.map(([h, label]) => (
                 <option key={h} value={h}>
@@ -99,7 +99,7 @@ export default function NotesSettings({ desktop, online }: SettingsPageContext) 
               ))}
             </Select>
           </SettingRow>
-          <SettingRow id="attachment-limit" {...rowFields(notesSettings, values, set, "attachment-limit")} hint={`The server allows up to ${sizeLabel(SERVER_MAX_MB)}.`}>
+          <SettingRow id="attachment-limit" {...rowFields(notesSettings, values, set)} hint={`The server allows up to ${sizeLabel(SERVER_MAX_MB)}.`}>
             <Select aria-label="Largest attachment" value={values.attachmentMaxMb} onChange={(e) => set({ attachmentMaxMb: Number(e.target.value) })}>
               {limits.map((mb) => (
                 <option key={mb} value={mb}>

@@ -1,8 +1,12 @@
+// The settings index over the sections as the features contribute them:
+// the rows, the links into the page and its search.
 import { describe, expect, it } from "vitest";
-import { resolveSettingsLink, settingsLink } from "./links";
-import { SETTINGS_ROWS } from "./rows";
-import { excludedRows, searchSettings, sectionKeywords } from "./search";
-import { SETTINGS_SECTIONS } from "./sections";
+import { excludedRows, resolveSettingsLink, searchSettings, sectionKeywords, settingsIndex, settingsLink } from "../../features/settings";
+import { SETTINGS } from "./settingsSections";
+
+const index = SETTINGS.index;
+const SETTINGS_ROWS = index.rows;
+const SETTINGS_SECTIONS = index.sections;
 
 describe("the settings index", () => {
   it("has 66 rows, each on a known section, ids unique, in section order", () => {
@@ -31,6 +35,29 @@ describe("the settings index", () => {
     expect(SETTINGS_ROWS.find((r) => r.id === "focus-length")?.fields?.names).toEqual(["focusMinutes", "breakMinutes"]);
     expect(SETTINGS_ROWS.filter((r) => r.keywords.trim() === "")).toEqual([]);
   });
+
+  it("has the sections in page order, each with its page", () => {
+    expect(SETTINGS_SECTIONS.map((s) => `${s.group}:${s.id}`)).toEqual([
+      "account:account",
+      "account:import",
+      "app:appearance",
+      "app:tasks",
+      "app:boards",
+      "app:calendar",
+      "app:notes",
+      "app:adhd",
+      "help:keyboard",
+      "help:about",
+    ]);
+    expect(SETTINGS_SECTIONS.filter((s) => SETTINGS.pages[s.id] === undefined)).toEqual([]);
+  });
+
+  it("refuses a section or a row given twice", () => {
+    const section = { id: "a", title: "A", blurb: "", icon: "info", group: "app" } as const;
+    const row = { id: "r", label: "R", keywords: "r" };
+    expect(() => settingsIndex([{ section, rows: [] }, { section, rows: [] }])).toThrow('Settings section "a" is given twice');
+    expect(() => settingsIndex([{ section, rows: [row] }, { section: { ...section, id: "b" }, rows: [row] }])).toThrow('Settings row "r" is given twice');
+  });
 });
 
 describe("settings links", () => {
@@ -42,7 +69,7 @@ describe("settings links", () => {
     ["device", "/settings?section=account#settings-local-data"],
     ["nonsense", "/settings"],
     ["constructor", "/settings"],
-  ])("%s → %s", (id, link) => expect(settingsLink(id)).toBe(link));
+  ])("%s → %s", (id, link) => expect(settingsLink(index, id)).toBe(link));
 
   it.each([
     ["tasks", "#settings-subtasks", { section: "tasks", row: "subtasks" }],
@@ -53,11 +80,11 @@ describe("settings links", () => {
     ["devices", null, { section: "account", row: "devices" }],
     ["bogus", "#bogus", { section: null, row: null }],
     [null, null, { section: null, row: null }],
-  ])("resolves section %s with hash %s", (section, hash, want) => expect(resolveSettingsLink(section, hash)).toEqual(want));
+  ])("resolves section %s with hash %s", (section, hash, want) => expect(resolveSettingsLink(index, section, hash)).toEqual(want));
 });
 
 describe("searchSettings", () => {
-  const labels = (q: string, excluded?: Set<string>) => searchSettings(q, excluded).map((r) => r.label);
+  const labels = (q: string, excluded?: Set<string>) => searchSettings(index, q, excluded).map((r) => r.label);
 
   it("puts label matches first, then keyword matches in index order", () => {
     expect(labels("theme")).toEqual(["Theme", "Mode", "Reduce glare", "Accent colour"]);
@@ -75,13 +102,13 @@ describe("searchSettings", () => {
   });
 
   it("leaves out the other platform's rows and pairing off the web", () => {
-    expect(labels("desktop app", excludedRows(false, "web"))).toContain("Desktop app");
-    expect(labels("desktop app", excludedRows(true, "desktop"))).not.toContain("Desktop app");
-    expect(labels("updates", excludedRows(false, "web"))).not.toContain("Updates");
-    expect(labels("updates", excludedRows(true, "desktop"))).toContain("Updates");
+    expect(labels("desktop app", excludedRows(index, false, "web"))).toContain("Desktop app");
+    expect(labels("desktop app", excludedRows(index, true, "desktop"))).not.toContain("Desktop app");
+    expect(labels("updates", excludedRows(index, false, "web"))).not.toContain("Updates");
+    expect(labels("updates", excludedRows(index, true, "desktop"))).toContain("Updates");
   });
 
   it("gives a section the labels and keywords of its rows", () => {
-    expect(sectionKeywords("keyboard")).toBe("Shortcuts keyboard shortcuts keys hotkeys cheat sheet");
+    expect(sectionKeywords(index, "keyboard")).toBe("Shortcuts keyboard shortcuts keys hotkeys cheat sheet");
   });
 });

@@ -1,9 +1,9 @@
 // Keyboard: the shortcut sheet and the two keys worth remembering.
-import { Button } from "../../../../ui/Button";
-import { Icon } from "../../../../ui/Icon";
-import { KeyHintFor } from "../../../../ui/KeyHint";
-import { SettingRow, SettingsGroup } from "../../components/SettingRow";
-import type { SettingsPageContext } from "../../components/registry";
+import { Button } from "../../../ui/Button";
+import { Icon } from "../../../ui/Icon";
+import { KeyHintFor } from "../../../ui/KeyHint";
+import type { SettingsPageContext } from "./registry";
+import { SettingRow, SettingsGroup } from "./SettingRow";
 
 export default function KeyboardSettings({ openSheet }: SettingsPageContext) {
   return (

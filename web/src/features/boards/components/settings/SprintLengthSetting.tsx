@@ -2,7 +2,7 @@
 // length that isn't a whole-week choice shows as Custom.
 import { useState } from "react";
 import { Segmented } from "../../../../ui/Segmented";
-import { NumberSetting } from "../../components/NumberSetting";
+import { NumberSetting } from "../../../settings";
 
 const WEEK_CHOICES = [7, 14, 21, 28] as const;
 

@@ -4,8 +4,10 @@ import { afterEach, describe, expect, it } from "vitest";
 import { RecordEngine, offlineTransport } from "../../../../core/data/engine";
 import { DEVICE, MemoryStore } from "../../../../core/data/testSupport";
 import { EngineContext } from "../../../../bindings/engineContext";
-import { calendarSettingsSection } from "../../../calendar";
+import { calendarSettingsSection } from "../../model/settings";
 import CalendarSettings from "./CalendarSettings";
+import { calendarInSettings } from "./calendarInSettings";
+import { InSettings } from "../../../settings/testing";
 
 const noop = () => undefined;
 const settle = () => act(() => new Promise((r) => setTimeout(r, 300)));
@@ -15,7 +17,9 @@ async function setup() {
   const engine = await RecordEngine.open(new MemoryStore(), offlineTransport, DEVICE);
   render(
     <EngineContext.Provider value={engine}>
-      <CalendarSettings desktop={false} online={false} version={null} openSheet={noop} sendFeedback={noop} />
+      <InSettings sections={[calendarInSettings]}>
+        <CalendarSettings desktop={false} online={false} version={null} openSheet={noop} sendFeedback={noop} />
+      </InSettings>
     </EngineContext.Provider>,
   );
   return engine;

@@ -1,5 +1,5 @@
 // The `privacy` settings group: whether error reports go to the service.
-import { boolField, settingsSection } from "../../../core/data/settings";
+import { boolField, settingsSection } from "../../core/data/settings";
 
 export interface PrivacySettings {
   errorReports: boolean;
