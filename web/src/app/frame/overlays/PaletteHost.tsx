@@ -14,12 +14,17 @@ import { ticketId } from "../../overlays/ticket";
 import { general, useColors } from "../../theme";
 import { openFeedback } from "../feedback";
 import { useSyncSources } from "../status/sources";
+import { OverlayBoundary } from "./OverlayBoundary";
 import { PALETTE_PROVIDERS } from "./paletteProviders";
 
 export function PaletteHost({ adhd, desktop }: { adhd: boolean; desktop: boolean }) {
   const { palette } = useOverlays();
   if (!palette) return null;
-  return <OpenPalette adhd={adhd} desktop={desktop} page={palette.page} subject={palette.taskId} />;
+  return (
+    <OverlayBoundary onFailure={closePalette}>
+      <OpenPalette adhd={adhd} desktop={desktop} page={palette.page} subject={palette.taskId} />
+    </OverlayBoundary>
+  );
 }
 
 function OpenPalette({ adhd, desktop, page, subject }: { adhd: boolean; desktop: boolean; page: PalettePageName; subject: string | null }) {

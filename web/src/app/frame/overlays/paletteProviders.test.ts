@@ -4,7 +4,7 @@ import { RecordEngine, offlineTransport } from "../../../core/data/engine";
 import { DEVICE, MemoryStore } from "../../../core/data/testSupport";
 import { createItems, mainItems, type PaletteContext, type PalettePorts } from "../../../features/palette";
 import { arrange, itemScore } from "../../../features/palette/testing";
-import { createProject, liveProjects } from "../../../features/tasks";
+import { createProject, liveProjects, liveTasks } from "../../../features/tasks";
 import { PALETTE_PROVIDERS } from "./paletteProviders";
 
 async function setup() {
@@ -103,5 +103,28 @@ describe("the colour step", () => {
     expect(colour.items(context, "", null)).toEqual([]);
     const labels = main({ ...context, pathname: `/project/${a}` }, "colour", true).items.map((i) => i.label);
     expect(labels).toContain("Set project colour…");
+  });
+});
+
+describe("an address that cannot be decoded", () => {
+  it.each(["/board/100%", "/board/%", "/project/%E0%A4%A", "/notes/%E0%A4%A"])("%s names no project or note: the palette still opens", async (pathname) => {
+    const context = await setup();
+    const keys = main({ ...context, pathname }, "", true).items.map((i) => i.key);
+    expect(keys).toContain("action:new-task");
+    expect(keys.filter((k) => /^action:(colour|archive|unarchive|note-|worklog-)/.test(k))).toEqual([]);
+    const colour = PALETTE_PROVIDERS.find((p) => p.steps?.colour)!.steps!.colour!;
+    expect(colour.items({ ...context, pathname }, "", null)).toEqual([]);
+  });
+});
+
+describe("typed names every object inherits", () => {
+  it.each(["constructor", "__proto__", "toString", "hasOwnProperty", "valueOf"])("“water plants every %s” is a task with that title", async (word) => {
+    const context = await setup();
+    const text = `water plants every ${word}`;
+    const task = createItems(context, text, PALETTE_PROVIDERS).find((i) => i.key === "create:task")!;
+    expect(task.label).toBe(`Create task “${text}”`);
+    expect(task.detail).toBe("Inbox");
+    task.run();
+    await vi.waitFor(() => expect(liveTasks(context.engine).find((t) => t.title === text)).toMatchObject({ title: text, due: null, projectId: null }));
   });
 });

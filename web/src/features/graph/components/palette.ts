@@ -1,13 +1,14 @@
 // What the graph gives the command palette: on a note's page, that note in
 // the graph and its backlinks as a tree.
+import { decodeSegment } from "../../../lib/decodeSegment";
 import { notesData } from "../../notes";
 import type { PaletteProvider } from "../../palette";
 
 export const graphPalette: PaletteProvider = {
   items(context) {
     const note = /^\/notes\/([^/?#]+)/.exec(context.pathname);
-    if (!note) return [];
-    const id = decodeURIComponent(note[1]!);
+    const id = note ? decodeSegment(note[1]!) : null;
+    if (id === null) return [];
     const title = notesData(context.engine).titles.get(id);
     if (title === undefined) return [];
     const q = encodeURIComponent(id);

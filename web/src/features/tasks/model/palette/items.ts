@@ -2,6 +2,7 @@
 // project and the page's project actions, the tasks that match, and the
 // projects' lists and boards.
 import { dueLabel } from "../../../../lib/dates/labels";
+import { decodeSegment } from "../../../../lib/decodeSegment";
 import { shortcutHint } from "../../../../lib/keymap";
 import { LIMITS_QUERY, prepareQuery, scoreLowered, type PaletteContext, type PaletteItem } from "../../../palette";
 import { titleOf } from "../actions/texts";
@@ -47,8 +48,8 @@ export function subjectItems(context: PaletteContext, task: Task, actions: TaskP
 export function routeProject(pathname: string, projects: readonly Project[]): Project | null {
   const m = /^\/(?:project|board)\/([^/]+)/.exec(pathname);
   if (!m) return null;
-  const id = decodeURIComponent(m[1]!);
-  return projects.find((p) => p.id === id) ?? null;
+  const id = decodeSegment(m[1]!);
+  return id === null ? null : (projects.find((p) => p.id === id) ?? null);
 }
 
 /** "New project", and on a project's page its colour and archiving. */
