@@ -27,7 +27,7 @@ export function AddColumnForm({ onAdd }: { onAdd: (name: string, kind: ColumnKin
     >
       <label>
         Column name
-        <input value={name} maxLength={60} autoFocus onChange={(e) => setName(e.target.value)} />
+        <input dir="auto" value={name} maxLength={60} autoFocus onChange={(e) => setName(e.target.value)} />
       </label>
       <label>
         Kind
@@ -60,6 +60,7 @@ export function AddTicket({ onAdd }: { onAdd: (text: string) => void }) {
   return (
     <li>
       <textarea
+        dir="auto"
         className="board-cell__field"
         rows={2}
         aria-label="New ticket"

@@ -61,7 +61,7 @@ function CardView({ engine, card, fields, subtasks, parent, extra, boardName, sp
         onPointerDown={(e) => e.stopPropagation()}
         onClick={() => settleAction(toggleDone(engine, task.id, !task.done), "complete the ticket")}
       />
-      <span className="board-card__title">{title}</span>
+      <span className="board-card__title" dir="auto">{title}</span>
       <span className="board-card__badges">
         {show("priority") && task.priority <= 3 && <span className={`board-card__badge board-card__badge--p${task.priority}`}>P{task.priority}</span>}
         {show("effort") && task.effort !== null && <span className="board-card__badge">{EFFORT_LABELS[task.effort]}</span>}
@@ -79,13 +79,13 @@ function CardView({ engine, card, fields, subtasks, parent, extra, boardName, sp
           </span>
         )}
         {show("calendar") && <CalendarBadge mark={extra.calendar} />}
-        {show("project") && boardName !== null && <span className="board-card__badge board-card__badge--board">{boardName}</span>}
-        {show("sprint") && sprintName !== null && <span className="board-card__badge board-card__badge--sprint">{sprintName}</span>}
+        {show("project") && boardName !== null && <span className="board-card__badge board-card__badge--board" dir="auto">{boardName}</span>}
+        {show("sprint") && sprintName !== null && <span className="board-card__badge board-card__badge--sprint" dir="auto">{sprintName}</span>}
       </span>
       {parent && (
         <span className="board-card__parent" title="Parent ticket">
           <Icon name="subtask" size={12} />
-          {parent.title.trim() || "Untitled"}
+          <span dir="auto">{parent.title.trim() || "Untitled"}</span>
         </span>
       )}
       {show("subtasks") && <SubtaskProgress engine={engine} subtasks={subtasks} />}

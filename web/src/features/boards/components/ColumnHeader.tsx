@@ -55,6 +55,7 @@ export function ColumnHeader({ column, count, sum, boardId, actions, canDelete, 
       <span className={`board-column__dot board-column__dot--${column.kind}`} aria-hidden="true" />
       {editing === "name" ? (
         <input
+          dir="auto"
           className="board-column__rename"
           aria-label="Column name"
           defaultValue={column.name}
@@ -73,6 +74,7 @@ export function ColumnHeader({ column, count, sum, boardId, actions, canDelete, 
           className={`board-column__name${boardId !== ALL ? " board-column__name--handle" : ""}`}
           onPointerDown={boardId !== ALL ? onNamePointerDown : undefined}
           title={boardId !== ALL ? "Click to rename · drag to reorder" : undefined}
+          dir="auto"
         >
           {column.name}
         </h3>

@@ -24,7 +24,7 @@ export function LaneTitle({ lane, cards, sumOf, collapsed, onToggle }: LaneTitle
   return (
     <h3 className={`board-lane__title${lane.muted ? " board-lane__title--muted" : ""}`}>
       <LaneToggle collapsed={collapsed} onToggle={onToggle} />
-      {lane.title}
+      <span dir="auto">{lane.title}</span>
       <span className="board-lane__count">{cards.length}</span>
       {sum !== null && <span className="board-column__sum">{sum}</span>}
     </h3>

@@ -287,7 +287,7 @@ export function TimeGrid(p: TimeGridProps) {
                 </div>
               )}
               {panelDrag && panelDrag.day === date && panelDrag.start !== null && (
-                <div className="cal-drop-preview" style={{ top: (panelDrag.start / 60) * H, height: (p.dropMinutes / 60) * H }}>
+                <div className="cal-drop-preview" dir="auto" style={{ top: (panelDrag.start / 60) * H, height: (p.dropMinutes / 60) * H }}>
                   {panelDrag.task.title.trim() || "Untitled"}
                 </div>
               )}

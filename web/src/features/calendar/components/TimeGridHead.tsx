@@ -110,6 +110,7 @@ export function TimeGridHead({ headRef, allDayRef, ...p }: TimeGridHeadProps) {
                 tabIndex={0}
                 data-item={item.key}
                 className={cx("cal-allday-item", item.done && "is-done")}
+                dir="auto"
                 aria-label={`${untitled(item.title)}, all day`}
                 aria-keyshortcuts="Enter"
                 style={{

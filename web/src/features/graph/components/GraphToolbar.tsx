@@ -116,6 +116,7 @@ function SearchField({ search, searchBox }: Pick<GraphControlsProps, "search" | 
   return (
     <div className="graph-search">
       <input
+        dir="auto"
         ref={searchBox}
         type="search"
         aria-label="Search titles"
