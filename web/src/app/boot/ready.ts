@@ -17,7 +17,7 @@ import { startTrash } from "../../features/trash";
 import { startFreshNoteSweep, startTemplateSeeding } from "../../features/notes";
 import { watchSprintSharing } from "../../features/boards";
 import { startGameKeeper } from "../../features/progress";
-import { privacySettings } from "../../features/settings";
+import { privacySettings } from "../about/privacy";
 import { bindErrorReporter, startFeedbackOutbox } from "../../core/outbox";
 import { watchGeneral } from "../theme/apply";
 import { toast } from "../../ui";

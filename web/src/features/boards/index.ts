@@ -30,3 +30,5 @@ export { sprintStatistics, type SprintStatistics } from "./model/sprints/statist
 export { capacityRates, sprintCapacity, plannedPoints, mixText, hoursText, type Capacity, type CapacityRates } from "./model/sprints/capacity";
 export { sprintDates, shortDate as sprintShortDate } from "./model/sprints/texts";
 export { tasksOfSprint } from "./model/sprints/tickets";
+/** The Boards & sprints section of Settings. */
+export { boardsInSettings } from "./components/settings/boardsInSettings";

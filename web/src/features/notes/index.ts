@@ -33,3 +33,9 @@ export { workspacePaneOpener } from "./components/workspace/paneStore";
 export { revealNoteFolder } from "./model/treeView/reveal";
 /** The editor context of a note shown outside the workspace (Home's pinned note). */
 export { paneEditorContext } from "./components/workspace/editorContext";
+/** The notes and "Create note" in the command palette. */
+export { notesPalette } from "./components/palette";
+/** The Notes & files section of Settings. */
+export { notesInSettings } from "./components/settings/notesInSettings";
+/** How the note pages pin a note to Home, handed in by the app. */
+export { HomePinsContext, type HomePins } from "./components/homePins";
