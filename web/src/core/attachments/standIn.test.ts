@@ -37,7 +37,7 @@ describe("attachments on the stand-in", () => {
       queue: { onStored: () => a.engine.requestSync() },
       objectUrls: { create: () => "blob:x", revoke: () => undefined },
     });
-    afterTest(() => manager.close());
+    afterTest(() => manager.stop());
     await manager.start();
     const bytes = patternBytes(20 * MiB);
     const { file, hash } = fileOf(bytes, "film.mp4", "video/mp4");

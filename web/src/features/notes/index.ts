@@ -7,6 +7,8 @@ import { lazy } from "react";
 
 export * from "./model";
 export { startTemplateSeeding } from "./seeding";
+/** The ready state's sweep of untouched fresh notes left by earlier visits. */
+export { startFreshNoteSweep } from "./freshNotes";
 /** The ids of the notes the service makes for a routine's log and for its occurrences. */
 export { logNoteId, occurrenceNoteId } from "./model/templates/routineIds";
 export { seedDefaultTemplates, missingDefaults, isSeeding, isDefaultTemplateRecord } from "./model/templates/seed";

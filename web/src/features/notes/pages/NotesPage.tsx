@@ -57,8 +57,7 @@ export default function NotesPage() {
 
   const bodies = useContext(BodiesContext);
   const shown = phone && routeNote === null ? [] : Object.values(layout.panes).flatMap((p) => (p.noteId ? [p.noteId] : []));
-  const [startNote] = useState(routeNote);
-  const fresh = useFreshNotes(engine, bodies, shown, startNote);
+  const fresh = useFreshNotes(engine, bodies, shown);
   useRouteSync(store, routeNote, phone, (noteId) => fresh.mark(noteId));
 
   const titleOf = useCallback((noteId: string) => data.titles.get(noteId) ?? data.note(noteId)?.title ?? null, [data]);
@@ -255,7 +254,7 @@ export default function NotesPage() {
         {total > 1 && !phone && (
           <div className="notes-pane-bar">
             <span aria-hidden>{active ? "●" : "○"}</span>
-            <span className="notes-pane-bar-title">{title}</span>
+            <span className="notes-pane-bar-title" dir="auto">{title}</span>
             {record.mode !== null && record.mode !== defaultMode ? (
               <button type="button" className="notes-pane-mode-chip" onClick={() => store.setMode(pane, null)}>
                 {MODE_LABELS[record.mode]} view. Back to {MODE_LABELS[defaultMode]}
