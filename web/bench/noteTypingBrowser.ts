@@ -26,7 +26,22 @@ function driverOf(page: Page): TypingDriver {
 
 interface Mark {
   name: string;
+  ts: number;
   tts?: number;
+}
+
+/** Each key's span from its "key-down" mark to its "key-frame" mark, in the profile's clock (µs). */
+function keySpans(trace: { traceEvents: Mark[] }): [number, number][] {
+  const spans: [number, number][] = [];
+  let down: number | null = null;
+  for (const e of trace.traceEvents) {
+    if (e.name === "key-down") down = e.ts;
+    else if (e.name === "key-frame" && down !== null) {
+      spans.push([down, e.ts]);
+      down = null;
+    }
+  }
+  return spans;
 }
 
 /** Each key's main-thread CPU milliseconds from its "key-down" mark to its "key-frame" mark. */
@@ -77,10 +92,12 @@ async function main(): Promise<void> {
     const profile = process.env.BENCH_PROFILE ? await startProfile(page) : null;
     await browser.startTracing(page, { categories: ["blink.user_timing"] });
     const wall = await typeKeys(driver, PRESSES);
-    const cpu = cpuPerKey(JSON.parse((await browser.stopTracing()).toString()) as { traceEvents: Mark[] });
+    const trace = JSON.parse((await browser.stopTracing()).toString()) as { traceEvents: Mark[] };
+    const cpu = cpuPerKey(trace);
     if (profile) {
       const { profile: data } = await profile.send("Profiler.stop");
-      writeFileSync(process.env.BENCH_PROFILE!, JSON.stringify(data));
+      // The keys' spans ride along, to tell what runs between a key and its frame.
+      writeFileSync(process.env.BENCH_PROFILE!, JSON.stringify({ ...data, keySpans: keySpans(trace) }));
       console.log(`  CPU profile written to ${process.env.BENCH_PROFILE}`);
     }
     const ms = (x: number) => `${x.toFixed(1)} ms`;
