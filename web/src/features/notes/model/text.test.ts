@@ -153,7 +153,7 @@ describe("backlinks and the parse cache", () => {
   });
 
   it("keeps the read note's own entry while its text changes, and takes it up for another note's backlinks", () => {
-    const [plan, a] = [note("plan", "Plan"), note("a", "A")];
+    const [plan, a] = [note("plan", { title: "Plan" }), note("a", { title: "A" })];
     const texts: Record<string, string> = { plan: "[[A]] once", a: "see [[Plan]]" };
     const index = new BacklinkIndex([plan, a], LinkResolver([plan, a]));
     const byId = new Map([plan, a].map((n) => [n.id, n]));
