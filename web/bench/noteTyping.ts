@@ -95,15 +95,25 @@ return line ? line.textContent : "no line: focus on " + (document.activeElement?
 export const START_TIMING = `
 const samples = [];
 window.keyFrames = samples;
+// Where a key's time goes: its own task (to the first message after it), the wait for the frame, and the frame.
+window.keyParts = [];
 window.addEventListener("keydown", (event) => {
   const start = event.timeStamp;
-  const handled = performance.now();
   performance.mark("key-down");
-  requestAnimationFrame(() => setTimeout(() => {
-    samples.push(performance.now() - start);
-    (window.keyHandled = window.keyHandled || []).push(performance.now() - handled);
-    performance.mark("key-frame");
-  }));
+  let taskEnd = 0;
+  let frameStart = 0;
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => { taskEnd = performance.now(); };
+  channel.port2.postMessage(null);
+  requestAnimationFrame(() => {
+    frameStart = performance.now();
+    setTimeout(() => {
+      const now = performance.now();
+      samples.push(now - start);
+      window.keyParts.push([taskEnd ? taskEnd - start : -1, frameStart - start, now - frameStart]);
+      performance.mark("key-frame");
+    });
+  });
 }, true);
 return true;
 `;
@@ -153,7 +163,11 @@ export async function typeKeys(driver: TypingDriver, count: number): Promise<num
     const left = GAP_MS - (performance.now() - began);
     if (left > 0) await new Promise((r) => setTimeout(r, left));
   }
-  if (process.env.BENCH_DEBUG) console.log("from the handler:", JSON.stringify(await driver.run("return window.keyHandled;")), JSON.stringify(await driver.run("return window.keyFrames;")));
+  if (process.env.BENCH_DEBUG) {
+    const parts = await driver.run<[number, number, number][]>("return window.keyParts;");
+    const at = (i: number, q: number) => quantile(parts.map((p) => p[i]!), q).toFixed(1);
+    console.log(`    to the end of the key's task p50 ${at(0, 0.5)} p90 ${at(0, 0.9)}; to the frame's start p50 ${at(1, 0.5)} p90 ${at(1, 0.9)}; the frame to its next task p50 ${at(2, 0.5)} p90 ${at(2, 0.9)} (ms)`);
+  }
   return driver.run<number[]>("return window.keyFrames;");
 }
 

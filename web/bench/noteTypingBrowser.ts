@@ -30,6 +30,14 @@ interface Mark {
   tts?: number;
 }
 
+/** The main thread's CPU milliseconds from the first key to the last key's frame, per key: all the typing costs the page. */
+function cpuOverall(trace: { traceEvents: Mark[] }): number {
+  const marks = trace.traceEvents.filter((e) => (e.name === "key-down" || e.name === "key-frame") && e.tts !== undefined);
+  const downs = marks.filter((e) => e.name === "key-down").length;
+  if (marks.length < 2 || downs === 0) return NaN;
+  return (marks[marks.length - 1]!.tts! - marks[0]!.tts!) / 1000 / downs;
+}
+
 /** Each key's span from its "key-down" mark to its "key-frame" mark, in the profile's clock (µs). */
 function keySpans(trace: { traceEvents: Mark[] }): [number, number][] {
   const spans: [number, number][] = [];
@@ -104,6 +112,7 @@ async function main(): Promise<void> {
     console.log(`  ${keyFigure("Chromium", wall)}`);
     console.log(`    ${keySplit(wall, 50)}`);
     console.log(`    main-thread CPU from the key to its frame: p50 ${ms(quantile(cpu, 0.5))}, p99 ${ms(quantile(cpu, 0.99))}, max ${ms(Math.max(...cpu))}`);
+    console.log(`    main-thread CPU per key over the whole typing (saves, lists and background parsing included): ${ms(cpuOverall(trace))}`);
   } finally {
     await browser.close();
     await service.close();
