@@ -315,4 +315,28 @@ describe("the account section", () => {
       await context.close();
     }
   });
+
+  it("opens the desktop's delete-account link on its row, in view, focused and ringing", async () => {
+    const account = await newAccount();
+    await pastSetup(fixture.server, account.id);
+    const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 700 } });
+    try {
+      await signIn(context, fixture.server, account.id);
+      const page = await open(context, "/settings?section=account#settings-delete-account");
+      await ready(page);
+      const row = page.locator("#settings-delete-account");
+      await page.waitForFunction(() => document.activeElement?.closest("#settings-delete-account") !== null, null, { timeout: 20_000 });
+      expect(await page.evaluate(() => document.activeElement?.textContent)).toBe("Delete account…");
+      expect(await row.getAttribute("class")).toContain("is-ringing");
+      expect(await row.locator(".settings-row__hint").innerText()).toBe("Everything goes; kept 30 days, then erased.");
+      // The row's label is on screen, not left below the fold.
+      const label = await row.locator(".settings-row__label").boundingBox();
+      expect(label).not.toBeNull();
+      expect(label!.y).toBeGreaterThanOrEqual(0);
+      expect(label!.y + label!.height).toBeLessThanOrEqual(700);
+      await page.waitForFunction(() => !document.querySelector("#settings-delete-account")?.classList.contains("is-ringing"), null, { timeout: 5000 });
+    } finally {
+      await context.close();
+    }
+  });
 });

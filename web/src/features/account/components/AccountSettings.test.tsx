@@ -13,7 +13,9 @@ import { openTestEngine } from "../../tasks/testing/engine";
 import { AccountActionsContext, type AccountActions, type OtherAccountAccess } from "./accountActions";
 import { AccountSettings } from "./AccountSettings";
 import { accountInSettings } from "./accountInSettings";
-import { InSettings } from "../../settings/testing";
+import { InSettings, type RowTarget } from "../../settings/testing";
+import { MemoryRouter, useLocation } from "react-router";
+import { removeAccount, setAccountEntry } from "../../../core/storage/accounts";
 
 const NOW = Date.UTC(2026, 5, 15, 12);
 
@@ -70,20 +72,84 @@ afterEach(() => {
 
 const DESKTOP = { serverUrl: "https://sync.example.org/", deviceName: "Laptop", accountEmail: "ada@example.org" };
 
-async function show(actions: AccountActions, who: Me | null = me(), desktop: typeof DESKTOP | null = null) {
+function Where() {
+  return <output data-testid="where">{useLocation().pathname}</output>;
+}
+
+async function show(actions: AccountActions, who: Me | null = me(), desktop: typeof DESKTOP | null = null, target?: RowTarget) {
   render(
-    <AccountActionsContext.Provider value={actions}>
-      <EngineContext.Provider value={engine}>
-        <FrameEnvContext.Provider value={{ me: who, desktop }}>
-          <InSettings sections={[accountInSettings]}>
-            <AccountSettings />
-          </InSettings>
-        </FrameEnvContext.Provider>
-      </EngineContext.Provider>
-    </AccountActionsContext.Provider>,
+    <MemoryRouter initialEntries={["/settings"]}>
+      <AccountActionsContext.Provider value={actions}>
+        <EngineContext.Provider value={engine}>
+          <FrameEnvContext.Provider value={{ me: who, desktop }}>
+            <InSettings sections={[accountInSettings]} {...(target ? { target } : {})}>
+              <AccountSettings />
+            </InSettings>
+          </FrameEnvContext.Provider>
+        </EngineContext.Provider>
+      </AccountActionsContext.Provider>
+      <Where />
+    </MemoryRouter>,
   );
   await act(async () => undefined);
 }
+
+describe("the section's rows", () => {
+  it.each([
+    ["identity", "Signed in as", null],
+    ["google", "Google", "Calendar and Drive use it."],
+    ["local-data", "Sync", null],
+    ["devices", "Devices", "Browsers and desktop apps signed in."],
+    ["pair", "Desktop app", "Sign it in with a one-time code."],
+    ["export", "Export your data", "Everything, as a ZIP you can open anywhere."],
+    ["sign-out", "Sign out", "Removes Hollyvane’s data from this browser."],
+    ["delete-account", "Delete account", "Everything goes; kept 30 days, then erased."],
+  ])("draws %s with its label, hint and anchor", async (id, label, hint) => {
+    await show(fakeActions().actions);
+    const row = document.getElementById(`settings-${id}`);
+    expect(row?.getAttribute("data-settings-row")).toBe(id);
+    expect(row!.querySelector(".settings-row__title strong")?.textContent).toBe(label);
+    expect(row!.querySelector(".settings-row__hint")?.textContent ?? null).toBe(hint);
+  });
+
+  it("focuses and rings the delete-account row a link points at", async () => {
+    await show(fakeActions().actions, me(), null, { id: "delete-account", serial: "1" });
+    await act(async () => void vi.advanceTimersByTime(100));
+    const row = document.getElementById("settings-delete-account")!;
+    expect(row.classList.contains("is-ringing")).toBe(true);
+    expect(document.activeElement).toBe(within(row).getByRole("button", { name: "Delete account…" }));
+  });
+
+  it("names the account by the e-mail this browser stored when the service can't be asked", async () => {
+    setAccountEntry("u1", { email: "stored@example.org", dbs: "scoped" });
+    try {
+      await show(fakeActions().actions, null);
+      expect(document.querySelector("#settings-identity .account__name")?.textContent).toBe("stored@example.org");
+    } finally {
+      removeAccount("u1");
+    }
+  });
+
+  it.each([
+    [["calendar"], "Google Calendar wasn’t shared with Hollyvane, so your calendar isn’t shown or updated. Everything else works."],
+    [["calendar", "drive"], "Google Calendar and Drive weren’t shared with Hollyvane, so your calendar, Drive backups and file uploads to Drive are paused. Everything else works."],
+  ])("says what missing %j stops, as the banner does, with Grant access", async (missing, text) => {
+    const who = me();
+    who.google = { connected: true, email: "ada@gmail.com", needs_reauth: false, missing };
+    await show(fakeActions().actions, who);
+    const row = within(document.getElementById("settings-google")!);
+    expect(row.getByText(text)).toBeTruthy();
+    expect(row.getByRole("link", { name: "Grant access" }).getAttribute("href")).toBe("/api/auth/google/start?purpose=reauth&then=grant");
+  });
+
+  it("opens the admin console inside the app", async () => {
+    const { actions } = fakeActions();
+    await show(actions, me("owner"));
+    fireEvent.click(screen.getByRole("link", { name: "Open admin" }));
+    expect(screen.getByTestId("where").textContent).toBe("/admin");
+    expect(actions.leave).not.toHaveBeenCalled();
+  });
+});
 
 describe("the account section", () => {
   it("lists the devices with their last use and the idle rule, and signs another one out", async () => {
@@ -160,6 +226,8 @@ describe("deleting the account", () => {
     const { api, actions } = fakeActions();
     await show(actions);
     fireEvent.click(screen.getByRole("button", { name: "Delete account…" }));
+    const copy = within(screen.getByText("Want a copy first?").parentElement!);
+    expect(copy.getByRole("button", { name: "Export your data" })).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Continue" }));
     expect(screen.getByRole("link", { name: "Sign in with Google" }).getAttribute("href")).toBe(
       "/api/auth/google/start?purpose=reauth&then=account",

@@ -1,5 +1,6 @@
 // "Export your data": asks the service for the account's ZIP and shows how
-// the download goes.
+// the download goes. The control also sits in the deletion flow's "Want a
+// copy first?" box.
 import { useState } from "react";
 import { apiConfig } from "../../../core/api/config";
 import { apiRequest } from "../../../core/api/request";
@@ -47,7 +48,7 @@ function StateLine({ s }: { s: ExportState }) {
   }
 }
 
-export function ExportRow({ online, desktop }: { online: boolean; desktop: boolean }) {
+export function ExportControl({ online, desktop }: { online: boolean; desktop: boolean }) {
   const [s, setS] = useState<ExportState>({ state: "idle" });
   const busy = s.state === "preparing" || s.state === "downloading";
   const start = (): void => {
@@ -66,16 +67,22 @@ export function ExportRow({ online, desktop }: { online: boolean; desktop: boole
     );
   };
   return (
-    <SettingRow id="export">
-      <div className="account__stack">
-        <div className="account__row">
-          <Button icon="archive" onClick={start} busy={busy} disabled={!online}>
-            {s.state === "preparing" ? "Preparing…" : s.state === "downloading" ? "Downloading…" : "Export your data"}
-          </Button>
-          {!online && <span className="account__muted">Needs a connection.</span>}
-        </div>
-        <StateLine s={s} />
+    <div className="account__stack">
+      <div className="account__row">
+        <Button icon="archive" onClick={start} busy={busy} disabled={!online}>
+          {s.state === "preparing" ? "Preparing…" : s.state === "downloading" ? "Downloading…" : "Export your data"}
+        </Button>
+        {!online && <span className="account__muted">Needs a connection.</span>}
       </div>
+      <StateLine s={s} />
+    </div>
+  );
+}
+
+export function ExportRow({ online, desktop }: { online: boolean; desktop: boolean }) {
+  return (
+    <SettingRow id="export">
+      <ExportControl online={online} desktop={desktop} />
     </SettingRow>
   );
 }
