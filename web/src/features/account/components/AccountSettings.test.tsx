@@ -16,6 +16,8 @@ import { accountInSettings } from "./accountInSettings";
 import { InSettings, type RowTarget } from "../../settings/testing";
 import { MemoryRouter, useLocation } from "react-router";
 import { removeAccount, setAccountEntry } from "../../../core/storage/accounts";
+import { changeSyncState } from "../../../core/sync/state";
+import { datePreferences, setDatePreferences } from "../../../lib/dates/format";
 
 const NOW = Date.UTC(2026, 5, 15, 12);
 
@@ -140,6 +142,18 @@ describe("the section's rows", () => {
     const row = within(document.getElementById("settings-google")!);
     expect(row.getByText(text)).toBeTruthy();
     expect(row.getByRole("link", { name: "Grant access" }).getAttribute("href")).toBe("/api/auth/google/start?purpose=reauth&then=grant");
+  });
+
+  it("tells the last sync's time in the user's time format", async () => {
+    const before = datePreferences().timeFormat;
+    setDatePreferences({ timeFormat: "24h" });
+    try {
+      changeSyncState(engine, { lastSyncedAt: new Date(2026, 5, 15, 21, 7).getTime() });
+      await show(fakeActions().actions);
+      expect(document.querySelector("#settings-local-data .account__status")?.textContent).toBe(" Everything is synced · last sync 21:07");
+    } finally {
+      setDatePreferences({ timeFormat: before });
+    }
   });
 
   it("opens the admin console inside the app", async () => {

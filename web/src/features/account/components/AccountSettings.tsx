@@ -9,6 +9,7 @@ import { useFrameEnv, useOnline } from "../../../bindings/env";
 import { missingScopesText } from "../../../core/api/googleScopes";
 import type { Me } from "../../../core/api/service";
 import { readAccounts } from "../../../core/storage/accounts";
+import { formatTime } from "../../../lib/dates/format";
 import { subscribeSyncState, syncState } from "../../../core/sync/state";
 import { Link } from "react-router";
 import { Badge, Icon, buttonClass } from "../../../ui";
@@ -83,6 +84,12 @@ function GoogleRow({ me, desktop }: { me: Me | null; desktop: boolean }) {
   );
 }
 
+/** A moment's time of day in the user's time format. */
+function clockTime(ms: number): string {
+  const d = new Date(ms);
+  return formatTime(d.getHours(), d.getMinutes());
+}
+
 /** The e-mail this browser recorded for the account, when it has one. */
 function storedEmail(account: string | null): string | null {
   if (account === null) return null;
@@ -144,7 +151,7 @@ export function AccountSettings() {
                 <Icon name="check" size={14} className="account__ok" /> Everything is synced
               </>
             )}
-            {lastSync !== null ? ` · last sync ${new Date(lastSync).toLocaleTimeString()}` : me === null ? " · offline" : ""}
+            {lastSync !== null ? ` · last sync ${clockTime(lastSync)}` : me === null ? " · offline" : ""}
           </p>
         </SettingRow>
       </SettingsGroup>

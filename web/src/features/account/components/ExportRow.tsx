@@ -4,6 +4,7 @@
 import { useState } from "react";
 import { apiConfig } from "../../../core/api/config";
 import { apiRequest } from "../../../core/api/request";
+import { formatTime } from "../../../lib/dates/format";
 import { Button } from "../../../ui";
 import { SettingRow } from "../../settings";
 import { runExport, sizeText, type ExportState } from "../model/accountExport";
@@ -19,7 +20,10 @@ function clickDownload(url: string, fileName: string | null): void {
   link.remove();
 }
 
-const timeOfDay = (ms: number): string => new Date(ms).toLocaleTimeString([], { hour: "numeric", minute: "2-digit" });
+const timeOfDay = (ms: number): string => {
+  const d = new Date(ms);
+  return formatTime(d.getHours(), d.getMinutes());
+};
 
 function StateLine({ s }: { s: ExportState }) {
   switch (s.state) {
