@@ -156,6 +156,20 @@ describe("the section's rows", () => {
     }
   });
 
+  it("gives a device's last use its full time in the user's formats", async () => {
+    const before = { ...datePreferences() };
+    setDatePreferences({ timeFormat: "24h", dateFormat: "iso" });
+    try {
+      await show(fakeActions().actions);
+      const seen = new Date(NOW - 26 * 3600 * 1000);
+      const pad = (n: number) => String(n).padStart(2, "0");
+      const expected = `${seen.getFullYear()}-${pad(seen.getMonth() + 1)}-${pad(seen.getDate())}, ${pad(seen.getHours())}:${pad(seen.getMinutes())}`;
+      expect(screen.getByText("Desktop app · used yesterday").getAttribute("title")).toBe(expected);
+    } finally {
+      setDatePreferences(before);
+    }
+  });
+
   it("opens the admin console inside the app", async () => {
     const { actions } = fakeActions();
     await show(actions, me("owner"));
