@@ -7,7 +7,7 @@ import { isPlaceholder, useListDrag, withPlaceholder } from "../../../lib/drag";
 import { matchesShortcut } from "../../../lib/keymap";
 import { Button } from "../../../ui/Button";
 import { useIsPhone } from "../../../ui/useMediaQuery";
-import { openTask, settleAction, type Column, type Task } from "../../tasks";
+import { openTask, settleAction, type Task } from "../../tasks";
 import { ALL, cellKey, type BoardModel, type Card, type DisplayColumn, type Lane } from "../model/board";
 import type { BoardSum, CardField } from "../model/prefs";
 import { fieldSum } from "../model/sums";
@@ -46,12 +46,14 @@ export interface BoardGridProps {
   onSprintDrop?: (task: Task, sprintId: string | null) => void;
   /** Sprint id → name, for the sprint badge. */
   sprintNames?: ReadonlyMap<string, string>;
+  /** The sprint the sprint bar's pick resolves to, for new tickets. */
+  pickedSprint?: string | null;
 }
 
 /** Drop lists of the sprint chips start with this. */
 const SPRINT_LIST = "sprint:";
 
-export function BoardGrid({ engine, boardId, model, now, filtered, columnActions, sum, fields, boardNames, today, collapsed, onToggleLane, sprintTargets, onSprintDrop, sprintNames }: BoardGridProps) {
+export function BoardGrid({ engine, boardId, model, now, filtered, columnActions, sum, fields, boardNames, today, collapsed, onToggleLane, sprintTargets, onSprintDrop, sprintNames, pickedSprint = null }: BoardGridProps) {
   const root = useRef<HTMLDivElement>(null);
   const heads = useRef<HTMLDivElement>(null);
   const [editing, setEditing] = useState<{ key: string; what: "name" | "wip" } | null>(null);
@@ -292,9 +294,11 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
                             : "No tickets yet — add one below."}
                     </li>
                   )}
-                  {column.kind !== "done" && column.column && (
+                  {column.kind !== "done" && (column.column || column.merged) && (
                     <AddTicket
-                      onAdd={(text) => settleAction(addCardInCell(engine, text, boardId, column.column as Column, lane.key), "add the ticket")}
+                      onAdd={(text) =>
+                        settleAction(addCardInCell(engine, text, { boardId, target: { column: column.column, merged: column.merged }, laneKey: lane.key, pickedSprint }), "add the ticket")
+                      }
                     />
                   )}
                   {older.length > 0 && (

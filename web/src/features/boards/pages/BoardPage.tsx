@@ -78,8 +78,6 @@ function Board({ boardId }: { boardId: string }) {
   const prefs = pending?.viewId === view.id ? pending.prefs : view.prefs;
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
 
-  useAddContext(boardId === ALL ? {} : { projectId: boardId === "inbox" ? null : boardId });
-
   const latest = useRef(pending);
   const flush = () => {
     if (timer.current) clearTimeout(timer.current);
@@ -119,6 +117,9 @@ function Board({ boardId }: { boardId: string }) {
   const pickSprint = (pick: string) => setPrefsNow({ ...prefs, sprint: pick });
   const picked = resolveSprint(prefs.sprint, sprints.map(toBoardSprint), today);
   const pickedSprint = picked ? (sprints.find((s) => s.id === picked.id) ?? null) : picked === null ? null : undefined;
+  const pickedSprintId = picked ? picked.id : null;
+  // Tasks added anywhere while the board is open land on it, in the picked sprint.
+  useAddContext({ ...(boardId === ALL ? {} : { projectId: boardId === "inbox" ? null : boardId }), ...(pickedSprintId !== null ? { sprintId: pickedSprintId } : {}) });
   const autoCreate = boardSettings(engine).sprintAutoCreate;
   const sprintCount = allSprints.length;
   useEffect(() => {
@@ -306,7 +307,7 @@ function Board({ boardId }: { boardId: string }) {
       ) : layout === "timeline" ? (
         <BoardTimeline engine={engine} model={model} prefs={prefs} today={today} onPrefs={setPrefsNow} sprints={sprints.map(toBoardSprint)} />
       ) : (
-        <BoardGrid engine={engine} boardId={boardId} model={model} now={now} filtered={model.shown < model.total} columnActions={columnActions} sum={prefs.sum} fields={fields} boardNames={names} today={today} collapsed={collapsed} onToggleLane={onToggleLane} sprintTargets={sprintBar} sprintNames={sprintNames} onSprintDrop={(task, sprintId) => settleAction(setTaskSprint(engine, task, sprintId), "plan the ticket")} />
+        <BoardGrid engine={engine} boardId={boardId} model={model} now={now} filtered={model.shown < model.total} columnActions={columnActions} sum={prefs.sum} fields={fields} boardNames={names} today={today} collapsed={collapsed} onToggleLane={onToggleLane} sprintTargets={sprintBar} sprintNames={sprintNames} pickedSprint={pickedSprintId} onSprintDrop={(task, sprintId) => settleAction(setTaskSprint(engine, task, sprintId), "plan the ticket")} />
       )}
       </div>
     </div>
