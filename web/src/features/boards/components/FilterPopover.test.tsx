@@ -45,6 +45,9 @@ describe("the Filter and sort popover", () => {
     await user.click(screen.getByRole("button", { name: "Highest first" }));
     expect(seen.at(-1)).toMatchObject({ sort: "priority", reverse: true, state: "open" });
     expect(screen.getByRole("button", { name: "Lowest first" })).toBeTruthy();
+    expect(screen.getByText("Or type them in the box:", { exact: false }).textContent).toBe(
+      "Or type them in the box: is:open priority:1 due:today has:note no:sprint effort:l effort:open is:frog",
+    );
   });
 
   it("offers No XP among the sizes only while the game is on", async () => {
