@@ -303,7 +303,7 @@ function Board({ boardId }: { boardId: string }) {
       <div className={model.slices ? "board-page__sliced" : undefined}>
       {model.slices && <SliceList slice={prefs.slice} entries={model.slices} total={model.sliceTotal} pick={slicePick} onPick={pickSlice} />}
       {layout === "table" ? (
-        <BoardTable engine={engine} boardId={boardId} model={model} prefs={prefs} fields={fields} boardNames={names} today={today} collapsed={collapsed} onToggleLane={onToggleLane} onPrefs={setPrefsNow} sprintNames={sprintNames} />
+        <BoardTable engine={engine} boardId={boardId} model={model} prefs={prefs} fields={fields} boardNames={names} today={today} collapsed={collapsed} onToggleLane={onToggleLane} onPrefs={setPrefsNow} sprintNames={sprintNames} sprints={sprints.map(toBoardSprint)} />
       ) : layout === "timeline" ? (
         <BoardTimeline engine={engine} model={model} prefs={prefs} today={today} onPrefs={setPrefsNow} sprints={sprints.map(toBoardSprint)} />
       ) : (
