@@ -20,7 +20,7 @@ import { MoreCards, useCellWindows, windowed } from "./cellWindow";
 import { ColumnHeader, type ColumnActions } from "./ColumnHeader";
 import { EdgeColumns, revealColumn, useOffscreenColumns } from "./EdgeColumns";
 import { useCardExtras } from "./cardExtras";
-import { LaneTitle } from "./LaneTitle";
+import { LaneTitle, laneColour } from "./LaneTitle";
 
 const SCOPE = "card";
 const COLUMN_SCOPE = "column";
@@ -48,12 +48,16 @@ export interface BoardGridProps {
   sprintNames?: ReadonlyMap<string, string>;
   /** The sprint the sprint bar's pick resolves to, for new tickets. */
   pickedSprint?: string | null;
+  /** Board id → its colour (projects), for lane dots and board badges. */
+  boardColours?: ReadonlyMap<string, string>;
 }
+
+const NO_COLOURS: ReadonlyMap<string, string> = new Map();
 
 /** Drop lists of the sprint chips start with this. */
 const SPRINT_LIST = "sprint:";
 
-export function BoardGrid({ engine, boardId, model, now, filtered, columnActions, sum, fields, boardNames, today, collapsed, onToggleLane, sprintTargets, onSprintDrop, sprintNames, pickedSprint = null }: BoardGridProps) {
+export function BoardGrid({ engine, boardId, model, now, filtered, columnActions, sum, fields, boardNames, today, collapsed, onToggleLane, sprintTargets, onSprintDrop, sprintNames, pickedSprint = null, boardColours = NO_COLOURS }: BoardGridProps) {
   const root = useRef<HTMLDivElement>(null);
   const heads = useRef<HTMLDivElement>(null);
   const [editing, setEditing] = useState<{ key: string; what: "name" | "wip" } | null>(null);
@@ -242,6 +246,7 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
           {grouped && (
             <LaneTitle
               lane={lane}
+              colour={laneColour(lane.key, boardColours)}
               cards={model.columns.flatMap((c) => cellCards(lane.key, c.key))}
               sumOf={sumOf}
               collapsed={collapsed.includes(lane.key)}
@@ -275,6 +280,7 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
                         parent={model.parentCardOf(row.id)}
                         extra={extraOf(row.task)}
                         boardName={boardId === ALL && model.lanes[0]?.key.startsWith("b:") !== true ? (boardNames?.get(row.boardId) ?? null) : null}
+                        boardColour={boardColours.get(row.boardId) ?? null}
                         sprintName={row.task.sprintId !== null ? (sprintNames?.get(row.task.sprintId) ?? null) : null}
                         today={today}
                         onKey={stableKey}

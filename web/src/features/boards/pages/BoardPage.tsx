@@ -128,6 +128,9 @@ function Board({ boardId }: { boardId: string }) {
   const newSprint = () => settleAction(createSprint(engine, {}, today).then((id) => pickSprint(id)), "add the sprint");
   const shared = sharedSprints(allSprints);
   const sprintNames = new Map(sprints.map((s) => [s.id, s.name]));
+  // The card's sprint badge only while every sprint shows and lanes don't already say it.
+  const badgeSprints = prefs.sprint === "all" && prefs.group !== "sprint" ? sprintNames : undefined;
+  const boardColours = new Map(projectTables(engine).live.map((p): [string, string] => [p.id, `var(--color-cat-${p.colour.key})`]));
   const fields = prefs.fields ?? boardSettings(engine).cardFields;
   const chips = filterChips(filters, context);
 
@@ -142,11 +145,11 @@ function Board({ boardId }: { boardId: string }) {
     setKind: (column, kind: ColumnKind) => {
       const c = column.column;
       if (!c || c.kind === kind) return;
-      let moved = 0;
+      const count = tasksInColumn(engine, c, boardColumns(engine, boardId)).length;
       settleAction(
-        runUndoable(engine, `“${c.name}” is now ${KIND_LABELS[kind].label}`, async (v) => {
-          moved = await updateColumn(v, c, { kind });
-        }).then(() => moved),
+        runUndoable(engine, `“${c.name}” is now ${KIND_LABELS[kind].label}`, (v) => updateColumn(v, c, { kind }).then(() => undefined), {
+          ...(count > 0 ? { description: `${count} ${count === 1 ? "ticket" : "tickets"} updated` } : {}),
+        }),
         "change the column",
       );
     },
@@ -307,7 +310,7 @@ function Board({ boardId }: { boardId: string }) {
       ) : layout === "timeline" ? (
         <BoardTimeline engine={engine} model={model} prefs={prefs} today={today} onPrefs={setPrefsNow} sprints={sprints.map(toBoardSprint)} />
       ) : (
-        <BoardGrid engine={engine} boardId={boardId} model={model} now={now} filtered={model.shown < model.total} columnActions={columnActions} sum={prefs.sum} fields={fields} boardNames={names} today={today} collapsed={collapsed} onToggleLane={onToggleLane} sprintTargets={sprintBar} sprintNames={sprintNames} pickedSprint={pickedSprintId} onSprintDrop={(task, sprintId) => settleAction(setTaskSprint(engine, task, sprintId), "plan the ticket")} />
+        <BoardGrid engine={engine} boardId={boardId} model={model} now={now} filtered={model.shown < model.total} columnActions={columnActions} sum={prefs.sum} fields={fields} boardNames={names} today={today} collapsed={collapsed} onToggleLane={onToggleLane} sprintTargets={sprintBar} sprintNames={badgeSprints} boardColours={boardColours} pickedSprint={pickedSprintId} onSprintDrop={(task, sprintId) => settleAction(setTaskSprint(engine, task, sprintId), "plan the ticket")} />
       )}
       </div>
     </div>
