@@ -38,3 +38,4 @@ export { ProjectPicker } from "./components/ProjectPicker";
 export { AccountWide } from "./components/AccountWide";
 export { useMetricsProject, type ScopeChoice } from "./components/useMetricsProject";
 export const loadProgressPage = () => import("./pages/ProgressPage");
+export { StoneStack } from "./components/StoneStack";
