@@ -214,7 +214,7 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
       <EdgeColumns side="left" columns={edgeColumns(offscreen.left)} {...edgeProps} />
       <EdgeColumns side="right" columns={edgeColumns(offscreen.right)} {...edgeProps} />
     </div>
-    <div className={`board-grid${phone ? " board-grid--paged" : ""}`} ref={root} onScroll={onScroll} style={{ ["--board-columns" as string]: model.columns.length }}>
+    <div className={`board-grid${phone ? " board-grid--paged" : ""}${grouped ? " board-grid--grouped" : ""}`} ref={root} onScroll={onScroll} style={{ ["--board-columns" as string]: model.columns.length }}>
       <div className="board-grid__heads" ref={heads} data-column-list={HEADS}>
         {model.columns.map((column, i) => {
           const inColumn = lanes.flatMap((l) => cellCards(l.key, column.key));
