@@ -9,6 +9,7 @@ import { matchOrder, matchStatus, rootCandidates, searchGraph } from "./search";
 import { readFilters, readPrefs, DEFAULT_PREFS } from "./prefs";
 import { describeNode, graphSummary } from "./describe";
 import { viewInfo } from "./views";
+import { activeFilterCount } from "./panels";
 import { input } from "./testModel";
 
 const all = { folders: [], tags: [] };
@@ -133,6 +134,10 @@ describe("visibility", () => {
     expect(shown(m as never, applyGraphFilters(m, { folders: ["top"], tags: [] }, DEFAULT_TOGGLES))).toEqual(["n:a", "n:b"]);
     expect(shown(m as never, applyGraphFilters(m, { folders: [], tags: ["work"] }, DEFAULT_TOGGLES))).toEqual(["n:a", "n:b"]);
     expect(shown(m as never, applyGraphFilters(m, { folders: ["gone"], tags: [] }, DEFAULT_TOGGLES))).toEqual(["n:a", "n:b", "n:c"]);
+    // A tag no note carries any more is ignored, alone or beside a live one.
+    expect(shown(m as never, applyGraphFilters(m, { folders: [], tags: ["gone"] }, DEFAULT_TOGGLES))).toEqual(["n:a", "n:b", "n:c"]);
+    expect(shown(m as never, applyGraphFilters(m, { folders: [], tags: ["gone", "home"] }, DEFAULT_TOGGLES))).toEqual(["n:c"]);
+    expect(activeFilterCount(m, { folders: ["gone"], tags: ["gone", "work"] }, DEFAULT_TOGGLES)).toBe(1);
     const g = groupNodes(m, applyGraphFilters(m, { folders: ["top"], tags: [] }, DEFAULT_TOGGLES), "folder");
     // a sits in top/child, b in top: the common prefix [top] is shared, b's path ends there.
     expect(g.groups.map((x) => [x.label, x.count])).toEqual([["Child", 1]]);
