@@ -160,6 +160,33 @@ describe("folders and trees", () => {
     expect(foldersLayout({ count: 1, nodes: new Uint32Array(0), folder: [], folders: [], radius: new Float32Array(0), sort: new Int32Array(0) }).regions).toEqual([]);
   });
 
+  it("gives folders without notes no room", () => {
+    const job = (folders: { id: string; parentId: string | null }[]) =>
+      foldersLayout({
+        count: 3,
+        nodes: Uint32Array.of(0, 1, 2),
+        folder: ["f", "f", "g"],
+        folders,
+        radius: new Float32Array([6, 5, 4]),
+        sort: Int32Array.of(0, 1, 2),
+      });
+    const plain = job([{ id: "f", parentId: null }, { id: "g", parentId: "f" }]);
+    // Empty folders at the top, beside g and under an empty folder.
+    const withEmpty = job([
+      { id: "a-empty", parentId: null },
+      { id: "f", parentId: null },
+      { id: "g", parentId: "f" },
+      { id: "b-empty", parentId: "f" },
+      { id: "c-empty", parentId: "a-empty" },
+    ]);
+    expect(Array.from(withEmpty.x)).toEqual(Array.from(plain.x));
+    expect(Array.from(withEmpty.y)).toEqual(Array.from(plain.y));
+    expect(withEmpty.regions).toEqual(plain.regions);
+    // Folders whose parents run in a circle still hold their notes.
+    const cycle = job([{ id: "f", parentId: "g" }, { id: "g", parentId: "f" }]);
+    expect(Array.from(cycle.x).every(Number.isFinite)).toBe(true);
+  });
+
   it.each([
     ["down", (x: number, y: number) => y > 0 && x !== 0],
     ["up", (x: number, y: number) => y < 0],
