@@ -8,7 +8,7 @@ import { defaultGraphRoot } from "./root";
 import { matchOrder, matchStatus, rootCandidates, searchGraph } from "./search";
 import { readFilters, readPrefs, DEFAULT_PREFS } from "./prefs";
 import { describeNode, graphSummary } from "./describe";
-import { viewInfo } from "./views";
+import { graphPageState, viewInfo } from "./views";
 import { activeFilterCount } from "./panels";
 import { input } from "./testModel";
 
@@ -231,5 +231,19 @@ describe("search, prefs and descriptions", () => {
     expect(describeNode(m, m.byKey.get("u:nope")!)).toBe("Nope, unresolved link. No note has this title yet. Linked from 1.");
     const vis = applyGraphFilters(m, all, { ...DEFAULT_TOGGLES, unresolved: true });
     expect(graphSummary(m, vis, viewInfo("radial"))).toBe("Graph of 2 notes, 1 other item and 2 links, radial tree view");
+  });
+});
+
+describe("the page's status", () => {
+  it.each([
+    // No notes, no links, or the filters leave nothing.
+    [{ notes: 0, anyLinks: false, shown: 0, arranging: false }, "empty"],
+    [{ notes: 3, anyLinks: false, shown: 3, arranging: false }, "empty"],
+    [{ notes: 3, anyLinks: true, shown: 0, arranging: true }, "empty"],
+    // Before the first positions the graph is arranging, not empty.
+    [{ notes: 3, anyLinks: true, shown: 3, arranging: true }, "arranging"],
+    [{ notes: 3, anyLinks: true, shown: 3, arranging: false }, "ready"],
+  ] as const)("%o is %s", (input, state) => {
+    expect(graphPageState(input)).toBe(state);
   });
 });
