@@ -139,6 +139,75 @@ describe("the graph page", () => {
     }
   });
 
+  it("arranges an uncached view before it is ready, and drags a node of a settled graph", async () => {
+    const context = await newContext();
+    try {
+      const { page, errors } = await open(context, "/notes");
+      await newNote(page, "Hub", "[[Spoke one]] [[Spoke two]] [[Spoke three]]");
+      await newNote(page, "Spoke one", "[[Spoke two]]");
+      await newNote(page, "Spoke two", "end");
+      await newNote(page, "Spoke three", "end");
+      await page.waitForTimeout(600);
+      // Every status the page takes, in order, from its first render.
+      await page.addInitScript(() => {
+        const seen: string[] = [];
+        (window as unknown as { __graphStates: string[] }).__graphStates = seen;
+        const note = (): void => {
+          const now = document.querySelector<HTMLElement>("[data-graph-state]")?.dataset.graphState;
+          if (now && seen[seen.length - 1] !== now) seen.push(now);
+        };
+        new MutationObserver(note).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ["data-graph-state"] });
+      });
+      await page.goto(`${fixture.server.origin}/graph?view=layers&scope=global`);
+      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      const states = await page.evaluate(() => (window as unknown as { __graphStates: string[] }).__graphStates);
+      expect(states).toContain("arranging");
+      expect(states.indexOf("arranging")).toBeLessThan(states.lastIndexOf("ready"));
+
+      type R = { scene: { x: Float32Array; y: Float32Array; label: string[]; live: boolean }; nodeScreen: (i: number) => { x: number; y: number } | null };
+      const node = (label: string) =>
+        page.evaluate((l) => {
+          const r = (window as unknown as { __graphRenderer: R }).__graphRenderer;
+          const i = r.scene.label.indexOf(l);
+          return { x: r.scene.x[i]!, y: r.scene.y[i]!, live: r.scene.live, screen: r.nodeScreen(i)! };
+        }, label);
+      const box = (await page.locator(".graph-canvas canvas").boundingBox())!;
+      const dragBy = async (label: string, dx: number, dy: number): Promise<void> => {
+        const at = (await node(label)).screen;
+        await page.mouse.move(box.x + at.x, box.y + at.y);
+        await page.mouse.down();
+        for (let i = 1; i <= 10; i++) await page.mouse.move(box.x + at.x + (dx * i) / 10, box.y + at.y + (dy * i) / 10);
+        // Held: the layout runs again around the pinned node.
+        await expect.poll(() => node(label).then((n) => n.live)).toBe(true);
+        await page.mouse.up();
+      };
+      const settledAgain = async (label: string, from: { x: number; y: number }): Promise<void> => {
+        await expect.poll(() => node(label).then((n) => !n.live && Math.hypot(n.x - from.x, n.y - from.y) > 10), { timeout: 20_000 }).toBe(true);
+        await expect.poll(() => state(page)).toBe("ready");
+      };
+
+      // A network that has settled in this visit.
+      await page.keyboard.press("1");
+      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      await expect.poll(() => node("Spoke three").then((n) => n.live)).toBe(false);
+      const first = await node("Spoke three");
+      await dragBy("Spoke three", 120, 80);
+      await settledAgain("Spoke three", first);
+
+      // A network laid out earlier and shown again from the cache.
+      await page.keyboard.press("6");
+      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      await page.keyboard.press("1");
+      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      const cached = await node("Spoke two");
+      await dragBy("Spoke two", -120, 90);
+      await settledAgain("Spoke two", cached);
+      expect(errors).toEqual([]);
+    } finally {
+      await context.close();
+    }
+  });
+
   it("filters, styles, lists and roots the graph from the toolbar, at each width", async () => {
     const context = await newContext();
     try {

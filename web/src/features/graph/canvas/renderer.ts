@@ -174,6 +174,18 @@ export class GraphRenderer {
     }
   }
 
+  /** A new live frame: keeps fitting it unless the user has moved the view since the fit. */
+  followLive(): void {
+    if (!this.userMoved) this.fitPending = true;
+    this.request();
+  }
+
+  /** The user took hold of the graph (a node dragged): the camera stays where it is. */
+  holdCamera(): void {
+    this.userMoved = true;
+    this.fitPending = false;
+  }
+
   /** Zooms about a screen point; `animate` eases there (buttons and keys), wheels and pinches follow at once. */
   zoomBy(factor: number, sx = this.width / 2, sy = this.height / 2, animate = false): void {
     if (animate) this.moveCamera(zoomAt(this.cameraTarget(), factor, sx, sy));

@@ -102,7 +102,7 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
       if (restored) r.setCamera(restored);
       else r.fit(p.scene.live, false, true);
       prevKey.current = p.cameraKey;
-    } else if (p.scene.live) r.fit(true);
+    } else if (p.scene.live) r.followLive();
     return () => {
       memory.remember(p.cameraKey, { camera: r.camera, nodes: p.scene!.count, shown: shownCount, box: boxOf!, fitKey: p.fitKey });
     };
@@ -180,6 +180,7 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
     const first = !s.dragging;
     s.dragging = true;
     if (s.node !== null && latest.current.canDrag && s.grab) {
+      if (first) r.holdCamera();
       const w = r.toWorld(at.x - s.grab.dx, at.y - s.grab.dy);
       latest.current.onDrag(s.node, w);
       return;

@@ -241,6 +241,35 @@ describe("the client", () => {
     vi.unstubAllGlobals();
   });
 
+  it("wakes a settled force session when a node is dragged, and settles it again", async () => {
+    const client = new LayoutClient({ worker: false });
+    const frames: { x3: number; settled: boolean }[] = [];
+    let wake: (() => void) | null = null;
+    const next = (until: (f: { x3: number; settled: boolean }) => boolean) =>
+      new Promise<void>((resolve) => {
+        wake = () => {
+          if (until(frames[frames.length - 1]!)) resolve();
+        };
+      });
+    const settled = next((f) => f.settled);
+    const run = client.force(ringJob(20), (p, isSettled) => {
+      frames.push({ x3: p.x[3]!, settled: isSettled });
+      wake?.();
+    });
+    await settled;
+    const before = frames[frames.length - 1]!.x3;
+    const pinned = next((f) => !f.settled && f.x3 === 500);
+    run.drag(3, { x: 500, y: 500 });
+    await pinned;
+    const again = next((f) => f.settled);
+    run.drag(3, null);
+    await again;
+    // Released far from where it settled first, the node rests somewhere new.
+    expect(Math.abs(frames[frames.length - 1]!.x3 - before)).toBeGreaterThan(50);
+    run.stop();
+    client.dispose();
+  });
+
   it("keeps the eight most recently used layouts", () => {
     const lru = new Lru<number>(8);
     for (let i = 0; i < 9; i++) {
