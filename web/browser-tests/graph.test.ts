@@ -208,6 +208,49 @@ describe("the graph page", () => {
     }
   });
 
+  it("goes on panning with either finger left after a pinch, without a jump", async () => {
+    const email = `graph-${process.pid}-${++accounts}@test.localhost`;
+    const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
+    await pastSetup(fixture.server, id);
+    const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 800 }, locale: "en-US", hasTouch: true });
+    await signIn(context, fixture.server, id);
+    try {
+      const { page, errors } = await open(context, "/notes");
+      await newNote(page, "North", "[[South]]");
+      await newNote(page, "South", "end");
+      await page.waitForTimeout(600);
+      await page.goto(`${fixture.server.origin}/graph?view=tree-down&scope=global`);
+      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      const cdp = await context.newCDPSession(page);
+      const box = (await page.locator(".graph-canvas canvas").boundingBox())!;
+      const camera = () => page.evaluate(() => ({ ...(window as unknown as { __graphRenderer: { camera: { x: number; y: number; k: number } } }).__graphRenderer.camera }));
+      const touch = (type: string, points: { x: number; y: number; id: number }[]) =>
+        cdp.send("Input.dispatchTouchEvent", { type: type as "touchStart", touchPoints: points.map((p) => ({ x: box.x + p.x, y: box.y + p.y, id: p.id })) });
+      // Away from the nodes, so no press lands on one.
+      for (const lift of [1, 2]) {
+        const a = { x: 100, y: 650, id: 1 };
+        const b = { x: 300, y: 650, id: 2 };
+        await touch("touchStart", [a]);
+        await touch("touchStart", [a, b]);
+        for (let i = 1; i <= 5; i++) await touch("touchMove", [{ ...a, x: a.x - 10 * i }, { ...b, x: b.x + 10 * i }]);
+        const [gone, stay] = lift === 1 ? [{ ...a, x: a.x - 50 }, { ...b, x: b.x + 50 }] : [{ ...b, x: b.x + 50 }, { ...a, x: a.x - 50 }];
+        // The protocol's touchEnd names the points that end.
+        await touch("touchEnd", [gone]);
+        const before = await camera();
+        for (let i = 1; i <= 4; i++) await touch("touchMove", [{ ...stay, y: stay.y - 10 * i }]);
+        const after = await camera();
+        // The pan follows the finger left on the glass: 40 px up, no jump sideways.
+        expect(after.y - before.y).toBeCloseTo(-40, 0);
+        expect(after.x - before.x).toBeCloseTo(0, 0);
+        expect(after.k).toBe(before.k);
+        await touch("touchEnd", [{ ...stay, y: stay.y - 40 }]);
+      }
+      expect(errors).toEqual([]);
+    } finally {
+      await context.close();
+    }
+  });
+
   it("filters, styles, lists and roots the graph from the toolbar, at each width", async () => {
     const context = await newContext();
     try {

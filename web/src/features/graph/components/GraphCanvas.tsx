@@ -136,6 +136,12 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
     const node = badge === null ? r.hit(at.x, at.y, touch) : null;
     const s = node !== null ? r.nodeScreen(node) : null;
     const state = { id: e.pointerId, x: at.x, y: at.y, node, badge, dragging: false, touch, grab: s ? { dx: at.x - s.x, dy: at.y - s.y } : null, timer: null as ReturnType<typeof setTimeout> | null, long: false };
+    if (pointers.current.size > 1) {
+      // A second finger starts a pinch: no press of either finger opens or drags anything.
+      if (press.current?.timer) clearTimeout(press.current.timer);
+      press.current = { ...state, node: null, badge: null, grab: null, dragging: true };
+      return;
+    }
     if (touch && node !== null) {
       state.timer = setTimeout(() => {
         state.long = true;
@@ -158,8 +164,9 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
       const d0 = Math.hypot(a0.x - b0.x, a0.y - b0.y);
       const d1 = Math.hypot(a.x - b.x, a.y - b.y);
       pointers.current.set(e.pointerId, at);
+      // The camera follows the midpoint and scales by the change in distance.
+      r.panBy((a.x + b.x - a0.x - b0.x) / 2, (a.y + b.y - a0.y - b0.y) / 2);
       if (d0 > 0) r.zoomBy(d1 / d0, (a.x + b.x) / 2, (a.y + b.y) / 2);
-      if (press.current) press.current.dragging = true;
       return;
     }
     if (before) pointers.current.set(e.pointerId, at);
@@ -191,8 +198,16 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
   };
 
   const onPointerUp = (e: PointerEvent<HTMLCanvasElement>): void => {
+    const pinching = pointers.current.size > 1;
     pointers.current.delete(e.pointerId);
     const s = press.current;
+    const left = [...pointers.current.entries()];
+    if (pinching && left.length === 1) {
+      // Lifting one finger of a pinch goes on as a pan with the other, from where it is now.
+      const [id, at] = left[0]!;
+      press.current = { id, x: at.x, y: at.y, node: null, badge: null, dragging: true, touch: true, grab: null, timer: null, long: false };
+      return;
+    }
     press.current = null;
     if (!s || s.id !== e.pointerId) return;
     if (s.timer) clearTimeout(s.timer);
