@@ -335,6 +335,9 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
           if (node !== null) latest.current.onMenu(node, at);
         }}
       />
+      <p className="graph-visually-hidden" aria-live="polite">
+        {p.props.focused != null && p.scene?.visible[p.props.focused] ? p.describe(p.props.focused) : ""}
+      </p>
       {tooltip && (
         <div className="graph-canvas-tooltip" role="tooltip" style={{ left: tooltip.x + 12, top: tooltip.y + 12 }}>
           {tooltip.text}

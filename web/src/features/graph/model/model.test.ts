@@ -7,7 +7,7 @@ import { buildGraphTree, collapsedNodes, shownTree, treeBadge } from "./tree";
 import { defaultGraphRoot } from "./root";
 import { matchOrder, matchStatus, rootCandidates, searchGraph } from "./search";
 import { readFilters, readPrefs, DEFAULT_PREFS } from "./prefs";
-import { describeNode, graphSummary } from "./describe";
+import { describeNode, graphSummary, treeContext } from "./describe";
 import { graphPageState, viewInfo } from "./views";
 import { activeFilterCount } from "./panels";
 import { input } from "./testModel";
@@ -192,6 +192,13 @@ describe("trees", () => {
     expect(open.shown.reduce((x, y) => x + y, 0)).toBe(29);
     const back = buildGraphTree(m, vis, b!, "in", 1)!;
     expect(back.children.get(b!)!.map((i) => m.nodes[i]!.ref)).toEqual(["a", "r"]);
+    // The tree's descriptions: the root, a level and place, a folded branch, a cut past the depth.
+    const ctx = { tree: treeContext(tree, s) };
+    expect(describeNode(m, r!, ctx)).toMatch(/ Root of the tree\.$/);
+    expect(describeNode(m, b!, ctx)).toMatch(/ Level 1, 2 of 2\.$/);
+    expect(describeNode(m, a!, ctx)).toMatch(/ Level 1, 1 of 2\. Collapsed, 26 hidden\.$/);
+    const shallow = buildGraphTree(m, vis, r!, "out", 1)!;
+    expect(describeNode(m, a!, { tree: treeContext(shallow, shownTree(shallow, collapsedNodes(shallow), m.nodes.length)) })).toMatch(/ 26 more links past the depth limit\.$/);
   });
 
   it("falls back from a deleted stored root to the best tree root", () => {

@@ -20,7 +20,7 @@ import { activeFilterCount } from "../model/panels";
 import type { Arrow } from "../canvas/navigation";
 import { DEFAULT_TOGGLES, type GraphFilters } from "../model/visibility";
 import { matchOrder, searchGraph } from "../model/search";
-import { describeNode, graphSummary } from "../model/describe";
+import { describeNode, graphSummary, treeContext } from "../model/describe";
 import { GRAPH_VIEWS, graphPageState, isGraphView, toolbarDensity, viewInfo, type GraphViewId } from "../model/views";
 import { loadFilters, loadPrefs, loadRoot, loadView, saveFilters, savePrefs, saveRoot, saveView, type GraphPrefs } from "../model/prefs";
 import "./GraphPage.css";
@@ -332,7 +332,7 @@ export default function GraphPage() {
             onMenu={(i, at) => setMenu({ key: model.nodes[i]!.key, x: at.x, y: at.y })}
             onToggle={toggle}
             onDrag={layout.drag}
-            describe={(i) => describeNode(model, i, { grouping })}
+            describe={(i) => describeNode(model, i, { grouping, tree: tree && shown ? treeContext(tree, shown) : null })}
           />
         )}
         {panelShown !== "none" && (
