@@ -2,8 +2,8 @@ import { describe, expect, it } from "vitest";
 import { CameraMemory, changedMarkedly, fitCamera, fitTreeRight, revealCamera, zoomAt } from "./camera";
 import { QualityGovernor } from "./governor";
 import { HitIndex } from "./hit";
-import { labelCap, labelText, placeLabels } from "./labels";
-import { isDoubleTap, isDrag, spatialNext } from "./navigation";
+import { labelCap, labelText, placeLabels, TextWidths } from "./labels";
+import { contextMenuAllowed, isDoubleTap, isDrag, labelModeFor, spatialNext } from "./navigation";
 import { GraphRenderer } from "./renderer";
 import { linksBetweenFolders, type GraphScene } from "./scene";
 import { arrowHead, crossCurve, showsArrow, treeCurve } from "./edges";
@@ -90,6 +90,19 @@ describe("camera", () => {
 });
 
 describe("labels", () => {
+  it("measures a text once per font, and clears every width past the limit", () => {
+    const widths = new TextWidths(3);
+    let measured = 0;
+    const measure = (t: string): number => (measured++, t.length);
+    for (const t of ["a", "bb", "a", "ccc"]) widths.width("12px x", t, measure);
+    expect([measured, widths.count]).toEqual([3, 3]);
+    widths.width("bold 12px x", "a", measure);
+    expect([measured, widths.count]).toEqual([4, 1]);
+    widths.width("12px x", "a", measure);
+    expect(measured).toBe(5);
+  });
+
+
   const grid = (n: number) =>
     Array.from({ length: n }, (_, i) => ({ node: i, sx: (i % 30) * 70, sy: Math.floor(i / 30) * 40, sr: 8, width: 50, rank: n - i }));
 
@@ -123,6 +136,9 @@ describe("input", () => {
     expect(isDrag(8, 0, true)).toBe(false);
     expect(isDoubleTap({ t: 0, x: 0, y: 0 }, 300, 20, 0)).toBe(true);
     expect(isDoubleTap({ t: 0, x: 0, y: 0 }, 330, 0, 0)).toBe(false);
+    // The context menu that follows a long press or a keyboard-opened menu is not opened again.
+    expect([contextMenuAllowed(5000, 4100, -1e9), contextMenuAllowed(5000, 4000, -1e9), contextMenuAllowed(5000, -1e9, 4600), contextMenuAllowed(5000, -1e9, 4500)]).toEqual([false, true, false, true]);
+    expect([labelModeFor("auto", true), labelModeFor("auto", false), labelModeFor("always", true)]).toEqual(["hover", "auto", "always"]);
   });
 
   it("hits the nearest node, the lower index on a tie", () => {
@@ -176,6 +192,23 @@ describe("renderer on a recording context", () => {
     return { canvas, calls };
   }
   const paint: GraphPaint = { bg: "#fff", card: "#fff", ink: "#000", muted: "#777", faint: "#999", accent: "#00f", groups: Array(10).fill("#123"), other: "#888", projects: Array(10).fill("#456"), attachment: "#999", font: "sans-serif", tone: { dark: false, high: false } };
+
+  it("draws the focused node's badge first, then larger nodes', skipping one that would overlap", () => {
+    const { canvas, calls } = recorder();
+    // Nodes 0 and 1 sit close enough for their badges to overlap; 2 stands apart.
+    const s = scene([[0, 0], [4, 0], [200, 0]], { badge: ["+3", "+7", "+1"], r: Float32Array.of(5, 9, 4) });
+    const r = new GraphRenderer(canvas, () => 0);
+    r.resize(800, 600, 1);
+    r.setPaint(paint);
+    r.setScene(s);
+    r.setCamera({ x: 300, y: 300, k: 1 });
+    r.draw(0, false);
+    expect(calls.filter((c) => c.startsWith("fillText:+"))).toEqual(["fillText:+7", "fillText:+1"]);
+    calls.length = 0;
+    r.setProps({ focused: 0 });
+    r.draw(0, false);
+    expect(calls.filter((c) => c.startsWith("fillText:+"))).toEqual(["fillText:+3", "fillText:+1"]);
+  });
 
   it("draws at most 40 labels at quality 1 and 150 at rest, the focused one always", () => {
     const { canvas, calls } = recorder();

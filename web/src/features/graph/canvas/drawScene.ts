@@ -4,7 +4,7 @@
 import type { Camera } from "./camera";
 import { dimmedAlpha, edgeLook, edgeWidthScale, folderAlpha, solidDashAlpha } from "./edgeLook";
 import { arrowHead, bowed, crossCurve, showsArrow, tracePath, treeCurve, type Curve, type Point } from "./edges";
-import { labelCap, labelText, placeLabels, type LabelModeNow, type PlacedLabel } from "./labels";
+import { labelCap, labelText, placeLabels, TextWidths, type LabelModeNow, type PlacedLabel } from "./labels";
 import type { GraphPaint } from "./paint";
 import type { EdgeStyle, GraphScene } from "./scene";
 
@@ -21,6 +21,8 @@ export interface RendererProps {
   treeParent: ((i: number) => number | null) | null;
 }
 
+const widths = new TextWidths();
+
 /** A whole frame, or the dimmed base and the emphasis drawn over it. */
 export type DrawLayer = "all" | "base" | "over";
 
@@ -31,6 +33,8 @@ export interface DrawTarget {
   height: number;
   ratio: number;
   camera: Camera;
+  /** Filled in by the draw: the nodes whose badges were drawn, in drawing order. */
+  badges?: number[];
 }
 
 /** What the parts of one frame share. */
@@ -103,7 +107,7 @@ export function drawScene(
   if (layer === "base") return null;
   drawRings(f);
   const placed = drawLabels(f);
-  drawBadges(f);
+  target.badges = drawBadges(f);
   return placed;
 }
 
@@ -321,7 +325,7 @@ function drawLabels({ ctx, s, paint, p, k, width, height, quality, emph, sx, sy 
   for (const i of measured ?? s.visible.keys()) {
     if (!s.visible[i]) continue;
     const text = labelText(s.label[i]!);
-    const w = ctx.measureText(text).width;
+    const w = widths.width(ctx.font, text, (t) => ctx.measureText(t).width);
     candidates.push({ node: i, sx: sx(i), sy: sy(i), sr: s.r[i]! * k, width: w, rank: s.rank[i]! });
   }
   const placed = placeLabels({ candidates, forced, preferred, treeNear: p.treeNear, mode, cap: labelCap(quality, p.phone), width, height });
@@ -340,17 +344,30 @@ function drawLabels({ ctx, s, paint, p, k, width, height, quality, emph, sx, sy 
   return placed;
 }
 
-/** The badges on tree nodes (how many are folded away), unless the node is too small to carry one. */
-function drawBadges({ ctx, s, paint, p, k, sx, sy }: Frame): void {
+/**
+ * The badges on tree nodes (how many are folded away), unless the node is
+ * too small to carry one: the focused node's first, then larger nodes'; a
+ * badge that would overlap one already drawn is left out. Gives the nodes
+ * whose badges were drawn, in drawing order.
+ */
+function drawBadges({ ctx, s, paint, p, k, sx, sy }: Frame): number[] {
   ctx.font = `600 11px ${paint.font}`;
   ctx.textAlign = "center";
   ctx.textBaseline = "middle";
-  for (let i = 0; i < s.count; i++) {
-    const b = s.badge[i];
-    if (!b || !s.visible[i] || (s.r[i]! * k < 3 && i !== p.focused)) continue;
-    const w = Math.max(15, ctx.measureText(b).width + 8);
+  const nodes: number[] = [];
+  for (let i = 0; i < s.count; i++) if (s.badge[i] && s.visible[i] && (s.r[i]! * k >= 3 || i === p.focused)) nodes.push(i);
+  nodes.sort((a, b) => Number(b === p.focused) - Number(a === p.focused) || s.r[b]! - s.r[a]! || a - b);
+  const drawn: { x0: number; y0: number; x1: number; y1: number }[] = [];
+  const order: number[] = [];
+  for (const i of nodes) {
+    const b = s.badge[i]!;
+    const w = Math.max(15, widths.width(ctx.font, b, (t) => ctx.measureText(t).width) + 8);
     const bx = sx(i) + s.r[i]! * k;
     const by = sy(i) - s.r[i]! * k - 15;
+    const box = { x0: bx, y0: by, x1: bx + w, y1: by + 15 };
+    if (drawn.some((o) => o.x0 < box.x1 && o.x1 > box.x0 && o.y0 < box.y1 && o.y1 > box.y0)) continue;
+    drawn.push(box);
+    order.push(i);
     ctx.fillStyle = paint.card;
     ctx.strokeStyle = paint.muted;
     ctx.lineWidth = 1;
@@ -361,4 +378,5 @@ function drawBadges({ ctx, s, paint, p, k, sx, sy }: Frame): void {
     ctx.fillStyle = paint.ink;
     ctx.fillText(b, bx + w / 2, by + 8);
   }
+  return order;
 }

@@ -28,6 +28,34 @@ export function labelText(label: string): string {
   return s.length > 32 ? `${s.slice(0, 31)}…` : s;
 }
 
+/** Text widths per font, measured once; the whole cache is cleared once it holds more than 20,000. */
+export class TextWidths {
+  private readonly byFont = new Map<string, Map<string, number>>();
+  private size = 0;
+
+  constructor(private readonly limit = 20_000) {}
+
+  get count(): number {
+    return this.size;
+  }
+
+  width(font: string, text: string, measure: (text: string) => number): number {
+    let texts = this.byFont.get(font);
+    const known = texts?.get(text);
+    if (known !== undefined) return known;
+    if (this.size >= this.limit) {
+      this.byFont.clear();
+      this.size = 0;
+      texts = undefined;
+    }
+    if (!texts) this.byFont.set(font, (texts = new Map()));
+    const w = measure(text);
+    texts.set(text, w);
+    this.size++;
+    return w;
+  }
+}
+
 const H = 15;
 const CELL = 64;
 

@@ -4,7 +4,7 @@ import { forwardRef, useEffect, useImperativeHandle, useRef, useState, type Keyb
 import { GraphRenderer, percentile, type RendererProps } from "../canvas/renderer";
 import { readPaint } from "../canvas/paint";
 import type { GraphScene } from "../canvas/scene";
-import { isDoubleTap, isDrag, LONG_PRESS_MS, spatialNext, type Arrow } from "../canvas/navigation";
+import { contextMenuAllowed, isDoubleTap, isDrag, labelModeFor, LONG_PRESS_MS, spatialNext, type Arrow } from "../canvas/navigation";
 import { CameraMemory } from "../canvas/camera";
 import { debugOverlayOn } from "../model/prefs";
 import "./GraphCanvas.css";
@@ -48,6 +48,8 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
   const press = useRef<{ id: number; x: number; y: number; node: number | null; badge: number | null; dragging: boolean; touch: boolean; grab: { dx: number; dy: number } | null; timer: ReturnType<typeof setTimeout> | null; long: boolean } | null>(null);
   const lastTap = useRef<{ t: number; x: number; y: number } | null>(null);
   const hoverTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  /** When a long press or a key last opened the node menu. */
+  const menuOpened = useRef({ long: -Infinity, key: -Infinity });
 
   useEffect(() => {
     const r = new GraphRenderer(canvas.current!);
@@ -109,7 +111,9 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
   }, [p.scene, p.cameraKey, p.fitKey, shownCount, boxOf]);
 
   useEffect(() => {
-    renderer.current?.setProps({ ...p.props, neighbours: p.neighbours });
+    const coarse = typeof matchMedia === "function" && matchMedia("(pointer: coarse)").matches;
+    const props = p.props.labels ? { ...p.props, labels: labelModeFor(p.props.labels, coarse) } : p.props;
+    renderer.current?.setProps({ ...props, neighbours: p.neighbours });
   }, [p.props, p.neighbours]);
 
   useImperativeHandle(ref, () => ({
@@ -145,6 +149,7 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
     if (touch && node !== null) {
       state.timer = setTimeout(() => {
         state.long = true;
+        menuOpened.current.long = performance.now();
         latest.current.onFocus(node);
         navigator.vibrate?.(10);
         latest.current.onMenu(node, at);
@@ -279,6 +284,7 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
       cb.onOpen(focused, r.nodeScreen(focused) ?? { x: r.width / 2, y: r.height / 2 });
     } else if ((e.key === "m" || e.key === "ContextMenu") && focused !== null) {
       e.preventDefault();
+      menuOpened.current.key = performance.now();
       const sp = r.nodeScreen(focused);
       cb.onMenu(focused, sp ?? { x: r.width / 2, y: r.height / 2 });
     } else if (e.key === " " && focused !== null && cb.tree) {
@@ -312,6 +318,10 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
       aria-description={description}
       aria-label={description}
       onKeyDown={onKeyDown}
+      onContextMenu={(e) => {
+        // The context-menu key opens the node menu from keydown; its own menu event is swallowed.
+        if (!contextMenuAllowed(performance.now(), menuOpened.current.long, menuOpened.current.key)) e.preventDefault();
+      }}
       onFocus={(e) => e.target === e.currentTarget && e.currentTarget.matches(":focus-visible") && onFocusSurface()}
       data-zoom={zoom.toFixed(4)}
     >
@@ -328,8 +338,9 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
         onWheel={onWheel}
         onContextMenu={(e) => {
           e.preventDefault();
+          e.stopPropagation();
           const r = renderer.current;
-          if (!r) return;
+          if (!r || !contextMenuAllowed(performance.now(), menuOpened.current.long, menuOpened.current.key)) return;
           const at = point(e);
           const node = r.hit(at.x, at.y, false);
           if (node !== null) latest.current.onMenu(node, at);
