@@ -193,6 +193,30 @@ describe("renderer on a recording context", () => {
   }
   const paint: GraphPaint = { bg: "#fff", card: "#fff", ink: "#000", muted: "#777", faint: "#999", accent: "#00f", groups: Array(10).fill("#123"), other: "#888", projects: Array(10).fill("#456"), attachment: "#999", font: "sans-serif", tone: { dark: false, high: false } };
 
+  it("fills nodes in batches by shape and colour, closed every 64 shapes while opaque", () => {
+    const { canvas, calls } = recorder();
+    const points: [number, number][] = Array.from({ length: 200 }, (_, i) => [(i % 20) * 30, Math.floor(i / 20) * 30]);
+    const r = new GraphRenderer(canvas, () => 0);
+    r.resize(800, 600, 1);
+    r.setPaint(paint);
+    r.setCamera({ x: 50, y: 50, k: 1 });
+    const fills = () => calls.filter((c) => c.startsWith("fill:")).length;
+    r.setScene(scene(points));
+    r.draw(0, false);
+    expect(fills()).toBe(Math.ceil(200 / 64));
+    // Half of them in a ring slot: the ring colour, then the inner fill, in their own batches.
+    calls.length = 0;
+    r.setScene(scene(points, { style: Uint8Array.from(points, (_, i) => (i % 2 ? 5 : 255)) }));
+    r.draw(0, false);
+    expect(fills()).toBe(2 + 2 * 2);
+    // Dimmed nodes (a highlight that leaves them out) share one path: no overlap darkens.
+    calls.length = 0;
+    r.setScene(scene(points));
+    r.setProps({ highlight: new Uint8Array(200) });
+    r.draw(0, false);
+    expect(fills()).toBe(1);
+  });
+
   it("draws the focused node's badge first, then larger nodes', skipping one that would overlap", () => {
     const { canvas, calls } = recorder();
     // Nodes 0 and 1 sit close enough for their badges to overlap; 2 stands apart.

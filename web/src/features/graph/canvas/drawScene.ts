@@ -235,7 +235,52 @@ function drawEdges(f: Frame): void {
   ctx.globalAlpha = 1;
 }
 
-/** Nodes by shape: circles, squares for files, diamonds, hexagons; dashed or hollow outlines. */
+/** Adds a node's shape to the path, at radius `r` about (px, py). */
+function traceShape(ctx: CanvasRenderingContext2D, shape: number, px: number, py: number, r: number): void {
+  if (shape === 2) {
+    const h = r * 0.9;
+    ctx.roundRect(px - h, py - h, 2 * h, 2 * h, Math.min(2.5, h / 2));
+  } else if (shape === 3 || shape === 4) {
+    const d = r * 1.2;
+    ctx.moveTo(px, py - d);
+    ctx.lineTo(px + d, py);
+    ctx.lineTo(px, py + d);
+    ctx.lineTo(px - d, py);
+    ctx.closePath();
+  } else if (shape === 5) {
+    const d = r * 1.1;
+    for (let a = 0; a < 6; a++) {
+      const ang = -Math.PI / 2 + (a * Math.PI) / 3;
+      if (a === 0) ctx.moveTo(px + d * Math.cos(ang), py + d * Math.sin(ang));
+      else ctx.lineTo(px + d * Math.cos(ang), py + d * Math.sin(ang));
+    }
+    ctx.closePath();
+  } else {
+    ctx.moveTo(px + r, py);
+    ctx.arc(px, py, r, 0, 2 * Math.PI);
+  }
+}
+
+const grouped = new WeakMap<GraphScene, boolean>();
+/** Whether any note has a colour group: without one, ungrouped notes are drawn muted, not in the "other" colour. */
+function anyGrouped(s: GraphScene): boolean {
+  let hit = grouped.get(s);
+  if (hit === undefined) {
+    hit = false;
+    for (let i = 0; i < s.count && !hit; i++) hit = s.shape[i] === 0 && s.style[i]! < 10;
+    grouped.set(s, hit);
+  }
+  return hit;
+}
+
+/** Fill batches drawn opaquely are closed after this many shapes. */
+const FILL_BATCH = 64;
+
+/**
+ * Nodes by shape: circles, squares for files, diamonds, hexagons; dashed or
+ * hollow outlines. Batched by strength, shape and colour slot, so each
+ * batch sets its colours once.
+ */
 function drawNodes({ ctx, s, paint, p, k, width, height, ratio, quality, moving, layer, dimming, strong, sx, sy }: Frame): void {
   const dimmed = dimmedAlpha(paint.tone);
   const alphaOf = (i: number): number => {
@@ -244,52 +289,73 @@ function drawNodes({ ctx, s, paint, p, k, width, height, ratio, quality, moving,
     return 1;
   };
   const tiny = moving && quality === 2 ? 3 : 1.6;
+  const outlined = !(moving && quality === 2);
+  const batches = new Map<string, number[]>();
   for (let i = 0; i < s.count; i++) {
     if (!s.visible[i] || (layer === "over" && !strong.has(i))) continue;
+    const r = Math.max(1.25, s.r[i]! * k);
     const px = sx(i);
     const py = sy(i);
-    const r = Math.max(1.25, s.r[i]! * k);
     if (px + r < 0 || px - r > width || py + r < 0 || py - r > height) continue;
-    const slot = s.style[i]!;
+    const key = `${alphaOf(i)}|${r * ratio < tiny ? "t" : s.shape[i]}|${s.style[i]}|${outlined && r >= 2.5 ? 1 : 0}`;
+    const list = batches.get(key);
+    if (list) list.push(i);
+    else batches.set(key, [i]);
+  }
+  for (const [key, list] of batches) {
+    const [alphaText, shapeText, slotText, haloText] = key.split("|") as [string, string, string, string];
+    const alpha = Number(alphaText);
+    const slot = Number(slotText);
+    const first = list[0]!;
+    const shape = s.shape[first]!;
     const colour =
-      slot < 10 ? paint.groups[slot]! : slot >= 20 && slot < 30 ? paint.projects[slot - 20]! : s.shape[i] === 2 ? paint.attachment : s.shape[i] === 0 ? paint.other : paint.muted;
-    ctx.globalAlpha = alphaOf(i);
-    ctx.fillStyle = colour;
-    ctx.strokeStyle = colour;
-    if (r * ratio < tiny) {
-      ctx.fillRect(px - r, py - r, 2 * r, 2 * r);
+      slot < 10 ? paint.groups[slot]! : slot >= 20 && slot < 30 ? paint.projects[slot - 20]! : shape === 2 ? paint.attachment : shape === 0 ? (anyGrouped(s) ? paint.other : paint.muted) : paint.muted;
+    ctx.globalAlpha = alpha;
+    if (shapeText === "t") {
+      // Too small to show a shape: a filled square.
+      ctx.fillStyle = colour;
+      ctx.beginPath();
+      for (const i of list) {
+        const r = Math.max(1.25, s.r[i]! * k);
+        ctx.rect(sx(i) - r, sy(i) - r, 2 * r, 2 * r);
+      }
+      ctx.fill();
       continue;
     }
-    ctx.beginPath();
-    const shape = s.shape[i]!;
-    if (shape === 2) ctx.rect(px - r * 0.9, py - r * 0.9, r * 1.8, r * 1.8);
-    else if (shape === 3 || shape === 4) {
-      const d = r * 1.2;
-      ctx.moveTo(px, py - d);
-      ctx.lineTo(px + d, py);
-      ctx.lineTo(px, py + d);
-      ctx.lineTo(px - d, py);
-      ctx.closePath();
-    } else if (shape === 5) {
-      const d = r * 1.1;
-      for (let a = 0; a < 6; a++) {
-        const ang = -Math.PI / 2 + (a * Math.PI) / 3;
-        if (a === 0) ctx.moveTo(px + d * Math.cos(ang), py + d * Math.sin(ang));
-        else ctx.lineTo(px + d * Math.cos(ang), py + d * Math.sin(ang));
-      }
-      ctx.closePath();
-    } else ctx.arc(px, py, r, 0, 2 * Math.PI);
-    if (shape === 1 || shape === 4) {
-      ctx.lineWidth = 1.5;
-      if (shape === 1) ctx.setLineDash([3, 2.5]);
-      ctx.stroke();
-      ctx.setLineDash([]);
-    } else {
-      ctx.fill();
-      if (slot >= 5 && slot < 10) {
-        ctx.lineWidth = 2;
-        ctx.strokeStyle = paint.groups[slot - 5]!;
+    const hollow = shape === 1 || shape === 4;
+    const ring = slot >= 5 && slot < 10;
+    const lineWidth = list.length > 400 ? 1 : 1.5;
+    const chunk = alpha === 1 ? FILL_BATCH : Infinity;
+    for (let from = 0; from < list.length; from += chunk) {
+      const part = list.slice(from, from + chunk);
+      const trace = (inset: number): void => {
+        ctx.beginPath();
+        for (const i of part) traceShape(ctx, shape, sx(i), sy(i), Math.max(0.5, Math.max(1.25, s.r[i]! * k) - inset));
+      };
+      trace(0);
+      if (haloText === "1") {
+        // A background outline (1 px, 1.75 round hollow shapes) parts a node from what lies under it; the fill covers its inner half.
+        ctx.strokeStyle = paint.bg;
+        ctx.lineWidth = hollow ? lineWidth + 2 * 1.75 : 2;
+        ctx.setLineDash([]);
         ctx.stroke();
+      }
+      if (hollow) {
+        ctx.strokeStyle = colour;
+        ctx.lineWidth = lineWidth;
+        ctx.setLineDash(shape === 1 ? [3, 2.5] : []);
+        ctx.stroke();
+        ctx.setLineDash([]);
+      } else if (ring) {
+        // Ring slots: the ring colour, then the lighter fill inset by 2.
+        ctx.fillStyle = paint.groups[slot - 5]!;
+        ctx.fill();
+        trace(2);
+        ctx.fillStyle = colour;
+        ctx.fill();
+      } else {
+        ctx.fillStyle = colour;
+        ctx.fill();
       }
     }
   }
