@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { CameraMemory, changedMarkedly, fitCamera, fitTreeRight, revealCamera, zoomAt } from "./camera";
 import { QualityGovernor } from "./governor";
 import { HitIndex } from "./hit";
-import { labelCap, labelText, placeLabels, TextWidths } from "./labels";
+import { labelCap, labelText, placeLabels, regionTitle, TextWidths } from "./labels";
 import { contextMenuAllowed, isDoubleTap, isDrag, labelModeFor, spatialNext } from "./navigation";
 import { GraphRenderer } from "./renderer";
 import { linksBetweenFolders, type GraphScene } from "./scene";
@@ -126,6 +126,15 @@ describe("labels", () => {
     const focused = placeLabels({ candidates: cands, forced: [1], preferred: [], treeNear: [], mode: "always", cap: 150, width: 800, height: 600 });
     expect(focused.map((l) => l.node)).toEqual([1]);
     expect(labelText("a  very\nlong title that goes on and on and on")).toBe("a very long title that goes on …");
+  });
+
+  it("puts left-to-right tree labels after the node and its badge, and keeps them off region titles", () => {
+    const cand = { node: 0, sx: 100, sy: 100, sr: 8, width: 60, rank: 1, badge: 20 };
+    const right = placeLabels({ candidates: [cand], forced: [], preferred: [], treeNear: [], mode: "always", cap: 150, width: 800, height: 600, side: "right" });
+    expect(right).toEqual([{ node: 0, x: 100 + 8 + 5 + 20, y: 100 - 7.5, width: 60 }]);
+    const title = { x0: 60, y0: 110, x1: 140, y1: 125 };
+    expect(placeLabels({ candidates: [cand], forced: [], preferred: [], treeNear: [], mode: "always", cap: 150, width: 800, height: 600, blocked: [title] })).toEqual([]);
+    expect(regionTitle("Projects  and\tthe long archive of 2024")).toBe("Projects and the long archi…");
   });
 });
 

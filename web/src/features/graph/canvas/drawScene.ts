@@ -4,7 +4,7 @@
 import type { Camera } from "./camera";
 import { dimmedAlpha, edgeLook, edgeWidthScale, folderAlpha, solidDashAlpha } from "./edgeLook";
 import { arrowHead, bowed, crossCurve, showsArrow, tracePath, treeCurve, type Curve, type Point } from "./edges";
-import { labelCap, labelText, placeLabels, TextWidths, type LabelModeNow, type PlacedLabel } from "./labels";
+import { labelCap, labelText, placeLabels, regionTitle, TextWidths, type Box, type LabelModeNow, type PlacedLabel } from "./labels";
 import type { GraphPaint } from "./paint";
 import type { EdgeStyle, GraphScene } from "./scene";
 
@@ -105,8 +105,9 @@ export function drawScene(
   drawEdges(f);
   drawNodes(f);
   if (layer === "base") return null;
+  const titles = drawRegionTitles(f, cx, cy);
   drawRings(f);
-  const placed = drawLabels(f);
+  const placed = drawLabels(f, titles);
   target.badges = drawBadges(f);
   return placed;
 }
@@ -125,6 +126,40 @@ function drawRegions({ ctx, s, paint, k }: Frame, cx: number, cy: number): void 
     ctx.strokeStyle = colour;
     ctx.stroke();
   }
+}
+
+/**
+ * The titles of folder regions big enough on screen (radius 36 or more),
+ * inside the top of the circle and at most 1.6 × its radius wide. Gives
+ * their boxes, which node labels keep clear of.
+ */
+function drawRegionTitles({ ctx, s, paint, k }: Frame, cx: number, cy: number): Box[] {
+  const boxes: Box[] = [];
+  if (s.regions.length === 0) return boxes;
+  ctx.font = `600 12px ${paint.font}`;
+  ctx.textAlign = "center";
+  ctx.textBaseline = "top";
+  ctx.lineJoin = "round";
+  for (const reg of s.regions) {
+    const rr = reg.r * k;
+    if (rr < 36) continue;
+    const room = 1.6 * rr;
+    let text = regionTitle(reg.label);
+    let w = widths.width(ctx.font, text, (t) => ctx.measureText(t).width);
+    while (w > room && text.length > 1) {
+      text = `${text.replace(/…$/, "").slice(0, -1).trimEnd()}…`;
+      w = widths.width(ctx.font, text, (t) => ctx.measureText(t).width);
+    }
+    const x = reg.x * k + cx;
+    const y = reg.y * k + cy - rr + 6;
+    ctx.lineWidth = 3;
+    ctx.strokeStyle = paint.bg;
+    ctx.strokeText(text, x, y);
+    ctx.fillStyle = paint.muted;
+    ctx.fillText(text, x, y);
+    boxes.push({ x0: x - w / 2, y0: y, x1: x + w / 2, y1: y + 15 });
+  }
+  return boxes;
 }
 
 /** Links between folder regions: bowed, thicker for more links. */
@@ -379,7 +414,16 @@ function drawRings({ ctx, s, paint, p, k, sx, sy }: Frame): void {
 }
 
 /** The labels that fit, forced ones (focused, hovered, root) and preferred ones first. */
-function drawLabels({ ctx, s, paint, p, k, width, height, quality, emph, sx, sy }: Frame): PlacedLabel[] {
+function drawLabels({ ctx, s, paint, p, k, width, height, quality, emph, sx, sy }: Frame, blocked: readonly Box[]): PlacedLabel[] {
+  const side = s.orientation === "right" ? "right" : "below";
+  // A label to the right of a node steps past its badge.
+  ctx.font = `600 11px ${paint.font}`;
+  const badgeWidth = (i: number): number => {
+    const b = s.badge[i];
+    return side === "right" && b && (s.r[i]! * k >= 3 || i === p.focused) ? Math.max(15, widths.width(ctx.font, b, (t) => ctx.measureText(t).width) + 8) : 0;
+  };
+  const badges = new Map<number, number>();
+  if (side === "right") for (let i = 0; i < s.count; i++) if (s.visible[i] && s.badge[i]) badges.set(i, badgeWidth(i));
   ctx.font = `12px ${paint.font}`;
   const forced = [p.focused, p.hovered, p.root].filter((v): v is number => v !== null && s.visible[v] === 1);
   const preferred = emph !== null ? [...p.neighbours(emph)] : [];
@@ -392,10 +436,10 @@ function drawLabels({ ctx, s, paint, p, k, width, height, quality, emph, sx, sy 
     if (!s.visible[i]) continue;
     const text = labelText(s.label[i]!);
     const w = widths.width(ctx.font, text, (t) => ctx.measureText(t).width);
-    candidates.push({ node: i, sx: sx(i), sy: sy(i), sr: s.r[i]! * k, width: w, rank: s.rank[i]! });
+    candidates.push({ node: i, sx: sx(i), sy: sy(i), sr: s.r[i]! * k, width: w, rank: s.rank[i]!, badge: badges.get(i) ?? 0 });
   }
-  const placed = placeLabels({ candidates, forced, preferred, treeNear: p.treeNear, mode, cap: labelCap(quality, p.phone), width, height });
-  ctx.textAlign = "center";
+  const placed = placeLabels({ candidates, forced, preferred, treeNear: p.treeNear, mode, cap: labelCap(quality, p.phone), width, height, side, blocked });
+  ctx.textAlign = side === "right" ? "left" : "center";
   ctx.textBaseline = "top";
   ctx.lineJoin = "round";
   for (const l of placed) {
