@@ -251,6 +251,74 @@ describe("the graph page", () => {
     }
   });
 
+  it("ignores keys that don't apply, and opens the menu of an attachment three notes show", async () => {
+    const email = `graph-${process.pid}-${++accounts}@test.localhost`;
+    const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
+    await pastSetup(fixture.server, id);
+    const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 800 }, locale: "en-US" });
+    await signIn(context, fixture.server, id);
+    try {
+      const { page, errors } = await open(context, "/notes");
+      const file = `![scan.pdf](attachment:${"a".repeat(64)})`;
+      await newNote(page, "Doc A", `[[Doc B]] ${file}`);
+      const noteA = decodeURIComponent(/\/notes\/([^/?#]+)/.exec(page.url())![1]!);
+      await newNote(page, "Doc B", `[[Doc C]] ${file}`);
+      await newNote(page, "Doc C", file);
+      // A task of Doc A, so the graph has a task node.
+      const task = { title: "Call vendor", note_id: noteA, project_id: null, order: "a0", done: false, created_at: Date.now(), deleted_at: null };
+      await fixture.server.control("POST", "write", { account: id, cells: Object.entries(task).map(([f, v]) => ({ t: "task", id: "t-graph", f, v })) });
+      await page.waitForTimeout(600);
+      await page.evaluate(() =>
+        localStorage.setItem("hollyvane.graph.options", JSON.stringify({ v: 1, toggles: { attachments: true, tasks: true, orphans: true } })),
+      );
+      await page.goto(`${fixture.server.origin}/graph?view=network&scope=global`);
+      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      type R = { scene: { label: string[] }; nodeScreen: (i: number) => { x: number; y: number } | null };
+      await expect.poll(() => page.evaluate(() => (window as unknown as { __graphRenderer: R }).__graphRenderer.scene.label.includes("Call vendor")), { timeout: 20_000 }).toBe(true);
+      const options = () => page.evaluate(() => JSON.parse(localStorage.getItem("hollyvane.graph.options")!) as { scope: string; direction: string; treeDepth: number });
+
+      // "l" on a task: a local graph needs a note.
+      await page.getByRole("toolbar", { name: "Graph" }).getByRole("button", { name: "Show as list" }).click();
+      const list = page.getByRole("complementary", { name: "List" });
+      await list.getByRole("button", { name: /^Call vendor/ }).click();
+      await expect.poll(() => list.getByRole("button", { name: /^Call vendor/ }).getAttribute("aria-current")).toBe("true");
+      const url = page.url();
+      await page.keyboard.press("l");
+      expect((await options()).scope).toBe("global");
+      expect(page.url()).toBe(url);
+      await list.getByRole("button", { name: "Close the list" }).click();
+
+      // The attachment is in three notes: opening it asks which.
+      await expect.poll(() => state(page)).toBe("ready");
+      const at = await page.evaluate(() => {
+        const r = (window as unknown as { __graphRenderer: R }).__graphRenderer;
+        return r.nodeScreen(r.scene.label.indexOf("scan.pdf"));
+      });
+      const box = (await page.locator(".graph-canvas canvas").boundingBox())!;
+      await page.mouse.click(box.x + at!.x, box.y + at!.y);
+      await page.getByRole("menuitem", { name: /Open a note it’s in/ }).click();
+      await page.getByRole("menuitem", { name: "Doc B" }).waitFor();
+      await page.keyboard.press("Escape");
+      expect(new URL(page.url()).pathname).toBe("/graph");
+
+      // "d" outside a tree and "[" at depth 1 change nothing.
+      await page.keyboard.press("d");
+      expect((await options()).direction).toBe("out");
+      expect(page.url()).toBe(url);
+      await page.keyboard.press("2");
+      await expect.poll(() => page.url()).toContain("view=tree-down");
+      for (let i = 0; i < 2; i++) await page.keyboard.press("[");
+      await expect.poll(() => options().then((o) => o.treeDepth)).toBe(1);
+      const treeUrl = page.url();
+      await page.keyboard.press("[");
+      expect((await options()).treeDepth).toBe(1);
+      expect(page.url()).toBe(treeUrl);
+      expect(errors).toEqual([]);
+    } finally {
+      await context.close();
+    }
+  });
+
   it("filters, styles, lists and roots the graph from the toolbar, at each width", async () => {
     const context = await newContext();
     try {
