@@ -164,14 +164,14 @@ describe("the graph page", () => {
   });
 
   it("arranges an uncached view before it is ready, and drags a node of a settled graph", async () => {
-    const context = await newContext();
+    const { context, account } = await newContext();
     try {
       const { page, errors } = await open(context, "/notes");
       await newNote(page, "Hub", "[[Spoke one]] [[Spoke two]] [[Spoke three]]");
       await newNote(page, "Spoke one", "[[Spoke two]]");
       await newNote(page, "Spoke two", "end");
       await newNote(page, "Spoke three", "end");
-      await page.waitForTimeout(600);
+      await onService(account, { Hub: "[[Spoke one]] [[Spoke two]] [[Spoke three]]", "Spoke one": "[[Spoke two]]", "Spoke two": "end", "Spoke three": "end" });
       // Every status the page takes, in order, from its first render.
       await page.addInitScript(() => {
         const seen: string[] = [];
@@ -242,7 +242,7 @@ describe("the graph page", () => {
       const { page, errors } = await open(context, "/notes");
       await newNote(page, "North", "[[South]]");
       await newNote(page, "South", "end");
-      await page.waitForTimeout(600);
+      await onService(id, { North: "[[South]]", South: "end" });
       await page.goto(`${fixture.server.origin}/graph?view=tree-down&scope=global`);
       await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
       const cdp = await context.newCDPSession(page);
@@ -276,11 +276,7 @@ describe("the graph page", () => {
   });
 
   it("ignores keys that don't apply, and opens the menu of an attachment three notes show", async () => {
-    const email = `graph-${process.pid}-${++accounts}@test.localhost`;
-    const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
-    await pastSetup(fixture.server, id);
-    const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 800 }, locale: "en-US" });
-    await signIn(context, fixture.server, id);
+    const { context, account: id } = await newContext();
     try {
       const { page, errors } = await open(context, "/notes");
       const file = `![scan.pdf](attachment:${"a".repeat(64)})`;
@@ -291,7 +287,7 @@ describe("the graph page", () => {
       // A task of Doc A, so the graph has a task node.
       const task = { title: "Call vendor", note_id: noteA, project_id: null, order: "a0", done: false, created_at: Date.now(), deleted_at: null };
       await fixture.server.control("POST", "write", { account: id, cells: Object.entries(task).map(([f, v]) => ({ t: "task", id: "t-graph", f, v })) });
-      await page.waitForTimeout(600);
+      await onService(id, { "Doc A": `[[Doc B]] ${file}`, "Doc B": `[[Doc C]] ${file}`, "Doc C": file });
       await page.evaluate(() =>
         localStorage.setItem("hollyvane.graph.options", JSON.stringify({ v: 1, toggles: { attachments: true, tasks: true, orphans: true } })),
       );
