@@ -39,18 +39,19 @@ async function open(context: BrowserContext, path: string): Promise<{ page: Page
  * Makes a note as a person types it: its title, Enter, its text. The text is
  * typed at once, as a fast typist would: while the editor still loads, the
  * title keeps the focus and hands the keys on, and the wait is for the text
- * to arrive in the editor, with the focus there.
+ * to arrive in the editor, with the focus there. `shows` is what the editor
+ * shows of it, where an attachment's reference draws more than its text.
  */
-async function newNote(page: Page, title: string, body: string): Promise<void> {
+async function newNote(page: Page, title: string, body: string, shows: string | RegExp = body): Promise<void> {
   await page.locator("nav[aria-label=Notes]").getByRole("button", { name: "New note" }).first().click();
   await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLInputElement | null)?.getAttribute("aria-label"))).toBe("Note title");
   await page.keyboard.press("Control+a");
   await page.keyboard.type(title);
   await page.keyboard.press("Enter");
   await page.keyboard.type(body);
-  await expect
-    .poll(() => page.evaluate(() => (document.activeElement?.closest(".cm-content") as HTMLElement | null)?.innerText.trim() ?? null))
-    .toBe(body);
+  const text = () => page.evaluate(() => (document.activeElement?.closest(".cm-content") as HTMLElement | null)?.innerText.trim() ?? "");
+  if (typeof shows === "string") await expect.poll(text).toBe(shows);
+  else await expect.poll(text).toMatch(shows);
   await page.keyboard.press("Escape");
   await page.locator("a[data-note-row]", { hasText: new RegExp(`^${title}$`) }).waitFor();
 }
@@ -280,10 +281,10 @@ describe("the graph page", () => {
     try {
       const { page, errors } = await open(context, "/notes");
       const file = `![scan.pdf](attachment:${"a".repeat(64)})`;
-      await newNote(page, "Doc A", `[[Doc B]] ${file}`);
+      await newNote(page, "Doc A", `[[Doc B]] ${file}`, /^\[\[Doc B\]\] !\[scan\.pdf\]/);
       const noteA = decodeURIComponent(/\/notes\/([^/?#]+)/.exec(page.url())![1]!);
-      await newNote(page, "Doc B", `[[Doc C]] ${file}`);
-      await newNote(page, "Doc C", file);
+      await newNote(page, "Doc B", `[[Doc C]] ${file}`, /^\[\[Doc C\]\] !\[scan\.pdf\]/);
+      await newNote(page, "Doc C", file, /^!\[scan\.pdf\]/);
       // A task of Doc A, so the graph has a task node.
       const task = { title: "Call vendor", note_id: noteA, project_id: null, order: "a0", done: false, created_at: Date.now(), deleted_at: null };
       await fixture.server.control("POST", "write", { account: id, cells: Object.entries(task).map(([f, v]) => ({ t: "task", id: "t-graph", f, v })) });
