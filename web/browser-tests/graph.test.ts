@@ -263,9 +263,9 @@ describe("the graph page", () => {
         await touch("touchEnd", [gone]);
         const before = await camera();
         for (let i = 1; i <= 4; i++) await touch("touchMove", [{ ...stay, y: stay.y - 10 * i }]);
+        // The pan follows the finger left on the glass: 40 px up, no jump sideways. (Touch moves reach the page with the next frame.)
+        await expect.poll(() => camera().then((c) => c.y - before.y)).toBeCloseTo(-40, 0);
         const after = await camera();
-        // The pan follows the finger left on the glass: 40 px up, no jump sideways.
-        expect(after.y - before.y).toBeCloseTo(-40, 0);
         expect(after.x - before.x).toBeCloseTo(0, 0);
         expect(after.k).toBe(before.k);
         await touch("touchEnd", [{ ...stay, y: stay.y - 40 }]);
