@@ -20,6 +20,7 @@ interface Harness {
   tasksOf(noteId: string): string[];
   pending(): { cells: number; bodies: number; uploads: number };
   handle(): { append(text: string): boolean } | null;
+  edit(id: string, from: number, remove: number, insert: string): Promise<void>;
 }
 
 declare const harness: Harness;
@@ -290,6 +291,68 @@ describe("the note editor in the browser", () => {
 
     await page.click(".cm-table-cell");
     expect((await lines(page)).slice(0, 4)).toEqual(table);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("draws the shown lines of a long note right after edits far from them, and far lines once scrolled to", async () => {
+    const account = await newAccount("editor-long");
+    const { page, errors, context } = await signedIn(account);
+    await page.evaluate(() => harness.createNote("n1", "Long"));
+    await page.evaluate(() => harness.show("n1"));
+    await page.waitForSelector(".cm-content");
+    const section = (n: number) => `## Section ${n}\n\nSome **bold** words in paragraph ${n}.\n\n- item ${n}\n- [x] done ${n}\n\n> quote ${n}\n\n`;
+    const text = Array.from({ length: 400 }, (_, n) => section(n)).join("");
+    await page.evaluate((t) => harness.edit("n1", 0, 0, t), text);
+
+    /** Scrolls the editor's scroller to a share of its height. */
+    const scrollTo = (share: number) =>
+      page.evaluate((s) => {
+        let el: HTMLElement | null = document.querySelector(".cm-scroller");
+        while (el && !(el.scrollHeight > el.clientHeight + 10 && getComputedStyle(el).overflowY !== "visible")) el = el.parentElement;
+        const scroller = el ?? document.scrollingElement!;
+        scroller.scrollTop = s * (scroller.scrollHeight - scroller.clientHeight);
+      }, share);
+    /** The shown text and classes of the editor line whose text ends with `end`, or null. */
+    const line = (end: string) =>
+      page.evaluate((e) => {
+        const el = [...document.querySelectorAll(".cm-content .cm-line")].find((l) => l.textContent!.endsWith(e));
+        return el ? { text: el.textContent, heading: el.classList.contains("cm-heading-line"), code: el.classList.contains("cm-code-line") } : null;
+      }, end);
+    const drawn = (n: number) => [
+      { text: `Section ${n}`, heading: true, code: false },
+      { text: `Some bold words in paragraph ${n}.`, heading: false, code: false },
+    ];
+    const raw = (n: number) => [
+      { text: `## Section ${n}`, heading: false, code: true },
+      { text: `Some **bold** words in paragraph ${n}.`, heading: false, code: true },
+    ];
+
+    await scrollTo(0.75);
+    // Some section about three quarters down is in view.
+    let n = -1;
+    await vi.waitFor(
+      async () => {
+        const shown = await page.$$eval(".cm-content .cm-heading-line", (els) => els.map((e) => e.textContent));
+        n = Number(/^Section (\d+)$/.exec(shown.find((t) => /^Section \d+$/.test(t ?? "")) ?? "")?.[1] ?? -1);
+        expect(n).toBeGreaterThan(200);
+      },
+      { timeout: 15_000, interval: 100 },
+    );
+    const linesOf = async (k: number) => [await line(`Section ${k}`), await line(`paragraph ${k}.`)];
+    expect(await linesOf(n)).toEqual(drawn(n));
+
+    // A fence opened at the very top makes all of it code; closing it draws it again.
+    await page.evaluate(() => harness.edit("n1", 0, 0, "```\n"));
+    await vi.waitFor(async () => expect(await linesOf(n)).toEqual(raw(n)), { timeout: 15_000, interval: 100 });
+    await page.evaluate(() => harness.edit("n1", 0, 4, ""));
+    await vi.waitFor(async () => expect(await linesOf(n)).toEqual(drawn(n)), { timeout: 15_000, interval: 100 });
+
+    // A heading added at the far end is drawn once scrolled to.
+    await page.evaluate((at) => harness.edit("n1", at, 0, "## Far below\n"), text.length);
+    await scrollTo(1);
+    await vi.waitFor(async () => expect(await line("Far below")).toEqual({ text: "Far below", heading: true, code: false }), { timeout: 15_000, interval: 100 });
+    expect(await linesOf(399)).toEqual(drawn(399));
     expect(errors).toEqual([]);
     await context.close();
   });

@@ -171,6 +171,31 @@ export class Session {
     await this.command("POST", `/element/${await this.find(selector)}/click`, {});
   }
 
+  /** A primary-button click at a point of the viewport, as the mouse makes it. */
+  async clickAt(x: number, y: number): Promise<void> {
+    await this.command("POST", "/actions", {
+      actions: [
+        {
+          type: "pointer",
+          id: "mouse",
+          parameters: { pointerType: "mouse" },
+          actions: [
+            { type: "pointerMove", x, y, origin: "viewport" },
+            { type: "pointerDown", button: 0 },
+            { type: "pointerUp", button: 0 },
+          ],
+        },
+      ],
+    });
+  }
+
+  /** Presses and releases one key (a character, or a WebDriver key code such as "\uE010" for End) where the focus is. */
+  async pressKey(key: string): Promise<void> {
+    await this.command("POST", "/actions", {
+      actions: [{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value: key }, { type: "keyUp", value: key }] }],
+    });
+  }
+
   async screenshot(): Promise<Buffer> {
     return Buffer.from((await this.command("GET", "/screenshot")) as string, "base64");
   }

@@ -103,7 +103,7 @@ export function NoteBacklinks({ noteId, title }: { noteId: string; title: string
   const { bodies } = useBodiesVersion();
   const data = notesData(engine);
   const index = backlinkIndex(engine);
-  index.update(bodies.knownIds(), (id) => bodies.text(id));
+  index.update(bodies.knownIds(), (id) => bodies.text(id), undefined, noteId);
   const links = index.of(noteId, data.note);
   return (
     <section className="note-panel" aria-label="Backlinks">
