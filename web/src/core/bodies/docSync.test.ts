@@ -34,6 +34,21 @@ function type(doc: Y.Doc, text: string): void {
 /** Lets every pending promise chain run without moving the clock. */
 const settle = () => vi.advanceTimersByTimeAsync(0);
 
+describe("which bodies are on this device", () => {
+  it("counts stored, fetched and made bodies, not one whose first fetch failed", async () => {
+    const failing: DocTransport = { syncDoc: () => Promise.reject(new TypeError("offline")) };
+    const bodies = await open(failing);
+    bodies.made("made");
+    await bodies.prefetch(["away"]);
+    await settle();
+    expect([bodies.hasCopy("made"), bodies.hasCopy("away"), bodies.hasCopy("unknown")]).toEqual([true, false, false]);
+    const fetched = await open();
+    await fetched.prefetch(["n1"]);
+    await settle();
+    expect(fetched.hasCopy("n1")).toBe(true);
+  });
+});
+
 describe("notes made on this page", () => {
   it("fetch and read nothing before their first text, which is saved and sent as usual", async () => {
     const bodies = await open();

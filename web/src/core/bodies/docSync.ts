@@ -197,6 +197,15 @@ export class DocSync {
     return entry ? this.textOf(entry) : undefined;
   }
 
+  /**
+   * Whether a copy of the note's body is on this device (stored, or made
+   * here). A body whose first fetch failed reads as empty text, yet it is
+   * not on the device.
+   */
+  hasCopy(id: string): boolean {
+    return this.entries.get(id)?.stored === true;
+  }
+
   /** Ids of the notes whose text is known. */
   knownIds(): string[] {
     const out: string[] = [];

@@ -7,7 +7,7 @@ import { engineUpdates } from "../../../bindings/engineContext";
 import type { RecordEngine } from "../../../core/data/engine";
 import type { DocSync } from "../../../core/bodies/docSync";
 import { NoteParseCache, notesData } from "../../notes";
-import { liveProjects, liveTasks, PROJECT_COLOURS_INDEX } from "./graphSources";
+import { attachmentRecordName, liveProjects, liveTasks, PROJECT_COLOURS_INDEX } from "./graphSources";
 import { buildGraphModel, type GraphInput } from "../model/build";
 import type { GraphModel } from "../model/types";
 
@@ -28,6 +28,7 @@ export function graphInputOf(engine: RecordEngine, bodies: DocSync | null): Grap
     projects: liveProjects(engine).map((p) => ({ id: p.id, name: p.name, swatch: PROJECT_COLOURS_INDEX(p.colour.key) })),
     parse: (id) => parses?.get(id),
     resolve: (target) => data.resolve(target)?.id,
+    attachmentName: (hash) => attachmentRecordName(engine, hash),
   };
 }
 
