@@ -6,16 +6,16 @@ import { useBodiesVersion } from "../../../../bindings/bodiesContext";
 import { useEngine } from "../../../../bindings/engineContext";
 import { BODY_TEXT } from "../../../../core/bodies/docSync";
 import type { RecordEngine } from "../../../../core/data/engine";
-import { nowTime } from "../../../../lib/dates/time";
 import { Link } from "react-router";
-import { activeProjects, engineToday, openTask, parseAddBox, setTaskDone } from "../../../tasks";
+import { openTask, setTaskDone } from "../../../tasks";
 import type { NoteEditorHandle } from "../../editor/NoteEditor";
 import { BacklinkIndex } from "../../model/backlinks";
 import { notesData, type NotesData } from "../../model/data";
 import { parseWikiLinks } from "../../model/links";
 import { notePath } from "../../model/panes/routeSync";
 import { heldOrder, openFirst, ORDER_HOLD_MS } from "../../model/panes/taskOrder";
-import { createTaskInNote, taskEmbedText, tasksOfNote } from "../../model/taskEmbeds";
+import { addNoteTask, noteTaskHints, ownLine } from "../../model/noteQuickAdd";
+import { taskEmbedText, tasksOfNote } from "../../model/taskEmbeds";
 
 export function NoteTasks({ noteId, readOnly, editor, doc }: { noteId: string; readOnly: boolean; editor: RefObject<NoteEditorHandle | null>; doc: Y.Doc | null }) {
   const engine = useEngine();
@@ -37,13 +37,12 @@ export function NoteTasks({ noteId, readOnly, editor, doc }: { noteId: string; r
   const shown = order.flatMap((id) => (byId.has(id) ? [byId.get(id)!] : []));
 
   const add = () => {
-    if (text.trim() === "") return;
-    const result = parseAddBox(text, activeProjects(engine), engineToday(engine), { projectId: null }, nowTime(engine.now()));
-    if (!result.input) return;
+    const id = addNoteTask(engine, noteId, text);
+    if (id === null) return;
     setText("");
-    const id = createTaskInNote(engine, noteId, result.input);
     appendLine(editor, doc, `- ${taskEmbedText(id)}`);
   };
+  const hints = readOnly ? [] : noteTaskHints(engine, text);
 
   return (
     <section className="note-panel" aria-label="Tasks">
@@ -76,17 +75,25 @@ export function NoteTasks({ noteId, readOnly, editor, doc }: { noteId: string; r
           }}
         />
       )}
+      {hints.length > 0 && (
+        <p className="note-panel-hints" aria-live="polite">
+          {hints.join(" · ")}
+        </p>
+      )}
     </section>
   );
 }
 
-/** A bullet line at the end of the body: through the editor when it is there, else on the text itself. */
-function appendLine(editor: RefObject<NoteEditorHandle | null>, doc: Y.Doc | null, line: string) {
-  if (editor.current?.append(line)) return;
+/**
+ * A line at the end of the body, on a line of its own: through the editor
+ * when it is there (so it joins the editor's undo), else on the text itself.
+ */
+export function appendLine(editor: RefObject<Pick<NoteEditorHandle, "append"> | null>, doc: Y.Doc | null, line: string): void {
   if (!doc) return;
   const body = doc.getText(BODY_TEXT);
-  const current = body.toString();
-  body.insert(body.length, current === "" || current.endsWith("\n") ? line : `\n${line}`);
+  const text = ownLine(body.toString(), line);
+  if (editor.current?.append(text)) return;
+  body.insert(body.length, text);
 }
 
 const indexes = new WeakMap<NotesData, BacklinkIndex>();
