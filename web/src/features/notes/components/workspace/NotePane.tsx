@@ -1,6 +1,6 @@
 // One note in one pane: its title (a draft while focused, saved with its
 // links on blur, on pagehide and when the pane goes away) and its editor.
-import { Suspense, useEffect, useLayoutEffect, useRef, useState } from "react";
+import { Suspense, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import type * as Y from "yjs";
 import { useAttachments } from "../../../../bindings/attachmentsContext";
 import { useBodies } from "../../../../bindings/bodiesContext";
@@ -8,6 +8,8 @@ import { useEngine } from "../../../../bindings/engineContext";
 import { SkeletonLines } from "../../../../ui/Skeleton";
 import { toast } from "../../../../ui/toast";
 import { EmptyState } from "../../../../ui/EmptyState";
+import { ATTACHMENT_TYPE } from "../../../../core/attachments/manager";
+import { versionsOf } from "../../../tasks";
 import { NoteEditor, type EditorMode, type NoteEditorHandle } from "../../editor/NoteEditor";
 import { notesData } from "../../model/data";
 import type { LinkTargetNote, OpenWhere } from "../../model/openLink";
@@ -51,6 +53,10 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, h
   const attachments = useAttachments();
   const data = notesData(engine);
   const note = data.note(noteId);
+  // Chips, links and attachments are drawn again when the notes resolver or
+  // any task, project or attachment record changes, not only the body.
+  const records = versionsOf(engine, "task", "project", ATTACHMENT_TYPE);
+  const version = useMemo(() => ({ resolve: data.resolve, records }), [data.resolve, records]);
   const [loaded, setLoaded] = useState<{ id: string; doc: Y.Doc } | null>(null);
   const doc = loaded?.id === noteId ? loaded.doc : null;
   const editor = useRef<NoteEditorHandle>(null);
@@ -213,7 +219,7 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, h
             ref={editor}
             doc={doc}
             mode={mode ?? undefined}
-            version={data}
+            version={version}
             reveal={intent?.reveal ? { anchor: intent.reveal, focus: true } : null}
             ctx={paneEditorContext(engine, noteId, note.folderId, attachments, open)}
           />
