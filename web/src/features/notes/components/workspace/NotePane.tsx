@@ -8,6 +8,8 @@ import { useEngine } from "../../../../bindings/engineContext";
 import { SkeletonLines } from "../../../../ui/Skeleton";
 import { toast } from "../../../../ui/toast";
 import { EmptyState } from "../../../../ui/EmptyState";
+import { Button } from "../../../../ui/Button";
+import { NOTE_TYPE } from "../../model/views";
 import { ATTACHMENT_TYPE } from "../../../../core/attachments/manager";
 import { versionsOf } from "../../../tasks";
 import { NoteEditor, type EditorMode, type NoteEditorHandle } from "../../editor/NoteEditor";
@@ -35,13 +37,29 @@ export interface NotePaneProps {
   open: (note: LinkTargetNote, where: OpenWhere) => void;
   /** Set for the active pane: where the page shows it, for the editing hint. */
   hint?: { phone: boolean; single: boolean } | null;
+  /** Closes this pane; null when it is the only one. */
+  closePane?: (() => void) | null;
 }
 
 export function NotePane(props: NotePaneProps) {
   const engine = useEngine();
   if (notesData(engine).note(props.noteId)) return <LiveNotePane {...props} />;
-  return engine.get("note", props.noteId) ? (
-    <EmptyState icon="trash" title="This note is in the trash" />
+  const { noteId, closePane } = props;
+  return engine.get(NOTE_TYPE, noteId) ? (
+    <EmptyState
+      icon="trash"
+      title="This note is in the trash"
+      action={
+        <>
+          <Button onClick={() => void engine.restore(NOTE_TYPE, noteId)}>Restore it</Button>
+          {closePane && (
+            <Button variant="secondary" onClick={closePane}>
+              Close pane
+            </Button>
+          )}
+        </>
+      }
+    />
   ) : (
     <EmptyState icon="note" title="This note isn't here" hint="It was deleted, or hasn't synced to this device yet." />
   );
