@@ -11,7 +11,6 @@ import { Menu } from "../../../ui/Menu";
 import { notesSettings } from "../model/settings";
 import { MODE_LABELS, paneMenuItems } from "../components/notePage/paneMenu";
 import { Button, IconButton } from "../../../ui/Button";
-import { EmptyState } from "../../../ui/EmptyState";
 import { toast } from "../../../ui/toast";
 import { useIsPhone } from "../../../ui/useMediaQuery";
 import { createNote } from "../model/create";
@@ -19,13 +18,14 @@ import { notesData } from "../model/data";
 import { lastShownNote } from "../model/lastNote";
 import { defaultNoteFolder } from "../model/settings";
 import { UNTITLED, uniqueTitle } from "../model/titles";
-import { GROW_STEP, splitFits, type SplitSide } from "../model/panes/layout";
-import type { Placement } from "../model/panes/open";
+import { GROW_STEP, recentLiveNotes, splitFits, type SplitSide } from "../model/panes/layout";
+import { clickPlacement, type Placement } from "../model/panes/open";
 import { LAYOUT_KEY } from "../model/panes/store";
 import { MAX_PANES, panesInOrder, type Divider } from "../model/panes/tree";
 import { NoteTree } from "../components/tree/NoteTree";
 import { NewFromTemplateDialog } from "../components/templates/NewFromTemplateDialog";
 import { NotePane } from "../components/workspace/NotePane";
+import { EmptyPane } from "../components/workspace/EmptyPane";
 import { PaneArea } from "../components/workspace/PaneArea";
 import { useFreshNotes } from "../components/workspace/freshNotes";
 import { paneStore, usePaneLayout, workspacePaneOpener } from "../components/workspace/paneStore";
@@ -278,27 +278,17 @@ export default function NotesPage() {
               goToNote={(id, focusBody) => open(id, "here", pane, focusBody ? { focusBody: true } : {})}
               intent={store.intent(pane)}
               hint={active ? { phone, single: total === 1 } : null}
+              closePane={Object.keys(layout.panes).length > 1 ? () => store.close(pane) : null}
               open={(note, where) => open(note.id, where ?? "here", pane, note.created ? { focusBody: true } : {})}
             />
           ) : (
-            <EmptyState
-              icon="note"
-              title={total > 1 ? "No note in this pane" : "No note open"}
-              hint="Pick one from the list, or press Ctrl K to find or create one."
-              action={
-                <>
-                  <Button onClick={() => void newNote()}>New note</Button>
-                  {total === 1 ? (
-                    <Button variant="secondary" onClick={() => setTemplateDialog({ folderId: null })}>
-                      From template…
-                    </Button>
-                  ) : (
-                    <Button variant="secondary" onClick={() => store.close(pane)}>
-                      Close pane
-                    </Button>
-                  )}
-                </>
-              }
+            <EmptyPane
+              several={total > 1}
+              recent={recentLiveNotes(layout, (id) => data.note(id) !== undefined).map((id) => ({ id, title: titleOf(id) ?? "Untitled" }))}
+              newNote={() => void newNote()}
+              fromTemplate={() => setTemplateDialog({ folderId: null })}
+              close={() => store.close(pane)}
+              openNote={(id, e) => open(id, clickPlacement(e) ?? "here", pane)}
             />
           )}
         </div>
