@@ -10,7 +10,7 @@ import { useSettings } from "../../../bindings/settings";
 import { Menu } from "../../../ui/Menu";
 import { notesSettings } from "../model/settings";
 import { MODE_LABELS, paneMenuItems } from "../components/notePage/paneMenu";
-import { Button, IconButton } from "../../../ui/Button";
+import { IconButton } from "../../../ui/Button";
 import { toast } from "../../../ui/toast";
 import { useIsPhone } from "../../../ui/useMediaQuery";
 import { createNote } from "../model/create";
@@ -334,7 +334,13 @@ export default function NotesPage() {
   }
   return (
     <div className="notes-workspace">
-      {!layout.listHidden && list}
+      {layout.listHidden ? (
+        <div className="notes-list-rail">
+          <IconButton icon="chevron-right" label="Show notes list" size="sm" onClick={() => store.setListHidden(false)} />
+        </div>
+      ) : (
+        list
+      )}
       <PaneArea store={store} layout={layout} renderPane={renderPane} dividerLabel={dividerLabel} dropNote={dropNote} titleOf={titleOf} />
       {dialog}
       <DragLabel />
