@@ -9,7 +9,7 @@ import { shortcutLabel, useShortcut } from "../../../lib/keymap";
 import { useSettings } from "../../../bindings/settings";
 import { Menu } from "../../../ui/Menu";
 import { notesSettings } from "../model/settings";
-import { MODE_LABELS, paneMenuItems } from "../components/notePage/paneMenu";
+import { MODE_LABELS, paneMenuItems, phonePaneMenuItems, phonePaneMenuLabel } from "../components/notePage/paneMenu";
 import { IconButton } from "../../../ui/Button";
 import { toast } from "../../../ui/toast";
 import { useIsPhone } from "../../../ui/useMediaQuery";
@@ -274,7 +274,16 @@ export default function NotesPage() {
               noteId={record.noteId}
               mode={record.mode}
               store={store}
-              paneMenu={total === 1 && !phone ? menuOf(pane) : null}
+              paneMenu={
+                phone
+                  ? {
+                      label: phonePaneMenuLabel(Object.keys(layout.panes).length),
+                      items: () => phonePaneMenuItems(store, { pane, defaultMode, titleOf, openCopy: () => splitPane(pane, "right") }),
+                    }
+                  : total === 1
+                    ? { label: "View and layout", items: menuOf(pane) }
+                    : null
+              }
               goToNote={(id, focusBody) => open(id, "here", pane, focusBody ? { focusBody: true } : {})}
               intent={store.intent(pane)}
               hint={active ? { phone, single: total === 1 } : null}

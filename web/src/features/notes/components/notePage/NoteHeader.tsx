@@ -24,8 +24,8 @@ import { useHomePins } from "../homePins";
 export interface NoteHeaderProps {
   note: NoteView;
   store: PaneStore;
-  /** The pane menu's items when the note header carries it (one pane), else null. */
-  paneMenu: (() => MenuItem[]) | null;
+  /** The pane menu when the note header carries it (one pane on the desktop, every pane on a phone), else null. */
+  paneMenu: { label: string; items: () => MenuItem[] } | null;
   goToNote: (noteId: string, focusBody?: boolean) => void;
 }
 
@@ -101,7 +101,7 @@ export function NoteHeader({ note, store, paneMenu, goToNote }: NoteHeaderProps)
           </Button>
         </Tooltip>
       )}
-      {paneMenu && <Menu label="View and layout" size="sm" items={paneMenu()} />}
+      {paneMenu && <Menu label={paneMenu.label} size="sm" items={paneMenu.items()} />}
       <Menu label="Note options" size="sm" items={options} />
     </div>
   );

@@ -29,8 +29,8 @@ import { PhoneFormatBar } from "../notePage/PhoneFormatBar";
 export interface NotePaneProps {
   noteId: string;
   store: PaneStore;
-  /** The pane menu when the note header carries it (one pane on the desktop). */
-  paneMenu: (() => MenuItem[]) | null;
+  /** The pane menu when the note header carries it (one pane on the desktop, every pane on a phone). */
+  paneMenu: { label: string; items: () => MenuItem[] } | null;
   goToNote: (noteId: string, focusBody?: boolean) => void;
   mode: EditorMode | null;
   intent: PaneIntent | null;
