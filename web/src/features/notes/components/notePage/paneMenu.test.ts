@@ -31,7 +31,7 @@ describe("the phone's pane menu", () => {
     expect(labels(items).slice(-2)).toEqual(["Close other panes", "Close this pane"]);
     const alpha = items.find((i) => isAction(i) && i.label === "Alpha");
     if (!alpha || !isAction(alpha)) throw new Error("no Alpha");
-    alpha.onSelect();
+    alpha.onSelect?.();
     expect(store.get().active).toBe(first);
   });
 
