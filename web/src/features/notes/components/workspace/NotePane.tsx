@@ -20,6 +20,11 @@ import type { PaneIntent } from "../../model/panes/store";
 import type { PaneStore } from "../../model/panes/store";
 import type { MenuItem } from "../../../../ui/menuItems";
 import { NoteHeader } from "../notePage/NoteHeader";
+import { NoteNotices } from "../notePage/NoteNotices";
+import { noteNotices } from "../../model/notePageNotices";
+import { LINE_WIDTH_CLASS, notesSettings } from "../../model/settings";
+import { useSettings } from "../../../../bindings/settings";
+import { useIsPhone } from "../../../../ui/useMediaQuery";
 import "../notePage/notePage.css";
 import { NoteBacklinks, NoteTasks } from "../notePage/NotePanels";
 import { paneEditorContext } from "./editorContext";
@@ -71,10 +76,13 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, h
   const attachments = useAttachments();
   const data = notesData(engine);
   const note = data.note(noteId);
+  const phone = useIsPhone();
+  const [settings] = useSettings(notesSettings);
   // Chips, links and attachments are drawn again when the notes resolver or
   // any task, project or attachment record changes, not only the body.
   const records = versionsOf(engine, "task", "project", ATTACHMENT_TYPE);
-  const version = useMemo(() => ({ resolve: data.resolve, records }), [data.resolve, records]);
+  const resolve = data.resolve;
+  const version = useMemo(() => ({ resolve, records }), [resolve, records]);
   const [loaded, setLoaded] = useState<{ id: string; doc: Y.Doc } | null>(null);
   const doc = loaded?.id === noteId ? loaded.doc : null;
   const editor = useRef<NoteEditorHandle>(null);
@@ -164,9 +172,20 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, h
     });
   };
 
+  const displayTitle = data.titles.get(noteId) ?? note.title;
+  const notices = noteNotices({
+    isTemplate: note.isTemplate,
+    displayTitle,
+    conflict: data.conflicts.has(noteId),
+    // Files being added are the page's, not the note's: the active pane tells of them.
+    attachments: hint ? attachments.notices : null,
+  });
+  // The desktop's attach button, in the views that edit; it waits for the body.
+  const attach = phone || mode === "read" ? null : doc ? (files: readonly File[]) => editor.current?.attach(files) : "loading";
+
   return (
-    <article className="notes-pane-note">
-      <NoteHeader note={note} store={store} paneMenu={paneMenu} goToNote={goToNote} />
+    <article className={`notes-pane-note ${LINE_WIDTH_CLASS[settings.lineWidth]}`}>
+      <NoteHeader note={note} store={store} paneMenu={paneMenu} goToNote={goToNote} attach={attach} />
       <input
         dir="auto"
         ref={titleField}
@@ -203,6 +222,7 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, h
           }
         }}
       />
+      <NoteNotices notices={notices} dismiss={(id) => attachments.dismissNotice(id)} />
       {hint && hintFits && mode !== "read" && (
         <PageHint
           id="notes"
@@ -247,7 +267,7 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, h
         <SkeletonLines n={6} />
       )}
       <NoteTasks noteId={noteId} readOnly={mode === "read"} editor={editor} doc={doc} />
-      <NoteBacklinks noteId={noteId} title={data.titles.get(noteId) ?? note.title} />
+      <NoteBacklinks noteId={noteId} title={displayTitle} />
     </article>
   );
 }
