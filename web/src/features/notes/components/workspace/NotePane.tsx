@@ -1,6 +1,6 @@
 // One note in one pane: its title (a draft while focused, saved with its
 // links on blur, on pagehide and when the pane goes away) and its editor.
-import { Suspense, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { Suspense, useEffect, useLayoutEffect, useRef, useState } from "react";
 import type * as Y from "yjs";
 import { useAttachments } from "../../../../bindings/attachmentsContext";
 import { useBodies } from "../../../../bindings/bodiesContext";
@@ -10,8 +10,7 @@ import { toast } from "../../../../ui/toast";
 import { EmptyState } from "../../../../ui/EmptyState";
 import { Button } from "../../../../ui/Button";
 import { NOTE_TYPE } from "../../model/views";
-import { ATTACHMENT_TYPE } from "../../../../core/attachments/manager";
-import { versionsOf } from "../../../tasks";
+import { editorVersion } from "./editorVersion";
 import { NoteEditor, type EditorMode, type NoteEditorHandle } from "../../editor/NoteEditor";
 import { notesData } from "../../model/data";
 import type { LinkTargetNote, OpenWhere } from "../../model/openLink";
@@ -78,11 +77,7 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, h
   const note = data.note(noteId);
   const phone = useIsPhone();
   const [settings] = useSettings(notesSettings);
-  // Chips, links and attachments are drawn again when the notes resolver or
-  // any task, project or attachment record changes, not only the body.
-  const records = versionsOf(engine, "task", "project", ATTACHMENT_TYPE);
-  const resolve = data.resolve;
-  const version = useMemo(() => ({ resolve, records }), [resolve, records]);
+  const version = editorVersion(engine, data.resolve);
   const [loaded, setLoaded] = useState<{ id: string; doc: Y.Doc } | null>(null);
   const doc = loaded?.id === noteId ? loaded.doc : null;
   const editor = useRef<NoteEditorHandle>(null);
