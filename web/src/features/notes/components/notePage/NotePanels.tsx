@@ -5,13 +5,12 @@ import type * as Y from "yjs";
 import { useBodiesVersion } from "../../../../bindings/bodiesContext";
 import { useEngine } from "../../../../bindings/engineContext";
 import { BODY_TEXT } from "../../../../core/bodies/docSync";
-import type { RecordEngine } from "../../../../core/data/engine";
 import { Link } from "react-router";
-import { openTask, setTaskDone } from "../../../tasks";
+import { liveTask, openTask, setTaskDone } from "../../../tasks";
 import type { NoteEditorHandle } from "../../editor/NoteEditor";
-import { BacklinkIndex } from "../../model/backlinks";
-import { notesData, type NotesData } from "../../model/data";
-import { parseWikiLinks } from "../../model/links";
+import { backlinksOf } from "../../model/backlinkStore";
+import { notesData } from "../../model/data";
+import { snippetSegments } from "../../model/snippets";
 import { notePath } from "../../model/panes/routeSync";
 import { heldOrder, openFirst, ORDER_HOLD_MS } from "../../model/panes/taskOrder";
 import { addNoteTask, noteTaskHints, ownLine } from "../../model/noteQuickAdd";
@@ -96,22 +95,12 @@ export function appendLine(editor: RefObject<Pick<NoteEditorHandle, "append"> | 
   body.insert(body.length, text);
 }
 
-const indexes = new WeakMap<NotesData, BacklinkIndex>();
-
-function backlinkIndex(engine: RecordEngine): BacklinkIndex {
-  const data = notesData(engine);
-  let index = indexes.get(data);
-  if (!index) indexes.set(data, (index = new BacklinkIndex(data.notes, data.resolve)));
-  return index;
-}
-
 export function NoteBacklinks({ noteId, title }: { noteId: string; title: string }) {
   const engine = useEngine();
   const { bodies } = useBodiesVersion();
   const data = notesData(engine);
-  const index = backlinkIndex(engine);
-  index.update(bodies.knownIds(), (id) => bodies.text(id));
-  const links = index.of(noteId, data.note);
+  const links = backlinksOf(bodies, data, noteId);
+  const taskTitle = (id: string) => liveTask(engine, id)?.title;
   return (
     <section className="note-panel" aria-label="Backlinks">
       <h2>
@@ -128,7 +117,9 @@ export function NoteBacklinks({ noteId, title }: { noteId: string; title: string
               <Link to={notePath(link.note.id)} className="note-backlink">
                 <span className="note-backlink-title" dir="auto">{data.titles.get(link.note.id) ?? link.note.title}</span>
                 <span className="note-backlink-snippet" dir="auto">
-                  <SnippetMarks text={link.snippet} isThis={(target) => data.resolve(target)?.id === noteId} />
+                  {snippetSegments(link.snippet, (target) => data.resolve(target)?.id === noteId, taskTitle).map((part, i) =>
+                    part.mark ? <mark key={i}>{part.text}</mark> : <span key={i}>{part.text}</span>,
+                  )}
                 </span>
               </Link>
             </li>
@@ -137,16 +128,4 @@ export function NoteBacklinks({ noteId, title }: { noteId: string; title: string
       )}
     </section>
   );
-}
-
-function SnippetMarks({ text, isThis }: { text: string; isThis: (target: string) => boolean }) {
-  const parts: { text: string; marked: boolean }[] = [];
-  let at = 0;
-  for (const link of parseWikiLinks(text)) {
-    if (!isThis(link.target)) continue;
-    parts.push({ text: text.slice(at, link.from), marked: false }, { text: text.slice(link.from, link.to), marked: true });
-    at = link.to;
-  }
-  parts.push({ text: text.slice(at), marked: false });
-  return <>{parts.map((p, i) => (p.marked ? <mark key={i}>{p.text}</mark> : <span key={i}>{p.text}</span>))}</>;
 }
