@@ -44,6 +44,9 @@ import { positionBy } from "../model/moves";
 import { sortFolderTree } from "../model/tree";
 import "../components/workspace/workspace.css";
 
+/** Accounts whose layout was pruned in this window (the pane store lives as long). */
+const prunedAccounts = new Set<string>();
+
 export default function NotesPage() {
   const { id: routeNote = null } = useParams();
   const engine = useEngine();
@@ -67,12 +70,12 @@ export default function NotesPage() {
     [store, navigate, titleOf],
   );
 
-  // Panes of notes that are gone are closed once per account, when it has notes.
-  const pruned = useRef<string | null>(null);
+  // Panes of notes that are gone are closed once per account, when it has notes;
+  // not on every visit of the page, which would shut a pane showing a note in the trash.
   useEffect(() => {
     const account = scopedKey(LAYOUT_KEY);
-    if (data.notes.length === 0 || pruned.current === account) return;
-    pruned.current = account;
+    if (data.notes.length === 0 || prunedAccounts.has(account)) return;
+    prunedAccounts.add(account);
     store.prune((noteId) => data.note(noteId) !== undefined);
   }, [data, store]);
 
