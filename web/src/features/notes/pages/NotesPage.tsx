@@ -44,6 +44,23 @@ import { positionBy } from "../model/moves";
 import { sortFolderTree } from "../model/tree";
 import "../components/workspace/workspace.css";
 
+/**
+ * Focuses a pane once it is drawn: its editor (else its first field) when
+ * asked, else the pane itself. The editor loads after the pane, so this
+ * tries again for a few frames.
+ */
+function focusPane(pane: string, editor: boolean): void {
+  let tries = 0;
+  const attempt = () => {
+    const section = document.querySelector<HTMLElement>(`section[data-pane="${CSS.escape(pane)}"]`);
+    const target = !section ? null : editor ? section.querySelector<HTMLElement>(".cm-content") : section;
+    if (target) return target.focus();
+    if (++tries < 30) return void requestAnimationFrame(attempt);
+    if (editor) section?.querySelector<HTMLElement>("input, button")?.focus();
+  };
+  requestAnimationFrame(attempt);
+}
+
 /** Accounts whose layout was pruned in this window (the pane store lives as long). */
 const prunedAccounts = new Set<string>();
 
@@ -161,10 +178,7 @@ export default function NotesPage() {
         const noteId = store.get().panes[pane]?.noteId ?? null;
         if (phone && noteId) return void navigate(notePath(noteId), { state: { pane } });
         store.focus(pane);
-        requestAnimationFrame(() => {
-          const section = document.querySelector(`section[data-pane="${CSS.escape(pane)}"]`);
-          section?.querySelector<HTMLElement>(".cm-content, input, button")?.focus();
-        });
+        focusPane(pane, true);
       },
       close: (pane) => store.close(pane),
       closeOthers: (pane) => store.closeOthers(pane),
@@ -206,7 +220,14 @@ export default function NotesPage() {
 
   useShortcut("pane.split-right", () => splitActive("right"), { enabled: !phone });
   useShortcut("pane.split-down", () => splitActive("down"), { enabled: !phone });
-  useShortcut("pane.close", () => store.close(store.get().active), { enabled: !phone });
+  useShortcut(
+    "pane.close",
+    () => {
+      store.close(store.get().active);
+      focusPane(store.get().active, false);
+    },
+    { enabled: !phone },
+  );
   useShortcut("pane.grow", () => store.grow(store.get().active, GROW_STEP), { enabled: !phone });
   useShortcut("pane.shrink", () => store.grow(store.get().active, -GROW_STEP), { enabled: !phone });
   useShortcut("pane.equalize", () => store.equalize(null), { enabled: !phone });
@@ -225,6 +246,7 @@ export default function NotesPage() {
       const pane = panesInOrder(store.get().root)[n - 1];
       if (!pane) return false;
       store.focus(pane);
+      focusPane(pane, true);
       return true;
     },
     { enabled: !phone },
@@ -239,6 +261,7 @@ export default function NotesPage() {
         className={`notes-pane${active ? " notes-pane-active" : ""}`}
         aria-label={`Pane ${index + 1} of ${total}: ${title}${active ? ", active" : ""}`}
         data-pane={pane}
+        tabIndex={-1}
         onPointerDownCapture={() => store.focus(pane)}
         onFocusCapture={() => store.focus(pane)}
         onKeyDown={(e) => {
