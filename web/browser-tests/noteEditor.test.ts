@@ -20,6 +20,7 @@ interface Harness {
   tasksOf(noteId: string): string[];
   pending(): { cells: number; bodies: number; uploads: number };
   handle(): { append(text: string): boolean } | null;
+  edit(id: string, from: number, remove: number, insert: string): Promise<void>;
 }
 
 declare const harness: Harness;
@@ -294,6 +295,68 @@ describe("the note editor in the browser", () => {
     await context.close();
   });
 
+  it("draws the shown lines of a long note right after edits far from them, and far lines once scrolled to", async () => {
+    const account = await newAccount("editor-long");
+    const { page, errors, context } = await signedIn(account);
+    await page.evaluate(() => harness.createNote("n1", "Long"));
+    await page.evaluate(() => harness.show("n1"));
+    await page.waitForSelector(".cm-content");
+    const section = (n: number) => `## Section ${n}\n\nSome **bold** words in paragraph ${n}.\n\n- item ${n}\n- [x] done ${n}\n\n> quote ${n}\n\n`;
+    const text = Array.from({ length: 400 }, (_, n) => section(n)).join("");
+    await page.evaluate((t) => harness.edit("n1", 0, 0, t), text);
+
+    /** Scrolls the editor's scroller to a share of its height. */
+    const scrollTo = (share: number) =>
+      page.evaluate((s) => {
+        let el: HTMLElement | null = document.querySelector(".cm-scroller");
+        while (el && !(el.scrollHeight > el.clientHeight + 10 && getComputedStyle(el).overflowY !== "visible")) el = el.parentElement;
+        const scroller = el ?? document.scrollingElement!;
+        scroller.scrollTop = s * (scroller.scrollHeight - scroller.clientHeight);
+      }, share);
+    /** The shown text and classes of the editor line whose text ends with `end`, or null. */
+    const line = (end: string) =>
+      page.evaluate((e) => {
+        const el = [...document.querySelectorAll(".cm-content .cm-line")].find((l) => l.textContent!.endsWith(e));
+        return el ? { text: el.textContent, heading: el.classList.contains("cm-heading-line"), code: el.classList.contains("cm-code-line") } : null;
+      }, end);
+    const drawn = (n: number) => [
+      { text: `Section ${n}`, heading: true, code: false },
+      { text: `Some bold words in paragraph ${n}.`, heading: false, code: false },
+    ];
+    const raw = (n: number) => [
+      { text: `## Section ${n}`, heading: false, code: true },
+      { text: `Some **bold** words in paragraph ${n}.`, heading: false, code: true },
+    ];
+
+    await scrollTo(0.75);
+    // Some section about three quarters down is in view.
+    let n = -1;
+    await vi.waitFor(
+      async () => {
+        const shown = await page.$$eval(".cm-content .cm-heading-line", (els) => els.map((e) => e.textContent));
+        n = Number(/^Section (\d+)$/.exec(shown.find((t) => /^Section \d+$/.test(t ?? "")) ?? "")?.[1] ?? -1);
+        expect(n).toBeGreaterThan(200);
+      },
+      { timeout: 15_000, interval: 100 },
+    );
+    const linesOf = async (k: number) => [await line(`Section ${k}`), await line(`paragraph ${k}.`)];
+    expect(await linesOf(n)).toEqual(drawn(n));
+
+    // A fence opened at the very top makes all of it code; closing it draws it again.
+    await page.evaluate(() => harness.edit("n1", 0, 0, "```\n"));
+    await vi.waitFor(async () => expect(await linesOf(n)).toEqual(raw(n)), { timeout: 15_000, interval: 100 });
+    await page.evaluate(() => harness.edit("n1", 0, 4, ""));
+    await vi.waitFor(async () => expect(await linesOf(n)).toEqual(drawn(n)), { timeout: 15_000, interval: 100 });
+
+    // A heading added at the far end is drawn once scrolled to.
+    await page.evaluate((at) => harness.edit("n1", at, 0, "## Far below\n"), text.length);
+    await scrollTo(1);
+    await vi.waitFor(async () => expect(await line("Far below")).toEqual({ text: "Far below", heading: true, code: false }), { timeout: 15_000, interval: 100 });
+    expect(await linesOf(399)).toEqual(drawn(399));
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
   it("merges two pages typing in one note; each Ctrl-Z undoes only its own typing", async () => {
     const account = await newAccount("editor-two");
     const a = await signedIn(account);
@@ -305,11 +368,13 @@ describe("the note editor in the browser", () => {
     await b.page.waitForSelector(".cm-content");
     await until(b.page, (id) => harness.text(id), "n1", "middle");
 
+    // Each side's words go in as one input, so a busy machine's slow keys
+    // can't split them into several undo steps.
     await a.page.keyboard.press("Control+End");
-    await a.page.keyboard.type(" from A");
+    await a.page.keyboard.insertText(" from A");
     await b.page.click(".cm-content");
     await b.page.keyboard.press("Control+Home");
-    await b.page.keyboard.type("B says ");
+    await b.page.keyboard.insertText("B says ");
     const merged = "B says middle from A";
     await until(a.page, (id) => harness.text(id), "n1", merged, 20_000);
     await until(b.page, (id) => harness.text(id), "n1", merged, 20_000);
