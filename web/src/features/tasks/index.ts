@@ -59,6 +59,8 @@ export {
   openNewTask,
   setTaskFramePort,
   type TaskFramePort,
+  type TaskWorkPort,
+  type TaskFocusSession,
   type TaskNoteAreaProps,
   type RoutineNotesFieldProps,
   type NewProjectRequest,

@@ -38,7 +38,7 @@ import { closeImportDialog, importDialogRequest, loadImportDialog } from "../../
 import { useStore } from "../../../lib/store";
 import { general } from "../../theme/general";
 import { paletteOf } from "../../../lib/theme/palettes";
-import { FocusHost, openWhatNext } from "../../../features/focus";
+import { FocusHost, openWhatNext, taskWork } from "../../../features/focus";
 import { InAppLinks } from "../InAppLinks";
 import {
   closeProjectDialog,
@@ -51,6 +51,7 @@ import {
 import { OverlayBoundary } from "./OverlayBoundary";
 import { PaletteHost } from "./PaletteHost";
 import { ChecklistCard } from "../../../features/onboarding";
+import { sprintChoices } from "../../../features/boards";
 
 const Feedback = lazy(loadFeedbackDialog);
 const Import = lazy(loadImportDialog);
@@ -135,6 +136,8 @@ export function FrameOverlays({ desktop, keyboardOpen = false }: { desktop: bool
         noteArea: (props) => <TaskNoteArea {...props} />,
         routineNotesField: (props) => <RoutineNotesField {...props} />,
         checklist: () => <ChecklistCard />,
+        work: taskWork,
+        sprints: sprintChoices,
       }),
     [navigate],
   );

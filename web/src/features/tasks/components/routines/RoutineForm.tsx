@@ -29,8 +29,10 @@ import {
   type MonthlyMode,
   type RoutineDraft,
 } from "../../model/routineEditor/draft";
-import { TimeField } from "../dates/TimeField";
+import { LengthField, TimeField } from "../dates/TimeField";
 import { useRoutineNotesField } from "../framePort";
+import { ReminderPicker } from "../reminders/ReminderPicker";
+import { useReminderDefault } from "../reminders/useReminderDefault";
 import "./routines.css";
 
 const FREQ_LABELS: Record<Freq, string> = { daily: "Daily", weekly: "Weekly", monthly: "Monthly", yearly: "Yearly" };
@@ -72,6 +74,7 @@ export function RoutineForm({ draft, onChange, hideName = false }: RoutineFormPr
   const ends = endKind(rule);
   const set = (patch: Partial<RoutineDraft>) => onChange({ ...draft, ...patch });
   const notesField = useRoutineNotesField();
+  const reminderDefault = useReminderDefault(draft);
   const addItem = () => {
     const title = newItem.trim();
     if (!title) return;
@@ -165,27 +168,12 @@ export function RoutineForm({ draft, onChange, hideName = false }: RoutineFormPr
       <div className="routine-form__row">
         <Field label="Time">
           <div className="routine-form__inline">
-            <TimeField value={draft.time} label="Time" onCommit={(time) => set({ time })} />
+            <TimeField value={draft.time} label="Time" placeholder="No time" onCommit={(time) => set({ time })} />
             {draft.time !== null && <IconButton icon="close" size="sm" variant="ghost" label="No time (no calendar event)" onClick={() => set({ time: null })} />}
           </div>
         </Field>
         <Field label="Length">
-          <div className="routine-form__inline">
-            <Input
-              type="number"
-              min={5}
-              max={1440}
-              step={5}
-              aria-label="Length"
-              disabled={draft.time === null}
-              value={String(draft.duration)}
-              onChange={(e) => {
-                const n = Math.round(Number(e.currentTarget.value));
-                if (n >= 1 && n <= 1440) set({ duration: n });
-              }}
-            />
-            <span>min</span>
-          </div>
+          <LengthField value={draft.duration} label="Length" disabled={draft.time === null} onCommit={(duration) => set({ duration })} />
         </Field>
       </div>
       {draft.time === null && <p className="routine-form__hint">Without a time it stays off the calendar.</p>}
@@ -258,6 +246,11 @@ export function RoutineForm({ draft, onChange, hideName = false }: RoutineFormPr
           <option value={NO_CALENDAR}>Don’t add to calendar</option>
         </Select>
       </Field>
+      {draft.calendarId !== NO_CALENDAR && (
+        <Field label="Reminder">
+          <ReminderPicker value={draft.reminders} onChange={(reminders) => set({ reminders })} defaultLabel={reminderDefault.label} fallback={reminderDefault.fallback} />
+        </Field>
+      )}
       <Field label="Size">
         <Segmented<string>
           label="Size"
