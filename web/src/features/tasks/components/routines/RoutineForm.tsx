@@ -8,7 +8,8 @@ import { Button, DateInput, Field, IconButton, Input, Segmented, Select, Switch 
 import { useCalendarDefaults, useTaskCalendars } from "../calendarAccess";
 import { calendarLabel, NO_CALENDAR } from "../../model/records/calendarTarget";
 import { activeProjects, projectTables } from "../../model/records/queries";
-import { EFFORT_LABELS, EFFORTS, effortDescription, type Effort } from "../../model/records/effort";
+import { EFFORT_LABELS, EFFORTS, effortDescription, noXpOf, xpChoiceOf, type Effort, type XpChoice } from "../../model/records/effort";
+import { xpHint } from "../../model/detail/properties";
 import { describeRule, LONG_DAYS } from "../../model/recurrence/describe";
 import { DAY_CODES, FREQS, weekdayOfCode, type Freq } from "../../model/recurrence/rule";
 import {
@@ -30,7 +31,7 @@ import {
   type RoutineDraft,
 } from "../../model/routineEditor/draft";
 import { LengthField, TimeField } from "../dates/TimeField";
-import { useRoutineNotesField } from "../framePort";
+import { gameOf, useRoutineNotesField } from "../framePort";
 import { ReminderPicker } from "../reminders/ReminderPicker";
 import { useReminderDefault } from "../reminders/useReminderDefault";
 import "./routines.css";
@@ -75,6 +76,8 @@ export function RoutineForm({ draft, onChange, hideName = false }: RoutineFormPr
   const set = (patch: Partial<RoutineDraft>) => onChange({ ...draft, ...patch });
   const notesField = useRoutineNotesField();
   const reminderDefault = useReminderDefault(draft);
+  const game = gameOf(engine);
+  const inInbox = draft.projectId === null || !projectTables(engine).liveById.has(draft.projectId);
   const addItem = () => {
     const title = newItem.trim();
     if (!title) return;
@@ -249,6 +252,18 @@ export function RoutineForm({ draft, onChange, hideName = false }: RoutineFormPr
       {draft.calendarId !== NO_CALENDAR && (
         <Field label="Reminder">
           <ReminderPicker value={draft.reminders} onChange={(reminders) => set({ reminders })} defaultLabel={reminderDefault.label} fallback={reminderDefault.fallback} />
+        </Field>
+      )}
+      {game.on && (
+        <Field label="XP">
+          <div className="routine-form__inline">
+            <Select aria-label="XP" value={xpChoiceOf(draft.noXp)} onChange={(e) => set({ noXp: noXpOf(e.currentTarget.value as XpChoice) })}>
+              <option value="default">Default</option>
+              <option value="earn">Earns XP</option>
+              <option value="none">No XP</option>
+            </Select>
+            <span className="routine-form__hint">{xpHint(xpChoiceOf(draft.noXp), inInbox, game.inboxXp)}</span>
+          </div>
         </Field>
       )}
       <Field label="Size">

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { liveTaskTree } from "../liveTree";
+import { earnsNoXp } from "../records/effort";
 import { liveTask, liveTasks } from "../records/queries";
 import type { Task } from "../records/task";
 import { openTestEngine } from "../../testing/engine";
@@ -62,6 +63,16 @@ describe("the reminder's reach", () => {
     ["done, done tasks removed", { due: "2025-01-10", done: true }, { ...reach, removeDone: true }, false],
   ])("%s", (_name, task, r, reachable) => {
     expect(reminderReachable(task, r)).toBe(reachable);
+  });
+
+  it.each([
+    [true, false, true, true],
+    [false, true, false, false],
+    [null, true, false, true],
+    [null, true, true, false],
+    [null, false, false, false],
+  ] as const)("no_xp %j, in the Inbox %j, Inbox earning %j: earns none %j", (noXp, inInbox, inboxEarns, none) => {
+    expect(earnsNoXp(noXp, inInbox, inboxEarns)).toBe(none);
   });
 
   it("hints what the XP choice does", () => {
