@@ -28,7 +28,7 @@ import { GlobalShortcuts, type PickAccess } from "../../shortcuts/GlobalShortcut
 import { ScheduleDialog } from "../../shortcuts/ScheduleDialog";
 import { closeNewTask, closeSheet, openNewTask, useOverlays } from "../../overlays/overlays";
 import { setTicketId } from "../../overlays/ticket";
-import { NewNoteHost, newNoteAnywhere, RoutineNotesField, TaskNoteArea } from "../../../features/notes";
+import { createRootFolder, folderChoices, NewNoteHost, newNoteAnywhere, RoutineNotesField, TaskNoteArea } from "../../../features/notes";
 import { TaskSheetHost } from "./TaskSheetHost";
 import { useAdhdEnabled } from "../adhd";
 import { adhdSection, GameOverlay } from "../../../features/progress";
@@ -138,6 +138,7 @@ export function FrameOverlays({ desktop, keyboardOpen = false }: { desktop: bool
         checklist: () => <ChecklistCard />,
         work: taskWork,
         sprints: sprintChoices,
+        notesFolders: { list: folderChoices, create: createRootFolder },
       }),
     [navigate],
   );

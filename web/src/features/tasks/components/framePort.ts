@@ -68,6 +68,11 @@ export interface TaskFramePort {
   checklist(): ReactNode;
   /** The game and the focus timer. */
   work: TaskWorkPort;
+  /** The notes folders, in tree order with their depths, and making a root folder (the notes feature owns them). */
+  notesFolders: {
+    list(engine: RecordEngine): { id: string; name: string; depth: number }[];
+    create(engine: RecordEngine, name: string): Promise<string>;
+  };
   /** The sprints a task can join, besides the backlog (the boards feature owns them). */
   sprints(engine: RecordEngine, task: Task): { id: string; label: string }[];
 }
@@ -143,4 +148,9 @@ export function gameOf(engine: RecordEngine): { on: boolean; inboxXp: boolean } 
 /** The sprint choices, or null while no frame offers sprints. */
 export function useSprints(): TaskFramePort["sprints"] | null {
   return useStore(installed).sprints ?? null;
+}
+
+/** The notes folders side, or null without a frame. */
+export function useNotesFolders(): TaskFramePort["notesFolders"] | null {
+  return useStore(installed).notesFolders ?? null;
 }
