@@ -17,6 +17,8 @@ export interface NewProjectRequest {
   colour?: ProjectColourKey;
   /** Open the project's page once it is made. */
   go?: boolean;
+  /** Where the focus goes once the dialog is gone (the add box that asked), instead of the control that opened it. */
+  returnFocus?: () => void;
 }
 
 /** What the task detail hands its note area. */

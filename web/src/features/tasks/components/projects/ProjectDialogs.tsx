@@ -221,10 +221,16 @@ export interface NewProjectDialogProps {
   name: string;
   colour?: ProjectColourKey;
   go?: boolean;
+  returnFocus?: () => void;
   onClose: () => void;
 }
 
-export function NewProjectDialog({ name: initialName, colour, go, onClose }: NewProjectDialogProps) {
+export function NewProjectDialog({ name: initialName, colour, go, returnFocus, onClose: close }: NewProjectDialogProps) {
+  // The control that opened the dialog may be gone by then (the add box's "Create it"); the asker takes the focus back.
+  const onClose = () => {
+    close();
+    if (returnFocus) setTimeout(returnFocus, 0);
+  };
   const engine = useEngineRecords();
   const navigate = useNavigate();
   const [name, setName] = useState(initialName);
