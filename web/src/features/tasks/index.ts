@@ -57,6 +57,7 @@ export { TaskListPage } from "./pages/TaskListPage";
 export {
   openTask,
   openNewTask,
+  openProjectDialog,
   setTaskFramePort,
   type TaskFramePort,
   type TaskWorkPort,

@@ -156,3 +156,8 @@ export function useSprints(): TaskFramePort["sprints"] | null {
 export function useNotesFolders(): TaskFramePort["notesFolders"] | null {
   return useStore(installed).notesFolders ?? null;
 }
+
+/** The game and timer side as installed now, for code outside React. */
+export function workPort(): TaskWorkPort | null {
+  return port().work ?? null;
+}

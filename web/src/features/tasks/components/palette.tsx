@@ -17,10 +17,11 @@ import { liveProjects, liveTasks } from "../model/records/queries";
 import { resolveTask } from "../model/routines/occurrence";
 import { createTask } from "../model/writes/create";
 import { createProject } from "../model/writes/projects";
-import { openTask } from "./framePort";
+import { openTask, workPort } from "./framePort";
 import { ProjectColourPicker } from "./projects/ProjectColourPicker";
 
 function actionsFor(engine: RecordEngine): TaskPaletteActions {
+  const work = workPort();
   return {
     openTask,
     complete: (id, done) => settleAction(toggleDone(engine, id, done), "complete the task"),
@@ -31,6 +32,7 @@ function actionsFor(engine: RecordEngine): TaskPaletteActions {
     },
     archiveProject: (project, archived) =>
       settleAction(archived ? archiveProjectUndoable(engine, project) : unarchiveProjectUndoable(engine, project), "archive the project"),
+    ...(work ? { justFive: (id: string) => work.justFive(engine, id) } : {}),
   };
 }
 
