@@ -18,7 +18,7 @@ import {
   describeRoutine,
   dueFields,
   calendarTarget,
-  duplicateRoutine,
+  openRoutineEditor,
   moveBlock,
   NO_CALENDAR,
   projectCalendarOf,
@@ -283,13 +283,29 @@ export function OccurrenceEditor({ id, ctx }: { id: string; ctx: RecordEditorCon
         <Button size="sm" variant="ghost" onClick={() => ctx.onNavigate(`/task/${encodeURIComponent(task.id)}`)}>
           Open
         </Button>
-        <Button size="sm" variant="ghost" onClick={() => ctx.onNavigate("/recurring")}>
-          Edit routine
-        </Button>
         {routine && (
-          <Button size="sm" variant="ghost" onClick={() => write(duplicateRoutine(engine, routine, {}, ctx.today))}>
-            Duplicate
-          </Button>
+          <>
+            <Button
+              size="sm"
+              variant="ghost"
+              onClick={() => {
+                ctx.onClose();
+                openRoutineEditor({ kind: "edit", routineId: routine.id, occurrenceId: task.id });
+              }}
+            >
+              Edit routine
+            </Button>
+            <Button
+              size="sm"
+              variant="ghost"
+              onClick={() => {
+                ctx.onClose();
+                openRoutineEditor({ kind: "duplicate", routineId: routine.id });
+              }}
+            >
+              Duplicate
+            </Button>
+          </>
         )}
         {!task.done && (
           <Button
