@@ -8,6 +8,7 @@ import { mkdirSync } from "node:fs";
 import { resolve } from "node:path";
 import type { BrowserContext, Locator, Page } from "playwright-core";
 import { serveTestPage, useBrowserWith } from "./fixture";
+import { animationsDone } from "./waits";
 
 const WEB = resolve(import.meta.dirname, "..");
 const SHOTS = resolve(WEB, "test-results/frame-shots");
@@ -272,8 +273,8 @@ describe("projects in the navigation", () => {
     expect(await projectOrder(page)).toEqual(["Taxes", "Garden", "Book club"]);
     expect(pathOf(page)).toBe("/today");
     await page.getByText("Project moved to 1st place").waitFor();
-    // Let the write reach IndexedDB before reloading.
-    await page.waitForTimeout(300);
+    // The move reached IndexedDB before the reload.
+    await expect.poll(() => call(page, `return h.stored("project");`)).toBe(true);
     await page.reload();
     await page.waitForSelector("aside [data-project]");
     expect(await projectOrder(page)).toEqual(["Taxes", "Garden", "Book club"]);
@@ -451,6 +452,24 @@ describe("sync status and banners", () => {
     await context.close();
   });
 
+  it("puts the level badge beside the sync status, and on phones in the top bar beside search", async () => {
+    const { context, page, errors } = await open("/today");
+    await seed(page);
+    await call(page, `await h.engine.set("setting", "adhd", { enabled: true, epoch: Date.now() });`);
+    const badge = page.locator("aside .level-badge");
+    await badge.waitFor();
+    expect(await badge.evaluate((el) => el.parentElement?.querySelector("[data-sync-status]") !== null)).toBe(true);
+    expect(await page.locator(".nav__brand .level-badge").count()).toBe(0);
+    await page.setViewportSize({ width: 375, height: 760 });
+    const bar = page.locator(".topbar__side--end");
+    await bar.locator(".level-badge").waitFor();
+    expect(await bar.evaluate((side) => [...side.children].map((c) => c.getAttribute("aria-label")?.split(":")[0]))).toEqual(["Progress", "Search or jump"]);
+    await call(page, `await h.engine.set("setting", "adhd", { enabled: false });`);
+    await bar.locator(".level-badge").waitFor({ state: "detached" });
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
   it("follows the engine: an error shows the sync error banner, Try again asks for a sync", async () => {
     const { context, page } = await open("/today");
     const status = page.locator("[data-sync-status]");
@@ -478,12 +497,12 @@ describe("screenshots", () => {
         const phone = width < 768;
         const { context, page, errors } = await open("/today", { width, height, touch: phone, query: `theme=${theme}&owner=1` });
         await seed(page, phone);
-        await page.waitForTimeout(300);
+        await animationsDone(page);
         await page.screenshot({ path: resolve(SHOTS, `today-${theme}-${width}.png`) });
         if (phone) {
           await page.getByRole("button", { name: /More/ }).click();
           await page.getByRole("complementary", { name: "Menu" }).waitFor();
-          await page.waitForTimeout(300);
+          await animationsDone(page);
           await page.screenshot({ path: resolve(SHOTS, `drawer-${theme}-${width}.png`) });
         } else {
           const row = page.locator("aside [data-project]").first();

@@ -10,6 +10,7 @@ import { WEB_DIST } from "./chromium";
 import { useBrowserWith } from "./fixture";
 import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
 import { pastSetup } from "./signIn";
+import { synced } from "./waits";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/notes-shots");
 
@@ -66,7 +67,7 @@ describe("the notes page", () => {
       expect(moved).toBeLessThan(40);
       await page.screenshot({ path: join(SHOTS, "two-panes.png") });
 
-      await page.waitForTimeout(400);
+      await synced(page);
       await page.reload();
       await page.getByRole("heading", { level: 1, name: "Notes" }).waitFor();
       await expect.poll(() => panes(page).count()).toBe(2);
