@@ -8,7 +8,15 @@ import { notesPalette } from "../../../features/notes";
 import type { PaletteProvider } from "../../../features/palette";
 import { settingsPalette } from "../../../features/settings";
 import { SETTINGS } from "../settingsSections";
-import { tasksPalette } from "../../../features/tasks";
+import { projectPagePalette, tasksPalette } from "../../../features/tasks";
 import { workLogPalette } from "../../../features/worklog";
 
-export const PALETTE_PROVIDERS: readonly PaletteProvider[] = [notesPalette, tasksPalette, importPalette, workLogPalette, graphPalette, settingsPalette(SETTINGS.index)];
+export const PALETTE_PROVIDERS: readonly PaletteProvider[] = [
+  notesPalette,
+  tasksPalette,
+  importPalette,
+  workLogPalette,
+  projectPagePalette,
+  graphPalette,
+  settingsPalette(SETTINGS.index),
+];

@@ -58,10 +58,14 @@ export function routeProject(pathname: string, projects: readonly Project[]): Pr
   return id === null ? null : (projects.find((p) => p.id === id) ?? null);
 }
 
-/** "New project", and on a project's page its colour and archiving. */
+/** "New project". */
+export function newProjectItem(context: PaletteContext): PaletteItem {
+  return { key: "action:new-project", section: "Actions", label: "New project", icon: "folder-plus", keywords: "add create list board", stay: true, run: () => context.enterStep("new-project") };
+}
+
+/** On a project's page, its colour and archiving (after the import and work-log items). */
 export function projectActions(context: PaletteContext, projects: readonly Project[], actions: Pick<TaskPaletteActions, "archiveProject">): PaletteItem[] {
   const items: PaletteItem[] = [];
-  items.push({ key: "action:new-project", section: "Actions", label: "New project", icon: "folder-plus", keywords: "add create list board", stay: true, run: () => context.enterStep("new-project") });
   const project = routeProject(context.pathname, projects);
   if (project) {
     items.push({ key: `action:colour:${project.id}`, section: "Actions", label: "Set project colour…", icon: "color", keywords: "color colour change swatch", detail: project.name, stay: true, run: () => context.enterStep("colour") });
