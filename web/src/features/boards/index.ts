@@ -30,6 +30,6 @@ export { knownSprints } from "./model/sprints/known";
 export { sprintStatistics, type SprintStatistics } from "./model/sprints/statistics";
 export { capacityRates, sprintCapacity, plannedPoints, mixText, hoursText, type Capacity, type CapacityRates } from "./model/sprints/capacity";
 export { sprintDates, shortDate as sprintShortDate } from "./model/sprints/texts";
-export { tasksOfSprint } from "./model/sprints/tickets";
+export { sprintChoices, tasksOfSprint } from "./model/sprints/tickets";
 /** The Boards & sprints section of Settings. */
 export { boardsInSettings } from "./components/settings/boardsInSettings";

@@ -8,7 +8,7 @@ import { PageHeader } from "../../../ui/PageHeader";
 import { useMediaQuery } from "../../../ui/useMediaQuery";
 import { PageHint } from "../../hints";
 import { adhdSettings } from "../../progress";
-import { KIND_LABELS, NewProjectDialog, engineToday, projectTables, settleAction, unarchiveProjectUndoable, useAddContext, type ColumnKind } from "../../tasks";
+import { FilterChips, KIND_LABELS, NewProjectDialog, engineToday, projectTables, settleAction, unarchiveProjectUndoable, useAddContext, type ColumnKind } from "../../tasks";
 import { BoardGrid } from "../components/BoardGrid";
 import type { ColumnActions } from "../components/ColumnHeader";
 import { BoardTable } from "../components/BoardTable";
@@ -274,22 +274,10 @@ function Board({ boardId }: { boardId: string }) {
           gameOn={adhdSettings(engine).enabled}
           onChange={setPrefsSoon}
         />
-        {chips.length > 0 && (
-          <ul className="board-page__chips" aria-label="Filters">
-            {chips.map((chip) => (
-              <li key={chip.key}>
-                <button type="button" className="board-chip" aria-label={`Remove filter ${chip.label}`} onClick={() => applyFilters(chip.clear(filters))}>
-                  {chip.label} ×
-                </button>
-              </li>
-            ))}
-            <li>
-              <Button variant="link" onClick={() => applyFilters(clearFilters(filters, boardId === ALL))}>
-                Clear filters
-              </Button>
-            </li>
-          </ul>
-        )}
+        <FilterChips
+          filters={chips.map((chip) => ({ key: chip.key, label: chip.label, onRemove: () => applyFilters(chip.clear(filters)) }))}
+          onClear={() => applyFilters(clearFilters(filters, boardId === ALL))}
+        />
         <ViewButton {...tabProps} />
         <span className="board-page__count">{countLine(model.shown, model.total)}</span>
       </div>
