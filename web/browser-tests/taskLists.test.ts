@@ -87,7 +87,8 @@ describe("task lists", () => {
       const box = addBox(page);
       await box.fill("Call mom tomorrow 3pm p1 #Family");
       const chips = page.locator(".add-box .quick-chip");
-      expect(await chips.allInnerTexts()).toEqual(["Tomorrow 3:00 PM", "P1", "#Family"]);
+      // The chips read the line against the projects the page knows, which arrive after the reload.
+      await expect.poll(() => chips.allInnerTexts()).toEqual(["Tomorrow 3:00 PM", "P1", "#Family"]);
       expect(await page.locator(".add-box .quick-chips__where").innerText()).toBe("Family");
       await box.press("Enter");
       // Not listed in the Inbox: the toast says where it went.
