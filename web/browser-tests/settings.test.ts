@@ -18,6 +18,23 @@ beforeAll(() => {
 
 async function open(path: string): Promise<{ page: Page; errors: string[]; close: () => Promise<void> }> {
   const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 800 } });
+  // The ring lasts a moment: the rows that rang are noted as it starts, so a
+  // slow step after it can't miss it.
+  await context.addInitScript(() => {
+    const rang = new Set<string>();
+    (window as unknown as { rang: Set<string> }).rang = rang;
+    const note = (node: Node) => {
+      if (!(node instanceof Element)) return;
+      if (node.classList.contains("is-ringing")) rang.add(node.id);
+      for (const el of node.querySelectorAll(".is-ringing")) rang.add(el.id);
+    };
+    new MutationObserver((records) => {
+      for (const r of records) {
+        note(r.target);
+        r.addedNodes.forEach(note);
+      }
+    }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ["class"] });
+  });
   const page = await context.newPage();
   const errors: string[] = [];
   page.on("pageerror", (e) => errors.push(e.message));
@@ -26,6 +43,8 @@ async function open(path: string): Promise<{ page: Page; errors: string[]; close
   return { page, errors, close: () => context.close() };
 }
 
+/** The ids of the rows that rang since the page opened. */
+const rang = (page: Page) => page.evaluate(() => [...(window as unknown as { rang: Set<string> }).rang]);
 const sectionTitle = (page: Page) => page.locator(".settings-content__title").innerText();
 const focusedRow = (page: Page) => page.evaluate(() => document.activeElement?.closest("[data-settings-row]")?.getAttribute("data-settings-row") ?? null);
 
@@ -35,9 +54,9 @@ describe("settings page", () => {
     expect(await sectionTitle(page)).toBe("Tasks & quick add");
     const row = page.locator("#settings-subtasks");
     await page.waitForFunction(() => document.activeElement?.closest("#settings-subtasks") !== null);
-    expect(await row.getAttribute("class")).toContain("is-ringing");
+    expect(await rang(page)).toEqual(["settings-subtasks"]);
     await page.screenshot({ path: resolve(SHOTS, "tasks-linked.png") });
-    await page.waitForFunction(() => !document.querySelector("#settings-subtasks")?.classList.contains("is-ringing"), undefined, { timeout: 5000 });
+    await page.waitForFunction(() => !document.querySelector("#settings-subtasks")?.classList.contains("is-ringing"));
     await page.keyboard.press("Space");
     await row.getByText("Saved").waitFor();
     expect(await page.locator('.settings-nav [aria-current="page"]').innerText()).toBe("Tasks & quick add");
@@ -55,10 +74,7 @@ describe("settings page", () => {
     const { page, close } = await open(path);
     expect(await sectionTitle(page)).toBe(title);
     if (row) await page.waitForFunction((id) => document.activeElement?.closest(`#settings-${id}`) !== null, row);
-    else {
-      await page.waitForTimeout(200);
-      expect(await page.locator(".settings-row.is-ringing").count()).toBe(0);
-    }
+    else expect(await rang(page)).toEqual([]);
     await close();
   });
 

@@ -1,5 +1,13 @@
 // Waits on the page's own state that several browser test files share.
 import type { Page } from "playwright-core";
+import { patient } from "../src/test/patience";
+
+/**
+ * How long any wait on the page may take before it counts as a hang: every
+ * context the tests open takes it as its default, so a busy machine or one
+ * with few cores makes a step slower, never a test fail.
+ */
+export const WAIT = patient(60_000);
 
 /**
  * Waits until every animation and transition on the page that ends has
