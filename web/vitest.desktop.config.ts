@@ -10,8 +10,10 @@ export default defineConfig({
   test: {
     include: ["desktop-tests/**/*.test.ts"],
     environment: "node",
-    testTimeout: patient(180_000),
-    hookTimeout: patient(120_000),
+    // Longer than a launch's and a boot's own limits, so a hang in either
+    // fails with what it waited for rather than with the test's time.
+    testTimeout: patient(240_000),
+    hookTimeout: patient(180_000),
     // A poll waits for what the app promises; its limit only catches an app that never gets there.
     expect: { poll: { timeout: patient(30_000) } },
     fileParallelism: WORKERS > 1,

@@ -240,7 +240,7 @@ describe("updating the desktop app", () => {
       60_000,
     );
     expect(sha(exe)).toBe(before);
-  }, patient(180_000));
+  }, patient(240_000));
 });
 
 function accountOf(computer: Computer): string {

@@ -223,7 +223,11 @@ export class Session {
    * only for a hang, and a failure says which step failed.
    */
   static async start(server: WebDriverServer, binary: string, args: string[] = ["--automation"]): Promise<Session> {
-    const id = await server.launch(binary, args, patient(120_000));
+    const started = Date.now();
+    const id = await server.launch(binary, args, patient(90_000));
+    // A slow start is worth seeing in the log even when it passes.
+    const took = (Date.now() - started) / 1000;
+    if (took > 30) console.warn(`the app's WebDriver session took ${took.toFixed(0)} s to come up`);
     const session = new Session(`${server.base}/session/${id}`);
     try {
       await session.command("POST", "/timeouts", { script: patient(120_000) });
