@@ -191,7 +191,7 @@ export class WebDriverServer {
       if (Date.now() - started > limitMs) {
         return fail(
           app === undefined
-            ? `WebKitWebDriver did not start the app within ${limitMs / 1000} s`
+            ? `no app ran under WebKitWebDriver within ${limitMs / 1000} s: it did not start, or exited at once`
             : `the app (process ${app}) runs, but its WebDriver session did not come up within ${limitMs / 1000} s`,
         );
       }
