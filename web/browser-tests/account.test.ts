@@ -9,7 +9,7 @@ import { startService } from "../src/test/standIn";
 import { WEB_DIST } from "./chromium";
 import { useBrowserWith } from "./fixture";
 import { signIn, pastSetup } from "./signIn";
-import { WAIT } from "./waits";
+import { WAIT, noteRings, rang } from "./waits";
 
 const fixture = useBrowserWith(async () => {
   if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
@@ -98,7 +98,7 @@ describe("a new account on a phone", () => {
       const page = await open(context, "/today");
       await ready(page);
       const dialog = page.getByRole("dialog", { name: "Set up Hollyvane" });
-      await dialog.getByText("Step 1 of 3").waitFor({ timeout: 20_000 });
+      await dialog.getByText("Step 1 of 3").waitFor();
       const box = await dialog.boundingBox();
       expect(box).toEqual({ x: 0, y: 0, width: 375, height: 760 });
       await dialog.getByRole("button", { name: "Skip for now" }).click();
@@ -349,20 +349,21 @@ describe("the account section", () => {
     await pastSetup(fixture.server, account.id);
     const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 700 } });
     try {
+      await noteRings(context);
       await signIn(context, fixture.server, account.id);
       const page = await open(context, "/settings?section=account#settings-delete-account");
       await ready(page);
       const row = page.locator("#settings-delete-account");
-      await page.waitForFunction(() => document.activeElement?.closest("#settings-delete-account") !== null, null, { timeout: 20_000 });
+      await page.waitForFunction(() => document.activeElement?.closest("#settings-delete-account") !== null);
       expect(await page.evaluate(() => document.activeElement?.textContent)).toBe("Delete account…");
-      expect(await row.getAttribute("class")).toContain("is-ringing");
+      expect(await rang(page)).toEqual(["settings-delete-account"]);
       expect(await row.locator(".settings-row__hint").innerText()).toBe("Everything goes; kept 30 days, then erased.");
       // The row's label is on screen, not left below the fold.
       const label = await row.locator(".settings-row__label").boundingBox();
       expect(label).not.toBeNull();
       expect(label!.y).toBeGreaterThanOrEqual(0);
       expect(label!.y + label!.height).toBeLessThanOrEqual(700);
-      await page.waitForFunction(() => !document.querySelector("#settings-delete-account")?.classList.contains("is-ringing"), null, { timeout: 5000 });
+      await page.waitForFunction(() => !document.querySelector("#settings-delete-account")?.classList.contains("is-ringing"));
     } finally {
       await context.close();
     }

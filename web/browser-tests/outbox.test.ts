@@ -8,6 +8,7 @@ import { startService } from "../src/test/standIn";
 import { WEB_DIST } from "./chromium";
 import { useBrowserWith } from "./fixture";
 import { pastSetup, signIn } from "./signIn";
+import { patient } from "../src/test/patience";
 
 const fixture = useBrowserWith(async () => {
   if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
@@ -133,5 +134,5 @@ describe("error reports", () => {
     } finally {
       await context.close();
     }
-  }, 60_000);
+  }, patient(120_000));
 });

@@ -7,6 +7,7 @@ import { mkdirSync } from "node:fs";
 import { resolve } from "node:path";
 import type { Page } from "playwright-core";
 import { serveTestPage, useBrowserWith } from "./fixture";
+import { noteRings, rang } from "./waits";
 
 const WEB = resolve(import.meta.dirname, "..");
 const SHOTS = resolve(WEB, "test-results/settings-shots");
@@ -18,23 +19,7 @@ beforeAll(() => {
 
 async function open(path: string): Promise<{ page: Page; errors: string[]; close: () => Promise<void> }> {
   const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 800 } });
-  // The ring lasts a moment: the rows that rang are noted as it starts, so a
-  // slow step after it can't miss it.
-  await context.addInitScript(() => {
-    const rang = new Set<string>();
-    (window as unknown as { rang: Set<string> }).rang = rang;
-    const note = (node: Node) => {
-      if (!(node instanceof Element)) return;
-      if (node.classList.contains("is-ringing")) rang.add(node.id);
-      for (const el of node.querySelectorAll(".is-ringing")) rang.add(el.id);
-    };
-    new MutationObserver((records) => {
-      for (const r of records) {
-        note(r.target);
-        r.addedNodes.forEach(note);
-      }
-    }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ["class"] });
-  });
+  await noteRings(context);
   const page = await context.newPage();
   const errors: string[] = [];
   page.on("pageerror", (e) => errors.push(e.message));
@@ -43,8 +28,6 @@ async function open(path: string): Promise<{ page: Page; errors: string[]; close
   return { page, errors, close: () => context.close() };
 }
 
-/** The ids of the rows that rang since the page opened. */
-const rang = (page: Page) => page.evaluate(() => [...(window as unknown as { rang: Set<string> }).rang]);
 const sectionTitle = (page: Page) => page.locator(".settings-content__title").innerText();
 const focusedRow = (page: Page) => page.evaluate(() => document.activeElement?.closest("[data-settings-row]")?.getAttribute("data-settings-row") ?? null);
 
