@@ -31,7 +31,7 @@ async function open(context: BrowserContext, path: string): Promise<{ page: Page
   const errors: string[] = [];
   page.on("pageerror", (e) => errors.push(e.message));
   await page.goto(fixture.server.origin + path);
-  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
   return { page, errors };
 }
 
@@ -91,7 +91,7 @@ describe("the graph page", () => {
       await onService(account, { "Gamma plan": "end", "Beta plan": "[[Gamma plan]]", "Alpha plan": "[[Beta plan]] [[Gamma plan]] [[Missing idea]]" });
       await page.evaluate(() => localStorage.setItem("hollyvane.graph.options", JSON.stringify({ v: 1, toggles: { unresolved: true, orphans: true } })));
       await page.goto(`${fixture.server.origin}/graph`);
-      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      await expect.poll(() => state(page)).toBe("ready");
       expect(await page.evaluate(() => (window as unknown as { __graphRenderer?: unknown }).__graphRenderer !== undefined)).toBe(true);
       await page.screenshot({ path: join(import.meta.dirname, "../test-results/graph-network.png") });
       const first = await positions(page);
@@ -99,7 +99,7 @@ describe("the graph page", () => {
       expect(first.some((p) => p.startsWith("Missing idea:"))).toBe(true);
 
       await page.reload();
-      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      await expect.poll(() => state(page)).toBe("ready");
       await expect.poll(() => positions(page)).toEqual(first);
 
       await page.getByRole("searchbox", { name: "Search titles" }).fill("plan");
@@ -146,7 +146,7 @@ describe("the graph page", () => {
       await newNote(page, "Three", "[[One]] [[Two]]");
       await onService(account, { One: "[[Two]]", Two: "[[One]]", Three: "[[One]] [[Two]]" });
       await page.goto(`${fixture.server.origin}/graph?view=network`);
-      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      await expect.poll(() => state(page)).toBe("ready");
       expect(await page.locator("[data-graph-state]").getAttribute("data-layout-runs")).toBe("worker");
       const inWorker = await positions(page);
       await context.addInitScript(() => {
@@ -154,7 +154,7 @@ describe("the graph page", () => {
       });
       const second = await context.newPage();
       await second.goto(`${fixture.server.origin}/graph?view=network`);
-      await expect.poll(() => state(second), { timeout: 20_000 }).toBe("ready");
+      await expect.poll(() => state(second)).toBe("ready");
       expect(await second.evaluate(() => typeof (window as unknown as { Worker?: unknown }).Worker)).toBe("undefined");
       expect(await second.locator("[data-graph-state]").getAttribute("data-layout-runs")).toBe("page");
       // One job gives the same 32-bit positions wherever it runs.
@@ -349,7 +349,7 @@ describe("the graph page", () => {
       await newNote(page, "Leaf two", "#home");
       await onService(account, { "Hub note": "[[Leaf one]] [[Leaf two]] [[Ghost]] #work", "Leaf one": "[[Hub note]] #work", "Leaf two": "#home" });
       await page.goto(`${fixture.server.origin}/graph?view=network&scope=global`);
-      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      await expect.poll(() => state(page)).toBe("ready");
       const labels = () => positions(page).then((l) => l.filter((x) => !x.includes(":NaN")).map((x) => x.split(":")[0]));
       expect(await labels()).not.toContain("Ghost");
 

@@ -7,6 +7,7 @@ import type { Page } from "playwright-core";
 import { describe, expect, it, vi } from "vitest";
 import { useEditorHarness } from "./editorHarness";
 import { png } from "./png";
+import { WAIT } from "./waits";
 
 const { account: newAccount, signedIn } = useEditorHarness();
 
@@ -25,7 +26,7 @@ interface Harness {
 
 declare const harness: Harness;
 
-async function until<T>(page: Page, read: (arg: string) => Promise<T> | T, arg: string, want: T, timeout = 15_000): Promise<void> {
+async function until<T>(page: Page, read: (arg: string) => Promise<T> | T, arg: string, want: T, timeout = WAIT): Promise<void> {
   await vi.waitFor(async () => expect(await page.evaluate(read, arg)).toEqual(want), { timeout, interval: 100 });
 }
 
@@ -132,20 +133,20 @@ describe("the note editor in the browser", () => {
       document.querySelector(".cm-content")!.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
     }, [...image]);
     await vi.waitFor(async () => expect(await page.evaluate((id) => harness.text(id), "n1")).toMatch(/^Before\n!\[Pasted image [^\]]+\.png\]\(attachment:[0-9a-f]{64}\)\n$/), {
-      timeout: 10_000,
+      timeout: WAIT,
     });
     const text = await page.evaluate((id) => harness.text(id), "n1");
     expect(text).toContain(`(attachment:${hash})`);
     await page.waitForSelector(".cm-attachment-status:not([hidden])");
-    await vi.waitFor(async () => expect(await page.textContent(".cm-attachment-status")).toBe("Uploading 0%"), { timeout: 10_000 });
+    await vi.waitFor(async () => expect(await page.textContent(".cm-attachment-status")).toBe("Uploading 0%"), { timeout: WAIT });
     release();
-    await until(page, () => harness.pending().uploads, "", 0, 20_000);
+    await until(page, () => harness.pending().uploads, "", 0);
     await vi.waitFor(
       async () =>
         expect(
           await page.$eval(".cm-attachment-image", (img) => ((img as HTMLImageElement).complete ? (img as HTMLImageElement).naturalWidth : 0)),
         ).toBe(4),
-      { timeout: 10_000 },
+      { timeout: WAIT },
     );
     expect(await page.$eval(".cm-attachment-status", (el) => (el as HTMLElement).hidden)).toBe(true);
     // A copy from a web page (text and HTML with an image) pastes no file.
@@ -188,7 +189,7 @@ describe("the note editor in the browser", () => {
     await page.evaluate(() => window.dispatchEvent(new Event("online")));
     const other = await signedIn(account);
     await other.page.evaluate(() => harness.show("n1"));
-    await until(other.page, (id) => harness.text(id), "n1", typed, 20_000);
+    await until(other.page, (id) => harness.text(id), "n1", typed);
     expect(errors).toEqual([]);
     expect(other.errors).toEqual([]);
     await context.close();
@@ -252,7 +253,7 @@ describe("the note editor in the browser", () => {
     // The cursor went to the heading, but nothing moves under the pointer yet.
     expect(await lines(page)).toEqual(["One", "**bold** two"]);
     await page.mouse.up();
-    await vi.waitFor(async () => expect(await lines(page)).toEqual(["# One", "bold two"]), { timeout: 5_000 });
+    await vi.waitFor(async () => expect(await lines(page)).toEqual(["# One", "bold two"]), { timeout: WAIT });
     expect(errors).toEqual([]);
     await context.close();
   });
@@ -376,21 +377,21 @@ describe("the note editor in the browser", () => {
     await b.page.keyboard.press("Control+Home");
     await b.page.keyboard.insertText("B says ");
     const merged = "B says middle from A";
-    await until(a.page, (id) => harness.text(id), "n1", merged, 20_000);
-    await until(b.page, (id) => harness.text(id), "n1", merged, 20_000);
+    await until(a.page, (id) => harness.text(id), "n1", merged);
+    await until(b.page, (id) => harness.text(id), "n1", merged);
     expect(await lines(b.page)).toEqual([merged]);
 
     // A's undo takes back " from A" and the first typing, never B's words.
     await a.page.waitForTimeout(600);
     await a.page.keyboard.press("Control+z");
-    await until(a.page, (id) => harness.text(id), "n1", "B says middle", 20_000);
-    await until(b.page, (id) => harness.text(id), "n1", "B says middle", 20_000);
+    await until(a.page, (id) => harness.text(id), "n1", "B says middle");
+    await until(b.page, (id) => harness.text(id), "n1", "B says middle");
     await b.page.keyboard.press("Control+z");
-    await until(b.page, (id) => harness.text(id), "n1", "middle", 20_000);
-    await until(a.page, (id) => harness.text(id), "n1", "middle", 20_000);
+    await until(b.page, (id) => harness.text(id), "n1", "middle");
+    await until(a.page, (id) => harness.text(id), "n1", "middle");
     // And redo brings back only one's own.
     await b.page.keyboard.press("Control+y");
-    await until(a.page, (id) => harness.text(id), "n1", "B says middle", 20_000);
+    await until(a.page, (id) => harness.text(id), "n1", "B says middle");
     expect(a.errors).toEqual([]);
     expect(b.errors).toEqual([]);
     await a.context.close();

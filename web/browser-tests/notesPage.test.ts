@@ -89,7 +89,7 @@ describe("the notes page", () => {
       await page.locator("a[data-note-row]", { hasText: "Garden plan" }).waitFor();
       expect(await panes(page).count()).toBe(0);
       await page.goto(noteUrl);
-      await expect.poll(() => panes(page).count(), { timeout: 15_000 }).toBe(1);
+      await expect.poll(() => panes(page).count()).toBe(1);
       await page.screenshot({ path: join(SHOTS, "phone-note.png") });
     } finally {
       await ctx.close();
@@ -265,7 +265,7 @@ describe("the notes page", () => {
       await page.getByRole("menuitem", { name: "Use as template" }).click();
       await page.getByRole("button", { name: "Note options" }).click();
       await page.getByRole("menuitem", { name: "New note from this template" }).click();
-      await expect.poll(() => title(page).inputValue(), { timeout: 15_000 }).toMatch(/^Standup · /);
+      await expect.poll(() => title(page).inputValue()).toMatch(/^Standup · /);
       const body = page.locator(".cm-content");
       await body.getByText(/^When: \w+day —$/).waitFor();
       expect(await body.innerText()).not.toContain("{{");
@@ -275,17 +275,17 @@ describe("the notes page", () => {
       await list.getByRole("button", { name: "New note from template…" }).click();
       await page.getByRole("textbox", { name: "Find a template…" }).fill("stand");
       await page.keyboard.press("Enter");
-      await expect.poll(() => title(page).inputValue(), { timeout: 15_000 }).toMatch(/^Standup · .* 2$/);
+      await expect.poll(() => title(page).inputValue()).toMatch(/^Standup · .* 2$/);
       await page.screenshot({ path: join(SHOTS, "from-template.png") });
 
       // The default templates arrive after the first sync; "Meeting notes" is filled in like any other.
-      await list.locator("a[data-note-row]", { hasText: "Meeting notes" }).waitFor({ timeout: 15_000 });
+      await list.locator("a[data-note-row]", { hasText: "Meeting notes" }).waitFor();
       await list.getByRole("button", { name: "Show templates" }).click();
       await list.getByRole("button", { name: "New note from template…" }).click();
       await page.getByRole("textbox", { name: "Find a template…" }).fill("meeting");
       await page.keyboard.press("Enter");
-      await expect.poll(() => title(page).inputValue(), { timeout: 15_000 }).toMatch(/^Meeting notes · /);
-      await expect.poll(() => page.locator(".cm-content .cm-line").first().textContent(), { timeout: 15_000 }).toMatch(/^\*\*When:\*\* \w+ \d+, 2025, /);
+      await expect.poll(() => title(page).inputValue()).toMatch(/^Meeting notes · /);
+      await expect.poll(() => page.locator(".cm-content .cm-line").first().textContent()).toMatch(/^\*\*When:\*\* \w+ \d+, 2025, /);
       expect(errors).toEqual([]);
     } finally {
       await ctx.close();
@@ -303,9 +303,9 @@ describe("the notes page", () => {
       for (let i = 0; i < seeded.length; i += 90) await pushRecords(page, seeded.slice(i, i + 90));
       await page.locator('aside a[href="/notes"]').click();
       const list = page.locator("nav[aria-label=Notes]");
-      await list.locator("a[data-note-row]", { hasText: "Entry 000" }).waitFor({ timeout: 30_000 });
+      await list.locator("a[data-note-row]", { hasText: "Entry 000" }).waitFor();
       const drawn = () => list.locator("a[data-note-row^='long-']").count();
-      await expect.poll(drawn, { timeout: 30_000 }).toBeGreaterThan(10);
+      await expect.poll(drawn).toBeGreaterThan(10);
       expect(await drawn()).toBeLessThan(150);
 
       // Scrolled to the end, the last rows are drawn and the first are not.

@@ -52,7 +52,7 @@ describe("the work-log export", () => {
 
       // On the project's page the palette repeats the export with the last settings.
       await page.goto(`${fixture.server.origin}/project/p1`);
-      await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+      await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
       await page.waitForSelector("main h1");
       const palette = page.getByRole("dialog", { name: "Command palette" });
       // The page may still be settling on a loaded machine: ask again until the palette shows.
@@ -62,7 +62,7 @@ describe("the work-log export", () => {
             if (!(await palette.isVisible())) await page.keyboard.press("Control+k");
             return palette.isVisible();
           },
-          { timeout: 20_000, interval: 1000 },
+          { interval: 1000 },
         )
         .toBe(true);
       await page.keyboard.type("work log");
