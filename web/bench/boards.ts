@@ -2,7 +2,7 @@
 // ago) and All boards of 20 projects × 250 tasks, a drop and the rebuild
 // after it, and a filter keystroke re-read into a rebuilt board. Model
 // time in Node; prints figures, asserts nothing.
-// Run with `cd web && node --import tsx --import ./bench/noCss.mjs bench/boards.ts`.
+// Run with `cd web && node --import tsx --import ./bench/ignoreCss.mjs bench/boards.ts`.
 import type { RecordWrite } from "../src/core/data/record";
 import { buildBoard } from "../src/features/boards/model/board";
 import { applyDrop } from "../src/features/boards/model/drops";

@@ -2,7 +2,7 @@
 // building the items and laying out the days (Node), "next week" to the
 // painted grid, and the work of each pointer move while dragging an item
 // (Chromium against the stand-in). Figures, not pass or fail. Run with
-// `node --import tsx --import ./bench/cssStub.mjs bench/calendar.ts`.
+// `node --import tsx --import ./bench/ignoreCss.mjs bench/calendar.ts`.
 import { availableParallelism, loadavg } from "node:os";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
