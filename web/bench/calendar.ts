@@ -7,7 +7,7 @@ import { availableParallelism, loadavg } from "node:os";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { launchBrowser, WEB_DIST } from "../browser-tests/chromium";
-import { signIn } from "../browser-tests/signIn";
+import { pastHints, pastSetup, signIn } from "../browser-tests/signIn";
 import { addDays } from "../src/lib/dates/calendar";
 import { seededRandom } from "../src/lib/random";
 import { startService } from "../src/test/standIn";
@@ -112,6 +112,10 @@ async function chromiumFigures(): Promise<void> {
   const browser = await launchBrowser();
   try {
     const { id } = await service.control<{ id: string }>("POST", "account", { email: `bench-calendar-${process.pid}@test.localhost` });
+    // Calendar events alone do not make an account old: without this the
+    // first-run setup would open over the grid, and the page's hint above it.
+    await pastSetup(service, id);
+    await pastHints(service, id, ["calendar"]);
     await service.control("POST", "calendar/connect", { account: id, connected: true });
     await service.control("POST", "calendar/calendars", { account: id, calendars: [{ id: "work", summary: "Work", primary: true, color: "#039be5" }] });
     await service.control("POST", "calendar/events", { account: id, events: [...googleWeek(WEEK, 11), ...googleWeek(NEXT_WEEK, 12)] });
@@ -193,8 +197,4 @@ async function chromiumFigures(): Promise<void> {
 
 console.log(`Calendar, a week of ${ITEMS} items in clusters of ${CLUSTER} (machine load ${loadavg()[0]!.toFixed(1)} on ${availableParallelism()} cores):`);
 nodeFigures();
-try {
-  await chromiumFigures();
-} catch (error) {
-  console.log(`  Chromium figures not run: ${error instanceof Error ? error.message : String(error)}`);
-}
+await chromiumFigures();
