@@ -119,10 +119,7 @@ async function account(service: ServiceProcess, name: string): Promise<{ id: str
 }
 
 async function desktop(service: ServiceProcess): Promise<void> {
-  if (!existsSync(BINARY)) {
-    console.log(`  desktop: ${BINARY} is not built; skipped`);
-    return;
-  }
+  if (!existsSync(BINARY)) throw new Error(`${BINARY} is not built`);
   const acc = await account(service, "desktop");
   const { token } = await service.control<{ token: string }>("POST", "device", { account: acc.id, name: "Bench" });
   const computer = await Computer.start();
@@ -185,8 +182,11 @@ async function desktop(service: ServiceProcess): Promise<void> {
       }
     }
     console.log(line(`desktop, ${CELLS} cells, process start to ready`, runs, bare, "bare window", DESKTOP_GOAL_MS));
-    if (bareMissing) console.log(`  bare window: not run: ${bareMissing}`);
-    else console.log(line("bare WebKitGTK window built the same way, process start to first paint", bare, null, ""));
+    if (bareMissing) {
+      // Without the floor the ratio is missing: the other figures still print, the bench fails.
+      console.error(`  bare window failed: ${bareMissing}`);
+      process.exitCode = 1;
+    } else console.log(line("bare WebKitGTK window built the same way, process start to first paint", bare, null, ""));
     const openedToReady = timelines.map((t) => t[5]! - t[4]!);
     console.log(line("desktop, engine opened to the painted ready view", openedToReady, null, "", OPENED_TO_READY_GOAL_MS));
     console.log(`    (from the WebDriver launch request: median ${median(viaDriver).toFixed(0)} ms)`);

@@ -221,10 +221,7 @@ async function readyComputer(service: ServiceProcess, account: { id: string; ema
 
 async function main(): Promise<void> {
   console.log(`Desktop attachments (machine load ${loadavg()[0]!.toFixed(1)} on ${availableParallelism()} cores):`);
-  if (!existsSync(BINARY)) {
-    console.log(`  not run: ${BINARY} is not built`);
-    return;
-  }
+  if (!existsSync(BINARY)) throw new Error(`${BINARY} is not built`);
   const temp = tempDir("bench");
   const dir = temp.path;
   // The stand-in keeps attachment bytes in files beside its database, as a deployed service would.
@@ -241,15 +238,11 @@ async function main(): Promise<void> {
     const runs: Figures[] = [];
     for (let i = 0; i < RUNS; i++) {
       const figures = await app.run<Figures>(IN_PAGE, [SIZE_MIB]);
-      if (figures.error) {
-        console.log(`  run ${i + 1} failed: ${figures.error}`);
-        return;
-      }
+      if (figures.error) throw new Error(`run ${i + 1} failed: ${figures.error}`);
       const local = statSync(join(computer.dataDir, "accounts", account.id, "files", figures.hash));
       const onService = await held(service, account.id, figures.hash);
       if (local.size !== SIZE_MIB * MiB || !onService?.stored) {
-        console.log(`  run ${i + 1}: the file is not where it should be (local ${local.size} bytes, service ${JSON.stringify(onService)})`);
-        return;
+        throw new Error(`run ${i + 1}: the file is not where it should be (local ${local.size} bytes, service ${JSON.stringify(onService)})`);
       }
       runs.push(figures);
     }
@@ -275,8 +268,4 @@ async function main(): Promise<void> {
   }
 }
 
-try {
-  await main();
-} catch (error) {
-  console.log(`  not run: ${error instanceof Error ? error.message : String(error)}`);
-}
+await main();

@@ -88,5 +88,7 @@ await model();
 try {
   await editor();
 } catch (error) {
-  console.log(`  note editor not run: ${error instanceof Error ? error.message : String(error)}`);
+  // The other figures still print; the bench ends with an error.
+  console.error(`  note editor figures failed: ${error instanceof Error ? (error.stack ?? error.message) : String(error)}`);
+  process.exitCode = 1;
 }
