@@ -70,7 +70,7 @@ async function main(): Promise<void> {
     await applyDrop(engine, { task, target: { column: columns[n % 2]! }, fromLane: "*", toLane: "*", before: null, after: null });
     buildBoard(engine, "big", options());
   });
-  console.log(`  a drop and the rebuilt board: ${ms(drop)}  (goal < 50 ms)`);
+  console.log(`  a drop and the rebuilt board: ${ms(drop)}  (goal for the drop to the re-rendered board ≤ 33 ms)`);
 
   const context = { today: TODAY, sprintsOf: () => [], hasSubtasks: () => false, boardNames: new Map([["inbox", "Inbox"]]) };
   const typed = "is:open priority:1 task 4";

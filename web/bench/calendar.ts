@@ -158,7 +158,7 @@ async function chromiumFigures(): Promise<void> {
       await page.getByRole("button", { name: "Previous week" }).click();
       await page.waitForFunction(() => document.querySelector('[data-day="2025-06-08"] .cal-item') !== null);
     }
-    console.log(`  "next week" to the painted grid, ${ITEMS} items: median ${median(steps).toFixed(0)} ms (runs ${steps.map((s) => s.toFixed(0)).join(", ")})  (goal < 200 ms)`);
+    console.log(`  "next week" to the painted grid, ${ITEMS} items: median ${median(steps).toFixed(0)} ms (runs ${steps.map((s) => s.toFixed(0)).join(", ")})  (goal ≤ 100 ms)`);
     console.log(`    of which script ${median(parts.ScriptDuration).toFixed(0)} ms, style ${median(parts.RecalcStyleDuration).toFixed(0)} ms, layout ${median(parts.LayoutDuration).toFixed(0)} ms (medians)`);
 
     const frames = await page.evaluate<number[]>(`(async () => {
@@ -187,7 +187,7 @@ async function chromiumFigures(): Promise<void> {
       window.dispatchEvent(new PointerEvent("pointercancel", { pointerId: 7, pointerType: "mouse" }));
       return times;
     })()`);
-    console.log(`  drag frame time (render, style and layout per pointer move): p95 ${p95(frames).toFixed(1)} ms, median ${median(frames).toFixed(1)} ms  (goal p95 < 16 ms)`);
+    console.log(`  drag frame time (render, style and layout per pointer move): p95 ${p95(frames).toFixed(1)} ms, median ${median(frames).toFixed(1)} ms  (goal p95 ≤ 16 ms)`);
     await context.close();
   } finally {
     await browser.close();
