@@ -6,20 +6,27 @@ all: build
 install:
 	@scripts/install.sh
 
+# Everything: the app, the tests and the benchmarks.
 build: install
-	@scripts/build.sh
+	@scripts/build.sh all
 
-run: build
+# Each of these builds only what it needs: run the app, test the app and its
+# test programs, bench the app and the benchmarks.
+run: install
+	@scripts/build.sh app
 	@scripts/run.sh
 
-test: build
+test: install
+	@scripts/build.sh tests
 	@scripts/test.sh
 
-bench: build
+bench: install
+	@scripts/build.sh bench
 	@scripts/bench.sh
 
 # The release folder, its archive and feed; BUNDLE_KEY signs them.
-bundle: build
+bundle: install
+	@scripts/build.sh app
 	@scripts/bundle.sh $(if $(BUNDLE_KEY),--key "$(BUNDLE_KEY)") $(if $(BUNDLE_URL),--url-base "$(BUNDLE_URL)") $(if $(BUNDLE_OUT),--out "$(BUNDLE_OUT)")
 
 fuzz: install

@@ -1,11 +1,25 @@
 #!/usr/bin/env bash
-# Builds everything: both web builds, the stand-in service, then the C++ tree
-# (the desktop executable embeds the desktop web build). A step whose inputs
-# are as they were when it last succeeded is skipped, so a build with nothing
-# changed takes about a second; ninja does the same for the C++ tree.
+# Builds both web builds, the stand-in service, then the C++ tree (the desktop
+# executable embeds the desktop web build). A step whose inputs are as they
+# were when it last succeeded is skipped, so a build with nothing changed
+# takes about a second; ninja does the same for the C++ tree.
+#
+#   build.sh [app|tests|bench|all]
+#
+# app is what make run runs: the executable and what it needs. tests adds the
+# test programs (make test), bench the benchmarks (make bench); all, the
+# default, is both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+part=${1:-all}
+case $part in
+  app) targets=(all) ;;
+  tests) targets=(all hollyvane_tests) ;;
+  bench) targets=(all hollyvane_benches) ;;
+  all) targets=(all hollyvane_tests hollyvane_benches) ;;
+  *) echo "build: unknown part $part (app, tests, bench or all)" >&2; exit 2 ;;
+esac
 stamps=build/stamps
 mkdir -p "$stamps"
 
@@ -54,4 +68,4 @@ shopt -u nullglob
 if [[ ! -f build/build.ninja ]]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build build -j"$jobs"
+cmake --build build -j"$jobs" --target "${targets[@]}"

@@ -40,7 +40,7 @@ app="$out/Hollyvane.app"
 rm -rf "$app"
 mkdir -p "$app/Contents/MacOS" "$app/Contents/Resources"
 install -m 0755 "$binary" "$app/Contents/MacOS/hollyvane"
-install -m 0644 desktop/config/icons/*.png "$app/Contents/Resources/"
+install -m 0644 desktop/config/icons/*.png desktop/config/icons/icon.icns desktop/config/icons/icon.ico "$app/Contents/Resources/"
 
 archive_name="Hollyvane-$version-linux-x86_64.tar.gz"
 archive="$out/$archive_name"

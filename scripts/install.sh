@@ -29,13 +29,25 @@ if ((${#missing[@]})); then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# Native modules (better-sqlite3 in devservice/) build against the headers of
+# the node that loads them: npm is pointed at the installed ones, so that the
+# install never depends on the user's npm configuration nor downloads them.
+nodedir=$(scripts/node-headers.sh) || nodedir=""
+
 # npm packages, from the committed lock files, only when the lock changed.
 for dir in web devservice; do
   [[ -f "$dir/package-lock.json" ]] || continue
   stamp="$dir/node_modules/.installed-lock"
   if [[ ! -f "$stamp" ]] || ! cmp -s "$dir/package-lock.json" "$stamp"; then
     echo "install: npm ci in $dir"
-    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+    if [[ -z $nodedir ]]; then
+      echo "install: no installed headers for node $(node -v 2>/dev/null); npm may download them"
+    fi
+    (
+      cd "$dir"
+      [[ -z $nodedir ]] || export npm_config_nodedir=$nodedir
+      npm ci --no-audit --no-fund --loglevel=error
+    )
     cp "$dir/package-lock.json" "$stamp"
   fi
 done

@@ -499,6 +499,35 @@ TEST(LegacyStore, InfoAdoptAndDiscard) {
   EXPECT_TRUE(info["legacy"].is_null());
 }
 
+// Adopting into the account that is open with an empty store: the adopted
+// data and later writes are what the account reopens with.
+TEST(LegacyStore, AdoptIntoTheOpenAccount) {
+  CommandHarness h;
+  ASSERT_TRUE(h.call("account_open", {{"accountId", nullptr}}).ok());
+  json cells = json::array(
+      {{{"t", "task"}, {"id", "t1"}, {"f", "title"}, {"v", "x"}, {"h", "1"}, {"dirty", 1}},
+       {{"t", "task"}, {"id", "t2"}, {"f", "title"}, {"v", "y"}, {"h", "1"}, {"dirty", 1}}});
+  ASSERT_TRUE(h.call("store_put_cells", {{"cells", cells}}).ok());
+  ASSERT_TRUE(h.call("account_open", {{"accountId", "acc-2"}}).ok());
+  ASSERT_TRUE(json_of(h.call("legacy_adopt", {{"accountId", "acc-2"}})).is_null());
+  EXPECT_EQ(json_of(h.call("store_all_cells")).size(), 2u);
+  json later = json::array(
+      {{{"t", "task"}, {"id", "t3"}, {"f", "title"}, {"v", "z"}, {"h", "2"}, {"dirty", 1}}});
+  ASSERT_TRUE(h.call("store_put_cells", {{"cells", later}}).ok());
+  ASSERT_TRUE(h.call("account_open", {{"accountId", nullptr}}).ok());
+  ASSERT_TRUE(h.call("account_open", {{"accountId", "acc-2"}}).ok());
+  EXPECT_EQ(json_of(h.call("store_all_cells")).size(), 3u);
+
+  // A refused adoption leaves the open account open.
+  ASSERT_TRUE(h.call("account_open", {{"accountId", nullptr}}).ok());
+  ASSERT_TRUE(h.call("store_put_cells", {{"cells", cells}}).ok());
+  ASSERT_TRUE(h.call("account_open", {{"accountId", "acc-2"}}).ok());
+  EXPECT_EQ(error_of(h.call("legacy_adopt", {{"accountId", "acc-2"}})),
+            "this account already has local data");
+  EXPECT_EQ(json_of(h.call("local_info"))["openAccount"], "acc-2");
+  EXPECT_EQ(json_of(h.call("store_all_cells")).size(), 3u);
+}
+
 TEST(Config, SetGetAndRefusals) {
   CommandHarness h;
   EXPECT_TRUE(json_of(h.call("config_set", {{"serverUrl", " https://sync.example.test/// "},

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <string>
+#include <vector>
 
 #include "hollyvane/store/cell_columns.hpp"
 #include "hollyvane/store/wire.hpp"
@@ -98,6 +103,111 @@ TEST(Preload, AnotherAccountOrAReopenReadsItsOwnStore) {
   ASSERT_TRUE(h.call("account_open", {{"accountId", "acc-1"}}).ok());
   ASSERT_TRUE(h.call("store_put_cells", {{"cells", json::array({cell("b", 2)})}}).ok());
   EXPECT_EQ(columns_of(h).size(), 2u);
+}
+
+// The ids of the cells, in the store's order.
+std::vector<std::string> ids_of(const std::vector<store::Cell>& cells) {
+  std::vector<std::string> ids;
+  for (const auto& c : cells)
+    ids.push_back(c.id);
+  return ids;
+}
+
+// The account-less store of older releases, holding the given cells.
+void stored_legacy(CommandHarness& h, const json& cells) {
+  ASSERT_TRUE(h.call("account_open", {{"accountId", nullptr}}).ok());
+  ASSERT_TRUE(h.call("store_put_cells", {{"cells", cells}}).ok());
+  h.state().close(std::nullopt);
+}
+
+// Opens acc-1 as the page does and checks that both read forms, a write and a
+// reopen all see the files as they are on disk now.
+void expect_acc1_on_disk(CommandHarness& h, const std::vector<std::string>& expected) {
+  ASSERT_TRUE(h.call("account_open", {{"accountId", "acc-1"}}).ok());
+  EXPECT_EQ(ids_of(columns_of(h)), expected);
+  EXPECT_EQ(ids_of(json_cells(h)), expected);
+  ASSERT_TRUE(h.call("store_put_cells", {{"cells", json::array({cell("c", 3)})}}).ok());
+  EXPECT_TRUE(fs::exists(h.data_dir() / "accounts" / "acc-1" / "hollyvane.db"));
+  h.state().close(std::nullopt);
+  ASSERT_TRUE(h.call("account_open", {{"accountId", "acc-1"}}).ok());
+  auto with_write = expected;
+  with_write.push_back("c");
+  EXPECT_EQ(ids_of(json_cells(h)), with_write);
+}
+
+TEST(Preload, LocalFilesChangedAfterTheReadAreWhatTheAccountOpens) {
+  struct Case {
+    const char* name;
+    // Run after the read ahead of acc-1 ([a, b]); the account-less store holds L1.
+    std::function<void(CommandHarness&)> change;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"all local data removed",
+       [](CommandHarness& h) { ASSERT_TRUE(h.call("remove_all_local_data").ok()); },
+       {}},
+      {"the account-less store discarded",
+       [](CommandHarness& h) { ASSERT_TRUE(h.call("legacy_discard").ok()); },
+       {"a", "b"}},
+      {"another account opened, then everything removed",
+       [](CommandHarness& h) {
+         ASSERT_TRUE(h.call("account_open", {{"accountId", "acc-2"}}).ok());
+         ASSERT_TRUE(h.call("remove_all_local_data").ok());
+       },
+       {}},
+      {"the account-less store adopted by another account, then everything removed",
+       [](CommandHarness& h) {
+         ASSERT_TRUE(h.call("legacy_adopt", {{"accountId", "acc-2"}}).ok());
+         ASSERT_TRUE(h.call("remove_all_local_data").ok());
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandHarness h;
+    stored_legacy(h, json::array({cell("L1", "older")}));
+    stored_account(h, "acc-1", json::array({cell("a", "one"), cell("b", 2)}));
+    read_ahead(h);
+    c.change(h);
+    expect_acc1_on_disk(h, c.expected);
+  }
+}
+
+TEST(Preload, AnAdoptedStoreIsWhatTheAccountOpens) {
+  CommandHarness h;
+  stored_legacy(h, json::array({cell("L1", "older")}));
+  // An empty database of the account: the read ahead opens it, the adoption
+  // replaces it.
+  stored_account(h, "acc-1", json::array());
+  read_ahead(h);
+  ASSERT_TRUE(h.call("legacy_adopt", {{"accountId", "acc-1"}}).ok());
+  EXPECT_EQ(ids_of(json_cells(h)), std::vector<std::string>{"L1"});
+  expect_acc1_on_disk(h, {"L1"});
+}
+
+TEST(Preload, AResetStoreReadsEmpty) {
+  CommandHarness h;
+  stored_account(h, "acc-1", json::array({cell("a", "one"), cell("b", 2)}));
+  read_ahead(h);
+  ASSERT_TRUE(h.call("account_open", {{"accountId", "acc-1"}}).ok());
+  ASSERT_TRUE(h.call("reset_local_data").ok());
+  EXPECT_EQ(columns_of(h), std::vector<store::Cell>{});
+  EXPECT_EQ(json_cells(h), std::vector<store::Cell>{});
+}
+
+TEST(Preload, ARemovalDuringTheReadWaitsAndDropsIt) {
+  CommandHarness h;
+  stored_account(h, "acc-1", json::array({cell("a", "one"), cell("b", 2)}));
+  h.state().preload().begin();
+  // The removal starts while the read is under way; the read then finishes
+  // against the files as they were.
+  auto removed = h.start("remove_all_local_data", Body(JsonBody{"{}"}));
+  ASSERT_TRUE(removed);
+  h.state().preload().run(h.state().data_dir(), h.state().config());
+  ASSERT_EQ(removed->wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  ASSERT_TRUE(removed->get().ok());
+  EXPECT_FALSE(fs::exists(h.data_dir() / "accounts"));
+  expect_acc1_on_disk(h, {});
 }
 
 TEST(Preload, MakesNoDatabaseAndKeepsTheErrorsOfADamagedOne) {

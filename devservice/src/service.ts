@@ -135,6 +135,7 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
     settings,
     defaultEmail: o.defaultEmail,
     google: googleStatus,
+    connectGoogle: (accountId, email) => google.grant(accountId, email),
     appStarted: (req) => {
       const client = clientOf(req);
       if (client !== null) errors.started(client);
@@ -162,7 +163,7 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
   attachmentRoutes(router, { auth, attachments });
   calendarRoutes(router, { auth, google });
   outboxRoutes(router, { auth, feedback, errors });
-  exportRoutes(router, { auth, cells, bodies, attachments, exports: new Exports(o.now) });
+  exportRoutes(router, { auth, cells, bodies, attachments, exports: new Exports(o.now), now: o.now });
   adminRoutes(router, {
     gate: new AdminGate(auth, o.now),
     accounts,

@@ -96,8 +96,10 @@ describe("local sign-in", () => {
       redirect: "manual",
     });
 
-  it("shows a sign-in page at the app's sign-in link", async () => {
-    const res = await fetch(`${svc.origin}/api/auth/google/start?utm_source=x`);
+  it("shows a sign-in page at the end of the app's sign-in link", async () => {
+    const start = await fetch(`${svc.origin}/api/auth/google/start?utm_source=x`, { redirect: "manual" });
+    expect(start.status).toBe(303);
+    const res = await fetch(new URL(start.headers.get("location")!, svc.origin));
     expect(res.status).toBe(200);
     const html = await res.text();
     expect(html).toContain('action="/api/auth/local"');
@@ -153,5 +155,113 @@ describe("local sign-in", () => {
     const res = await signIn({ email: "gone@localhost" });
     expect(res.headers.get("location")).toBe("/?login_error=account_deleted");
     expect(res.headers.get("set-cookie")).toBeNull();
+  });
+});
+
+describe("connecting Google", () => {
+  let svc: TestService;
+  beforeAll(async () => {
+    svc = await startTestService();
+  });
+  afterAll(() => svc.close());
+
+  const start = (query: string, headers: Record<string, string> = {}) =>
+    fetch(`${svc.origin}/api/auth/google/start${query}`, { headers, redirect: "manual" });
+  const grant = (cookie: string | null, back: string, origin?: string) =>
+    fetch(`${svc.origin}/api/auth/google/grant`, {
+      method: "POST",
+      headers: {
+        "Content-Type": "application/x-www-form-urlencoded",
+        ...(cookie ? { Cookie: cookie } : {}),
+        ...(origin ? { Origin: origin } : {}),
+      },
+      body: new URLSearchParams({ back }).toString(),
+      redirect: "manual",
+    });
+
+  it.each([
+    ["", {}, "/api/auth/google/consent?back=%2F"],
+    ["?purpose=reauth&then=grant", {}, "/api/auth/google/consent?purpose=reauth&then=grant&back=%2F"],
+    ["", { Referer: "PAGE/settings?section=account" }, "/api/auth/google/consent?back=%2Fsettings%3Fsection%3Daccount"],
+    ["", { Referer: "https://evil.example/today" }, "/api/auth/google/consent?back=%2F"],
+    ["", { Referer: "PAGE/api/me" }, "/api/auth/google/consent?back=%2F"],
+  ])("redirects the start link %s to its own consent page", async (query, headers: Record<string, string>, location) => {
+    const sent = Object.fromEntries(Object.entries(headers).map(([k, v]) => [k, v.replace("PAGE", svc.origin)]));
+    const res = await start(query, sent);
+    expect(res.status).toBe(303);
+    expect(res.headers.get("location")).toBe(location);
+  });
+
+  it("asks a signed-in person for consent, and a stranger to sign in", async () => {
+    const { cookie } = svc.controls.session();
+    const consent = await fetch(`${svc.origin}/api/auth/google/consent?back=%2Ftoday`, { headers: { Cookie: cookie } });
+    const html = await consent.text();
+    expect(html).toContain('action="/api/auth/google/grant"');
+    expect(html).toContain('name="back" value="/today"');
+    const stranger = await (await fetch(`${svc.origin}/api/auth/google/consent?back=%2Ftoday`)).text();
+    expect(stranger).toContain('action="/api/auth/local"');
+    const reauth = await (await fetch(`${svc.origin}/api/auth/google/consent?purpose=reauth&then=account`, { headers: { Cookie: cookie } })).text();
+    expect(reauth).toContain('action="/api/auth/local"');
+    expect(reauth).toContain('name="then" value="account"');
+  });
+
+  it("connects the account on consent, with calendars to list, and goes back", async () => {
+    const account = svc.controls.createAccount("grace@localhost");
+    const browser = svc.browser(account.id);
+    expect((await svc.call("GET", "/api/me", browser)).body.google).toMatchObject({ connected: false });
+    const res = await grant(browser.cookie!, "/settings?section=account", svc.origin);
+    expect(res.status).toBe(303);
+    expect(res.headers.get("location")).toBe("/settings?section=account");
+    const me = await svc.call("GET", "/api/me", browser);
+    expect(me.body.google).toEqual({ connected: true, email: "grace@localhost", needs_reauth: false, missing: [] });
+    const calendars = await svc.call("GET", "/api/calendar/calendars", browser);
+    expect(calendars.body).toEqual([
+      expect.objectContaining({ id: "grace@localhost", summary: "grace@localhost", primary: true, writable: true }),
+      expect.objectContaining({ summary: "Holidays", primary: false, writable: false }),
+    ]);
+    const events = await svc.call("GET", "/api/calendar/events?from=2025-03-01&to=2025-03-07", browser);
+    expect(events.status).toBe(200);
+    expect(events.body.events).toEqual([]);
+  });
+
+  it("keeps the calendars a test gave, and clears an expired connection", async () => {
+    const account = svc.controls.createAccount("kept@localhost");
+    svc.controls.calendarList(account.id, [{ id: "work", summary: "Work", primary: true, writable: true }]);
+    svc.controls.calendarConnection(account.id, false, true);
+    const browser = svc.browser(account.id);
+    await grant(browser.cookie!, "/", svc.origin);
+    expect((await svc.call("GET", "/api/me", browser)).body.google).toMatchObject({ connected: true, needs_reauth: false });
+    expect((await svc.call("GET", "/api/calendar/calendars", browser)).body).toEqual([expect.objectContaining({ id: "work" })]);
+  });
+
+  it.each([["//evil.example/x"], ["https://evil.example/"], ["/api/auth/logout"], ["/\\evil.example"], ["/to\r\nSet-Cookie: x=1"]])(
+    "goes back only to a page of the app (%j)",
+    async (back) => {
+      const { cookie } = svc.controls.session();
+      const res = await grant(cookie, back, svc.origin);
+      expect(res.headers.get("location")).toBe("/");
+    },
+  );
+
+  it("refuses consent from another site, and sends a stranger to sign in", async () => {
+    const account = svc.controls.createAccount("ada@localhost");
+    const browser = svc.browser(account.id);
+    expect((await grant(browser.cookie!, "/", "https://evil.example")).status).toBe(403);
+    expect((await svc.call("GET", "/api/me", browser)).body.google.connected).toBe(false);
+    const stranger = await grant(null, "/");
+    expect(stranger.headers.get("location")).toBe("/api/auth/google/start");
+  });
+
+  it("grants access when a signed-in person confirms with then=grant", async () => {
+    const account = svc.controls.createAccount("lin@localhost");
+    const browser = svc.browser(account.id);
+    const res = await fetch(`${svc.origin}/api/auth/local`, {
+      method: "POST",
+      headers: { "Content-Type": "application/x-www-form-urlencoded", Cookie: browser.cookie! },
+      body: new URLSearchParams({ email: "lin@localhost", purpose: "reauth", then: "grant" }).toString(),
+      redirect: "manual",
+    });
+    expect(res.headers.get("location")).toBe("/settings?section=account");
+    expect((await svc.call("GET", "/api/me", browser)).body.google.connected).toBe(true);
   });
 });

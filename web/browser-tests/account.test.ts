@@ -131,6 +131,64 @@ describe("a new account with Google connected", () => {
   });
 });
 
+describe("connecting Google through the stand-in's consent page", () => {
+  it("connects from the setup's first step and comes back to pick calendars", async () => {
+    const account = await newAccount();
+    const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 900 } });
+    try {
+      await signIn(context, fixture.server, account.id);
+      const page = await open(context, "/today");
+      await ready(page);
+      let dialog = page.getByRole("dialog", { name: "Set up Hollyvane" });
+      await dialog.getByText("Step 1 of 3").waitFor({ timeout: 20_000 });
+      await dialog.getByRole("button", { name: "Connect Google" }).click();
+      await page.getByRole("heading", { name: "Connect Google" }).waitFor();
+      expect(await page.getByText("Couldn’t reach Google just now", { exact: false }).count()).toBe(0);
+      await page.getByRole("button", { name: "Allow" }).click();
+      await page.waitForURL(/\/today$/);
+      await ready(page);
+      dialog = page.getByRole("dialog", { name: "Set up Hollyvane" });
+      await dialog.getByText(`Connected as ${account.email}. Timed tasks and blocks go to your calendar.`).waitFor({ timeout: 20_000 });
+      await dialog.getByText("Calendars to show").waitFor();
+      expect(await dialog.getByRole("checkbox", { name: account.email }).isChecked()).toBe(true);
+      await dialog.getByRole("checkbox", { name: "Holidays" }).uncheck();
+      await dialog.getByRole("button", { name: "Next" }).click();
+      await dialog.getByText("Step 2 of 3").waitFor();
+      await expect
+        .poll(
+          async () =>
+            (await fixture.server.control<{ cells: { t: string; id: string; f: string; v: unknown }[] }>("GET", `cells?account=${account.id}`)).cells.find(
+              (c) => c.t === "setting" && c.id === "calendar" && c.f === "hidden_calendars",
+            )?.v,
+          { timeout: 10_000 },
+        )
+        .toEqual(["holidays@group.v.calendar.google.com"]);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it("connects from Settings → Account and lands back on the account section", async () => {
+    const account = await newAccount();
+    await pastSetup(fixture.server, account.id);
+    const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 900 } });
+    try {
+      await signIn(context, fixture.server, account.id);
+      const page = await open(context, "/settings?section=account");
+      await ready(page);
+      await page.getByText("Not connected").waitFor({ timeout: 20_000 });
+      await page.getByRole("link", { name: "Connect Google" }).click();
+      await page.getByRole("button", { name: "Allow" }).click();
+      await page.waitForURL((url) => url.pathname === "/settings" && url.searchParams.get("section") === "account");
+      await ready(page);
+      await page.getByText(`Connected as ${account.email}`).waitFor({ timeout: 20_000 });
+      await page.getByRole("link", { name: "Reconnect" }).waitFor();
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe("the account section", () => {
   it("pairs a desktop with a code and signs another device out", async () => {
     const account = await newAccount();

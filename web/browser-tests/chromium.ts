@@ -5,6 +5,7 @@ import { createServer, type Server } from "node:http";
 import { readFile, stat } from "node:fs/promises";
 import { extname, join, normalize, resolve } from "node:path";
 import { tempDir } from "../src/test/tempDir";
+import { decodeSegment } from "../src/lib/decodeSegment";
 
 export const CHROMIUM = process.env.HOLLYVANE_CHROMIUM ?? "/usr/bin/chromium";
 
@@ -57,8 +58,9 @@ export async function serveDist(
 ): Promise<{ origin: string; server: Server; close: () => Promise<void> }> {
   const root = resolve(dir);
   const server = createServer(async (req, res) => {
-    const path = decodeURIComponent(new URL(req.url ?? "/", "http://x").pathname);
-    const candidates = [path, `${path}.html`, `${path}/index.html`, "/index.html"];
+    const path = decodeSegment(new URL(req.url ?? "/", "http://x").pathname);
+    // An address that cannot be decoded names no file: the app gets it, as it gets any unknown path.
+    const candidates = path === null ? ["/index.html"] : [path, `${path}.html`, `${path}/index.html`, "/index.html"];
     for (const c of candidates) {
       const file = normalize(join(root, c));
       if (!file.startsWith(root)) continue;

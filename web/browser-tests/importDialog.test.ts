@@ -1,9 +1,10 @@
 // The import wizard in Chromium against the stand-in: a small Todoist CSV
 // from Settings → Import through to "Imported from Todoist.", undo, the
 // same file again offering to skip what came before, removal from the past
-// imports, a file named .zip that isn't one, a dropped file, and each
-// other source's sample export through to "Imported from …", the last one
-// opening its notes with the import's folder shown in the notes list.
+// imports, a file named .zip that isn't one, a damaged .tgz, a dropped
+// file, and each other source's sample export through to "Imported from
+// …", the last one opening its notes with the import's folder shown in the
+// notes list.
 import { existsSync, mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
 import type { Page } from "playwright-core";
@@ -106,7 +107,7 @@ describe("import dialog", () => {
     }
   });
 
-  it("says so when a .zip isn't a ZIP", async () => {
+  it("says so when a .zip isn't a ZIP, and when a .tgz can't be unpacked", async () => {
     const ctx = await fixedContext(fixture.browser, fixture.server, await newAccount());
     try {
       const { page, errors } = await openAt(ctx, fixture.server.origin, "/settings?section=import");
@@ -114,6 +115,14 @@ describe("import dialog", () => {
       await page.getByTestId("import-file").setInputFiles(file("export.zip", "PK\u0003\u0004 but cut short"));
       await dialog(page).getByText("Couldn’t import this. This isn’t a ZIP file Hollyvane can read (it may be incomplete).").waitFor();
       await page.screenshot({ path: resolve(SHOTS, "not-zip.png") });
+      await dialog(page).getByRole("button", { name: "Close" }).click();
+      await dialog(page).waitFor({ state: "detached" });
+
+      // A gzip header, then a block of the reserved type: damaged, not too large.
+      await page.locator("#settings-import-from").getByRole("button", { name: "Google Tasks" }).click();
+      const damaged = Buffer.from([31, 139, 8, 0, 0, 0, 0, 0, 0, 3, 0x07, 0, 0, 0, 0]);
+      await page.getByTestId("import-file").setInputFiles({ name: "takeout.tgz", mimeType: "application/gzip", buffer: damaged });
+      await dialog(page).getByText("Couldn’t import this. Hollyvane couldn’t open this file. If it’s a ZIP, it may be incomplete: try downloading it again.").waitFor();
       expect(errors).toEqual([]);
     } finally {
       await ctx.close();

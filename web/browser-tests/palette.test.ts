@@ -1,6 +1,7 @@
 // The command palette in real Chromium over the frame: going to a page by
 // keyboard and finding it again under Recent, command mode, a task created
-// from the typed text, and a step on the focused task.
+// from the typed text, a step on the focused task, and an address that
+// cannot be decoded.
 import { describe, expect, it } from "vitest";
 import { mkdirSync } from "node:fs";
 import { resolve } from "node:path";
@@ -11,13 +12,13 @@ const WEB = resolve(import.meta.dirname, "..");
 const SHOTS = resolve(WEB, "test-results/palette-shots");
 const fixture = useBrowserWith(() => serveTestPage(resolve(WEB, "src/app/frame/harness"), "frame"));
 
-async function open(path: string): Promise<{ page: Page; errors: string[]; close: () => Promise<void> }> {
+async function open(path: string, ready = "main h1"): Promise<{ page: Page; errors: string[]; close: () => Promise<void> }> {
   const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 800 } });
   const page = await context.newPage();
   const errors: string[] = [];
   page.on("pageerror", (e) => errors.push(e.message));
   await page.goto(`${fixture.server.origin}${path}`);
-  await page.waitForSelector("main h1");
+  await page.waitForSelector(ready);
   return { page, errors, close: () => context.close() };
 }
 
@@ -157,6 +158,24 @@ describe("command palette", () => {
     await page.waitForFunction(() => location.pathname.startsWith("/project/"));
     const colour = await call<unknown>(page, `return h.engine.all("project").find((p) => p.fields.name === "Allotment")?.fields.color;`);
     expect(colour).toBe("#12857a"); // Teal, as stored
+    expect(errors).toEqual([]);
+    await close();
+  });
+
+  it.each([
+    ["/board/100%", "main h1"],
+    ["/board/%", "main h1"],
+    ["/project/%E0%A4%A", "text=This project isn’t here"],
+  ])("opens on the malformed address %s, which names no project", async (path, ready) => {
+    const { page, errors, close } = await open(path, ready);
+    await page.keyboard.press("Control+k");
+    await palette(page).waitFor();
+    await page.keyboard.type(">colour");
+    expect(await labels(page)).not.toContain("Set project colour…");
+    await page.keyboard.press("Escape");
+    await palette(page).waitFor({ state: "detached" });
+    expect(await page.locator(ready).count()).toBe(1);
+    expect(await call<string[]>(page, "return h.crashes")).toEqual([]);
     expect(errors).toEqual([]);
     await close();
   });

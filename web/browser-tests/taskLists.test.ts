@@ -128,6 +128,34 @@ describe("task lists", () => {
     }
   });
 
+  it("keeps names every object inherits as text in the New task dialog, and keeps running", async () => {
+    const account = await newAccount();
+    const ctx = await context(account);
+    try {
+      const { page, errors } = await open(ctx, "/inbox");
+      await page.getByText("Inbox zero").waitFor();
+      // Something unsaved on the page, which must outlive whatever the dialog does.
+      await addBox(page).fill("Half-typed draft");
+      await page.locator("aside").getByRole("button", { name: "New task" }).click();
+      const dialog = page.getByRole("dialog", { name: "New task" });
+      const field = dialog.getByRole("combobox", { name: "Task" });
+      for (const text of ["water plants every constructor", "every __proto__ task", "read constructor notes", "x in 2 constructor"]) {
+        await field.fill("");
+        await field.pressSequentially(text);
+        expect(await dialog.locator(".quick-chip").count(), text).toBe(0);
+      }
+      await field.fill("water plants every constructor");
+      await field.press("Enter");
+      await dialog.waitFor({ state: "detached" });
+      await row(page, "water plants every constructor").waitFor();
+      expect(await page.getByText("Hollyvane ran into a problem").count()).toBe(0);
+      expect(await addBox(page).inputValue()).toBe("Half-typed draft");
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+
   it("moves two overdue tasks to today, and Undo puts them back", async () => {
     const ctx = await context(await newAccount());
     try {

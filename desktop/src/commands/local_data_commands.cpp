@@ -25,15 +25,24 @@ Answer null_or_failure(const StoreResult<void>& result) {
   return Reply::null();
 }
 
+// Before local files change: the store read ahead at start and its bytes are
+// dropped first (they would answer for files that are gone or replaced), then
+// the slot is closed as `only` says. The preload's lock is never held with
+// the slot's.
+void let_go(AppState& state, const std::optional<Location>& only) {
+  state.preload().drop();
+  state.close(only);
+}
+
 }  // namespace
 
 Outcome remove_all_local_data(Call& call) {
-  call.state.close(std::nullopt);
+  let_go(call.state, std::nullopt);
   return null_or_failure(call.state.data_dir().remove_all());
 }
 
 Outcome legacy_discard(Call& call) {
-  call.state.close(Location::legacy());
+  let_go(call.state, Location::legacy());
   return null_or_failure(call.state.data_dir().discard_legacy());
 }
 
@@ -56,7 +65,8 @@ Outcome account_open(Call& call) {
   }
   if (auto error = state.switch_to(location, std::move(outcome))) return Err(failed(*error));
   if (auto now = state.opened(); was_ahead && now) {
-    if (auto* open = std::get_if<SharedStore>(&now->store)) state.preload().adopted(*open);
+    if (auto* open = std::get_if<SharedStore>(&now->store))
+      state.preload().adopted(now->location, *open);
   }
   // Uploads abandoned a day or more ago hold room for nothing; a failure to
   // remove them is tried again by the next chunk written.
@@ -69,7 +79,7 @@ Outcome legacy_adopt(Call& call) {
   AppState& state = call.state;
   HOLLYVANE_TRY_ASSIGN(std::string id, call.args.string("accountId"));
   HOLLYVANE_TRY_ASSIGN(Location location, location_of(id));
-  state.close(Location::legacy());
+  let_go(state, Location::legacy());
   auto adopted = state.data_dir().adopt_legacy(id);
   if (!adopted) return Err(failure_of(adopted.error()));
   state.switch_to(location, std::move(adopted).value());
@@ -107,6 +117,7 @@ Outcome local_info(Call& call) {
 }
 
 Outcome reset_local_data(Call& call) {
+  call.state.preload().drop();
   HOLLYVANE_TRY(with_files(call.state,
                            [](store::FileStore& files) { return null_on_success(files.reset()); }));
   return with_store(call.state, [](store::Store& s) { return null_on_success(s.reset()); });

@@ -63,9 +63,12 @@ std::optional<store::Store> Preload::take_store(const store::Location& location)
   return out;
 }
 
-void Preload::adopted(const std::shared_ptr<Guarded<store::Store>>& open) {
+void Preload::adopted(const store::Location& location,
+                      const std::shared_ptr<Guarded<store::Store>>& open) {
   std::lock_guard lock(mutex_);
-  if (taken_at_ == writes_)
+  // Another command may have switched the slot to another location since the
+  // store was taken: the bytes answer only for their own.
+  if (taken_at_ && taken_at_ == writes_ && location_ == location)
     owner_ = open;
   else
     columns_.reset();
@@ -86,6 +89,22 @@ void Preload::forget() {
   std::lock_guard lock(mutex_);
   ++writes_;
   columns_.reset();
+}
+
+void Preload::drop() {
+  std::optional<store::Store> stale;
+  {
+    std::unique_lock lock(mutex_);
+    wait(lock);
+    stale = std::move(store_);
+    store_.reset();
+    columns_.reset();
+    location_.reset();
+    // An account_open between take_store and adopted ties nothing now.
+    taken_at_.reset();
+    owner_.reset();
+  }
+  // The store read ahead closes here, while its files are still in place.
 }
 
 }  // namespace hollyvane::desktop

@@ -37,15 +37,21 @@ class Preload {
   // The store read for `location`, once; waits for a read under way. None
   // when the read was for another location, failed, or was taken already.
   std::optional<store::Store> take_store(const store::Location& location);
-  // Ties the bytes to the store now open (the slot's), when no cell was
-  // written since take_store.
-  void adopted(const std::shared_ptr<Guarded<store::Store>>& open);
+  // Ties the bytes to the store now open (the slot's), when it is the
+  // location they were read from and no cell was written since take_store.
+  void adopted(const store::Location& location, const std::shared_ptr<Guarded<store::Store>>& open);
   // The cells as columns, once, when `open` is the store they were read from
   // and no cell was written since.
   std::optional<std::vector<std::uint8_t>> take_columns(
       const std::shared_ptr<Guarded<store::Store>>& open);
   // A cell was written: the bytes no longer answer.
   void forget();
+  // The local files are about to change (removed, reset, discarded or
+  // adopted): waits for a read under way, then closes the store read ahead
+  // and drops the bytes, so that nothing read from the old files is handed
+  // out later. Call it before the files change, never while holding the
+  // opened slot.
+  void drop();
 
  private:
   void wait(std::unique_lock<std::mutex>& lock);

@@ -5,7 +5,8 @@
 //
 // Lock order: the slot, then a store's mutex. Commands copy the handles out of
 // the slot and release it before they lock a store; only close() holds both,
-// for the instant that proves the store idle.
+// for the instant that proves the store idle. The preload's lock is taken on
+// its own, never while the slot's is held.
 #pragma once
 
 #include <filesystem>

@@ -50,7 +50,12 @@ function csvCell(v: unknown): string {
 
 const TASK_COLUMNS = ["id", "title", "description", "project_id", "parent_id", "due", "priority", "done", "done_at", "status"];
 
-export async function buildExport(d: { cells: Cells; bodies: NoteBodies; attachments: Attachments }, accountId: string): Promise<Buffer> {
+/** The archive of the account as it is at `at` (ms), the time its entries carry. */
+export async function buildExport(
+  d: { cells: Cells; bodies: NoteBodies; attachments: Attachments },
+  accountId: string,
+  at: number,
+): Promise<Buffer> {
   const records = recordsOf(d.cells, accountId);
   const live = (r: Fields): boolean => r.deleted_at === null || r.deleted_at === undefined;
   const entries: ZipEntry[] = [];
@@ -92,7 +97,7 @@ export async function buildExport(d: { cells: Cells; bodies: NoteBodies; attachm
     name: "README.txt",
     data: Buffer.from("Your Hollyvane account: notes as Markdown in notes/, every record as JSON in records/, tasks also in tasks.csv, and attached files in files/ by their SHA-256.\n", "utf8"),
   });
-  return writeZip(entries);
+  return writeZip(entries, at);
 }
 
 interface Ready {

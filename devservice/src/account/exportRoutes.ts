@@ -4,9 +4,13 @@ import { apiError, notFound, tooManyRequests } from "../http/errors.js";
 import type { Router } from "../http/router.js";
 import type { NoteBodies } from "../notes/bodies.js";
 import type { Cells } from "../sync/cells.js";
+import type { Clock } from "../util/time.js";
 import { buildExport, Exports } from "./export.js";
 
-export function exportRoutes(router: Router, d: { auth: Authenticator; cells: Cells; bodies: NoteBodies; attachments: Attachments; exports: Exports }): void {
+export function exportRoutes(
+  router: Router,
+  d: { auth: Authenticator; cells: Cells; bodies: NoteBodies; attachments: Attachments; exports: Exports; now: Clock },
+): void {
   const running = new Set<string>();
 
   router.post("/api/account/export", async ({ req }) => {
@@ -16,7 +20,7 @@ export function exportRoutes(router: Router, d: { auth: Authenticator; cells: Ce
     if (wait > 0) throw tooManyRequests(wait, "export_limited");
     running.add(account.id);
     try {
-      const bytes = await buildExport(d, account.id);
+      const bytes = await buildExport(d, account.id, d.now());
       const { token, expires } = d.exports.add(account.id, bytes);
       return { path: `/account/export/${token}`, expires_at: Math.floor(expires / 1000) };
     } finally {

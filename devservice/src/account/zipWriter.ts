@@ -23,8 +23,24 @@ export interface ZipEntry {
   data: Buffer;
 }
 
-/** The archive of the given entries, in order. */
-export function writeZip(entries: ZipEntry[]): Buffer {
+/**
+ * A moment as the DOS time and date a ZIP entry holds: local wall time in 2-second
+ * steps, years 1980 to 2107 (earlier and later moments are clamped to those ends).
+ */
+export function dosDateTime(ms: number): { time: number; date: number } {
+  const d = new Date(ms);
+  const year = d.getFullYear();
+  if (Number.isNaN(year) || year < 1980) return { time: 0, date: (1 << 5) | 1 };
+  if (year > 2107) return { time: (23 << 11) | (59 << 5) | 29, date: (127 << 9) | (12 << 5) | 31 };
+  return {
+    time: (d.getHours() << 11) | (d.getMinutes() << 5) | (d.getSeconds() >> 1),
+    date: ((year - 1980) << 9) | ((d.getMonth() + 1) << 5) | d.getDate(),
+  };
+}
+
+/** The archive of the given entries, in order, each dated `modified` (ms). */
+export function writeZip(entries: ZipEntry[], modified: number): Buffer {
+  const { time, date } = dosDateTime(modified);
   const parts: Buffer[] = [];
   const central: Buffer[] = [];
   let offset = 0;
@@ -39,6 +55,8 @@ export function writeZip(entries: ZipEntry[]): Buffer {
     local.writeUInt16LE(20, 4);
     local.writeUInt16LE(0x0800, 6);
     local.writeUInt16LE(stored ? 0 : 8, 8);
+    local.writeUInt16LE(time, 10);
+    local.writeUInt16LE(date, 12);
     local.writeUInt32LE(crc, 14);
     local.writeUInt32LE(body.length, 18);
     local.writeUInt32LE(e.data.length, 22);
@@ -49,6 +67,8 @@ export function writeZip(entries: ZipEntry[]): Buffer {
     dir.writeUInt16LE(20, 6);
     dir.writeUInt16LE(0x0800, 8);
     dir.writeUInt16LE(stored ? 0 : 8, 10);
+    dir.writeUInt16LE(time, 12);
+    dir.writeUInt16LE(date, 14);
     dir.writeUInt32LE(crc, 16);
     dir.writeUInt32LE(body.length, 20);
     dir.writeUInt32LE(e.data.length, 24);

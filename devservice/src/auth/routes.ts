@@ -2,7 +2,7 @@ import type { IncomingMessage } from "node:http";
 import type { Router } from "../http/router.js";
 import { readForm } from "../http/body.js";
 import { forbidden } from "../http/errors.js";
-import { fromOwnOrigin } from "../http/hosts.js";
+import { fromOwnOrigin, ownOrigin } from "../http/hosts.js";
 import { redirect, sendHtml } from "../http/reply.js";
 import type { LiveSettings } from "../state.js";
 import type { SocketHub } from "../ws/hub.js";
@@ -10,7 +10,7 @@ import { type Accounts, isEmail } from "./accounts.js";
 import { type Authenticator, clearedSessionCookie } from "./authenticate.js";
 import type { Devices } from "./devices.js";
 import { startSession } from "./sessions.js";
-import { signInPage } from "./signInPage.js";
+import { consentPage, signInPage } from "./signInPage.js";
 
 export interface GoogleStatus {
   connected: boolean;
@@ -27,6 +27,8 @@ export interface AuthRouteDeps {
   settings: LiveSettings;
   defaultEmail: string;
   google: (accountId: string) => GoogleStatus;
+  /** The signed-in person allowed access on the consent page. */
+  connectGoogle: (accountId: string, email: string) => void;
   /** Told of each app start (an app asks who is signed in once as it starts). */
   appStarted?: (req: IncomingMessage) => void;
 }
@@ -51,19 +53,44 @@ export function authRoutes(router: Router, d: AuthRouteDeps): void {
     return { ok: true };
   });
 
-  // The sign-in link of the app. The real service goes through Google; this one asks for
-  // an address on a plain page.
+  // The sign-in link of the app, and the way to connect Google. The real service
+  // redirects to Google's consent screen; this one redirects to its own page, which
+  // asks for an address (sign-in) or lets a signed-in person connect a fake Google.
+  // The app looks for the redirect before it leaves for it.
   router.get("/api/auth/google/start", ({ req, res, url }) => {
+    const next = new URLSearchParams();
+    for (const name of ["purpose", "then"]) {
+      const value = url.searchParams.get(name);
+      if (value !== null) next.set(name, value);
+    }
+    next.set("back", returnPath(req));
+    redirect(res, `/api/auth/google/consent?${next.toString()}`);
+  });
+
+  router.get("/api/auth/google/consent", ({ req, res, url }) => {
     const session = d.auth.cookie(req);
+    const purpose = url.searchParams.get("purpose") === "reauth" ? "reauth" : "signin";
+    if (session && purpose === "signin") {
+      sendHtml(res, 200, consentPage({ email: session.account.email, back: safeBack(url.searchParams.get("back")) }));
+      return;
+    }
     sendHtml(
       res,
       200,
-      signInPage({
-        email: session?.account.email ?? d.defaultEmail,
-        purpose: url.searchParams.get("purpose") === "reauth" ? "reauth" : "signin",
-        then: thenOf(url.searchParams.get("then")),
-      }),
+      signInPage({ email: session?.account.email ?? d.defaultEmail, purpose, then: thenOf(url.searchParams.get("then")) }),
     );
+  });
+
+  router.post("/api/auth/google/grant", async ({ req, res }) => {
+    if (!fromOwnOrigin(req)) throw forbidden("consent must come from this site");
+    const form = await readForm(req);
+    const session = d.auth.cookie(req);
+    if (!session) {
+      redirect(res, "/api/auth/google/start");
+      return;
+    }
+    d.connectGoogle(session.account.id, session.account.email);
+    redirect(res, safeBack(form.get("back")));
   });
 
   router.post("/api/auth/local", async ({ req, res }) => {
@@ -84,6 +111,8 @@ export function authRoutes(router: Router, d: AuthRouteDeps): void {
         return;
       }
       d.devices.markFresh(session.device.id);
+      // Granting is what the missing-scope prompt asks of Google.
+      if (then === "grant") d.connectGoogle(session.account.id, session.account.email);
       redirect(res, reauthTarget(then));
       return;
     }
@@ -114,4 +143,26 @@ function reauthTarget(then: string): string {
   if (then === "account") return "/settings?section=account&reauth=ok";
   if (then === "grant") return "/settings?section=account";
   return "/admin";
+}
+
+/** The app page that sent the person here (its Referer), to go back to afterwards. */
+function returnPath(req: IncomingMessage): string {
+  const referer = req.headers.referer;
+  if (!referer) return "/";
+  try {
+    const url = new URL(referer);
+    if (url.origin !== ownOrigin(req)) return "/";
+    return safeBack(url.pathname + url.search);
+  } catch {
+    return "/";
+  }
+}
+
+/** A path of this origin's app: never another site, never an API address. */
+function safeBack(value: string | null): string {
+  if (value === null || !value.startsWith("/") || value.startsWith("//") || value.startsWith("/\\")) return "/";
+  // Printable ASCII only: it goes into a Location header as it is.
+  if (!/^[\x21-\x7e]+$/.test(value)) return "/";
+  if (value === "/api" || value.startsWith("/api/") || value.startsWith("/api?")) return "/";
+  return value;
 }

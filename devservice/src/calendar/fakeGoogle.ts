@@ -225,6 +225,31 @@ export class FakeGoogle {
     return { connected: a.connected, needs_reauth: a.needsReauth };
   }
 
+  /**
+   * The person allowed access on the consent page. An account without calendars gets
+   * the two a new Google account has: its own, named by its address, and a read-only
+   * holiday calendar.
+   */
+  grant(accountId: string, email: string): void {
+    const a = this.account(accountId);
+    a.connected = true;
+    a.needsReauth = false;
+    if (a.calendars.length === 0) {
+      a.calendars = [
+        {
+          id: email,
+          summary: email,
+          primary: true,
+          writable: true,
+          color: "#039be5",
+          default_reminders: [{ minutes: 10, method: "popup" }],
+        },
+        { id: "holidays@group.v.calendar.google.com", summary: "Holidays", primary: false, writable: false, color: "#0b8043" },
+      ];
+    }
+    this.news(accountId, a.calendars.map((c) => c.id), true);
+  }
+
   // ---- What tests set up ------------------------------------------------------------
 
   setConnection(accountId: string, connected: boolean, needsReauth = false): void {

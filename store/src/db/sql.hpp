@@ -35,8 +35,11 @@ CREATE TABLE doc_state (
 )";
 
 // Cells and meta.
+// The upserts keep their line breaks and indentation, without a trailing line
+// feed: the text is part of what the statement is.
 inline constexpr std::string_view kPutCell =
-    "INSERT INTO cells (t, id, f, v, h, dirty) VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
+    "INSERT INTO cells (t, id, f, v, h, dirty) VALUES (?1, ?2, ?3, ?4, ?5, ?6)\n"
+    "                 "
     "ON CONFLICT (t, id, f) DO UPDATE SET v = excluded.v, h = excluded.h, dirty = excluded.dirty";
 inline constexpr std::string_view kAllCells =
     "SELECT t, id, f, v, h, dirty FROM cells ORDER BY t, id, f";
@@ -45,7 +48,8 @@ inline constexpr std::string_view kMarkClean =
 inline constexpr std::string_view kMarkAllDirty = "UPDATE cells SET dirty = 1 WHERE dirty = 0";
 inline constexpr std::string_view kGetMeta = "SELECT value FROM meta WHERE key = ?1";
 inline constexpr std::string_view kSetMeta =
-    "INSERT INTO meta (key, value) VALUES (?1, ?2) "
+    "INSERT INTO meta (key, value) VALUES (?1, ?2)\n"
+    "             "
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 
 // Whole store.
@@ -58,11 +62,14 @@ inline constexpr std::string_view kIntegrityCheck = "PRAGMA integrity_check";
 
 // Note documents.
 inline constexpr std::string_view kPutDocMeta =
-    "INSERT INTO doc_meta (id, text, rev, server_sv, dirty) VALUES (?1, ?2, ?3, ?4, ?5) "
-    "ON CONFLICT (id) DO UPDATE SET text = excluded.text, rev = excluded.rev, "
+    "INSERT INTO doc_meta (id, text, rev, server_sv, dirty) VALUES (?1, ?2, ?3, ?4, ?5)\n"
+    "             "
+    "ON CONFLICT (id) DO UPDATE SET text = excluded.text, rev = excluded.rev,\n"
+    "                 "
     "server_sv = excluded.server_sv, dirty = excluded.dirty";
 inline constexpr std::string_view kPutDocState =
-    "INSERT INTO doc_state (id, state) VALUES (?1, ?2) "
+    "INSERT INTO doc_state (id, state) VALUES (?1, ?2)\n"
+    "             "
     "ON CONFLICT (id) DO UPDATE SET state = excluded.state";
 inline constexpr std::string_view kDocState = "SELECT state FROM doc_state WHERE id = ?1";
 inline constexpr std::string_view kListDocs =

@@ -26,8 +26,12 @@ export interface InputProps extends Omit<InputHTMLAttributes<HTMLInputElement>, 
   ref?: Ref<HTMLInputElement>;
 }
 
+// People type words in any script into text and search fields: each takes its
+// direction from what is typed, unless the caller says otherwise.
+const WORD_TYPES = new Set(["text", "search"]);
+
 export function Input({ size = "md", variant = "default", className, type = "text", ...rest }: InputProps) {
-  return <input type={type} className={fieldClass(size, variant, className)} {...rest} />;
+  return <input type={type} dir={WORD_TYPES.has(type) ? "auto" : undefined} className={fieldClass(size, variant, className)} {...rest} />;
 }
 
 const NUMBER_PAD: Record<FieldSize, string> = { sm: "1rem", md: "1.25rem", lg: "1.5rem" };
@@ -81,7 +85,7 @@ export interface TextareaProps extends TextareaHTMLAttributes<HTMLTextAreaElemen
 }
 
 export function Textarea({ size = "md", variant = "default", className, ...rest }: TextareaProps) {
-  return <textarea className={fieldClass(size, variant, cx("ui-textarea", className))} {...rest} />;
+  return <textarea dir="auto" className={fieldClass(size, variant, cx("ui-textarea", className))} {...rest} />;
 }
 
 export interface SelectProps extends Omit<SelectHTMLAttributes<HTMLSelectElement>, "size">, Own {

@@ -2,6 +2,7 @@
 // sign-in page that depend on the service's sign-up status.
 import { isHttpError } from "../../core/api/errors";
 import type { SignupStatus, WaitlistReason } from "../../core/api/signup";
+import { ownLookup } from "../../lib/ownLookup";
 
 export interface LoginErrorMessage {
   text: string;
@@ -39,7 +40,7 @@ export function loginErrorMessage(code: string, signupMode: "open" | "allowlist"
   if (code === "capacity") return { text: NOTES.capacity!, tone: "note", waitlist: "capacity" };
   if (code === "signup_paused") return { text: NOTES.signup_paused!, tone: "note", waitlist: "paused" };
   if (code === "account_disabled") return { text: "This account is paused. Write to us if you think that’s a mistake.", tone: "problem" };
-  const note = NOTES[code];
+  const note = ownLookup(NOTES, code);
   if (note) return { text: note, tone: "note" };
   return { text: `Sign-in didn’t finish (${code}). Try again.`, tone: "problem" };
 }

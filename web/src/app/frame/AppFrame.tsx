@@ -7,6 +7,7 @@ import { useIsPhone } from "../../ui/useMediaQuery";
 import { useFrameEnv } from "../../bindings/env";
 import { useKeyboard } from "./keyboard";
 import { FrameOverlays } from "./overlays/FrameOverlays";
+import { OverlayBoundary } from "./overlays/OverlayBoundary";
 import { Drawer } from "./phone/Drawer";
 import { PhoneTabBar } from "./phone/PhoneTabBar";
 import { PhoneTopBar } from "./phone/PhoneTopBar";
@@ -106,7 +107,9 @@ export function AppFrame({ children }: { children: ReactNode }) {
         <span key={announced.count}>{announced.text}</span>
       </div>
       <FrameOverlays desktop={desktop !== null} keyboardOpen={keyboard.open} />
-      <OnboardingHost pathname={pathname} paletteOpen={paletteOpen} openPalette={openMainPalette} openNewTask={openTaskDialog} openImport={openImport} switchAdhd={switchAdhdMode} />
+      <OverlayBoundary resetKey={pathname}>
+        <OnboardingHost pathname={pathname} paletteOpen={paletteOpen} openPalette={openMainPalette} openNewTask={openTaskDialog} openImport={openImport} switchAdhd={switchAdhdMode} />
+      </OverlayBoundary>
     </div>
   );
 }

@@ -29,6 +29,7 @@ describe("clicks on the application's own links", () => {
     ["mailto is not ours", click({ shiftKey: true }), "mailto:a@b.c", null],
     ["the right button is not ours", click({ type: "auxclick", button: 2 }), `${ORIGIN}/today`, null],
     ["a note's sub-path is an ordinary page", middle(), `${ORIGIN}/notes/n1/x`, { kind: "navigate", to: "/notes/n1/x" }],
+    ["a note id that cannot be decoded names no note", middle(), `${ORIGIN}/notes/100%`, { kind: "navigate", to: "/notes/100%" }],
   ];
   it.each(cases)("%s", (_name, c, href, expected) => {
     expect(linkAction(c, link(href), ORIGIN)).toEqual(expected);

@@ -1,6 +1,7 @@
 // Which clicks on the desktop's own links the application takes over: a
 // Shift-click or a middle click opens a note in a new pane, or any other page
 // of the application in place, instead of a new browser window.
+import { decodeSegment } from "../../lib/decodeSegment";
 
 export interface LinkClick {
   readonly type: string;
@@ -49,15 +50,9 @@ export function linkAction(click: LinkClick, link: LinkTarget, origin: string): 
   const url = ownLink(link, origin);
   if (!url) return null;
   const note = /^\/notes\/([^/]+)\/?$/.exec(url.pathname);
-  if (note) {
-    let id = note[1]!;
-    try {
-      id = decodeURIComponent(id);
-    } catch {
-      /* keep it as written */
-    }
-    return { kind: "pane", noteId: id, where: click.button === 1 ? "right" : "below" };
-  }
+  // A note id that cannot be decoded names no note: the link just navigates.
+  const id = note ? decodeSegment(note[1]!) : null;
+  if (id !== null) return { kind: "pane", noteId: id, where: click.button === 1 ? "right" : "below" };
   return { kind: "navigate", to: `${url.pathname}${url.search}${url.hash}` };
 }
 

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { isChunkLoadError, reportPageFailure, setPageCrashReporter } from "./pageErrors";
+import { isChunkLoadError, overlayFailureToast, reportOverlayFailure, reportPageFailure, setPageCrashReporter } from "./pageErrors";
 
 describe("telling a failed page load from a page fault", () => {
   it.each([
@@ -50,5 +50,27 @@ describe("reporting page failures", () => {
       throw new Error("outbox full");
     });
     expect(() => reportPageFailure(new Error("x"), undefined, true)).not.toThrow();
+  });
+});
+
+describe("a failed overlay", () => {
+  afterEach(() => {
+    setPageCrashReporter(null);
+    vi.restoreAllMocks();
+  });
+
+  it("is reported like a page, and its toast tells a failed load offline from a fault", () => {
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    const reports: unknown[] = [];
+    setPageCrashReporter((error) => reports.push(error));
+    const chunk = new Error("Failed to fetch dynamically imported module: x");
+    const fault = new TypeError("x is undefined");
+    expect(reportOverlayFailure(chunk, "stack", false)).toBe(false);
+    expect(reportOverlayFailure(fault, "stack", false)).toBe(true);
+    expect(reports).toEqual([fault]);
+    expect(console.error).toHaveBeenCalledWith("Hollyvane: an overlay failed", fault, "stack");
+    expect(overlayFailureToast(chunk, false).title).toBe("That didn’t load");
+    expect(overlayFailureToast(chunk, true).title).toBe("Something went wrong, so that closed");
+    expect(overlayFailureToast(fault, false)).toEqual({ title: "Something went wrong, so that closed", description: "Your data is safe, and the page is as you left it.", tone: "danger" });
   });
 });

@@ -1,5 +1,5 @@
 // Telling a page that failed to load its code from one that failed while
-// rendering, and where page failures are reported.
+// rendering, and where page and overlay failures are reported.
 
 // A page with its own style sheet fails offline on the sheet first, with the
 // bundler's "Unable to preload CSS" rather than the browser's import error.
@@ -27,6 +27,16 @@ export function setPageCrashReporter(next: CrashReporter | null): void {
  */
 export function reportPageFailure(error: unknown, componentStack: string | undefined, online: boolean): boolean {
   console.error("Hollyvane: page failed", error, componentStack ?? "");
+  return report(error, componentStack, online);
+}
+
+/** Logs and reports the failure of an overlay (the palette, a dialog, the task sheet) as a page failure is. */
+export function reportOverlayFailure(error: unknown, componentStack: string | undefined, online: boolean): boolean {
+  console.error("Hollyvane: an overlay failed", error, componentStack ?? "");
+  return report(error, componentStack, online);
+}
+
+function report(error: unknown, componentStack: string | undefined, online: boolean): boolean {
   if (isChunkLoadError(error) && !online) return false;
   try {
     reporter?.(error, { componentStack });
@@ -34,4 +44,12 @@ export function reportPageFailure(error: unknown, componentStack: string | undef
     console.warn("Hollyvane: couldn't report a page failure", failure);
   }
   return true;
+}
+
+/** The toast that says an overlay failed and was closed. */
+export function overlayFailureToast(error: unknown, online: boolean): { title: string; description: string; tone: "danger" } {
+  if (isChunkLoadError(error) && !online) {
+    return { title: "That didn’t load", description: "Probably a hiccup in the connection. Your data is safe on this device.", tone: "danger" };
+  }
+  return { title: "Something went wrong, so that closed", description: "Your data is safe, and the page is as you left it.", tone: "danger" };
 }

@@ -47,8 +47,16 @@ describe("route titles, page names and document titles", () => {
     expect(documentTitle(pageName(path, lookup))).toBe(doc);
   });
 
-  it("reads a malformed escape as it is written", () => {
-    expect(routeTitle("/project/%E0%A4%A", lookup)).toBe("Project");
+  it.each([
+    ["/project/%E0%A4%A", "Project", "Project"],
+    ["/board/100%", "Board", "Board board"],
+    ["/board/%", "Board", "Board board"],
+    ["/notes/%E0%A4%A", "Notes", "Notes"],
+    ["/task/%zz", "Task", "Task"],
+    ["/%", "Hollyvane", "Hollyvane"],
+  ])("%s cannot be decoded and names nothing", (path, route, page) => {
+    expect(routeTitle(path, { ...lookup, projectName: () => "Found" })).toBe(route);
+    expect(pageName(path, { projectName: () => "Found", noteTitle: () => "Found", taskTitle: () => "Found" })).toBe(page);
   });
 });
 

@@ -1,6 +1,8 @@
 // Route titles, page names and document titles, and the route facts the phone
 // layout needs: which routes are detail routes, their back target, and the
 // current tab of the tab bar.
+import { decodeSegment } from "../../lib/decodeSegment";
+import { ownLookup } from "../../lib/ownLookup";
 
 /** Names of records that titles show; null when the record is unknown. */
 export interface TitleLookup {
@@ -30,20 +32,12 @@ const FIXED: Readonly<Record<string, string>> = {
   task: "Task",
 };
 
-function decode(part: string): string {
-  try {
-    return decodeURIComponent(part);
-  } catch {
-    return part;
-  }
-}
-
-/** The path's segments, decoded, without empty ones. */
-export function segments(pathname: string): string[] {
+/** The path's segments, decoded, without empty ones; null for one that cannot be decoded, which names nothing. */
+export function segments(pathname: string): (string | null)[] {
   return pathname
     .split("/")
     .filter((s) => s !== "")
-    .map(decode);
+    .map(decodeSegment);
 }
 
 function nonBlank(text: string | null): string | null {
@@ -53,24 +47,26 @@ function nonBlank(text: string | null): string | null {
 
 /** The title of a route: the phone top bar's fallback, the back button's label. */
 export function routeTitle(pathname: string, lookup: TitleLookup): string {
-  const [first = "", second] = segments(pathname);
-  if (Object.prototype.hasOwnProperty.call(FIXED, first)) return FIXED[first]!;
+  const [first, second] = segments(pathname);
+  const fixed = ownLookup(FIXED, first ?? "");
+  if (fixed !== undefined) return fixed;
   if (first === "board") {
     if (second === "all") return "All boards";
     if (second === "inbox") return "Inbox";
-    return (second !== undefined && lookup.projectName(second)) || "Board";
+    return (typeof second === "string" && lookup.projectName(second)) || "Board";
   }
-  if (first === "project") return (second !== undefined && lookup.projectName(second)) || "Project";
+  if (first === "project") return (typeof second === "string" && lookup.projectName(second)) || "Project";
   return APP_NAME;
 }
 
 /** The page's name: the route title, or the open note's or task's own title. */
 export function pageName(pathname: string, lookup: TitleLookup): string {
-  const [first = "", second] = segments(pathname);
-  if (first === "notes" && second !== undefined) return nonBlank(lookup.noteTitle(second)) ?? "Notes";
-  if (first === "task" && second !== undefined) return nonBlank(lookup.taskTitle(second)) ?? "Task";
+  const [first, second] = segments(pathname);
+  const known = typeof second === "string";
+  if (first === "notes" && second !== undefined) return (known && nonBlank(lookup.noteTitle(second))) || "Notes";
+  if (first === "task" && second !== undefined) return (known && nonBlank(lookup.taskTitle(second))) || "Task";
   if (first === "board" && second === "inbox") return "Inbox board";
-  if (first === "board" && second !== undefined && second !== "all") return `${lookup.projectName(second) || "Board"} board`;
+  if (first === "board" && second !== undefined && second !== "all") return `${(known && lookup.projectName(second)) || "Board"} board`;
   return routeTitle(pathname, lookup);
 }
 

@@ -2,6 +2,7 @@
 // page. Stored as one `setting` record; bad values read as the default.
 import { boolField, oneOfField, settingsSection, type Parser } from "../../core/data/settings";
 import type { DateFormat, TimeFormat, WeekStart } from "../../lib/dates/format";
+import { ownLookup } from "../../lib/ownLookup";
 import { APPEARANCE_DEFAULTS, type Appearance, type LineSpacing, type ThemeSetting } from "../../lib/theme/appearance";
 import type { ColourVision } from "../../lib/theme/colour";
 import { ACCENT_KEYS, PALETTE_KEYS, type AccentKey, type PaletteKey } from "../../lib/theme/palettes";
@@ -30,7 +31,7 @@ const OLDER_ACCENTS: Readonly<Record<string, AccentKey>> = { green: "teal", rose
 
 const accentField: Parser<AccentKey> = (v) => {
   if (typeof v !== "string") return undefined;
-  const key = OLDER_ACCENTS[v] ?? v;
+  const key = ownLookup(OLDER_ACCENTS, v) ?? v;
   return (ACCENT_KEYS as readonly string[]).includes(key) ? (key as AccentKey) : undefined;
 };
 

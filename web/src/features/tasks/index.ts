@@ -97,4 +97,4 @@ export { TaskDetail, type TaskDetailProps } from "./components/detail/TaskDetail
 export { TaskSheet, type TaskSheetProps } from "./components/detail/TaskSheet";
 export { ScopeDialog } from "./components/detail/ScopeDialog";
 export { RoutineEditorHost } from "./components/routines/RoutineEditor";
-export { openRoutineEditor, type RoutineEditorRequest } from "./model/routineEditor/requests";
+export { openRoutineEditor, closeRoutineEditor, type RoutineEditorRequest } from "./model/routineEditor/requests";

@@ -1,6 +1,7 @@
 // The updater's way into the desktop shell and the page: the shell's updater
 // commands, its restart, timers, local storage and the error reporter.
 // Loaded only on the desktop, as its own module.
+import { reportError } from "../../core/outbox";
 import { desktopInvoke, type Invoke } from "../../core/platform";
 import type { DownloadEvent, Downloaded, ReleaseHandle, UpdaterDeps } from "./model/types";
 
@@ -118,11 +119,14 @@ export function updaterDeps(invoke: Invoke, report: (error: Error) => void): Upd
   };
 }
 
-/** The desktop's updater dependencies. */
-export function desktopUpdaterDeps(): UpdaterDeps {
-  const invoke = desktopInvoke();
+/** The updater's failures worth reporting go where the page's unhandled errors go. */
+export function reportUpdaterFailure(error: Error): void {
+  console.error("Hollyvane: unhandled", error);
+  reportError("unhandled", error);
+}
+
+/** The desktop's updater dependencies; `invoke` is the shell's unless a test gives one. */
+export function desktopUpdaterDeps(invoke: Invoke | null = desktopInvoke()): UpdaterDeps {
   if (!invoke) throw new Error("the updater runs only on the desktop");
-  // Reported as the page's unhandled errors are: on the console, where the
-  // error reporter picks them up once it is wired.
-  return updaterDeps(invoke, (error) => console.error("Hollyvane: unhandled", error));
+  return updaterDeps(invoke, reportUpdaterFailure);
 }

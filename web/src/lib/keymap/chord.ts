@@ -1,5 +1,6 @@
 // Key texts: "Mod+K" is one chord, "g h" a sequence of two. The last part of a
 // chord is its key; every earlier part is a modifier.
+import { ownLookup } from "../ownLookup";
 
 export interface Chord {
   readonly key: string;
@@ -29,7 +30,7 @@ const MODIFIER_KEYS = new Set([...MODIFIERS, "control", "meta", "altgraph", "cap
 /** The canonical name of a key as written in a key text. */
 export function normaliseKey(key: string): string {
   const lower = key.toLowerCase();
-  return ALIASES[lower] ?? lower;
+  return ownLookup(ALIASES, lower) ?? lower;
 }
 
 /** One chord, or null when the text names an unknown modifier or no key. */

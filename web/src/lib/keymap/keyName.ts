@@ -1,5 +1,6 @@
 // Naming a key event so that shortcuts follow the physical letter keys on
 // non-Latin layouts and with Option held on Apple keyboards.
+import { ownLookup } from "../ownLookup";
 import type { Chord } from "./chord";
 
 /** What the matcher needs of a key event. */
@@ -56,7 +57,7 @@ const APPLE_ALT_CODES: Readonly<Record<string, string>> = {
 function appleAltName(code: string): string | undefined {
   const digit = /^Digit([0-9])$/.exec(code);
   if (digit) return digit[1];
-  return APPLE_ALT_CODES[code];
+  return ownLookup(APPLE_ALT_CODES, code);
 }
 
 /** The key name of an event, in the same form as a parsed chord's key. */

@@ -1,4 +1,5 @@
 // Labels of key texts for display: "⌘K" on Apple platforms, "Ctrl+K" elsewhere.
+import { ownLookup } from "../ownLookup";
 import { parseKeys, type Chord } from "./chord";
 
 const NAMED: Readonly<Record<string, readonly [apple: string, other: string]>> = {
@@ -15,7 +16,7 @@ const NAMED: Readonly<Record<string, readonly [apple: string, other: string]>> =
 };
 
 export function keyLabel(key: string, apple: boolean): string {
-  const named = NAMED[key];
+  const named = ownLookup(NAMED, key);
   if (named) return apple ? named[0] : named[1];
   if ([...key].length === 1) return key.toUpperCase();
   return key.charAt(0).toUpperCase() + key.slice(1);

@@ -10,6 +10,7 @@ import {
   mixColors,
   type ColourVision,
 } from "./colour";
+import { ownLookup } from "../ownLookup";
 import type { ThemeColors } from "./compute";
 import { OLDER_PROJECT_COLOURS, PROJECT_COLOURS, paletteOf, type ProjectColour } from "./palettes";
 
@@ -19,7 +20,7 @@ const BRONZE = PROJECT_COLOURS.find((c) => c.key === "bronze")!;
 export function projectColourOf(stored: unknown): ProjectColour {
   if (typeof stored !== "string") return BRONZE;
   const text = stored.trim().toLowerCase();
-  const older = OLDER_PROJECT_COLOURS[text];
+  const older = ownLookup(OLDER_PROJECT_COLOURS, text);
   if (older) return PROJECT_COLOURS.find((c) => c.key === older)!;
   if (!isColour(text)) return BRONZE;
   let best = PROJECT_COLOURS[0]!;

@@ -7,7 +7,10 @@ import { lazy, Suspense, useCallback, useEffect, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { useEngineRecords } from "../../../bindings/engineContext";
 import {
+  closeRoutineEditor,
   currentAddContext,
+  currentScopeRequest,
+  finishScopeRequest,
   NewTaskDialog,
   picks,
   resolveTask,
@@ -23,7 +26,7 @@ import { localDateOf } from "../../../lib/dates/calendar";
 import { nowTime } from "../../../lib/dates/time";
 import { GlobalShortcuts, type PickAccess } from "../../shortcuts/GlobalShortcuts";
 import { ScheduleDialog } from "../../shortcuts/ScheduleDialog";
-import { closeNewTask, openNewTask, useOverlays } from "../../overlays/overlays";
+import { closeNewTask, closeSheet, openNewTask, useOverlays } from "../../overlays/overlays";
 import { setTicketId } from "../../overlays/ticket";
 import { NewNoteHost, newNoteAnywhere, RoutineNotesField, TaskNoteArea } from "../../../features/notes";
 import { TaskSheetHost } from "./TaskSheetHost";
@@ -31,7 +34,7 @@ import { useAdhdEnabled } from "../adhd";
 import { adhdSection, GameOverlay } from "../../../features/progress";
 import { closeFeedback, useFeedback } from "../feedback";
 import { loadFeedbackDialog } from "../../../features/feedback";
-import { importDialogRequest, loadImportDialog } from "../../../features/import";
+import { closeImportDialog, importDialogRequest, loadImportDialog } from "../../../features/import";
 import { useStore } from "../../../lib/store";
 import { general } from "../../theme/general";
 import { paletteOf } from "../../../lib/theme/palettes";
@@ -45,6 +48,7 @@ import {
   renderProjectDialog,
   useProjectDialogRequest,
 } from "../projectDialogs";
+import { OverlayBoundary } from "./OverlayBoundary";
 import { PaletteHost } from "./PaletteHost";
 
 const Feedback = lazy(loadFeedbackDialog);
@@ -54,9 +58,11 @@ function ImportHost() {
   const request = useStore(importDialogRequest);
   if (!request) return null;
   return (
-    <Suspense fallback={null}>
-      <Import key={request.serial} source={request.source} />
-    </Suspense>
+    <OverlayBoundary key={request.serial} onFailure={closeImportDialog}>
+      <Suspense fallback={null}>
+        <Import source={request.source} />
+      </Suspense>
+    </OverlayBoundary>
   );
 }
 
@@ -68,13 +74,24 @@ const PICKS: PickAccess = {
 
 function ProjectDialogHost() {
   const request = useProjectDialogRequest();
-  return request ? renderProjectDialog(request, closeProjectDialog) : null;
+  if (!request) return null;
+  return <OverlayBoundary onFailure={closeProjectDialog}>{renderProjectDialog(request, closeProjectDialog)}</OverlayBoundary>;
 }
 
 function NewTaskHost() {
   const { newTask, newTaskContext } = useOverlays();
   if (newTask === null) return null;
-  return <NewTaskDialog initialText={newTask} context={newTaskContext ?? currentAddContext() ?? {}} onClose={closeNewTask} />;
+  return (
+    <OverlayBoundary onFailure={closeNewTask}>
+      <NewTaskDialog initialText={newTask} context={newTaskContext ?? currentAddContext() ?? {}} onClose={closeNewTask} />
+    </OverlayBoundary>
+  );
+}
+
+/** The scope question's one failure drops the question it could not ask. */
+function dropScopeRequest(): void {
+  const request = currentScopeRequest();
+  if (request) finishScopeRequest(request);
 }
 
 function ScheduleHost({ taskId, onClose }: { taskId: string; onClose: () => void }) {
@@ -123,34 +140,58 @@ export function FrameOverlays({ desktop, keyboardOpen = false }: { desktop: bool
   const schedule = useCallback((id: string) => setScheduling(id), []);
   const tasks = useTaskKeys(engine, schedule);
 
+  // Each overlay fails on its own (see OverlayBoundary). Those whose request
+  // this frame cannot close try again on the next page.
   return (
     <>
-      <GlobalShortcuts adhd={adhd} tasks={tasks} picks={PICKS} whatNext={openWhatNext} newNote={() => void newNoteAnywhere(engine, navigate)} />
-      <GameOverlay enabled={adhd} epoch={adhdSection.get(engine).epoch} />
-      <FocusHost adhd={adhd} pathname={pathname} keyboardOpen={keyboardOpen} />
+      <OverlayBoundary onFailure={closeSheet} resetKey={pathname}>
+        <GlobalShortcuts adhd={adhd} tasks={tasks} picks={PICKS} whatNext={openWhatNext} newNote={() => void newNoteAnywhere(engine, navigate)} />
+      </OverlayBoundary>
+      <OverlayBoundary resetKey={pathname}>
+        <GameOverlay enabled={adhd} epoch={adhdSection.get(engine).epoch} />
+      </OverlayBoundary>
+      <OverlayBoundary resetKey={pathname}>
+        <FocusHost adhd={adhd} pathname={pathname} keyboardOpen={keyboardOpen} />
+      </OverlayBoundary>
       <PaletteHost adhd={adhd} desktop={desktop} />
       <NewTaskHost />
-      <NewNoteHost />
+      <OverlayBoundary resetKey={pathname}>
+        <NewNoteHost />
+      </OverlayBoundary>
       <TaskSheetHost />
-      <RoutineEditorHost />
-      <ScopeDialog />
-      {scheduling !== null && <ScheduleHost taskId={scheduling} onClose={() => setScheduling(null)} />}
-      {desktop && <InAppLinks />}
+      <OverlayBoundary onFailure={closeRoutineEditor} resetKey={pathname}>
+        <RoutineEditorHost />
+      </OverlayBoundary>
+      <OverlayBoundary onFailure={dropScopeRequest} resetKey={pathname}>
+        <ScopeDialog />
+      </OverlayBoundary>
+      {scheduling !== null && (
+        <OverlayBoundary onFailure={() => setScheduling(null)}>
+          <ScheduleHost taskId={scheduling} onClose={() => setScheduling(null)} />
+        </OverlayBoundary>
+      )}
+      {desktop && (
+        <OverlayBoundary resetKey={pathname}>
+          <InAppLinks />
+        </OverlayBoundary>
+      )}
       <ProjectDialogHost />
       <ImportHost />
       {feedback.requested && (
-        <Suspense fallback={null}>
-          <Feedback
-            open={feedback.open}
-            request={feedback.request}
-            {...(feedback.kind ? { kind: feedback.kind } : {})}
-            theme={() => ({
-              palette: paletteOf(general.get(engine).palette).name,
-              mode: document.documentElement.style.getPropertyValue("color-scheme") || null,
-            })}
-            onClose={closeFeedback}
-          />
-        </Suspense>
+        <OverlayBoundary onFailure={closeFeedback} resetKey={feedback.request}>
+          <Suspense fallback={null}>
+            <Feedback
+              open={feedback.open}
+              request={feedback.request}
+              {...(feedback.kind ? { kind: feedback.kind } : {})}
+              theme={() => ({
+                palette: paletteOf(general.get(engine).palette).name,
+                mode: document.documentElement.style.getPropertyValue("color-scheme") || null,
+              })}
+              onClose={closeFeedback}
+            />
+          </Suspense>
+        </OverlayBoundary>
       )}
     </>
   );

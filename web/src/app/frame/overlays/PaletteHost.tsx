@@ -13,11 +13,16 @@ import { ticketId } from "../../overlays/ticket";
 import { general, useColors } from "../../theme";
 import { openFeedback } from "../feedback";
 import { useSyncSources } from "../status/sources";
+import { OverlayBoundary } from "./OverlayBoundary";
 
 export function PaletteHost({ adhd, desktop }: { adhd: boolean; desktop: boolean }) {
   const { palette } = useOverlays();
   if (!palette) return null;
-  return <OpenPalette adhd={adhd} desktop={desktop} page={palette.page} taskId={palette.taskId} />;
+  return (
+    <OverlayBoundary onFailure={closePalette}>
+      <OpenPalette adhd={adhd} desktop={desktop} page={palette.page} taskId={palette.taskId} />
+    </OverlayBoundary>
+  );
 }
 
 function OpenPalette({ adhd, desktop, page, taskId }: { adhd: boolean; desktop: boolean; page: PalettePageName; taskId: string | null }) {

@@ -4,6 +4,7 @@ import { useEffect, useRef } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { TaskSheet } from "../../../features/tasks";
 import { clearTicketId, setTicketId, useTicketId } from "../../overlays/ticket";
+import { OverlayBoundary } from "./OverlayBoundary";
 
 export function TaskSheetHost() {
   const id = useTicketId();
@@ -20,14 +21,16 @@ export function TaskSheetHost() {
 
   if (id === null) return null;
   return (
-    <TaskSheet
-      id={id}
-      onOpen={setTicketId}
-      onClose={clearTicketId}
-      onOpenPage={(taskId) => {
-        clearTicketId();
-        void navigate(`/task/${encodeURIComponent(taskId)}`);
-      }}
-    />
+    <OverlayBoundary onFailure={clearTicketId}>
+      <TaskSheet
+        id={id}
+        onOpen={setTicketId}
+        onClose={clearTicketId}
+        onOpenPage={(taskId) => {
+          clearTicketId();
+          void navigate(`/task/${encodeURIComponent(taskId)}`);
+        }}
+      />
+    </OverlayBoundary>
   );
 }

@@ -29,7 +29,7 @@ export function ArchivedProjects({ projects }: { projects: readonly Project[] })
             <li key={project.id} className="nav-archived__row">
               <Link to={projectPath(project.id)} className="nav-link nav-archived__link">
                 <span className="nav-project__dot is-outlined" style={{ borderColor: `var(--color-cat-${project.colour.key})` }} aria-hidden="true" />
-                <span className="nav-link__label">{project.name}</span>
+                <span className="nav-link__label" dir="auto">{project.name}</span>
               </Link>
               <IconButton
                 label={`Unarchive ${project.name}`}

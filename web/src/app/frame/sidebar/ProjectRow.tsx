@@ -93,7 +93,7 @@ export function ProjectRow({ project, count, index, total, onMove, onPointerDown
     >
       <NavLink to={projectPath(project.id)} className="nav-link nav-project__link" draggable={false}>
         <span className="nav-project__dot" style={{ background: `var(--color-cat-${project.colour.key})` }} aria-hidden="true" />
-        <span className="nav-link__label">{name}</span>
+        <span className="nav-link__label" dir="auto">{name}</span>
       </NavLink>
       <span className="nav-project__tail">
         {count > 0 && (

@@ -1,6 +1,7 @@
 // The audit log: its entries, their labels and names, and the paging that
 // fills the view when only views (which are hidden) came back.
 import { isObj, str, text, toMs, type Obj } from "./read";
+import { ownLookup } from "../../../lib/ownLookup";
 
 export const AUDIT_PAGE = 50;
 /** Automatic filling stops once this many entries are loaded… */
@@ -47,7 +48,7 @@ const ACTIONS: Record<string, string> = {
 };
 
 export function actionLabel(action: string): { label: string; danger: boolean } {
-  return { label: ACTIONS[action] ?? action, danger: action === "user.delete" || action === "trash.purge" };
+  return { label: ownLookup(ACTIONS, action) ?? action, danger: action === "user.delete" || action === "trash.purge" };
 }
 
 /** None "–", "system", a user's address when the users list has it, else the id. */

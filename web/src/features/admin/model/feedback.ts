@@ -1,5 +1,6 @@
 // The feedback inbox's items.
 import { isObj, num, obj, str, text, toMs, type Obj } from "./read";
+import { ownLookup } from "../../../lib/ownLookup";
 
 export type FeedbackStatus = "new" | "read" | "done";
 
@@ -40,7 +41,7 @@ export function readFeedback(o: Obj): FeedbackItem {
 const KINDS: Record<string, string> = { bug: "Bug", idea: "Idea", other: "Other" };
 
 export function kindLabel(kind: string): string {
-  return KINDS[kind] ?? kind;
+  return ownLookup(KINDS, kind) ?? kind;
 }
 
 export const STATUS_TOASTS: Record<FeedbackStatus, string> = { done: "Marked done", read: "Marked read", new: "Marked new" };

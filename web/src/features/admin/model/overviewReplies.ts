@@ -1,6 +1,7 @@
 // The overview tab's three replies, read field by field.
 import { asList, bool, count, isObj, num, obj, str, text, toMs } from "./read";
 import type { AlertRule } from "./overview";
+import { ownLookup } from "../../../lib/ownLookup";
 
 export function readOverview(raw: unknown) {
   const o = obj(raw);
@@ -118,7 +119,7 @@ export type ErrorSummary = ReturnType<typeof readSummary>;
 const EVENTS: Record<string, string> = { fired: "Fired", "still firing": "Still firing", resolved: "Resolved", test: "Test email" };
 
 export function alertEventLabel(event: string): string {
-  return EVENTS[event] ?? event;
+  return ownLookup(EVENTS, event) ?? event;
 }
 
 /** The alerts' state line: off, not checked yet, firing, or all clear. */

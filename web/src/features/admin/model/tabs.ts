@@ -1,4 +1,5 @@
 // The console's tabs, in order, and the background jobs' names.
+import { ownLookup } from "../../../lib/ownLookup";
 
 export type TabValue = "overview" | "traffic" | "search" | "allowlist" | "users" | "jobs" | "errors" | "feedback" | "audit";
 
@@ -33,7 +34,7 @@ const JOB_KINDS: Record<string, string> = {
 };
 
 export function jobLabel(kind: string): string {
-  return JOB_KINDS[kind] ?? kind;
+  return ownLookup(JOB_KINDS, kind) ?? kind;
 }
 
 export function privacyNote(tab: TabValue): string {

@@ -2,6 +2,7 @@
 // period before, the sign-up funnel, site events and the top lists.
 import { trimZero } from "./display";
 import { asList, count, isObj, num, obj, str, type Obj } from "./read";
+import { ownLookup } from "../../../lib/ownLookup";
 
 export type Preset = "7" | "28" | "30" | "90" | "custom";
 
@@ -183,10 +184,10 @@ export function readEvent(o: Obj): SiteEvent {
 }
 
 export function eventText(e: SiteEvent): string {
-  const label = EVENTS[e.name] ?? e.name.replace(/_/g, " ");
+  const label = ownLookup(EVENTS, e.name) ?? e.name.replace(/_/g, " ");
   if (e.name === "scroll") return `${label} ${e.prop ?? ""}%`;
   if (e.prop === null || e.prop === "") return label;
-  const prop = e.name === "download" || e.name === "download_file" ? (PLATFORMS[e.prop] ?? e.prop) : e.prop;
+  const prop = e.name === "download" || e.name === "download_file" ? (ownLookup(PLATFORMS, e.prop) ?? e.prop) : e.prop;
   return `${label} · ${prop}`;
 }
 
@@ -276,7 +277,7 @@ export function countryName(code: string): string {
 const DEVICES: Record<string, string> = { phone: "Phone", tablet: "Tablet", desktop: "Desktop" };
 
 export function deviceLabel(key: string): string {
-  return DEVICES[key] ?? key;
+  return ownLookup(DEVICES, key) ?? key;
 }
 
 export { obj };

@@ -1,6 +1,7 @@
 // The users tab's rows: reading them, filtering, the ten sort keys, and the
 // order that stays put across reloads of one view.
 import { bool, count, isObj, num, obj, str, text, toMs, type Obj } from "./read";
+import { ownLookup } from "../../../lib/ownLookup";
 
 export interface UserRow {
   id: string;
@@ -77,7 +78,7 @@ const STATUS_RANK: Record<string, number> = { active: 0, disabled: 1, deleted: 2
 
 export const SORTS: readonly { key: SortKey; label: string; direction: Direction; value: (u: UserRow) => number | string }[] = [
   { key: "email", label: "Email", direction: "asc", value: (u) => u.email.toLowerCase() },
-  { key: "status", label: "Status", direction: "asc", value: (u) => STATUS_RANK[u.status] ?? 3 },
+  { key: "status", label: "Status", direction: "asc", value: (u) => ownLookup(STATUS_RANK, u.status) ?? 3 },
   { key: "created_at", label: "Joined", direction: "desc", value: (u) => u.created_at ?? 0 },
   { key: "source", label: "Came from", direction: "asc", value: (u) => (u.signup?.source ?? "").toLowerCase() },
   { key: "last_active_at", label: "Last active", direction: "desc", value: (u) => u.last_active_at ?? -1 },
@@ -201,7 +202,7 @@ const REASONS: Record<string, string> = {
 };
 
 export function reasonLabel(reason: string): string {
-  return REASONS[reason] ?? reason;
+  return ownLookup(REASONS, reason) ?? reason;
 }
 
 export interface TrashEntry {

@@ -112,7 +112,7 @@ function CardView({ engine, card, fields, subtasks, parent, extra, boardName, sp
         onPointerDown={(e) => e.stopPropagation()}
         onClick={() => settleAction(toggleDone(engine, task.id, !task.done), "complete the ticket")}
       />
-      <span className="board-card__title">{title}</span>
+      <span className="board-card__title" dir="auto">{title}</span>
       <span className="board-card__badges">
         {show("priority") && task.priority <= 3 && <span className={`board-card__badge board-card__badge--p${task.priority}`}>P{task.priority}</span>}
         {show("effort") && task.effort !== null && <span className="board-card__badge">{EFFORT_LABELS[task.effort]}</span>}
@@ -130,13 +130,13 @@ function CardView({ engine, card, fields, subtasks, parent, extra, boardName, sp
           </span>
         )}
         {show("calendar") && <CalendarBadge mark={extra.calendar} />}
-        {show("project") && boardName !== null && <span className="board-card__badge board-card__badge--board">{boardName}</span>}
-        {show("sprint") && sprintName !== null && <span className="board-card__badge board-card__badge--sprint">{sprintName}</span>}
+        {show("project") && boardName !== null && <span className="board-card__badge board-card__badge--board" dir="auto">{boardName}</span>}
+        {show("sprint") && sprintName !== null && <span className="board-card__badge board-card__badge--sprint" dir="auto">{sprintName}</span>}
       </span>
       {parent && (
         <span className="board-card__parent" title="Parent ticket">
           <Icon name="subtask" size={12} />
-          {parent.title.trim() || "Untitled"}
+          <span dir="auto">{parent.title.trim() || "Untitled"}</span>
         </span>
       )}
       {show("subtasks") && <SubtaskProgress engine={engine} subtasks={subtasks} />}
@@ -180,6 +180,7 @@ function ColumnHeader({ column, count, sum, boardId, actions, canDelete, editing
       <span className={`board-column__dot board-column__dot--${column.kind}`} aria-hidden="true" />
       {editing === "name" ? (
         <input
+          dir="auto"
           className="board-column__rename"
           aria-label="Column name"
           defaultValue={column.name}
@@ -198,6 +199,7 @@ function ColumnHeader({ column, count, sum, boardId, actions, canDelete, editing
           className={`board-column__name${boardId !== ALL ? " board-column__name--handle" : ""}`}
           onPointerDown={boardId !== ALL ? onNamePointerDown : undefined}
           title={boardId !== ALL ? "Click to rename · drag to reorder" : undefined}
+          dir="auto"
         >
           {column.name}
         </h3>
@@ -253,7 +255,7 @@ function LaneTitle({ lane, cards, sumOf, collapsed, onToggle }: LaneTitleProps) 
   return (
     <h3 className={`board-lane__title${lane.muted ? " board-lane__title--muted" : ""}`}>
       <LaneToggle collapsed={collapsed} onToggle={onToggle} />
-      {lane.title}
+      <span dir="auto">{lane.title}</span>
       <span className="board-lane__count">{cards.length}</span>
       {sum !== null && <span className="board-column__sum">{sum}</span>}
     </h3>
@@ -283,7 +285,7 @@ function AddColumnForm({ onAdd }: { onAdd: (name: string, kind: ColumnKind) => v
     >
       <label>
         Column name
-        <input value={name} maxLength={60} autoFocus onChange={(e) => setName(e.target.value)} />
+        <input dir="auto" value={name} maxLength={60} autoFocus onChange={(e) => setName(e.target.value)} />
       </label>
       <label>
         Kind
@@ -316,6 +318,7 @@ function AddTicket({ onAdd }: { onAdd: (text: string) => void }) {
   return (
     <li>
       <textarea
+        dir="auto"
         className="board-cell__field"
         rows={2}
         aria-label="New ticket"

@@ -27,6 +27,7 @@ export function FilterBox({ filters, context, boardId, onChange, onBlur }: Filte
   return (
     <div className="board-filter">
       <input
+        dir="auto"
         className="board-filter__input"
         type="search"
         aria-label="Filter tickets"

@@ -106,6 +106,7 @@ export function ViewTabs(props: ViewTabsProps) {
       {views.map((view) =>
         renaming === view.id ? (
           <input
+            dir="auto"
             key={view.id}
             className="board-views__rename"
             aria-label="View name"

@@ -1,6 +1,7 @@
 // The filter box's query language: `is:open priority:1 due:today "a phrase"`.
 // The whole text is read again on every keystroke; mistyped names and values
 // are pointed out with a fix that one click applies.
+import { ownLookup } from "../../../lib/ownLookup";
 import { EFFORTS, type DateBucket, type Effort } from "../../tasks";
 import { closestWord } from "./closestWord";
 import type { FilterContext, Filters } from "./filters";
@@ -64,7 +65,8 @@ export const QUALIFIER_NAMES = ["is", "priority", "effort", "size", "due", "spri
 const ALIASES: Record<string, string> = { p: "priority", size: "effort", iteration: "sprint", board: "project" };
 const canonical = (name: string): string | null => {
   const n = name.toLocaleLowerCase();
-  if (ALIASES[n]) return ALIASES[n];
+  const alias = ownLookup(ALIASES, n);
+  if (alias) return alias;
   return (QUALIFIER_NAMES as readonly string[]).includes(n) ? n : null;
 };
 
@@ -160,11 +162,12 @@ function apply(f: Filters, name: string, negated: boolean, values: readonly stri
         if (m) add(f.priorities, Number(m[1]));
         break;
       }
-      case "effort":
+      case "effort": {
+        const named = (EFFORTS as readonly string[]).includes(v) ? (v as Effort) : ownLookup(EFFORT_ALIASES, v);
         if (v === "none" || v === "unsized") add(negated ? f.has : f.no, "effort");
-        else if (!negated && (EFFORTS as readonly string[]).includes(v)) add(f.efforts, v as Effort);
-        else if (!negated && EFFORT_ALIASES[v]) add(f.efforts, EFFORT_ALIASES[v]);
+        else if (!negated && named) add(f.efforts, named);
         break;
+      }
       case "due": {
         const bucket: DateBucket | undefined = v === "this-week" ? "week" : v === "none" ? "nodate" : (DATE_KEYS as readonly string[]).includes(v) ? (v as DateBucket) : undefined;
         if (bucket) add(f.dates, bucket);

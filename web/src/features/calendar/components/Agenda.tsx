@@ -43,7 +43,7 @@ export function Agenda(p: AgendaProps) {
                 <li key={`t-${task.id}`} className="cal-agenda__row">
                   <span className="cal-agenda__time">Any time</span>
                   <TaskCheck size="sm" done={task.done} priority={task.priority as Priority} label={task.title.trim() || "Untitled"} onToggle={() => p.onToggleTask(task)} />
-                  <span className="cal-agenda__title">{task.title.trim() || "Untitled"}</span>
+                  <span className="cal-agenda__title" dir="auto">{task.title.trim() || "Untitled"}</span>
                 </li>
               ))}
               {[...day.allDay, ...day.timed].map(({ item, continued }) => {
@@ -58,7 +58,7 @@ export function Agenda(p: AgendaProps) {
                     ) : (
                       <span className="cal-dot" style={{ background: paint.edge }} aria-hidden="true" />
                     )}
-                    <button type="button" className="cal-agenda__title" onClick={(e) => p.onOpen(item, e.currentTarget.getBoundingClientRect())}>
+                    <button type="button" className="cal-agenda__title" dir="auto" onClick={(e) => p.onOpen(item, e.currentTarget.getBoundingClientRect())}>
                       {item.kind === "block" ? item.title.trim() || "Untitled" : untitled(item.title)}
                       {reminders && reminders.length > 0 && <Icon name="bell" size={12} className="cal-agenda__bell" />}
                       {!item.allDay && !continued && <span className="cal-agenda__length"> {durationText(item)}</span>}

@@ -16,6 +16,7 @@ export function DraftInput({ onDone, onCancel }: { onDone: (title: string) => vo
   };
   return (
     <input
+      dir="auto"
       ref={input}
       className="cal-draft__input"
       placeholder="New event"

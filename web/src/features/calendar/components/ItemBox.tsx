@@ -87,7 +87,7 @@ export const ItemBox = memo(function ItemBox(p: ItemBoxProps) {
           onToggle={() => p.onToggleDone(item)}
         />
       )}
-      <span className="cal-item__title">
+      <span className="cal-item__title" dir="auto">
         {title}
         {p.compact && <span className="cal-item__inline-time"> {timeText(item.start)}</span>}
       </span>

@@ -254,7 +254,7 @@ export function TaskPanel(p: TaskPanelProps) {
                           >
                             <span className={cx("cal-ring", `cal-ring--p${task.priority}`)} aria-hidden="true" />
                             <span className="cal-panel__task-main">
-                              <span className="cal-panel__task-title">{task.title.trim() || "Untitled"}</span>
+                              <span className="cal-panel__task-title" dir="auto">{task.title.trim() || "Untitled"}</span>
                               <span className="cal-panel__task-meta">
                                 {task.due !== null && (
                                   <span className={cx(late && "is-late")}>

@@ -499,6 +499,7 @@ export function TimeGrid(p: TimeGridProps) {
                   tabIndex={0}
                   data-item={item.key}
                   className={cx("cal-allday-item", item.done && "is-done")}
+                  dir="auto"
                   aria-label={`${untitled(item.title)}, all day`}
                   aria-keyshortcuts="Enter"
                   style={{
@@ -558,7 +559,7 @@ export function TimeGrid(p: TimeGridProps) {
                 </div>
               )}
               {panelDrag && panelDrag.day === date && panelDrag.start !== null && (
-                <div className="cal-drop-preview" style={{ top: (panelDrag.start / 60) * H, height: (p.dropMinutes / 60) * H }}>
+                <div className="cal-drop-preview" dir="auto" style={{ top: (panelDrag.start / 60) * H, height: (p.dropMinutes / 60) * H }}>
                   {panelDrag.task.title.trim() || "Untitled"}
                 </div>
               )}

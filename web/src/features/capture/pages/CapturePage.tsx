@@ -226,6 +226,7 @@ export default function CapturePage() {
       {!phone && switcher}
       <div className="capture-box">
         <textarea
+          dir="auto"
           ref={box}
           className="capture-box__text"
           aria-label={kind === "task" ? "New task" : "New note"}

@@ -75,6 +75,7 @@ function RootSearch({ model, root, onChoose }: RootPickerProps) {
   return (
     <div className="graph-root-search">
       <input
+        dir="auto"
         type="text"
         role="combobox"
         aria-label="Search note titles"

@@ -422,6 +422,7 @@ export default function GraphPage() {
   const searchField = (
     <div className="graph-search">
       <input
+        dir="auto"
         ref={searchBox}
         type="search"
         aria-label="Search titles"

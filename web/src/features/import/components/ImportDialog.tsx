@@ -45,6 +45,10 @@ type Outcome = { kind: "ok"; result: ImportResult; undone: boolean } | { kind: "
 const OPEN_FAILED = "Hollyvane couldn’t open this file. If it’s a ZIP, it may be incomplete: try downloading it again.";
 const READ_FAILED = "Hollyvane couldn’t read this file. Check it’s the export described above.";
 
+const undoFailed = (error: unknown): void => {
+  toast({ title: "Couldn’t undo the import", description: errorText(error), tone: "danger" });
+};
+
 /** The name shown for what was picked: a file's name, a folder's name and "/", or a count of files. */
 function pickedName(picked: readonly PickedFile[]): string {
   if (picked.length === 1 && !picked[0]!.relativePath) return picked[0]!.name;
@@ -139,8 +143,12 @@ export default function ImportDialog({ source: initial }: ImportDialogProps) {
 
   const undo = async () => {
     if (outcome?.kind !== "ok") return;
-    await outcome.result.undo();
-    setOutcome({ ...outcome, undone: true });
+    try {
+      await outcome.result.undo();
+      setOutcome({ ...outcome, undone: true });
+    } catch (error) {
+      undoFailed(error);
+    }
   };
 
   const close = () => {
@@ -151,7 +159,7 @@ export default function ImportDialog({ source: initial }: ImportDialogProps) {
         title: `Imported from ${info.name}`,
         description: willAddSummary(result.counts),
         duration: 15_000,
-        action: { label: "Undo", run: () => void result.undo() },
+        action: { label: "Undo", run: () => void result.undo().catch(undoFailed) },
       });
     }
     closeImportDialog();

@@ -2,11 +2,12 @@
 // the past imports, each removable as a whole.
 import { useState } from "react";
 import { useEngine, useEngineValue } from "../../../bindings/engineContext";
+import { errorText } from "../../../lib/errorText";
 import { Button, ConfirmDialog, Icon, toast } from "../../../ui";
 import { SettingRow, SettingsGroup } from "../../settings";
 import { openImportDialog } from "../model/dialogRequest";
 import { pastImportsKept, type PastImport } from "../model/engine/existing";
-import { removeImport } from "../model/engine/removal";
+import { removeImport, type Removal } from "../model/engine/removal";
 import { pastImportSummary } from "../model/engine/texts";
 import { importSourceOf, importSources } from "../model/sources";
 import "./ImportSettings.css";
@@ -18,6 +19,14 @@ const dateText = (ms: number): string => (dateFormat ??= new Intl.DateTimeFormat
 export function pastSummary(i: PastImport): string {
   return pastImportSummary(i.counts) + (i.tasks ? "" : " · tasks left out");
 }
+
+const failureToast = (title: string, error: unknown): void => {
+  toast({ title, description: errorText(error), tone: "danger" });
+};
+
+const undoRemoval = (removal: Removal): void => {
+  removal.undo().catch((error: unknown) => failureToast("Couldn’t undo the removal", error));
+};
 
 export default function ImportSettings() {
   // Only the import records matter here: the thousands of records an import
@@ -35,8 +44,10 @@ export default function ImportSettings() {
         title: "Import removed",
         description: `${importSourceOf(i.source).name} · ${i.file}`,
         duration: 10_000,
-        action: { label: "Undo", run: () => void removal.undo() },
+        action: { label: "Undo", run: () => undoRemoval(removal) },
       });
+    } catch (error) {
+      failureToast("Couldn’t remove the import", error);
     } finally {
       setBusy(false);
       setRemoving(null);

@@ -13,6 +13,7 @@ import { attachmentExtensions } from "./attachments";
 import { projectSource, slashSource, wikiLinkSource } from "./completion";
 import type { ContextRef } from "./context";
 import { noteDecorations } from "./decorations";
+import { lineDirection } from "./lineDirection";
 import { linkClicks, linkAt, openLink } from "./linkClicks";
 import { livePreview, livePreviewOn } from "./livePreview";
 import { bulletReplacement, markdownKeys } from "./markdownKeys";
@@ -67,6 +68,7 @@ export function noteEditorExtensions(o: SetupOptions): Extension {
     dropCursor(),
     indentOnInput(),
     EditorView.lineWrapping,
+    lineDirection,
     EditorState.allowMultipleSelections.of(true),
     // 3. Only "[" closes itself, so two of them leave the cursor between two pairs.
     markdownLanguage.data.of({ closeBrackets: { brackets: ["["] } }),

@@ -36,7 +36,7 @@ export const editorTheme = EditorView.theme({
   ".cm-line": { padding: "0 2px" },
   ".cm-heading-line": { paddingTop: "0.5em" },
   ".cm-code-line": { fontFamily: MONO, fontSize: "0.88em", background: "var(--color-panel)", padding: "0 12px" },
-  ".cm-quote-line": { borderLeft: "3px solid var(--color-line-strong)", paddingLeft: "14px", color: "var(--color-muted)" },
+  ".cm-quote-line": { borderInlineStart: "3px solid var(--color-line-strong)", paddingInlineStart: "14px", color: "var(--color-muted)" },
   ".cm-wikilink": { color: "var(--color-accent)", textDecoration: "underline", textDecorationColor: "var(--color-accent)", textUnderlineOffset: "2px", cursor: "pointer" },
   ".cm-wikilink-missing": { color: "var(--color-muted)", textDecorationStyle: "dashed", textDecorationColor: "var(--color-muted)" },
   ".cm-md-link": { color: "var(--color-accent)", textDecoration: "underline", cursor: "pointer" },
@@ -74,7 +74,7 @@ export const editorTheme = EditorView.theme({
   ".cm-task-due": { fontSize: "0.8em", color: "var(--color-muted)" },
   ".cm-task-due.overdue": { color: "var(--color-danger)" },
   ".cm-task-missing": { color: "var(--color-muted)", fontStyle: "italic", padding: "0 8px" },
-  ".cm-task-preview": { color: "var(--color-faint)", fontSize: "0.85em", marginLeft: "0.75em", userSelect: "none", pointerEvents: "none" },
+  ".cm-task-preview": { color: "var(--color-faint)", fontSize: "0.85em", marginInlineStart: "0.75em", userSelect: "none", pointerEvents: "none" },
   ".cm-table-row, .cm-table-delim": { fontVariantNumeric: "tabular-nums" },
   ".cm-table-head": { fontWeight: "600", borderBottom: "1px solid var(--color-line-strong)" },
   // The inline width is the text's own; the padding goes around it (the page's base sizes borders in).

@@ -255,7 +255,7 @@ export default function NotesPage() {
         {total > 1 && !phone && (
           <div className="notes-pane-bar">
             <span aria-hidden>{active ? "●" : "○"}</span>
-            <span className="notes-pane-bar-title">{title}</span>
+            <span className="notes-pane-bar-title" dir="auto">{title}</span>
             {record.mode !== null && record.mode !== defaultMode ? (
               <button type="button" className="notes-pane-mode-chip" onClick={() => store.setMode(pane, null)}>
                 {MODE_LABELS[record.mode]} view. Back to {MODE_LABELS[defaultMode]}

@@ -275,6 +275,7 @@ export function CommandPalette({ page, taskId: requestedTask, ports, onClose }: 
           </button>
         )}
         <input
+          dir="auto"
           ref={inputRef}
           className="command-palette__input"
           autoFocus
@@ -327,8 +328,8 @@ export function CommandPalette({ page, taskId: requestedTask, ports, onClose }: 
                 >
                   {item.dot ? <span className="command-palette__dot" style={{ background: item.dot }} aria-hidden="true" /> : <Icon name={(item.icon ?? "search") as IconName} size={16} />}
                   <span className="command-palette__text">
-                    <span className="command-palette__label">{item.label}</span>
-                    {item.detail && <span className="command-palette__detail">{item.detail}</span>}
+                    <span className="command-palette__label" dir="auto">{item.label}</span>
+                    {item.detail && <span className="command-palette__detail" dir="auto">{item.detail}</span>}
                   </span>
                   {item.hint && <span className="command-palette__hint">{item.hint}</span>}
                   {item.keys && <KeyHint keys={item.keys} className="command-palette__keys" />}

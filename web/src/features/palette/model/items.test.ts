@@ -87,3 +87,30 @@ describe("the colour step", () => {
     expect(main).toContain("Set project colour…");
   });
 });
+
+describe("an address that cannot be decoded", () => {
+  it.each(["/board/100%", "/board/%", "/project/%E0%A4%A", "/notes/%E0%A4%A"])("%s names no project or note: the palette still opens", async (pathname) => {
+    const { stepItems } = await import("./steps");
+    const env = await setup();
+    const keys = mainItems({ ...env, pathname }, "", true).items.map((i) => i.key);
+    expect(keys).toContain("action:new-task");
+    expect(keys.filter((k) => /^action:(colour|archive|unarchive|note-)/.test(k))).toEqual([]);
+    const actions = { move: () => undefined, priority: () => undefined, size: () => undefined, createProject: () => undefined, colour: () => undefined };
+    expect(stepItems("colour", env.engine, null, "", actions, { pathname, cvd: "standard" })).toEqual([]);
+  });
+});
+
+describe("typed names every object inherits", () => {
+  it.each(["constructor", "__proto__", "toString", "hasOwnProperty", "valueOf"])("“water plants every %s” is a task with that title", async (word) => {
+    const { createItems } = await import("./steps");
+    const env = await setup();
+    const made: unknown[] = [];
+    const text = `water plants every ${word}`;
+    const items = createItems(env.engine, text, false, { createNote: () => undefined, createTask: (input, where) => void made.push([input, where]) });
+    const task = items.find((i) => i.key === "create:task")!;
+    expect(task.label).toBe(`Create task “${text}”`);
+    expect(task.detail).toBe("Inbox");
+    task.run();
+    expect(made).toEqual([[{ title: text, due: null, dueTime: null, duration: null }, "Inbox"]]);
+  });
+});

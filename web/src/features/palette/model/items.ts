@@ -3,6 +3,7 @@
 // dialog, change the theme) comes in through `PaletteEnv`.
 import type { RecordEngine } from "../../../core/data/engine";
 import { dueLabel } from "../../../lib/dates/labels";
+import { decodeSegment } from "../../../lib/decodeSegment";
 import { shortcutHint } from "../../../lib/keymap";
 import type { ColourVision } from "../../../lib/theme/colour";
 import { PALETTES, paletteModes, paletteOf, type PaletteKey } from "../../../lib/theme/palettes";
@@ -87,8 +88,8 @@ function taskSection(env: PaletteEnv, task: Task): PaletteItem[] {
 export function routeProject(pathname: string, projects: readonly Project[]): Project | null {
   const m = /^\/(?:project|board)\/([^/]+)/.exec(pathname);
   if (!m) return null;
-  const id = decodeURIComponent(m[1]!);
-  return projects.find((p) => p.id === id) ?? null;
+  const id = decodeSegment(m[1]!);
+  return id === null ? null : (projects.find((p) => p.id === id) ?? null);
 }
 
 function actionItems(env: PaletteEnv, query: string, projects: readonly Project[], noteTitle: (id: string) => string | undefined): PaletteItem[] {
@@ -119,8 +120,8 @@ function actionItems(env: PaletteEnv, query: string, projects: readonly Project[
     }
   }
   const note = /^\/notes\/([^/?#]+)/.exec(env.pathname);
-  if (note) {
-    const id = decodeURIComponent(note[1]!);
+  const id = note ? decodeSegment(note[1]!) : null;
+  if (id !== null) {
     const title = noteTitle(id);
     if (title !== undefined) {
       const q = encodeURIComponent(id);

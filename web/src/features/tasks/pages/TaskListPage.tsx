@@ -234,7 +234,7 @@ function TaskList({ view, projectId }: { view: TaskListView; projectId?: string 
       ) : (
         <span className="task-list-page__dot" style={{ background: `var(--color-cat-${project.colour.key})` }} aria-hidden="true" />
       )}
-      {project.name}
+      <span dir="auto">{project.name}</span>
     </span>
   ) : (
     title

@@ -9,6 +9,7 @@ import { LoadError, RelTime, RowSkeletons, Tag } from "../bits";
 import { useAdmin } from "../context";
 import { useAction } from "../useAction";
 import { useAdminData } from "../useAdminData";
+import { ownLookup } from "../../../../lib/ownLookup";
 
 type Which = FeedbackStatus | "all";
 
@@ -94,7 +95,7 @@ function Item({ item, onStatus, onDeleted }: { item: FeedbackItem; onStatus: (s:
   return (
     <li className="admin-feedback" data-feedback={item.id}>
       <div className="admin-group__top">
-        <Badge tone={KIND_TONES[item.kind] ?? "neutral"}>{kindLabel(item.kind)}</Badge>
+        <Badge tone={ownLookup(KIND_TONES, item.kind) ?? "neutral"}>{kindLabel(item.kind)}</Badge>
         <span className="admin-strong">{item.email ?? "deleted account"}</span>
         <span className="admin-muted admin-small">
           <RelTime ms={item.created_at} />

@@ -182,7 +182,7 @@ export function BlockEditor({ id, ctx }: { id: string; ctx: RecordEditorContext 
       </Header>
       <p className="cal-editor__task">
         <TaskCheck size="sm" done={task.done} priority={task.priority as Priority} label={task.title.trim() || "Untitled"} onToggle={() => toggleDone(engine, task)} />
-        {task.title.trim() || "Untitled"}
+        <span dir="auto">{task.title.trim() || "Untitled"}</span>
       </p>
       {task.due && (
         <Row label="Due">

@@ -58,16 +58,16 @@ export function AgendaWidget({ ctx }: { ctx: WidgetContext }) {
               label={task.title}
               onToggle={() => settleAction(toggleDone(engine, task.id, !task.done), "complete the task")}
             />
-            <button type="button" className={task.done ? "home-agenda__title home-agenda__title--done" : "home-agenda__title"} onClick={() => openTask(task.id)}>
+            <button type="button" dir="auto" className={task.done ? "home-agenda__title home-agenda__title--done" : "home-agenda__title"} onClick={() => openTask(task.id)}>
               {item.title.trim() === "" ? "Untitled task" : item.title}
             </button>
           </>
         ) : google ? (
-          <a className="home-agenda__title" href={google} target="_blank" rel="noopener noreferrer">
+          <a className="home-agenda__title" dir="auto" href={google} target="_blank" rel="noopener noreferrer">
             {item.title.trim() === "" ? "(no title)" : item.title}
           </a>
         ) : (
-          <Link className="home-agenda__title" to="/calendar">
+          <Link className="home-agenda__title" dir="auto" to="/calendar">
             {item.title.trim() === "" ? "(no title)" : item.title}
           </Link>
         )}

@@ -56,7 +56,7 @@ export function BoardWidget({ ctx }: { ctx: WidgetContext }) {
         <div role="list">
           {snap.columns.map((col) => (
             <div role="listitem" key={col.key} className="home-board__row">
-              <span>{col.name}</span>
+              <span dir="auto">{col.name}</span>
               <span className="home-board__count">{col.cards.length}</span>
               <span className="home-board__bar" style={{ width: `${(col.cards.length / largest) * 100}%` }} aria-hidden="true" />
             </div>
@@ -69,7 +69,7 @@ export function BoardWidget({ ctx }: { ctx: WidgetContext }) {
           <ul className="home-board__cards">
             {snap.cards.map((t) => (
               <li key={t.id}>
-                <button type="button" className="home-agenda__title" onClick={() => openTask(t.id)}>
+                <button type="button" className="home-agenda__title" dir="auto" onClick={() => openTask(t.id)}>
                   {t.title.trim() === "" ? "Untitled task" : t.title}
                 </button>
               </li>

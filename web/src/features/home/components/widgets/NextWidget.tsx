@@ -24,7 +24,7 @@ export function NextWidget({ ctx }: { ctx: WidgetContext }) {
           {suggestions.map(({ task, where, reasons }) => (
             <li key={task.id} className="home-tasks__row" data-next-task={task.id}>
               <div className="home-tasks__main">
-                <button type="button" className="home-tasks__title" onClick={() => openTask(task.id)}>
+                <button type="button" className="home-tasks__title" dir="auto" onClick={() => openTask(task.id)}>
                   {titleOf(task)}
                 </button>
                 <div className="home-tasks__meta">{[where, ...reasons].join(" · ")}</div>

@@ -35,22 +35,22 @@ function BlockView({ block, resolve, onToggle }: { block: Block; resolve: Resolv
       return <pre className="note-preview__code">{block.lines.join("\n")}</pre>;
     case "heading":
       return (
-        <div role="heading" aria-level={block.level} className={`note-preview__h note-preview__h${block.level}`}>
+        <div role="heading" aria-level={block.level} dir="auto" className={`note-preview__h note-preview__h${block.level}`}>
           {inline(block.text)}
         </div>
       );
     case "rule":
       return <hr className="note-preview__rule" />;
     case "quote":
-      return <blockquote className="note-preview__quote">{inline(block.text)}</blockquote>;
+      return <blockquote className="note-preview__quote" dir="auto">{inline(block.text)}</blockquote>;
     case "gap":
       return <div className="note-preview__gap" />;
     case "paragraph":
-      return <p className="note-preview__p">{inline(block.text)}</p>;
+      return <p className="note-preview__p" dir="auto">{inline(block.text)}</p>;
     case "item": {
       const numbered = /\d/.test(block.marker);
       return (
-        <div className="note-preview__item" style={{ paddingInlineStart: `${block.level * 1.25}rem` }} data-level={block.level}>
+        <div className="note-preview__item" dir="auto" style={{ paddingInlineStart: `${block.level * 1.25}rem` }} data-level={block.level}>
           {block.checked !== null ? (
             <input
               type="checkbox"

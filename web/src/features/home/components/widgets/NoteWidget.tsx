@@ -133,7 +133,7 @@ function PinPicker({ pin }: { pin: (id: string) => void }) {
         <ul className="home-note__list">
           {hits.map((n) => (
             <li key={n.id}>
-              <button type="button" onClick={() => pin(n.id)}>
+              <button type="button" dir="auto" onClick={() => pin(n.id)}>
                 {n.title.trim() === "" ? "Untitled" : n.title}
               </button>
             </li>

@@ -131,6 +131,7 @@ function TaskRowView({ row, today, now }: { row: TaskWidgetRow; today: string; n
       <div className="home-tasks__main">
         {draft !== null ? (
           <input
+            dir="auto"
             className="home-tasks__rename"
             aria-label="Task title"
             autoFocus
@@ -143,18 +144,18 @@ function TaskRowView({ row, today, now }: { row: TaskWidgetRow; today: string; n
             }}
           />
         ) : (
-          <button type="button" className="home-tasks__title" onClick={() => openTask(task.id)} onDoubleClick={() => setDraft(task.title)} title="Double-click to rename">
+          <button type="button" className="home-tasks__title" dir="auto" onClick={() => openTask(task.id)} onDoubleClick={() => setDraft(task.title)} title="Double-click to rename">
             {title}
           </button>
         )}
         <div className="home-tasks__meta">
-          {row.parent && <span className="home-tasks__parent">{row.parent.title}</span>}
+          {row.parent && <span className="home-tasks__parent" dir="auto">{row.parent.title}</span>}
           {row.block && <span>{row.block.time}</span>}
           {row.showDue && <DueChip task={task} today={today} now={now} />}
           {project && (
             <span className="home-tasks__project">
               <span className="home-tasks__dot" style={{ background: `var(--color-cat-${project.colour.key})` }} aria-hidden="true" />
-              {project.name}
+              <span dir="auto">{project.name}</span>
             </span>
           )}
         </div>

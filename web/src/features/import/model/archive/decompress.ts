@@ -1,7 +1,7 @@
 // Raw deflate and gzip: the browser's DecompressionStream when it works,
 // else the own inflater. A TypeError before it ever worked means the
 // browser lacks the format, for the rest of the page's life.
-import { inflateRaw } from "./inflate";
+import { inflateRaw, OVER_LIMIT } from "./inflate";
 
 let streamUsable: boolean | null = null;
 
@@ -25,7 +25,7 @@ async function viaStream(bytes: Uint8Array, format: "deflate-raw" | "gzip", limi
     total += value.byteLength;
     if (total > limit) {
       await reader.cancel();
-      throw new Error("more data than expected");
+      throw new Error(OVER_LIMIT);
     }
     chunks.push(value);
   }
@@ -38,6 +38,9 @@ async function viaStream(bytes: Uint8Array, format: "deflate-raw" | "gzip", limi
   return out;
 }
 
+/** Whether a decompression stopped because the data grows past its limit. */
+export const isOverLimit = (error: unknown): boolean => error instanceof Error && error.message === OVER_LIMIT;
+
 async function withFallback(bytes: Uint8Array, format: "deflate-raw" | "gzip", limit: number, own: () => Uint8Array): Promise<Uint8Array> {
   if (streamUsable !== false && typeof DecompressionStream === "function") {
     try {
@@ -45,7 +48,7 @@ async function withFallback(bytes: Uint8Array, format: "deflate-raw" | "gzip", l
       streamUsable = true;
       return out;
     } catch (error) {
-      if (error instanceof Error && error.message === "more data than expected") throw error;
+      if (isOverLimit(error)) throw error;
       if (error instanceof TypeError && streamUsable === null) streamUsable = false;
     }
   }

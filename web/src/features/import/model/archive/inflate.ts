@@ -3,6 +3,9 @@
 
 export class InflateError extends Error {}
 
+/** The message of a decompression stopped at its limit. */
+export const OVER_LIMIT = "more data than expected";
+
 const LENGTH_BASE = [3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258];
 const LENGTH_EXTRA = [0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0];
 const DIST_BASE = [1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577];
@@ -53,7 +56,7 @@ export function inflateRaw(input: Uint8Array, hint = 0, limit = Infinity): Uint8
 
   const need = (n: number): void => {
     if (outPos + n <= out.length) return;
-    if (outPos + n > limit) throw new InflateError("more data than expected");
+    if (outPos + n > limit) throw new InflateError(OVER_LIMIT);
     let size = out.length * 2;
     while (size < outPos + n) size *= 2;
     const next = new Uint8Array(Math.min(size, limit === Infinity ? size : Math.max(limit, outPos + n)));

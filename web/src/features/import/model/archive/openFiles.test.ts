@@ -1,6 +1,9 @@
 import { gzipSync } from "node:zlib";
-import { describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it } from "vitest";
 import { writeSampleTar, writeSampleZip } from "../../testing/zipWriter";
+import { resetDecompressionStream } from "./decompress";
+import { ImportError } from "./importError";
+import { ARCHIVE_LIMITS, TOO_LARGE, UnpackBudget } from "./limits";
 import { extension, isJunkPath, openImportFiles } from "./openFiles";
 
 const picked = (name: string, bytes: Uint8Array | string, relativePath?: string) => ({
@@ -39,6 +42,30 @@ describe("openImportFiles", () => {
     const tgz = new Uint8Array(gzipSync(writeSampleTar([{ name: "Takeout/Tasks/Tasks.json", data: "{}" }, { name: "Takeout/desktop.ini", data: "x" }])));
     const files = await openImportFiles([picked("takeout.tgz", tgz)]);
     expect(files.map((f) => f.path)).toEqual(["Takeout/Tasks/Tasks.json"]);
+  });
+
+  describe.each([
+    ["the browser's stream", null],
+    ["the own inflater", false],
+  ] as const)("a .tgz unpacked by %s", (_name, stream) => {
+    afterEach(() => resetDecompressionStream());
+    const tar = writeSampleTar([{ name: "Takeout/Tasks/Tasks.json", data: "x".repeat(5000) }]);
+    const gz = new Uint8Array(gzipSync(tar));
+
+    it.each([
+      ["cut short", gz.slice(0, 40)],
+      ["damaged (a block of the reserved type)", new Uint8Array([31, 139, 8, 0, 0, 0, 0, 0, 0, 3, 0x07, 0, 0, 0, 0])],
+      ["not gzip after its first two bytes", new Uint8Array([31, 139, 0, 0, 1, 2, 3, 4])],
+    ])("that is %s fails as a file that can't be opened, not as too large", async (_what, bytes) => {
+      resetDecompressionStream(stream);
+      await expect(openImportFiles([picked("takeout.tgz", bytes)])).rejects.not.toBeInstanceOf(ImportError);
+    });
+
+    it("is too large only when it unpacks past the cap", async () => {
+      resetDecompressionStream(stream);
+      const budget = new UnpackBudget({ ...ARCHIVE_LIMITS, entryBytes: 4096 });
+      await expect(openImportFiles([picked("takeout.tgz", gz)], budget)).rejects.toThrow(TOO_LARGE);
+    });
   });
 
   it("takes any other single file as it is", async () => {

@@ -1,6 +1,6 @@
 // Turning what the user picked (one file, a folder, a ZIP, a .tgz) into the
 // import's files, read lazily; ZIPs holding only ZIPs are opened in turn.
-import { gunzipAny } from "./decompress";
+import { gunzipAny, isOverLimit } from "./decompress";
 import { ImportError } from "./importError";
 import { ARCHIVE_LIMITS, TOO_LARGE, UnpackBudget } from "./limits";
 import { readTar } from "./tar";
@@ -78,9 +78,11 @@ export async function openImportFiles(picked: readonly PickedFile[], budget = ne
     const b = await head(blob);
     if (b[0] === 0x50 && b[1] === 0x4b && ((b[2] === 3 && b[3] === 4) || (b[2] === 5 && b[3] === 6))) return openZip(blob, budget, 1);
     if (b[0] === 31 && b[1] === 139) {
-      const tar = readTar(await gunzipAny(new Uint8Array(await blob.arrayBuffer()), ARCHIVE_LIMITS.entryBytes).catch(() => {
-        throw new ImportError(TOO_LARGE);
-      }));
+      // Only the cap makes it too large; a damaged or cut-short stream is a file that can't be opened.
+      const unpacked = await gunzipAny(new Uint8Array(await blob.arrayBuffer()), budget.limits.entryBytes).catch((error: unknown) => {
+        throw isOverLimit(error) ? new ImportError(TOO_LARGE) : error;
+      });
+      const tar = readTar(unpacked);
       budget.addEntries(tar.length);
       return tar
         .map((e) => ({ ...e, path: normalisePath(e.path) }))

@@ -16,11 +16,20 @@ describe("placeholders", () => {
     ["{{import-task:k%7C1}} and {{import-task:k2}}", "K(k|1) and K(k2)"],
     ["[[import-note:%E0%A4%A]]", "[[T(%E0%A4%A)]]"],
     ["plain [[wiki]] ![x](y.png) {{task:abc}}", "plain [[wiki]] ![x](y.png) {{task:abc}}"],
+    // A "![" of the note's own text just before an embed stays text: a name holds no bare "[".
+    ["![x ![a](import-file:a.png)", "![x F(a|a.png)"],
   ])("%s", (input, output) => {
     expect(replacePlaceholders(input, r)).toBe(output);
   });
 
   it("lists the files a text embeds", () => {
     expect(embeddedFiles("![a](import-file:x%2Fa.png) ![b](import-file:b.pdf) ![c](c.png)")).toEqual(["x/a.png", "b.pdf"]);
+  });
+
+  it("reads a long line of \"![\" in a text with an embed in well under a second", () => {
+    const text = `${"![".repeat(500_000)}\n![a](import-file:a.png)`;
+    const start = performance.now();
+    expect(replacePlaceholders(text, r).endsWith("\nF(a|a.png)")).toBe(true);
+    expect(performance.now() - start).toBeLessThan(1000);
   });
 });

@@ -1,7 +1,8 @@
 // The placeholders a reader leaves in imported text, and their replacement
 // once the records they point at exist.
 const NOTE_LINK = /\[\[import-note:([^\]#|]*)(?:#([^\]|]*))?(?:\|([^\]]*))?\]\]/g;
-const FILE_EMBED = /!\[((?:\\.|[^\\\]\n])*)\]\(import-file:([^)\s]*)\)/g;
+// A name holds no bare "[" (the reader escapes them), so a search from each "![" stops at the next.
+const FILE_EMBED = /!\[((?:\\.|[^\\[\]\n])*)\]\(import-file:([^)\s]*)\)/g;
 const TASK_EMBED = /\{\{import-task:([^}\s]*)\}\}/g;
 
 function decode(text: string): string {

@@ -48,6 +48,24 @@ describe("parseDateText", () => {
   ])("%s", (text, expected) => {
     expect(parseDateText(text, today)).toEqual(expected);
   });
+
+  // Only the last bracketed note goes, and only when it names GMT or UTC and ends the text.
+  it.each([
+    ["May 8 2026 9:00 (utc) ", { date: "2026-05-08", time: "09:00" }],
+    ["May 8 2026\t(Gmt+02:00 Berlin)\n", { date: "2026-05-08", time: null }],
+    ["May 8 2026(UTC+1)", { date: "2026-05-08", time: null }],
+    ["May 8 2026 (GMT (UTC)", { date: "2026-05-08", time: null }],
+    ["2026-05-08 (UTC)", { date: "2026-05-08", time: null }],
+    ["May 8 2026 (GMT) (UTC)", null],
+    ["May 8 2026 (GMT+1) (EST)", null],
+    ["May 8 2026 ((GMT)", null],
+    ["May 8, 2026 (GMT)) ", null],
+    ["May 8 2026 (PST)", null],
+    ["x (GMT) y", null],
+    ["(GMT)", null],
+  ])("a zone note: %s", (text, expected) => {
+    expect(parseDateText(text, today)).toEqual(expected);
+  });
 });
 
 describe("parseCsv", () => {

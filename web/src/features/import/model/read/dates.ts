@@ -75,10 +75,22 @@ function datePart(text: string, today: string): string | null {
   return year === undefined ? withoutYear(month, day, today) : validDate(+year, month, day);
 }
 
+/**
+ * Without a trailing "(GMT…)" or "(UTC…)" note and the blank before it.
+ * Found from the end: a pattern tried from each white space of a long run
+ * would read the run again from each.
+ */
+function withoutZoneNote(text: string): string {
+  const t = text.trimEnd();
+  if (!t.endsWith(")")) return text;
+  const open = t.lastIndexOf(")", t.length - 2) + 1;
+  const note = /\((?:GMT|UTC)/i.exec(t.slice(open, -1));
+  return note ? text.slice(0, open + note.index).trimEnd() : text;
+}
+
 /** A date, with a time when one is given; null when the text isn't one. */
 export function parseDateText(text: string, today: string): DateTime | null {
-  const s = text
-    .replace(/\s*\((?:GMT|UTC)[^)]*\)\s*$/i, "")
+  const s = withoutZoneNote(text)
     .replace(/,/g, " ")
     .replace(/\s+/g, " ")
     .trim();
@@ -91,6 +103,8 @@ export function parseDateText(text: string, today: string): DateTime | null {
     return time === null ? null : { date, time };
   }
   const words = s.split(" ");
+  // At most three words of date, "at" and two of time: anything longer is no date, however long.
+  if (words.length > 6) return null;
   // A trailing time may be one word ("9:00am") or two ("9:00 AM"), optionally after "at".
   for (const take of [2, 1]) {
     if (words.length <= take) continue;

@@ -2,6 +2,7 @@
 // the import replaces with links to the notes and files it made. Code is
 // left as written: only prose is converted.
 import { baseName, dirName, extension } from "../archive/openFiles";
+import { codeSpans, embedShape, imageShape, linkShape, replaceShapes, TextScan, wikiShape } from "./linkShapes";
 
 export interface LinkLookup {
   /** The key of the note at this path. */
@@ -57,28 +58,9 @@ export function proseLines(lines: readonly string[]): boolean[] {
 function outsideCode(line: string, fn: (prose: string) => string): string {
   let out = "";
   let from = 0;
-  let i = 0;
-  while (i < line.length) {
-    if (line[i] !== "`") {
-      i++;
-      continue;
-    }
-    let n = 0;
-    while (line[i + n] === "`") n++;
-    const run = "`".repeat(n);
-    let close = -1;
-    for (let j = line.indexOf(run, i + n); j >= 0; j = line.indexOf(run, j + 1)) {
-      if (line[j - 1] !== "`" && line[j + n] !== "`") {
-        close = j;
-        break;
-      }
-    }
-    if (close < 0) {
-      i += n;
-      continue;
-    }
-    out += fn(line.slice(from, i)) + line.slice(i, close + n);
-    from = i = close + n;
+  for (const span of codeSpans(line)) {
+    out += fn(line.slice(from, span.start)) + line.slice(span.start, span.end);
+    from = span.end;
   }
   return out + fn(line.slice(from));
 }
@@ -153,69 +135,72 @@ export function convertImportLinks(markdown: string, pagePath: string, lookup: L
   };
   const isFileTarget = (target: string): boolean => extension(target) !== "" && extension(target) !== "md";
 
-  const prose = (text: string): string =>
-    text
-      // Embeds: a file comes in; a note embed becomes a link to it.
-      .replace(/!\[\[([^[\]\n]*)\]\]/g, (all, inside: string) => {
-        const { target, heading } = wikiParts(inside);
-        if (target === "") return all;
-        if (isFileTarget(target)) {
-          const path = findFile(target);
-          if (path === null) {
-            counts.missing++;
-            return all;
-          }
-          return fileFound(baseName(path), path);
-        }
-        const key = findNote(target);
-        if (key === null) {
-          counts.missing++;
-          return all;
-        }
-        counts.noteEmbeds++;
-        return notePlaceholder(key, heading);
-      })
-      // Wiki links.
-      .replace(/(?<!!)\[\[([^[\]\n]*)\]\]/g, (all, inside: string) => {
-        if (inside.startsWith("import-note:")) return all;
-        const { target, heading, label } = wikiParts(inside);
-        if (target === "") return all;
-        if (isFileTarget(target)) {
-          const path = findFile(target);
-          if (path !== null) return fileFound(label ?? baseName(path), path);
-        }
-        const key = findNote(target);
-        if (key !== null) return notePlaceholder(key, heading, label);
-        if (isFileTarget(target)) counts.missing++;
-        const name = baseName(target).replace(/\.md$/i, "");
-        return `[[${name}${heading ? `#${heading}` : ""}${label !== null ? `|${label}` : ""}]]`;
-      })
-      // Images.
-      .replace(/!\[([^\]\n]*)\]\(\s*(<[^>\n]*>|[^\s)]+)(\s+(?:"[^"\n]*"|'[^'\n]*'))?\s*\)/g, (all, alt: string, raw: string) => {
-        const url = decode(raw.replace(/^<|>$/g, ""));
-        if (hasScheme(url) || url === "") return all;
-        const path = findFile(url);
+  const prose = (text: string): string => {
+    // Every shape needs a "[": most prose has none.
+    if (!text.includes("[")) return text;
+    // Embeds: a file comes in; a note embed becomes a link to it.
+    let scan = replaceShapes(new TextScan(text), embedShape, (all, inside: string) => {
+      const { target, heading } = wikiParts(inside);
+      if (target === "") return all;
+      if (isFileTarget(target)) {
+        const path = findFile(target);
         if (path === null) {
           counts.missing++;
           return all;
         }
-        return fileFound(alt.trim() || baseName(path), path);
-      })
-      // Links.
-      .replace(/(?<![!\]])\[([^\]\n]*)\]\(\s*(<[^>\n]*>|[^\s)]+)(\s+(?:"[^"\n]*"|'[^'\n]*'))?\s*\)/g, (all, label: string, raw: string) => {
-        const url = decode(raw.replace(/^<|>$/g, ""));
-        if (hasScheme(url) || url === "") return all;
-        const ext = extension(url);
-        if (ext === "" || ext === "md" || ext === "csv") {
-          const key = findNote(url);
-          if (key !== null) return notePlaceholder(key, null, label.trim() || null);
-        } else {
-          const path = findFile(url);
-          if (path !== null) return fileFound(label.trim() || baseName(path), path);
-        }
+        return fileFound(baseName(path), path);
+      }
+      const key = findNote(target);
+      if (key === null) {
         counts.missing++;
-        return label;
-      });
+        return all;
+      }
+      counts.noteEmbeds++;
+      return notePlaceholder(key, heading);
+    });
+    // Wiki links.
+    scan = replaceShapes(scan, wikiShape, (all, inside: string) => {
+      if (inside.startsWith("import-note:")) return all;
+      const { target, heading, label } = wikiParts(inside);
+      if (target === "") return all;
+      if (isFileTarget(target)) {
+        const path = findFile(target);
+        if (path !== null) return fileFound(label ?? baseName(path), path);
+      }
+      const key = findNote(target);
+      if (key !== null) return notePlaceholder(key, heading, label);
+      if (isFileTarget(target)) counts.missing++;
+      const name = baseName(target).replace(/\.md$/i, "");
+      return `[[${name}${heading ? `#${heading}` : ""}${label !== null ? `|${label}` : ""}]]`;
+    });
+    // Images.
+    scan = replaceShapes(scan, imageShape, (all, alt: string, raw: string) => {
+      const url = decode(raw.replace(/^<|>$/g, ""));
+      if (hasScheme(url) || url === "") return all;
+      const path = findFile(url);
+      if (path === null) {
+        counts.missing++;
+        return all;
+      }
+      return fileFound(alt.trim() || baseName(path), path);
+    });
+    // Links.
+    scan = replaceShapes(scan, linkShape, (all, label: string, raw: string) => {
+      const url = decode(raw.replace(/^<|>$/g, ""));
+      if (hasScheme(url) || url === "") return all;
+      const ext = extension(url);
+      if (ext === "" || ext === "md" || ext === "csv") {
+        const key = findNote(url);
+        if (key !== null) return notePlaceholder(key, null, label.trim() || null);
+      } else {
+        const path = findFile(url);
+        if (path !== null) return fileFound(label.trim() || baseName(path), path);
+      }
+      counts.missing++;
+      return label;
+    });
+    return scan.text;
+  };
 
   const lines = markdown.split("\n");
   const isProse = proseLines(lines);

@@ -128,6 +128,16 @@ describe("readObsidian", () => {
     expect(fromFolder.notes).toEqual(fromZip.notes);
   });
 
+  it("lists entries whose place climbs out of the vault, or stays put, as unreadable; hidden ones go unsaid", async () => {
+    const files = { "Home.md": "Hi", "../Escape.md": "x", "a/../../Up.png": "y", "a/./Here.md": "z", ".git/HEAD.md": "h" };
+    const b = await readObsidian(await zippedFiles(files), { ...ctx, tasks: true });
+    expect(b.notes.map((n) => n.key)).toEqual(["obsidian:Home.md"]);
+    expect(b.skipped).toEqual([
+      { what: "notes", reason: "couldn’t be read from the file", count: 2 },
+      { what: "files", reason: "couldn’t be read from the file", count: 1 },
+    ]);
+  });
+
   it("skips unreadable notes and refuses a vault without notes", async () => {
     const b = await readObsidian([unreadableFile("a.md"), unreadableFile("b.md")], { ...ctx, tasks: true });
     expect(b.skipped).toEqual([{ what: "notes", reason: "couldn’t be read from the file", count: 2 }]);

@@ -6,12 +6,19 @@ import { baseName, dirName, extension, type ImportFile } from "../archive/openFi
 import { addCount, importAliases, newTask, type ImportBundle, type ImportTask } from "../bundle";
 import { emptyBundle, instantOfWall, keepPlaceholderText, NOTES_PER_PAUSE, pause, parseRepeatText, textsAhead } from "./common";
 import { cutText, importKeyMaker, joinParagraphs } from "./helpers";
+import { looseLinkShape, replaceShapes, TextScan } from "./linkShapes";
 import { convertImportLinks, proseLines, taskPlaceholder, type LinkLookup } from "./links";
 import { orderTasksParentsFirst } from "./parentsFirst";
 import type { ReadContext } from "./source";
 import { parseTaskLine } from "./taskLine";
 
-const TASK = /^([ \t]*)(?:[-*+]|\d+[.)])[ \t]+\[(.)\][ \t]+(.*)$/;
+// The blank before the text is taken whole ("(?=(…))\3"): given back a character at a time, a
+// long one would be read again for each when the line holds a line separator.
+const TASK_LINE = /^([ \t]*)(?:[-*+]|\d+[.)])[ \t]+\[(.)\](?=([ \t]+))\3(.*)$/;
+const taskLine = (line: string): { indent: string; status: string; text: string } | null => {
+  const m = TASK_LINE.exec(line);
+  return m ? { indent: m[1]!, status: m[2]!, text: m[4]! } : null;
+};
 const depth = (path: string): number => path.split("/").length;
 const width = (indent: string): number => [...indent].reduce((n, c) => n + (c === "\t" ? 4 : 1), 0);
 
@@ -19,11 +26,13 @@ const width = (indent: string): number => [...indent].reduce((n, c) => n + (c ==
 const nearestTop = (a: string, b: string): number => depth(a) - depth(b) || (a < b ? -1 : a > b ? 1 : 0);
 
 /** Link syntax reduced to the words a reader sees. */
-const linkWords = (text: string): string =>
-  text
+const linkWords = (text: string): string => {
+  // Each of these stops at the next "[", so none reads far.
+  const wiki = text
     .replace(/!?\[\[([^[\]\n|]*)\|([^[\]\n]*)\]\]/g, "$2")
-    .replace(/!?\[\[([^[\]\n#]*)(#[^[\]\n]*)?\]\]/g, (_all, target: string) => baseName(target).replace(/\.md$/i, ""))
-    .replace(/!?\[([^\]\n]*)\]\([^)\n]*\)/g, "$1");
+    .replace(/!?\[\[([^[\]\n#]*)(#[^[\]\n]*)?\]\]/g, (_all, target: string) => baseName(target).replace(/\.md$/i, ""));
+  return replaceShapes(new TextScan(wiki), looseLinkShape, (_all, words: string) => words).text;
+};
 
 /** Splits off a front matter block. */
 function frontMatter(text: string): { yaml: string[] | null; rest: string } {
@@ -50,6 +59,11 @@ export async function readObsidian(files: readonly ImportFile[], context: ReadCo
   let settings = false;
   for (const f of all) {
     const segments = f.path.split("/");
+    if (segments.some((s) => s === "." || s === "..")) {
+      // "../" (or "./") inside an archive's path gives no place in the vault: unreadable, not hidden.
+      addCount(bundle.skipped, extension(f.path) === "md" ? "notes" : "files", "couldn’t be read from the file");
+      continue;
+    }
     if (segments[0] === ".obsidian") settings = true;
     else if (segments[0] === ".trash") addCount(bundle.skipped, "notes in .trash", "deleted in Obsidian");
     if (segments.some((s) => s.startsWith("."))) continue;
@@ -138,18 +152,18 @@ export async function readObsidian(files: readonly ImportFile[], context: ReadCo
     const prose = proseLines(lines);
     const open: { width: number; key: string }[] = [];
     for (let i = 0; i < lines.length; i++) {
-      const was = prose[i] ? TASK.exec(lines[i]!) : null;
-      const now = was ? TASK.exec(after[i] ?? "") : null;
+      const was = prose[i] ? taskLine(lines[i]!) : null;
+      const now = was ? taskLine(after[i] ?? "") : null;
       if (!was || !now) continue;
-      const parsed = parseTaskLine(linkWords(was[3]!));
+      const parsed = parseTaskLine(linkWords(was.text));
       if (parsed.title === "") continue;
       if (!context.tasks) {
         totals.taskLines++;
         continue;
       }
-      const indent = width(was[1]!);
+      const indent = width(was.indent);
       while (open.length > 0 && open[open.length - 1]!.width >= indent) open.pop();
-      const status = was[2]!;
+      const status = was.status;
       const task: ImportTask = newTask({
         key: keys.make(`obsidian:${file.path}#${cyrb53Hex(parsed.title)}`),
         title: parsed.title,
@@ -177,7 +191,7 @@ export async function readObsidian(files: readonly ImportFile[], context: ReadCo
       }
       task.description = cutText(joinParagraphs(notes));
       bundle.tasks.push(task);
-      after[i] = `${was[1]}- ${taskPlaceholder(task.key)}`;
+      after[i] = `${was.indent}- ${taskPlaceholder(task.key)}`;
     }
 
     let body = after.join("\n");

@@ -10,6 +10,13 @@ describe("parseTaskLine", () => {
     ["Ids 🆔 abc123 ⛔ x1,y2 ❌ 2025-01-01 ^block-1", { title: "Ids" }],
     ["[priority:: urgent] Now", { title: "Now", priority: 1 }],
     ["📅 2025-03-04", { title: "", due: "2025-03-04" }],
+    // Fields that aren't closed stay text; each field ends at its first "]".
+    ["a [repeat:: every week", { title: "a [repeat:: every week" }],
+    ["a ] [priority:: high", { title: "a ] [priority:: high" }],
+    ["x [repeat::daily]] y ]", { title: "x ] y ]", repeat: "daily" }],
+    ["[repeat:: a [repeat:: b] c]", { title: "c]", repeat: "a [repeat:: b" }],
+    ["p [ priority :: Highest ] q [priority:: low]", { title: "p q [priority:: low]", priority: 1 }],
+    ["[repeat:: \n x] y", { title: "y", repeat: "x" }],
   ])("%s", (text, expected) => {
     expect(parseTaskLine(text)).toEqual({ due: null, scheduled: null, start: null, done: null, repeat: null, priority: 4, ...expected });
   });

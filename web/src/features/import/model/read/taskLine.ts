@@ -17,6 +17,16 @@ const EMOJI_DATE: Record<string, keyof TaskLine | null> = { "📅": "due", "⏳"
 const FIELD_DATE: Record<string, keyof TaskLine | null> = { due: "due", scheduled: "scheduled", start: "start", completion: "done", created: null, cancelled: null };
 const EMOJI_PRIORITY: Record<string, number> = { "🔺": 1, "⏫": 2, "🔼": 3, "🔽": 4, "⏬": 4 };
 
+/**
+ * `text.replace(pattern, fn)` for a pattern that ends with "]" and holds no
+ * other: no match ends after the last "]", and without one after it, a
+ * search would read on to the end from every "[".
+ */
+function replaceUpToLastClose(text: string, pattern: RegExp, fn: (all: string, value: string) => string): string {
+  const end = text.lastIndexOf("]") + 1;
+  return text.slice(0, end).replace(pattern, fn) + text.slice(end);
+}
+
 export function parseTaskLine(text: string): TaskLine {
   const out: TaskLine = { title: "", due: null, scheduled: null, start: null, done: null, repeat: null, priority: 4 };
   const set = (field: keyof TaskLine | null | undefined, date: string): void => {
@@ -34,21 +44,19 @@ export function parseTaskLine(text: string): TaskLine {
     .replace(new RegExp(`🔁${VS}\\s*([^${MARKERS}[]*)`, "u"), (_all, repeat: string) => {
       out.repeat = repeat.trim() || null;
       return " ";
-    })
-    .replace(/\[\s*repeat\s*::\s*([^\]]*)\]/iu, (_all, repeat: string) => {
-      out.repeat = repeat.trim() || null;
-      return " ";
-    })
-    .replace(new RegExp(`(🔺|⏫|🔼|🔽|⏬)${VS}`, "gu"), (_all, mark: string) => {
-      out.priority = EMOJI_PRIORITY[mark]!;
-      return " ";
-    })
-    .replace(/\[\s*priority\s*::\s*([^\]]*)\]/iu, (_all, value: string) => {
-      const v = value.trim().toLowerCase();
-      out.priority = v === "highest" || v === "urgent" ? 1 : v === "high" ? 2 : v === "medium" ? 3 : 4;
-      return " ";
-    })
-    .replace(new RegExp(`(🆔|⛔)${VS}\\s*[^\\s${MARKERS}]*`, "gu"), " ");
+    });
+  s = replaceUpToLastClose(s, /\[\s*repeat\s*::\s*([^\]]*)\]/iu, (_all, repeat) => {
+    out.repeat = repeat.trim() || null;
+    return " ";
+  }).replace(new RegExp(`(🔺|⏫|🔼|🔽|⏬)${VS}`, "gu"), (_all, mark: string) => {
+    out.priority = EMOJI_PRIORITY[mark]!;
+    return " ";
+  });
+  s = replaceUpToLastClose(s, /\[\s*priority\s*::\s*([^\]]*)\]/iu, (_all, value) => {
+    const v = value.trim().toLowerCase();
+    out.priority = v === "highest" || v === "urgent" ? 1 : v === "high" ? 2 : v === "medium" ? 3 : 4;
+    return " ";
+  }).replace(new RegExp(`(🆔|⛔)${VS}\\s*[^\\s${MARKERS}]*`, "gu"), " ");
   s = s.replace(/\s\^[A-Za-z0-9-]+\s*$/, "");
   out.title = s.replace(/\s+/g, " ").trim();
   return out;

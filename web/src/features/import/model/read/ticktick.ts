@@ -14,8 +14,10 @@ import type { ReadContext } from "./source";
 
 const tidy = (cell: string): string => cell.replace(/^\uFEFF/, "").trim().toLowerCase();
 const yes = (v: string): boolean => ["true", "1", "yes", "y"].includes(v.trim().toLowerCase());
-const BOX = /^\s*([▫▪□■☐☑✓✔])\uFE0F?\s*(.*)$/;
-const MARKED = /^\s*[-*]\s*\[([ xX])\]\s*(.*)$/;
+// The blank before an item's text is taken whole ("(?=(…))\2"): given back a character at a
+// time, a long one would be read again for each when the line holds a line separator.
+const BOX = /^\s*([▫▪□■☐☑✓✔])\uFE0F?(?=(\s*))\2(.*)$/;
+const MARKED = /^\s*[-*]\s*\[([ xX])\](?=(\s*))\2(.*)$/;
 
 /** A date with its time, read from an ISO instant or a leading YYYY-MM-DD. */
 function readWhen(text: string, allDay: boolean, rowZone: string, deviceZone: string): DateTime | null {
@@ -169,7 +171,7 @@ export async function readTickTick(files: readonly ImportFile[], context: ReadCo
           items.push(
             newTask({
               key: `${key}/item-${items.length + 1}`,
-              title: (box ? box[2]! : marked![2]!).trim() || "Untitled",
+              title: (box ? box[3]! : marked![3]!).trim() || "Untitled",
               projectKey: project.key,
               section: task.section,
               parentKey: key,

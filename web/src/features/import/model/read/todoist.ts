@@ -29,6 +29,23 @@ function readWhen(text: string, lang: string, zone: string, context: ReadContext
 
 const ATTACHMENT = /\[\[file\s+(\{[\s\S]*?\})\]\]/g;
 
+/** A comment with each attachment (its JSON) replaced by what `name` gives. */
+function withAttachmentsNamed(comment: string, name: (json: string) => string): string {
+  // Nothing ends past the last "}]]": searched there, each "[[file {" would read on to the end.
+  const last = comment.lastIndexOf("}]]");
+  if (last < 0) return comment;
+  return comment.slice(0, last + 3).replace(ATTACHMENT, (_all, json: string) => name(json)) + comment.slice(last + 3);
+}
+
+/** A file's name without ".csv" and a trailing " (2)" or " [2]". */
+function projectNameOf(path: string): string {
+  const name = baseName(path).replace(/\.csv$/i, "");
+  // The number is found first: a pattern starting at the blank would try every blank of a long run.
+  const number = /[[(]\d+[\])]$/.exec(name);
+  const cut = number && number.index > 0 && /\s/.test(name[number.index - 1]!) ? name.slice(0, number.index) : name;
+  return cut.trim();
+}
+
 export async function readTodoist(files: readonly ImportFile[], context: ReadContext): Promise<ImportBundle> {
   const bundle = emptyBundle("todoist");
   const csvs = files.filter((f) => extension(f.path) === "csv" && !isJunkPath(f.path)).sort((a, b) => (a.path < b.path ? -1 : a.path > b.path ? 1 : 0));
@@ -48,7 +65,7 @@ export async function readTodoist(files: readonly ImportFile[], context: ReadCon
     }
     readAny = true;
     const get = headerLookup(header);
-    const base = baseName(file.path).replace(/\.csv$/i, "").replace(/\s+[[(]\d+[\])]$/, "").trim();
+    const base = projectNameOf(file.path);
     const name = uniqueImportName(names, base || "Todoist");
     const project: ImportProject = { key: `p:${name.toLowerCase()}`, name, sections: [] };
     if (name.toLowerCase() === "inbox") project.inbox = true;
@@ -69,18 +86,16 @@ export async function readTodoist(files: readonly ImportFile[], context: ReadCon
         continue;
       }
       if (type === "note") {
-        const comment = content
-          .replace(ATTACHMENT, (_all, json: string) => {
-            addCount(bundle.skipped, "comment attachments", "files stay on Todoist’s servers; their names are kept");
-            let fileName: unknown = null;
-            try {
-              fileName = (JSON.parse(json) as { file_name?: unknown }).file_name;
-            } catch {
-              // An attachment we can't read is still named as one.
-            }
-            return typeof fileName === "string" && fileName !== "" ? `(attached file “${fileName}”, not imported)` : "(attached file, not imported)";
-          })
-          .trim();
+        const comment = withAttachmentsNamed(content, (json) => {
+          addCount(bundle.skipped, "comment attachments", "files stay on Todoist’s servers; their names are kept");
+          let fileName: unknown = null;
+          try {
+            fileName = (JSON.parse(json) as { file_name?: unknown }).file_name;
+          } catch {
+            // An attachment we can't read is still named as one.
+          }
+          return typeof fileName === "string" && fileName !== "" ? `(attached file “${fileName}”, not imported)` : "(attached file, not imported)";
+        }).trim();
         if (last === null) {
           if (comment !== "") addCount(bundle.skipped, "project comments", "Hollyvane projects have no comments");
         } else if (comment !== "") parts.get(last)!.push(`Comment: ${comment}`);

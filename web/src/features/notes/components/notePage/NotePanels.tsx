@@ -54,7 +54,7 @@ export function NoteTasks({ noteId, readOnly, editor, doc }: { noteId: string; r
         {shown.map((task) => (
           <li key={task.id} className="note-task-row">
             <input type="checkbox" aria-label={`Done: ${task.title}`} checked={task.done} onChange={() => void setTaskDone(engine, task.id, !task.done)} />
-            <button type="button" className={`note-task-title${task.done ? " note-task-done" : ""}`} onClick={() => openTask(task.id)}>
+            <button type="button" dir="auto" className={`note-task-title${task.done ? " note-task-done" : ""}`} onClick={() => openTask(task.id)}>
               {task.title.trim() === "" ? "Untitled" : task.title}
             </button>
           </li>
@@ -62,6 +62,7 @@ export function NoteTasks({ noteId, readOnly, editor, doc }: { noteId: string; r
       </ul>
       {!readOnly && (
         <input
+          dir="auto"
           className="note-panel-add"
           aria-label="Add a task to this note"
           placeholder="Add a task to this note — e.g. “Buy milk tomorrow p1”"
@@ -118,8 +119,8 @@ export function NoteBacklinks({ noteId, title }: { noteId: string; title: string
           {links.map((link) => (
             <li key={link.note.id}>
               <Link to={notePath(link.note.id)} className="note-backlink">
-                <span className="note-backlink-title">{data.titles.get(link.note.id) ?? link.note.title}</span>
-                <span className="note-backlink-snippet">
+                <span className="note-backlink-title" dir="auto">{data.titles.get(link.note.id) ?? link.note.title}</span>
+                <span className="note-backlink-snippet" dir="auto">
                   <SnippetMarks text={link.snippet} isThis={(target) => data.resolve(target)?.id === noteId} />
                 </span>
               </Link>

@@ -34,6 +34,7 @@ export function NotePicker({ placeholder = "Find a note…", onPick, onCancel, e
   return (
     <div className="task-note__picker">
       <input
+        dir="auto"
         autoFocus
         className="task-note__search"
         placeholder={placeholder}
@@ -62,7 +63,7 @@ export function NotePicker({ placeholder = "Find a note…", onPick, onCancel, e
       ) : (
         <ul role="listbox" aria-label="Notes" className="task-note__hits">
           {hits.map((hit, i) => (
-            <li key={hit.note.id} role="option" aria-selected={i === at} onClick={() => onPick(hit.note)}>
+            <li key={hit.note.id} role="option" dir="auto" aria-selected={i === at} onClick={() => onPick(hit.note)}>
               {data.titles.get(hit.note.id) ?? hit.note.title}
             </li>
           ))}

@@ -44,6 +44,7 @@ export function TemplatePicker({ withBlank, current, onPick, onCancel }: Templat
   return (
     <>
       <input
+        dir="auto"
         autoFocus
         className="template-dialog-search"
         placeholder="Find a template…"
@@ -78,7 +79,7 @@ export function TemplatePicker({ withBlank, current, onPick, onCancel }: Templat
               className={i === index ? "template-dialog-on" : undefined}
               onClick={() => onPick(entry)}
             >
-              <span>{entry.kind === "blank" ? "Blank note" : entry.title}</span>
+              <span dir="auto">{entry.kind === "blank" ? "Blank note" : entry.title}</span>
               <span className="template-dialog-detail">{detail(entry)}</span>
             </li>
           ))}

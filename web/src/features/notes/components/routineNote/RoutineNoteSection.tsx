@@ -142,7 +142,7 @@ function RoutineNoteCard({ noteId, anchor, variant }: { noteId: string; anchor: 
   return (
     <section className="routine-note__card" aria-label="Routine note">
       <div className="routine-note__head">
-        <span className="routine-note__title">{note?.title.trim() || "Untitled"}</span>
+        <span className="routine-note__title" dir="auto">{note?.title.trim() || "Untitled"}</span>
         {anchor !== null && <span className="routine-note__anchor">{anchorText(anchor)}</span>}
         <Link className="routine-note__open task-note__open" to={notePath(noteId)} state={anchor !== null ? { reveal: anchor } : undefined}>
           Open note

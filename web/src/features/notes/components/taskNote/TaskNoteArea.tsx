@@ -186,6 +186,7 @@ function LinkedNote({ note, variant, unlink }: { note: NoteView; variant: TaskNo
     <div className="task-note__linked">
       <div className="task-note__head">
         <input
+          dir="auto"
           className="task-note__title"
           aria-label="Note title"
           placeholder="Untitled"

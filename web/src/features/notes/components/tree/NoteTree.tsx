@@ -511,6 +511,7 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
 function SearchField({ query, setQuery }: { query: string; setQuery: (q: string) => void }) {
   return (
     <input
+      dir="auto"
       type="search"
       className="notes-tree-search"
       placeholder="Search notes"

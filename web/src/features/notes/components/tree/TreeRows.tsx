@@ -47,6 +47,7 @@ export function NameField({ initial, placeholder, onDone }: { initial: string; p
   };
   return (
     <input
+      dir="auto"
       ref={field}
       className="notes-tree-name-field"
       defaultValue={initial}
@@ -168,7 +169,7 @@ export const FolderRow = memo(function FolderRow(props: {
         }}
       >
         <Icon name={open ? "chevron-down" : "chevron-right"} size={14} />
-        <span className="notes-tree-name">{shown}</span>
+        <span className="notes-tree-name" dir="auto">{shown}</span>
         {!open && count > 0 && (
           <span className="notes-tree-count" aria-label={`${count} ${count === 1 ? "note" : "notes"}`}>
             {count}
@@ -216,6 +217,7 @@ export const NoteRow = memo(function NoteRow(props: {
         draggable={false}
         to={notePath(note.id)}
         className="notes-tree-link"
+        dir="auto"
         data-note-row={note.id}
         onClick={(e) => {
           const placement = clickPlacement(e);

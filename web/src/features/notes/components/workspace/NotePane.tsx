@@ -144,6 +144,7 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, h
     <article className="notes-pane-note">
       <NoteHeader note={note} store={store} paneMenu={paneMenu} goToNote={goToNote} />
       <input
+        dir="auto"
         ref={titleField}
         className="notes-pane-title"
         aria-label="Note title"

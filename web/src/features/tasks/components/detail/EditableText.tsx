@@ -58,6 +58,7 @@ export function EditableText({ value, save, label, placeholder, draftKey, multil
     placeholder,
     value: text,
     className,
+    dir: "auto",
     onFocus: () => setEditing(true),
     onBlur: commit,
   };

@@ -129,7 +129,7 @@ export function RowMeta({ row, clock, zone, blocks, project, collapsed, onFold, 
     items.push(
       <span key="project" className="row-meta__item row-meta__project">
         <span className="row-meta__dot" style={{ background: `var(--color-cat-${project.colour.key})` }} aria-hidden="true" />
-        {project.name}
+        <span dir="auto">{project.name}</span>
       </span>,
     );
   }
@@ -137,7 +137,7 @@ export function RowMeta({ row, clock, zone, blocks, project, collapsed, onFold, 
     items.push(
       <span key="parent" className="row-meta__item row-meta__parent">
         <Icon name="subtask" size={12} />
-        Subtask of “{row.parentLabel.title.trim() || "Untitled"}”
+        Subtask of “<span dir="auto">{row.parentLabel.title.trim() || "Untitled"}</span>”
       </span>,
     );
   }

@@ -66,6 +66,7 @@ function RowTitle({ task }: { task: Task }) {
   };
   return (
     <input
+      dir="auto"
       ref={field}
       className="task-row__rename"
       aria-label="Task name"
@@ -146,12 +147,12 @@ function TaskRowView({ row, clock, zone, blocks, project, picked, collapsed, tab
         {renaming ? (
           <RowTitle task={task} />
         ) : (
-          <div className="task-row__title">
+          <div className="task-row__title" dir="auto">
             {title}
             {picked && <span className="sr-only"> (picked)</span>}
           </div>
         )}
-        {task.description.trim() !== "" && <div className="task-row__description">{task.description}</div>}
+        {task.description.trim() !== "" && <div className="task-row__description" dir="auto">{task.description}</div>}
         <RowMeta
           row={row}
           clock={clock}

@@ -96,6 +96,7 @@ export function QuickAddField({ quick, placeholder, label, onSubmit, onEscape, a
   return (
     <div className={cx("quick-add", className)}>
       <input
+        dir="auto"
         ref={(el) => {
           field.current = el;
           assignRef(inputRef, el);

@@ -17,6 +17,7 @@ import { settleAction } from "../../model/actions/taskActions";
 import { blocksOfTask } from "../../model/blocks/block";
 import { askScope } from "../../model/detail/scopeQueue";
 import { engineToday } from "../../model/engineAccess";
+import { liveTaskTree } from "../../model/liveTree";
 import type { Task } from "../../model/records/task";
 import { changesOf, draftOf, draftOfTask, duplicateDraft, hasChanges, keptChecklist, newDraft, noteFields, type RoutineDraft } from "../../model/routineEditor/draft";
 import { closeRoutineEditor, useRoutineEditorRequest, type RoutineEditorRequest } from "../../model/routineEditor/requests";
@@ -37,7 +38,7 @@ function blockTimeOn(engine: RecordEngine, task: Task, date: string): string | n
 
 function startDraft(engine: RecordEngine, request: RoutineEditorRequest, routine: Routine | undefined, task: Task | null): RoutineDraft {
   const today = engineToday(engine);
-  if (request.kind === "fromTask" && task) return draftOfTask(task, today, blockTimeOn(engine, task, task.due ?? today));
+  if (request.kind === "fromTask" && task) return draftOfTask(task, liveTaskTree(engine).children(task.id), today, blockTimeOn(engine, task, task.due ?? today));
   if (request.kind === "duplicate" && routine) return duplicateDraft(routine, today);
   if (request.kind === "edit" && routine) return draftOf(routine);
   return newDraft(today);

@@ -9,8 +9,8 @@ import { manualClock, openTestEngine } from "../../testing/engine";
 import { clearScopeQueue } from "../../model/detail/scopeQueue";
 import { normalizeRule } from "../../model/recurrence";
 import { closeRoutineEditor, openRoutineEditor, type RoutineEditorRequest } from "../../model/routineEditor/requests";
-import { createRoutine, liveRoutine, liveRoutines, occurrenceId } from "../../model/routines";
-import { createTask } from "../../model/writes/create";
+import { createRoutine, liveRoutine, liveRoutines, occurrenceId, resolveTask } from "../../model/routines";
+import { createSubtask, createTask } from "../../model/writes/create";
 import { NO_CALENDAR } from "../../../calendar";
 import { ScopeDialog } from "../detail/ScopeDialog";
 import { RoutineEditorHost } from "./RoutineEditor";
@@ -128,6 +128,24 @@ describe("the routine editor", () => {
     const [routine] = liveRoutines(engine);
     expect(routine).toMatchObject({ title: "Water plants", startDate: "2025-01-10", time: "18:00" });
     expect(toasts).toEqual(["Now a routine"]);
+  });
+
+  it("a task made a routine keeps its subtasks as the checklist, as the editor shows it", async () => {
+    const engine = await engineAt();
+    const id = await createTask(engine, { title: "Clean house", projectId: null, due: "2025-01-10" });
+    const parent = resolveTask(engine, id)!;
+    await createSubtask(engine, parent, { title: "Vacuum", effort: "s" });
+    await createSubtask(engine, parent, { title: "Dust" });
+    await createSubtask(engine, parent, { title: "Mop" });
+    open(engine, { kind: "fromTask", taskId: id });
+    const items = () => [1, 2, 3, 4].map((n) => screen.queryByRole("textbox", { name: `Checklist item ${n}` }) as HTMLInputElement | null).filter((i) => i !== null).map((i) => i.value);
+    expect(items()).toEqual(["Vacuum", "Dust", "Mop"]);
+    fireEvent.click(button("Remove “Mop”"));
+    await act(async () => {
+      fireEvent.click(button("Make it a routine"));
+    });
+    const [routine] = liveRoutines(engine);
+    expect(routine!.subtasks).toEqual([{ title: "Vacuum", effort: "s" }, { title: "Dust" }]);
   });
 
   it("a duplicate starts as a copy and adds a second routine", async () => {

@@ -4,6 +4,7 @@
 import { addDays, addMonths, isValidDate, joinDate, monthLength, splitDate, weekdayOf } from "../../../../lib/dates/calendar";
 import { minutesOfDay } from "../../../../lib/dates/time";
 import { nextWeekdayAfter, WEEKDAY_NAMES } from "../../../../lib/dates/weekdays";
+import { ownLookup } from "../../../../lib/ownLookup";
 import { nextRepeatDate, parseRepeatWords, snapRepeatDate, type RepeatRule } from "../recurrence/repeat";
 import type { Effort } from "../records/effort";
 import { clockText, minutesOf, readLength, readRange, readTimeToken, splitRangeToken, withNextMeridiem, type TypedTime } from "./times";
@@ -218,8 +219,9 @@ export function parseQuickAdd(
       priority = Number(word[1]);
       return mark(i, 1);
     }
-    if (on("effort") && EFFORT_WORDS[word]) {
-      effort = EFFORT_WORDS[word];
+    const sized = on("effort") ? ownLookup(EFFORT_WORDS, word) : undefined;
+    if (sized) {
+      effort = sized;
       return mark(i, 1);
     }
     if (on("noxp") && word === "~0") {
@@ -260,7 +262,8 @@ export function parseQuickAdd(
       }
       const full = (WEEKDAY_NAMES as readonly string[]).indexOf(word);
       if (full >= 0) return addDate(i, 1, thisOrNext(today, full));
-      if (i > 0 && SHORT_WEEKDAYS[word] !== undefined) return addDate(i, 1, thisOrNext(today, SHORT_WEEKDAYS[word]));
+      const short = i > 0 ? ownLookup(SHORT_WEEKDAYS, word) : undefined;
+      if (short !== undefined) return addDate(i, 1, thisOrNext(today, short));
       if (word === "next" && next === "week") return addDate(i, 2, nextWeekdayAfter(today, 1));
       if (word === "next" && next === "month") {
         const { year, month } = splitDate(today);
@@ -269,7 +272,7 @@ export function parseQuickAdd(
       if (word === "this" && next === "weekend") return addDate(i, 2, thisOrNext(today, 6));
       if (word === "in") {
         const count = countOf(next);
-        const unit = IN_UNITS[lower[i + 2] ?? ""];
+        const unit = ownLookup(IN_UNITS, lower[i + 2] ?? "");
         if (count !== null && unit) {
           const date = unit === "day" ? addDays(today, count) : unit === "week" ? addDays(today, 7 * count) : addMonths(today, count);
           return addDate(i, 3, date);
@@ -356,7 +359,7 @@ export function parseQuickAdd(
 function readProject(tokens: readonly string[], at: number): { name: string; used: number } | null {
   const first = tokens[at] as string;
   const quote = first[1] as string;
-  const closing = OPENING_QUOTES[quote];
+  const closing = ownLookup(OPENING_QUOTES, quote);
   if (!closing) return { name: first.slice(1), used: 1 };
   const parts: string[] = [];
   let rest = first.slice(2);

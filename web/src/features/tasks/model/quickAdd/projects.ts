@@ -1,5 +1,6 @@
 // Projects typed after "#": matching a typed name, the suggestions while
 // typing, and writing a chosen project back into the text.
+import { ownLookup } from "../../../../lib/ownLookup";
 
 interface Named {
   id: string;
@@ -54,7 +55,7 @@ export function hashQueryAt(text: string, caret: number): HashQuery | null {
     const quote = rest[0];
     if (quote !== undefined && OPENING.includes(quote)) {
       const name = rest.slice(1);
-      if ((CLOSING[quote] ?? []).some((q) => name.includes(q))) return null;
+      if ((ownLookup(CLOSING, quote) ?? []).some((q) => name.includes(q))) return null;
       return { start: at, query: name, quote };
     }
     return /\s/.test(rest) ? null : { start: at, query: rest, quote: null };
@@ -73,7 +74,7 @@ export function projectToken(name: string): string {
 export function insertProject(text: string, hash: HashQuery, caret: number, name: string): { text: string; caret: number } {
   let end: number;
   if (hash.quote !== null) {
-    const closers = CLOSING[hash.quote] ?? [];
+    const closers = ownLookup(CLOSING, hash.quote) ?? [];
     const after = text.slice(caret);
     const close = Math.min(...closers.map((q) => after.indexOf(q)).filter((i) => i >= 0));
     end = Number.isFinite(close) ? caret + close + 1 : caret + (/^\S*/.exec(after)?.[0].length ?? 0);

@@ -1,5 +1,6 @@
 // The repeat-word rule: what quick add produces and what older tasks stored in `repeat`.
 import { addDays, addMonths, joinDate, monthLength, splitDate, toDayNumber, weekdayOf } from "../../../../lib/dates/calendar";
+import { ownLookup } from "../../../../lib/ownLookup";
 import { codeOfWeekday, type RoutineRule } from "./rule";
 
 export type RepeatUnit = "day" | "week" | "month" | "year";
@@ -118,7 +119,7 @@ export function parseRepeatWords(tokens: readonly string[], index: number): Pars
   let i = index;
   const head = tokens[i];
   if (head === undefined) return null;
-  const single = SINGLE_WORDS[head];
+  const single = ownLookup(SINGLE_WORDS, head);
   if (single) return { rule: { every: 1, unit: single, from: "due" }, index: i + 1 };
   if (head !== "every" && head !== "every!" && head !== "after") return null;
   const from = head === "every" ? "due" : "done";
@@ -126,18 +127,18 @@ export function parseRepeatWords(tokens: readonly string[], index: number): Pars
 
   let every = 1;
   const next = tokens[i];
-  const numbered = next !== undefined && NUMBER.test(next) && UNIT_WORDS[tokens[i + 1] ?? ""] !== undefined;
+  const numbered = next !== undefined && NUMBER.test(next) && ownLookup(UNIT_WORDS, tokens[i + 1] ?? "") !== undefined;
   // "after" takes a number and a unit, nothing else: "after other week" is no rule.
   if (head === "after" && !numbered) return null;
   if (numbered) {
     every = Number(next);
     i++;
-  } else if (next === "other" && UNIT_WORDS[tokens[i + 1] ?? ""]) {
+  } else if (next === "other" && ownLookup(UNIT_WORDS, tokens[i + 1] ?? "")) {
     every = 2;
     i++;
   }
 
-  const unit = UNIT_WORDS[tokens[i] ?? ""];
+  const unit = ownLookup(UNIT_WORDS, tokens[i] ?? "");
   if (unit) {
     if (every === 0) return null;
     i++;

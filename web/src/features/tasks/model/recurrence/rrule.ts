@@ -13,15 +13,15 @@ export function parseRRule(text: string): RoutineRule | null {
   let body = text.trim();
   if (body.toUpperCase().startsWith("RRULE:")) body = body.slice(6);
   const raw: Record<string, unknown> = {};
-  const given: Record<string, string> = {};
+  const given = new Set<string>();
   for (const part of body.split(";")) {
     if (part.trim() === "") continue;
     const eq = part.indexOf("=");
     const name = (eq < 0 ? part : part.slice(0, eq)).trim().toUpperCase();
     const value = (eq < 0 ? "" : part.slice(eq + 1)).trim().toUpperCase();
     if (name === "") continue;
-    if (name in given) return null; // a repeated part cannot be honoured twice
-    given[name] = value;
+    if (given.has(name)) return null; // a repeated part cannot be honoured twice
+    given.add(name);
     switch (name) {
       case "FREQ":
         raw.freq = value.toLowerCase();
@@ -53,11 +53,11 @@ export function parseRRule(text: string): RoutineRule | null {
   const rule = normalizeRule(raw);
   if (!rule) return null;
   // Refuse when normalising dropped or changed a part the text gave.
-  if ("INTERVAL" in given && rule.interval !== raw.interval) return null;
-  if ("BYMONTHDAY" in given && rule.bymonthday !== raw.bymonthday) return null;
-  if ("COUNT" in given && rule.count !== raw.count) return null;
-  if ("UNTIL" in given && (!isCalendarDate(raw.until) || rule.until !== raw.until)) return null;
-  if ("BYDAY" in given) {
+  if (given.has("INTERVAL") && rule.interval !== raw.interval) return null;
+  if (given.has("BYMONTHDAY") && rule.bymonthday !== raw.bymonthday) return null;
+  if (given.has("COUNT") && rule.count !== raw.count) return null;
+  if (given.has("UNTIL") && (!isCalendarDate(raw.until) || rule.until !== raw.until)) return null;
+  if (given.has("BYDAY")) {
     const kept = new Set(rule.byday ?? []);
     for (const entry of raw.byday as string[]) {
       if (!kept.has(entry.replace(/^\+/, ""))) return null;

@@ -6,7 +6,7 @@ import type { Task } from "../records/task";
 import { snapStart, type Anchor } from "../recurrence/expand";
 import { codeOfWeekday, parseBydayEntry, type DayCode, type Freq, type RoutineRule } from "../recurrence/rule";
 import type { RoutineChanges } from "../routineEdits/changes";
-import { DEFAULT_ROUTINE_DURATION, type ChecklistItem, type NoteMode, type Routine } from "../routines/routine";
+import { checklistOfTasks, DEFAULT_ROUTINE_DURATION, type ChecklistItem, type NoteMode, type Routine } from "../routines/routine";
 
 export interface RoutineDraft {
   title: string;
@@ -78,8 +78,11 @@ export function draftOf(routine: Routine): RoutineDraft {
   };
 }
 
-/** A task made a routine: its values, starting on its date (or today) at its block's time that day. */
-export function draftOfTask(task: Task, today: string, blockTime: string | null): RoutineDraft {
+/**
+ * A task made a routine: its values, starting on its date (or today) at its
+ * block's time that day, its children as the checklist.
+ */
+export function draftOfTask(task: Task, children: readonly Task[], today: string, blockTime: string | null): RoutineDraft {
   const start = task.due ?? today;
   return {
     ...newDraft(start),
@@ -92,6 +95,7 @@ export function draftOfTask(task: Task, today: string, blockTime: string | null)
     time: blockTime ?? "09:00",
     duration: task.duration ?? DEFAULT_ROUTINE_DURATION,
     calendarId: task.calendarId,
+    subtasks: checklistOfTasks(children),
   };
 }
 

@@ -16,7 +16,7 @@ import { toTask, type Task } from "../records/task";
 import { migratedRoutineId, occurrenceId } from "../routines/ids";
 import { checklistWrites } from "../routines/materialize";
 import { getRoutine, occurrenceIndex, storedOccurrence } from "../routines/occurrence";
-import { DEFAULT_ROUTINE_DURATION, type ChecklistItem, type Routine } from "../routines/routine";
+import { checklistOfTasks, DEFAULT_ROUTINE_DURATION, type Routine } from "../routines/routine";
 
 /** The task's earliest block on a date (by time, then id), real or synthetic. */
 function blockOn(engine: RecordEngine, taskId: string, date: string): Block | undefined {
@@ -38,9 +38,7 @@ export async function migrateTaskToRoutine(engine: RecordEngine, task: Task, tod
   const id = migratedRoutineId(task.id);
   const slot = blockOn(engine, task.id, start);
   const paused = repeat ? task.repeatPaused : false;
-  const subtasks: ChecklistItem[] = liveTaskTree(engine)
-    .children(task.id)
-    .map((c) => (c.effort ? { title: c.title, effort: c.effort } : { title: c.title }));
+  const subtasks = checklistOfTasks(liveTaskTree(engine).children(task.id));
 
   const routine: Record<string, unknown> = engine.get("routine", id)
     ? { deleted_at: null }

@@ -67,6 +67,11 @@ export function readChecklist(value: unknown): ChecklistItem[] {
   return out;
 }
 
+/** The checklist a task's children make: their titles, with the size where one is set. */
+export function checklistOfTasks(children: readonly { title: string; effort: Effort | null }[]): ChecklistItem[] {
+  return children.map((c) => (c.effort ? { title: c.title, effort: c.effort } : { title: c.title }));
+}
+
 /** A routine's length in minutes: a positive number rounded, else 30. */
 export function readRoutineDuration(value: unknown): number {
   return typeof value === "number" && Number.isFinite(value) && value > 0 ? Math.max(1, Math.round(value)) : DEFAULT_ROUTINE_DURATION;
