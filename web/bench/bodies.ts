@@ -67,7 +67,7 @@ async function syncPass(): Promise<void> {
       console.log(
         `  sync pass after 1000 keystrokes ${kind} into a ${size(text.length)} body: ${fmt(ms)}, request ${size(sent)}, reply ${size(received)} (the whole state would be ${size(update)})`,
       );
-      bodies.close();
+      bodies.stop();
       device.client.detach();
     }
   } finally {

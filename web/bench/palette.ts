@@ -16,7 +16,7 @@ const p95 = (xs: number[]): number => [...xs].sort((a, b) => a - b)[Math.min(xs.
 
 async function main(): Promise<void> {
   const root = resolve(import.meta.dirname, "../src/app/frame/harness");
-  await buildTestPage(root);
+  await buildTestPage(root, "frame");
   const server = await serveDist(testPageDist("frame"));
   const browser = await launchBrowser();
   try {
