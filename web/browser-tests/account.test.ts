@@ -1,20 +1,13 @@
 // The sign-in page, a new account's setup and the account section, in
 // Chromium against the stand-in that serves the web build.
-import { existsSync } from "node:fs";
 import { readFile } from "node:fs/promises";
-import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { startService } from "../src/test/standIn";
-import { WEB_DIST } from "./chromium";
-import { useBrowserWith } from "./fixture";
+import { useAppService } from "./fixture";
 import { signIn, pastSetup } from "./signIn";
 import { WAIT, noteRings, rang } from "./waits";
 
-const fixture = useBrowserWith(async () => {
-  if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
-  return startService({ web: WEB_DIST });
-});
+const fixture = useAppService();
 
 let accounts = 0;
 async function newAccount(): Promise<{ id: string; email: string }> {

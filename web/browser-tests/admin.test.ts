@@ -3,22 +3,17 @@
 // overview with its alerts failing, disabling and deleting users, feedback
 // sent from another account's app, resolving an error, the audit log, and
 // screenshots of every tab.
-import { existsSync, mkdirSync } from "node:fs";
-import { join, resolve } from "node:path";
+import { mkdirSync } from "node:fs";
+import { resolve } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
-import { startService } from "../src/test/standIn";
 import { asBrowser, member, seedAdmin, sendFeedback, type Member } from "./adminSeed";
-import { WEB_DIST } from "./chromium";
-import { useBrowserWith } from "./fixture";
+import { useAppService } from "./fixture";
 import { signIn, pastSetup } from "./signIn";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/admin-shots");
 
-const fixture = useBrowserWith(async () => {
-  if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
-  return startService({ web: WEB_DIST });
-});
+const fixture = useAppService();
 
 let ownerId = "";
 let members: Member[] = [];

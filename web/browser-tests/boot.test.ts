@@ -2,19 +2,14 @@
 // serves it: sign-in, a dropped network, live changes from another browser,
 // offline starts, lost authorisation, a refused version, and two tabs of two
 // accounts.
-import { existsSync } from "node:fs";
-import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { startService } from "../src/test/standIn";
 import { WEB_DIST } from "./chromium";
-import { useBrowserWith } from "./fixture";
+import { useAppService } from "./fixture";
 import { pastSetup, signIn as signInAs } from "./signIn";
 
-const fixture = useBrowserWith(async () => {
-  if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
-  return startService({ web: WEB_DIST });
-});
+const fixture = useAppService();
 let accounts = 0;
 
 interface Account {

@@ -3,16 +3,14 @@
 // mirrored event shown once, new events by dragging, moves with undo, a
 // refused move that snaps back, live news, the offline copy, and a task
 // dropped from the panel. Screenshots of the week grid in light and dark.
-import { existsSync, mkdirSync } from "node:fs";
+import { mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 import { APPEARANCE_DEFAULTS } from "../src/lib/theme/appearance";
 import { colorsFor } from "../src/lib/theme/paint";
 import { tintFor } from "../src/lib/theme/projectColours";
-import { startService } from "../src/test/standIn";
-import { WEB_DIST } from "./chromium";
-import { useBrowserWith } from "./fixture";
+import { useAppService } from "./fixture";
 import { signIn, pastSetup } from "./signIn";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/calendar-shots");
@@ -21,10 +19,7 @@ const TODAY = "2025-06-11";
 const WORK = "work@group.calendar.google.com";
 const RO = "holidays#team@group.v.calendar.google.com";
 
-const fixture = useBrowserWith(async () => {
-  if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
-  return startService({ web: WEB_DIST });
-});
+const fixture = useAppService();
 
 beforeAll(() => {
   mkdirSync(SHOTS, { recursive: true });

@@ -1,10 +1,13 @@
 // What a browser test file runs against: Chromium, and the server of the page
 // under test. Both start before the file's tests and close after them.
+import { existsSync } from "node:fs";
+import { join } from "node:path";
 import type { Browser } from "playwright-core";
 import { afterAll, beforeAll } from "vitest";
 import { buildTestPage, testPageDist } from "../src/test/testPage";
 import { patient } from "../src/test/patience";
-import { launchBrowser, serveDist } from "./chromium";
+import { startService, type ServiceProcess } from "../src/test/standIn";
+import { launchBrowser, serveDist, WEB_DIST } from "./chromium";
 
 export interface Closable {
   close(): Promise<void>;
@@ -39,6 +42,14 @@ export function useBrowserWith<S extends Closable>(start: () => Promise<S>): Bro
       return started(server);
     },
   };
+}
+
+/** Chromium and the stand-in serving the built web app, for this file's tests. */
+export function useAppService(): BrowserFixture<ServiceProcess> {
+  return useBrowserWith(async () => {
+    if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
+    return startService({ web: WEB_DIST });
+  });
 }
 
 /** Builds the test page whose Vite config sits in `root` (unless built already), and serves it on 127.0.0.1. */

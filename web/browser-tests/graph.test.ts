@@ -2,19 +2,13 @@
 // out and reach "ready", a reload gives the same positions, the layout
 // completes without workers, views switch by digit, search steps through
 // matches, zoom stops at its limits, and an unresolved link makes a note.
-import { existsSync } from "node:fs";
 import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { startService } from "../src/test/standIn";
-import { WEB_DIST } from "./chromium";
-import { useBrowserWith } from "./fixture";
+import { useAppService } from "./fixture";
 import { pastSetup, signIn } from "./signIn";
 
-const fixture = useBrowserWith(async () => {
-  if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
-  return startService({ web: WEB_DIST });
-});
+const fixture = useAppService();
 
 let accounts = 0;
 async function newContext(viewport = { width: 1280, height: 800 }): Promise<{ context: BrowserContext; account: string }> {

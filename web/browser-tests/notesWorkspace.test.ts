@@ -2,23 +2,18 @@
 // untouched new note (which then goes), Pin to Home from the header and the
 // list, the palette's pane commands and Ctrl+Enter into a new pane, and the
 // phone's formatting bar.
-import { existsSync, mkdirSync } from "node:fs";
+import { mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { startService } from "../src/test/standIn";
-import { WEB_DIST } from "./chromium";
-import { useBrowserWith } from "./fixture";
+import { useAppService } from "./fixture";
 import { fixedContext, openAt } from "./taskClock";
 import { pastSetup } from "./signIn";
 import { patient } from "../src/test/patience";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/notes-shots");
 
-const fixture = useBrowserWith(async () => {
-  if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
-  return startService({ web: WEB_DIST });
-});
+const fixture = useAppService();
 
 let accounts = 0;
 async function newAccount(): Promise<string> {

@@ -1,19 +1,13 @@
 // Feedback and the account export in Chromium against the stand-in: sent,
 // refused and kept offline; the export's download and its rate limit.
-import { existsSync, readFileSync } from "node:fs";
-import { join } from "node:path";
+import { readFileSync } from "node:fs";
 import type { BrowserContext, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { startService } from "../src/test/standIn";
-import { WEB_DIST } from "./chromium";
-import { useBrowserWith } from "./fixture";
+import { useAppService } from "./fixture";
 import { pastSetup, signIn } from "./signIn";
 import { patient } from "../src/test/patience";
 
-const fixture = useBrowserWith(async () => {
-  if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
-  return startService({ web: WEB_DIST });
-});
+const fixture = useAppService();
 
 let accounts = 0;
 async function signedIn(path: string): Promise<{ context: BrowserContext; page: Page }> {

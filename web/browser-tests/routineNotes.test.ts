@@ -2,22 +2,17 @@
 // log opens the day's section from its occurrence, once however often it is
 // asked; switched to a note per occurrence from "1:1", the occurrence gets
 // its own note with the previous-time line filled in.
-import { existsSync, mkdirSync } from "node:fs";
+import { mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
-import { startService } from "../src/test/standIn";
-import { WEB_DIST } from "./chromium";
-import { useBrowserWith } from "./fixture";
+import { useAppService } from "./fixture";
 import { pastSetup } from "./signIn";
 import { fixedContext, openAt } from "./taskClock";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/routine-note-shots");
 
-const fixture = useBrowserWith(async () => {
-  if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
-  return startService({ web: WEB_DIST });
-});
+const fixture = useAppService();
 
 beforeAll(() => mkdirSync(SHOTS, { recursive: true }));
 

@@ -2,22 +2,17 @@
 // project's notes-folder picker making a folder, and the shared reminder
 // picker with Custom… in the calendar's event editor, in Chromium against
 // the stand-in.
-import { existsSync, mkdirSync } from "node:fs";
+import { mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
-import { startService } from "../src/test/standIn";
-import { WEB_DIST } from "./chromium";
-import { useBrowserWith } from "./fixture";
+import { useAppService } from "./fixture";
 import { signIn, pastSetup } from "./signIn";
 import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/task-finish-shots");
 
-const fixture = useBrowserWith(async () => {
-  if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
-  return startService({ web: WEB_DIST });
-});
+const fixture = useAppService();
 
 beforeAll(() => mkdirSync(SHOTS, { recursive: true }));
 

@@ -3,23 +3,18 @@
 // project completion, moving overdue tasks with undo, the list keys, picking
 // with Shift and a click, another browser seeing the result, a swipe on a
 // phone, and screenshots of the lists.
-import { existsSync, mkdirSync } from "node:fs";
-import { join, resolve } from "node:path";
+import { mkdirSync } from "node:fs";
+import { resolve } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
-import { startService } from "../src/test/standIn";
-import { WEB_DIST } from "./chromium";
-import { useBrowserWith } from "./fixture";
+import { useAppService } from "./fixture";
 import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
 import { pastSetup } from "./signIn";
 import { patient } from "../src/test/patience";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/task-shots");
 
-const fixture = useBrowserWith(async () => {
-  if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
-  return startService({ web: WEB_DIST });
-});
+const fixture = useAppService();
 
 beforeAll(() => mkdirSync(SHOTS, { recursive: true }));
 

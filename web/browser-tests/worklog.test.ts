@@ -2,18 +2,12 @@
 // "Export work log…" opens the dialog, and Export downloads the Markdown;
 // the palette opens it too, it warns of notes it can't load offline, and
 // Enter in its date fields exports.
-import { existsSync, readFileSync } from "node:fs";
-import { join } from "node:path";
+import { readFileSync } from "node:fs";
 import { describe, expect, it } from "vitest";
-import { startService } from "../src/test/standIn";
-import { WEB_DIST } from "./chromium";
-import { useBrowserWith } from "./fixture";
+import { useAppService } from "./fixture";
 import { pastSetup, signIn } from "./signIn";
 
-const fixture = useBrowserWith(async () => {
-  if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
-  return startService({ web: WEB_DIST });
-});
+const fixture = useAppService();
 
 const today = (): string => {
   const d = new Date();

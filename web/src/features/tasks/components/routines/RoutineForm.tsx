@@ -227,33 +227,33 @@ export function RoutineForm({ draft, onChange, hideName = false }: RoutineFormPr
             ))}
           </Select>
         </Field>
-        <Field label="Priority">
-          <Select aria-label="Priority" value={String(draft.priority)} onChange={(e) => set({ priority: Number(e.currentTarget.value) })}>
-            {PRIORITIES.map(([value, text]) => (
-              <option key={value} value={value}>
-                {text}
+        <Field label="Calendar">
+          <Select aria-label="Calendar" value={draft.calendarId ?? ""} onChange={(e) => set({ calendarId: e.currentTarget.value === "" ? null : e.currentTarget.value })}>
+            <option value="">The project’s (or default)</option>
+            {writable.map((c) => (
+              <option key={c.id} value={c.id}>
+                {c.summary || c.id}
               </option>
             ))}
+            {otherCalendar && <option value={draft.calendarId!}>{calendarLabel(draft.calendarId!, calendarSettings.defaultCalendarId, calendars)}</option>}
+            <option value={NO_CALENDAR}>Don’t add to calendar</option>
           </Select>
         </Field>
       </div>
-      <Field label="Calendar">
-        <Select aria-label="Calendar" value={draft.calendarId ?? ""} onChange={(e) => set({ calendarId: e.currentTarget.value === "" ? null : e.currentTarget.value })}>
-          <option value="">The project’s (or default)</option>
-          {writable.map((c) => (
-            <option key={c.id} value={c.id}>
-              {c.summary || c.id}
-            </option>
-          ))}
-          {otherCalendar && <option value={draft.calendarId!}>{calendarLabel(draft.calendarId!, calendarSettings.defaultCalendarId, calendars)}</option>}
-          <option value={NO_CALENDAR}>Don’t add to calendar</option>
-        </Select>
-      </Field>
       {draft.calendarId !== NO_CALENDAR && (
         <Field label="Reminder">
           <ReminderPicker value={draft.reminders} onChange={(reminders) => set({ reminders })} defaultLabel={reminderDefault.label} fallback={reminderDefault.fallback} />
         </Field>
       )}
+      <Field label="Priority">
+        <Select aria-label="Priority" value={String(draft.priority)} onChange={(e) => set({ priority: Number(e.currentTarget.value) })}>
+          {PRIORITIES.map(([value, text]) => (
+            <option key={value} value={value}>
+              {text}
+            </option>
+          ))}
+        </Select>
+      </Field>
       {game.on && (
         <Field label="XP">
           <div className="routine-form__inline">
