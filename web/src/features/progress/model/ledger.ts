@@ -5,7 +5,7 @@ import type { RecordEngine } from "../../../core/data/engine";
 import { plainEngine } from "../../../core/data/undo";
 import { median } from "../../../lib/median";
 import { cachedAward, countsForXp, workedMinutes, type Award, type Drop } from "./awards";
-import { gameData, type GameData } from "./gameData";
+import { gameData } from "./gameData";
 import { levelOf, type LevelInfo } from "./levels";
 import { completionOccurrences } from "./occurrences";
 import { questHistory } from "./questDays";
@@ -80,20 +80,147 @@ export function autoGoal(xpByDay: ReadonlyMap<string, number>, today: string): n
   return Math.max(30, Math.floor(0.8 * median(earlier) + 0.5));
 }
 
-function bossOfWeek(data: GameData, week: string, bonuses: readonly Bonus[]): BossInfo | null {
+/** The boss of the week among some live tasks: an undone one before a done one, then the smaller id. */
+export function pickBoss(tasks: Iterable<Task>, week: string): Task | null {
   let best: Task | null = null;
-  for (const t of data.live.values()) {
+  for (const t of tasks) {
     if (t.bossWeek !== week) continue;
     if (!best || (best.done && !t.done) || (best.done === t.done && t.id < best.id)) best = t;
   }
-  if (!best) return null;
-  const subs = data.children.get(best.id) ?? [];
-  const id = best.id;
+  return best;
+}
+
+/** The boss bonus an award pays when it is the first counted award of a task set as a boss. */
+export function bossBonus(a: Award): Bonus | null {
+  const task = a.occurrence.task;
+  if (!task || task.bossWeek === null) return null;
+  return { key: `boss:${task.id}`, kind: "boss", label: `Boss defeated: ${a.occurrence.title}`, coins: 50, at: a.at };
+}
+
+/** One date's counted awards, summed. */
+export interface DayTotals {
+  date: string;
+  xp: number;
+  coins: number;
+  count: number;
+  /** The first award's instant. */
+  firstAt: number;
+  /** Voucher drops. */
+  vouchers: number;
+}
+
+/** The totals of one date's awards, given in list order. */
+export function dayTotals(date: string, awards: readonly Award[]): DayTotals {
+  const out: DayTotals = { date, xp: 0, coins: 0, count: awards.length, firstAt: awards[0]?.at ?? 0, vouchers: 0 };
+  for (const a of awards) {
+    out.xp += a.xp;
+    out.coins += a.coins;
+    if (a.drop?.kind === "voucher") out.vouchers++;
+  }
+  return out;
+}
+
+/** What a ledger is put together from, however it was worked out. */
+export interface LedgerParts {
+  settings: AdhdSettings;
+  now: number;
+  tz: string | null;
+  weekStart: number;
+  today: string;
+  /** Counted awards in occurrence order. */
+  awards: Award[];
+  /** The dates with awards, in date order. */
+  days: readonly DayTotals[];
+  quests: QuestState[];
+  questDays: { date: string; quests: QuestState[] }[];
+  questBonuses: readonly Bonus[];
+  bossBonuses: readonly Bonus[];
+  /** Since the epoch, by `at`, then id. */
+  redemptions: RedemptionView[];
+  /** The boss of this week and its live subtasks. */
+  boss: { task: Task; subtasks: readonly Task[] } | null;
+}
+
+export function assembleLedger(parts: LedgerParts): Ledger {
+  const { settings, now, tz, today, days } = parts;
+  const epoch = settings.epoch;
+  const xpByDay = new Map<string, number>();
+  let xp = 0;
+  let awardCoins = 0;
+  let voucherDrops = 0;
+  let todayTotals: DayTotals | null = null;
+  for (const d of days) {
+    xpByDay.set(d.date, d.xp);
+    xp += d.xp;
+    awardCoins += d.coins;
+    voucherDrops += d.vouchers;
+    if (d.date === today) todayTotals = d;
+  }
+
+  const bonuses: Bonus[] = [...parts.questBonuses, ...parts.bossBonuses];
+  let streak: StreakInfo | null = null;
+  if (epoch !== null) {
+    const active: ActiveDay[] = days.map((d) => ({ date: d.date, count: d.count, firstAt: d.firstAt }));
+    const result = streakOf(active, dayOf(epoch, tz), today, parts.weekStart, settings.weeklyDays);
+    streak = result.streak;
+    for (const b of result.bonuses) bonuses.push(b);
+    for (const b of comebackBonuses(active)) bonuses.push(b);
+  }
+  bonuses.sort(byAtThenKey);
+
+  let bonusCoins = 0;
+  let todayBonusCoins = 0;
+  for (const b of bonuses) {
+    bonusCoins += b.coins;
+    if (dayOf(b.at, tz) === today) todayBonusCoins += b.coins;
+  }
+  const redemptions = parts.redemptions;
+  let spent = 0;
+  let voucherUses = 0;
+  for (const r of redemptions) {
+    if (r.voucher) voucherUses++;
+    else spent += r.cost;
+  }
+  const earned = awardCoins + bonusCoins;
+  const auto = settings.dailyGoal <= 0;
+  const boss = parts.boss;
+  const bossId = boss?.task.id;
   return {
-    task: best,
-    week,
-    hp: { done: subs.filter((s) => s.done).length, total: subs.length },
-    beaten: bonuses.some((b) => b.key === `boss:${id}`),
+    enabled: settings.enabled,
+    epoch,
+    now,
+    tz,
+    weekStart: parts.weekStart,
+    occurrences: parts.awards.length,
+    awards: parts.awards,
+    bonuses,
+    redemptions,
+    xp,
+    earned,
+    spent,
+    balance: earned - spent,
+    vouchers: voucherDrops - voucherUses,
+    level: levelOf(xp),
+    today: {
+      date: today,
+      xp: todayTotals?.xp ?? 0,
+      coins: (todayTotals?.coins ?? 0) + todayBonusCoins,
+      goal: auto ? autoGoal(xpByDay, today) : settings.dailyGoal,
+      auto,
+      count: todayTotals?.count ?? 0,
+    },
+    xpByDay,
+    streak,
+    quests: parts.quests,
+    questDays: parts.questDays,
+    boss: boss
+      ? {
+          task: boss.task,
+          week: weekStartDate(today, parts.weekStart),
+          hp: { done: boss.subtasks.filter((s) => s.done).length, total: boss.subtasks.length },
+          beaten: bonuses.some((b) => b.key === `boss:${bossId}`),
+        }
+      : null,
   };
 }
 
@@ -109,97 +236,65 @@ export function buildLedger(engine: RecordEngine, now: number, options: LedgerOp
   const all = completionOccurrences(data);
   const worked = workedMinutes(all, data, now);
   const awards: Award[] = [];
-  const xpByDay = new Map<string, number>();
-  const activeByDate = new Map<string, ActiveDay>();
+  const byDay = new Map<string, Award[]>();
   if (epoch !== null) {
     for (let i = 0; i < all.length; i++) {
       const o = all[i]!;
       if (o.doneAt < epoch || !countsForXp(o, settings)) continue;
       const day = dayOf(o.doneAt, tz);
-      const active = activeByDate.get(day);
+      const list = byDay.get(day);
       const award = cachedAward(o, {
         worked: worked[i]!,
-        firstToday: !active,
+        firstToday: !list,
         liveSubtasks: data.children.get(o.taskId)?.length ?? 0,
         drops: settings.drops,
         day,
       });
       awards.push(award);
-      xpByDay.set(day, (xpByDay.get(day) ?? 0) + award.xp);
-      if (active) active.count++;
-      else activeByDate.set(day, { date: day, count: 1, firstAt: award.at });
+      if (list) list.push(award);
+      else byDay.set(day, [award]);
     }
   }
-  const activeDays = [...activeByDate.values()].sort((a, b) => (a.date < b.date ? -1 : 1));
+  const days = [...byDay].sort((a, b) => (a[0] < b[0] ? -1 : 1)).map(([date, list]) => dayTotals(date, list));
 
-  const bonuses: Bonus[] = [];
   let quests: QuestState[] = [];
   const questDays: { date: string; quests: QuestState[] }[] = [];
+  const questBonuses: Bonus[] = [];
   if (epoch !== null && settings.quests) {
     const history = questHistory(data, awards, settings, epoch, now, tz, gameSettingsFields(plain), today);
     quests = history.today;
     questDays.push(...history.days);
-    for (const b of history.bonuses) bonuses.push(questBonus(b));
+    for (const b of history.bonuses) questBonuses.push(questBonus(b));
   }
 
   const bossPaid = new Set<string>();
+  const bossBonuses: Bonus[] = [];
   for (const a of awards) {
-    const task = a.occurrence.task;
-    if (!task || task.bossWeek === null || bossPaid.has(task.id)) continue;
-    bossPaid.add(task.id);
-    bonuses.push({ key: `boss:${task.id}`, kind: "boss", label: `Boss defeated: ${a.occurrence.title}`, coins: 50, at: a.at });
+    const b = bossBonus(a);
+    if (!b || bossPaid.has(b.key)) continue;
+    bossPaid.add(b.key);
+    bossBonuses.push(b);
   }
 
-  let streak: StreakInfo | null = null;
-  if (epoch !== null) {
-    const result = streakOf(activeDays, dayOf(epoch, tz), today, weekStart, settings.weeklyDays);
-    streak = result.streak;
-    for (const b of [...result.bonuses, ...comebackBonuses(activeDays)]) bonuses.push(b);
-  }
-  bonuses.sort(byAtThenKey);
-
-  const redemptions = epoch === null ? [] : readRedemptions(plain).filter((r) => r.at >= epoch);
-  const xp = awards.reduce((s, a) => s + a.xp, 0);
-  const earned = awards.reduce((s, a) => s + a.coins, 0) + bonuses.reduce((s, b) => s + b.coins, 0);
-  const spent = redemptions.reduce((s, r) => s + (r.voucher ? 0 : r.cost), 0);
-  const vouchers = awards.filter((a) => a.drop?.kind === "voucher").length - redemptions.filter((r) => r.voucher).length;
-
-  const todayAwards = awards.filter((a) => a.day === today);
-  const todayBonusCoins = bonuses.filter((b) => dayOf(b.at, tz) === today).reduce((s, b) => s + b.coins, 0);
-  const auto = settings.dailyGoal <= 0;
-  return {
-    enabled: settings.enabled,
-    epoch,
+  const bossTask = pickBoss(data.live.values(), weekStartDate(today, weekStart));
+  return assembleLedger({
+    settings,
     now,
     tz,
     weekStart,
-    occurrences: awards.length,
+    today,
     awards,
-    bonuses,
-    redemptions,
-    xp,
-    earned,
-    spent,
-    balance: earned - spent,
-    vouchers,
-    level: levelOf(xp),
-    today: {
-      date: today,
-      xp: todayAwards.reduce((s, a) => s + a.xp, 0),
-      coins: todayAwards.reduce((s, a) => s + a.coins, 0) + todayBonusCoins,
-      goal: auto ? autoGoal(xpByDay, today) : settings.dailyGoal,
-      auto,
-      count: todayAwards.length,
-    },
-    xpByDay,
-    streak,
+    days,
     quests,
     questDays,
-    boss: bossOfWeek(data, weekStartDate(today, weekStart), bonuses),
-  };
+    questBonuses,
+    bossBonuses,
+    redemptions: epoch === null ? [] : readRedemptions(plain).filter((r) => r.at >= epoch),
+    boss: bossTask ? { task: bossTask, subtasks: data.children.get(bossTask.id) ?? [] } : null,
+  });
 }
 
-function questBonus(b: QuestBonus): Bonus {
+export function questBonus(b: QuestBonus): Bonus {
   return { key: b.key, kind: "quest", label: b.label, coins: b.coins, at: b.at };
 }
 
