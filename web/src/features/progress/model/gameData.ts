@@ -97,7 +97,7 @@ export interface GameRecords {
   tasks: TaskLookup;
   live: ReadonlyMap<string, Task>;
   /** Live tasks by their live parent's id. */
-  children: ReadonlyMap<string, readonly Task[]>;
+  children: { get(parentId: string): readonly Task[] | undefined };
   projects: ReadonlySet<string>;
   archived: ReadonlySet<string>;
   sessions: readonly SessionView[];

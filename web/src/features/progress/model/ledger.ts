@@ -13,6 +13,7 @@ import { readRedemptions, type RedemptionView } from "./records";
 import { assembleLedger, bossBonus, dayTotals, pickBoss, questBonus } from "./ledgerParts";
 import { adhdSettings, gameSettingsFields, type AdhdSettings } from "./settings";
 import { weekStartDate, type StreakInfo } from "./streak";
+import { trackedLedger } from "./trackedLedger";
 import { gameWeekStart } from "./weekStart";
 import { dayOf } from "./zoneDays";
 import type { Task } from "../../tasks";
@@ -146,7 +147,10 @@ interface CacheEntry {
 const caches = new WeakMap<RecordEngine, CacheEntry[]>();
 const CACHE_SLOTS = 4;
 
-/** The ledger, reused within the same minute, engine version, zone and week start. */
+/**
+ * The ledger, reused within the same minute, engine version, zone and week
+ * start; otherwise updated from the records changed since the last one.
+ */
 export function cachedLedger(engine: RecordEngine, now: number, options: LedgerOptions = {}): Ledger {
   if (options.settings) return buildLedger(engine, now, options);
   const plain = plainEngine(engine);
@@ -157,7 +161,7 @@ export function cachedLedger(engine: RecordEngine, now: number, options: LedgerO
   if (!entries) caches.set(plain, (entries = []));
   const hit = entries.find((e) => e.key === key);
   if (hit) return hit.ledger;
-  const ledger = buildLedger(plain, now, { tz, weekStart });
+  const ledger = trackedLedger(plain, now, adhdSettings(plain), tz, weekStart);
   entries.unshift({ key, ledger });
   if (entries.length > CACHE_SLOTS) entries.pop();
   return ledger;
