@@ -1,17 +1,17 @@
 // Lint for the web app: typescript-eslint's recommended rules, the React
 // hooks rules, and the layer rules of src/ (see src/README.md). A layer
 // imports only from the layers below it; a feature is reached only through
-// its index.ts; core/ and the features' models never import React.
-import { readdirSync } from "node:fs";
-import { join } from "node:path";
+// its index.ts and imports only the features below it on the ladder
+// (src/features/ladder.json); core/ and the features' models never import
+// React.
 import js from "@eslint/js";
 import tseslint from "typescript-eslint";
 import reactHooks from "eslint-plugin-react-hooks";
 import { createNodeResolver, importX } from "eslint-plugin-import-x";
+import { ladderZones, readLadder } from "./eslint.ladder.js";
 
-const FEATURES = readdirSync(join(import.meta.dirname, "src/features"), { withFileTypes: true })
-  .filter((e) => e.isDirectory())
-  .map((e) => e.name);
+/** Every feature folder, bottom of the ladder first; a folder left off it stops the lint. */
+const FEATURES = readLadder(import.meta.dirname);
 
 /** Files only tests and test pages use: they may reach test support and feature test helpers. */
 const TEST_ONLY = [
@@ -62,6 +62,7 @@ function layerZones({ tests }) {
       "./stores",
     ]),
   ];
+  zones.push(...ladderZones(FEATURES));
   for (const name of FEATURES) {
     const door = tests ? ["./index.ts", "./testing"] : ["./index.ts"];
     zones.push(

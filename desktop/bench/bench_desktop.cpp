@@ -301,7 +301,7 @@ int main(int argc, char** argv) {
               store_ms);
   std::printf("    JSON form:    bridge %.2f ms, ratio %.2f\n", json_ms, json_ms / store_ms);
   std::printf(
-      "    columns form: bridge %.2f ms, ratio %.2f (target <= 1.5; the form the page sends 256 "
+      "    columns form: bridge %.2f ms, ratio %.2f (goal ≤ 1.3; the form the page sends 256 "
       "cells or more in)\n",
       columns_ms, columns_ms / store_ms);
   std::printf(

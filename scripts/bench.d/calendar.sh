@@ -3,4 +3,4 @@
 # to the painted grid, and the drag frame time (Node and Chromium).
 set -euo pipefail
 cd "$(dirname "$0")/../../web"
-node --import tsx --import ./bench/cssStub.mjs bench/calendar.ts
+node --import tsx --import ./bench/ignoreCss.mjs bench/calendar.ts

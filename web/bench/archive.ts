@@ -1,8 +1,11 @@
 // Figures of the import's archive layer, in Node: reading a large ZIP's
-// directory, and the own inflater against the built-in one.
+// directory, and the own inflater against the built-in one. Only the pure
+// archive modules are imported: the feature's door also exports its pages,
+// whose style sheets Node cannot load.
 import { deflateRawSync } from "node:zlib";
 import { performance } from "node:perf_hooks";
-import { inflateRaw, readZipDirectory } from "../src/features/import";
+import { inflateRaw } from "../src/features/import/model/archive/inflate";
+import { readZipDirectory } from "../src/features/import/model/archive/zip";
 import { writeSampleZip } from "../src/features/import/testing/zipWriter";
 
 const many = writeSampleZip(Array.from({ length: 70_000 }, (_, i) => ({ name: `notes/${i % 100}/note ${i}.md`, data: `# Note ${i}\n` })));

@@ -2,7 +2,7 @@
 // ago) and All boards of 20 projects × 250 tasks, a drop and the rebuild
 // after it, and a filter keystroke re-read into a rebuilt board. Model
 // time in Node; prints figures, asserts nothing.
-// Run with `cd web && node --import tsx --import ./bench/noCss.mjs bench/boards.ts`.
+// Run with `cd web && node --import tsx --import ./bench/ignoreCss.mjs bench/boards.ts`.
 import type { RecordWrite } from "../src/core/data/record";
 import { buildBoard } from "../src/features/boards/model/board";
 import { applyDrop } from "../src/features/boards/model/drops";
@@ -70,7 +70,7 @@ async function main(): Promise<void> {
     await applyDrop(engine, { task, target: { column: columns[n % 2]! }, fromLane: "*", toLane: "*", before: null, after: null });
     buildBoard(engine, "big", options());
   });
-  console.log(`  a drop and the rebuilt board: ${ms(drop)}  (goal < 50 ms)`);
+  console.log(`  a drop and the rebuilt board: ${ms(drop)}  (goal for the drop to the re-rendered board ≤ 33 ms)`);
 
   const context = { today: TODAY, sprintsOf: () => [], hasSubtasks: () => false, boardNames: new Map([["inbox", "Inbox"]]) };
   const typed = "is:open priority:1 task 4";

@@ -130,7 +130,7 @@ async function measure(page: Page, label: string, path: string, ready: string): 
   const filter: number[] = [];
   for (let i = 0; i < RUNS; i++) filter.push(await timeFilter(page, "7"));
   console.log(`  boards: ${label} open to painted cards ${median(open).toFixed(0)} ms  (goal < 800; ${runs(open)})`);
-  console.log(`  boards: ${label} drop to re-render ${median(drop).toFixed(0)} ms  (goal < 50; "]" to the card in the next column, ${runs(drop)})`);
+  console.log(`  boards: ${label} drop to re-render ${median(drop).toFixed(0)} ms  (goal ≤ 33; "]" to the card in the next column, ${runs(drop)})`);
   console.log(`  boards: ${label} filter keystroke ${median(filter).toFixed(0)} ms  (goal < 100; key to the updated count, ${runs(filter)})`);
 }
 

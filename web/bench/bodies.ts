@@ -67,7 +67,7 @@ async function syncPass(): Promise<void> {
       console.log(
         `  sync pass after 1000 keystrokes ${kind} into a ${size(text.length)} body: ${fmt(ms)}, request ${size(sent)}, reply ${size(received)} (the whole state would be ${size(update)})`,
       );
-      bodies.close();
+      bodies.stop();
       device.client.detach();
     }
   } finally {
@@ -121,6 +121,8 @@ console.log("Headless Chromium, IndexedDB, against the stand-in:");
 try {
   await chromium();
 } catch (error) {
-  console.log(`  not run: ${error instanceof Error ? error.message : String(error)}`);
+  // The other figures still print; the bench ends with an error.
+  console.error(`  Chromium figures failed: ${error instanceof Error ? (error.stack ?? error.message) : String(error)}`);
+  process.exitCode = 1;
 }
 console.log("Desktop: see the desktop-attachments figures.");

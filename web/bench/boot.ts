@@ -16,17 +16,19 @@ import { describeTree, mib, treeMemory, type ProcessMemory } from "./processMemo
 
 const CELLS = 100_000;
 const RUNS = 5;
-const DESKTOP_GOAL_MS = 500;
-const OPENED_TO_READY_GOAL_MS = 150;
-const WEB_GOAL_MS = 600;
+// Each start against its floor, built the same way, as well as in ms: the
+// floor shows what this machine's load and engine cost on their own.
+const DESKTOP_GOAL = "≤ 2 × bare window, < 500 ms";
+const OPENED_TO_READY_GOAL = "≤ 150 ms";
+const WEB_GOAL = "≤ 1.1 × IndexedDB read, < 600 ms";
 const DESKTOP_MEMORY_GOAL_MB = 400;
 
 const median = (xs: number[]): number => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]!;
 const runsOf = (runs: number[]): string => `runs ${runs.map((r) => r.toFixed(0)).join(", ")}`;
-/** "label: median 420 ms, 2.1 × floor (runs …)  (goal < 500 ms)" */
-const line = (label: string, runs: number[], floor: number[] | null, floorName: string, goal?: number): string => {
+/** "label: median 420 ms, 2.1 × floor (runs …)  (goal ≤ 2 × floor, < 500 ms)" */
+const line = (label: string, runs: number[], floor: number[] | null, floorName: string, goal?: string): string => {
   const ratio = floor?.length ? `, ${(median(runs) / median(floor)).toFixed(2)} × ${floorName}` : "";
-  return `  ${label}: median ${median(runs).toFixed(0)} ms${ratio} (${runsOf(runs)})${goal ? `  (goal < ${goal} ms)` : ""}`;
+  return `  ${label}: median ${median(runs).toFixed(0)} ms${ratio} (${runsOf(runs)})${goal ? `  (goal ${goal})` : ""}`;
 };
 
 /** When the ready view was first painted, in ms since the Unix epoch. */
@@ -119,10 +121,7 @@ async function account(service: ServiceProcess, name: string): Promise<{ id: str
 }
 
 async function desktop(service: ServiceProcess): Promise<void> {
-  if (!existsSync(BINARY)) {
-    console.log(`  desktop: ${BINARY} is not built; skipped`);
-    return;
-  }
+  if (!existsSync(BINARY)) throw new Error(`${BINARY} is not built`);
   const acc = await account(service, "desktop");
   const { token } = await service.control<{ token: string }>("POST", "device", { account: acc.id, name: "Bench" });
   const computer = await Computer.start();
@@ -184,11 +183,14 @@ async function desktop(service: ServiceProcess): Promise<void> {
         await app.close();
       }
     }
-    console.log(line(`desktop, ${CELLS} cells, process start to ready`, runs, bare, "bare window", DESKTOP_GOAL_MS));
-    if (bareMissing) console.log(`  bare window: not run: ${bareMissing}`);
-    else console.log(line("bare WebKitGTK window built the same way, process start to first paint", bare, null, ""));
+    console.log(line(`desktop, ${CELLS} cells, process start to ready`, runs, bare, "bare window", DESKTOP_GOAL));
+    if (bareMissing) {
+      // Without the floor the ratio is missing: the other figures still print, the bench fails.
+      console.error(`  bare window failed: ${bareMissing}`);
+      process.exitCode = 1;
+    } else console.log(line("bare WebKitGTK window built the same way, process start to first paint", bare, null, ""));
     const openedToReady = timelines.map((t) => t[5]! - t[4]!);
-    console.log(line("desktop, engine opened to the painted ready view", openedToReady, null, "", OPENED_TO_READY_GOAL_MS));
+    console.log(line("desktop, engine opened to the painted ready view", openedToReady, null, "", OPENED_TO_READY_GOAL));
     console.log(`    (from the WebDriver launch request: median ${median(viaDriver).toFixed(0)} ms)`);
     console.log(phases(timelines, pageStart));
     console.log("    step by step (median ms since boot began):\n" + steps(entries));
@@ -269,7 +271,7 @@ async function web(service: ServiceProcess): Promise<void> {
         tab = treeMemory(process.pid).filter((p) => p.command.includes("--type=renderer"));
       }
     }
-    console.log(line(`web build in Chromium, ${CELLS} cells, navigation to ready`, runs, floor, "IndexedDB read", WEB_GOAL_MS));
+    console.log(line(`web build in Chromium, ${CELLS} cells, navigation to ready`, runs, floor, "IndexedDB read", WEB_GOAL));
     console.log(line(`bare IndexedDB read of the same ${CELLS} rows`, floor, null, ""));
     console.log(phases(timelines, []));
     console.log("    step by step (median ms since boot began):\n" + steps(entries));

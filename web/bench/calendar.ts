@@ -2,12 +2,12 @@
 // building the items and laying out the days (Node), "next week" to the
 // painted grid, and the work of each pointer move while dragging an item
 // (Chromium against the stand-in). Figures, not pass or fail. Run with
-// `node --import tsx --import ./bench/cssStub.mjs bench/calendar.ts`.
+// `node --import tsx --import ./bench/ignoreCss.mjs bench/calendar.ts`.
 import { availableParallelism, loadavg } from "node:os";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { launchBrowser, WEB_DIST } from "../browser-tests/chromium";
-import { signIn } from "../browser-tests/signIn";
+import { pastHints, pastSetup, signIn } from "../browser-tests/signIn";
 import { addDays } from "../src/lib/dates/calendar";
 import { seededRandom } from "../src/lib/random";
 import { startService } from "../src/test/standIn";
@@ -112,6 +112,10 @@ async function chromiumFigures(): Promise<void> {
   const browser = await launchBrowser();
   try {
     const { id } = await service.control<{ id: string }>("POST", "account", { email: `bench-calendar-${process.pid}@test.localhost` });
+    // Calendar events alone do not make an account old: without this the
+    // first-run setup would open over the grid, and the page's hint above it.
+    await pastSetup(service, id);
+    await pastHints(service, id, ["calendar"]);
     await service.control("POST", "calendar/connect", { account: id, connected: true });
     await service.control("POST", "calendar/calendars", { account: id, calendars: [{ id: "work", summary: "Work", primary: true, color: "#039be5" }] });
     await service.control("POST", "calendar/events", { account: id, events: [...googleWeek(WEEK, 11), ...googleWeek(NEXT_WEEK, 12)] });
@@ -154,7 +158,7 @@ async function chromiumFigures(): Promise<void> {
       await page.getByRole("button", { name: "Previous week" }).click();
       await page.waitForFunction(() => document.querySelector('[data-day="2025-06-08"] .cal-item') !== null);
     }
-    console.log(`  "next week" to the painted grid, ${ITEMS} items: median ${median(steps).toFixed(0)} ms (runs ${steps.map((s) => s.toFixed(0)).join(", ")})  (goal < 200 ms)`);
+    console.log(`  "next week" to the painted grid, ${ITEMS} items: median ${median(steps).toFixed(0)} ms (runs ${steps.map((s) => s.toFixed(0)).join(", ")})  (goal ≤ 100 ms)`);
     console.log(`    of which script ${median(parts.ScriptDuration).toFixed(0)} ms, style ${median(parts.RecalcStyleDuration).toFixed(0)} ms, layout ${median(parts.LayoutDuration).toFixed(0)} ms (medians)`);
 
     const frames = await page.evaluate<number[]>(`(async () => {
@@ -183,7 +187,7 @@ async function chromiumFigures(): Promise<void> {
       window.dispatchEvent(new PointerEvent("pointercancel", { pointerId: 7, pointerType: "mouse" }));
       return times;
     })()`);
-    console.log(`  drag frame time (render, style and layout per pointer move): p95 ${p95(frames).toFixed(1)} ms, median ${median(frames).toFixed(1)} ms  (goal p95 < 16 ms)`);
+    console.log(`  drag frame time (render, style and layout per pointer move): p95 ${p95(frames).toFixed(1)} ms, median ${median(frames).toFixed(1)} ms  (goal p95 ≤ 16 ms)`);
     await context.close();
   } finally {
     await browser.close();
@@ -193,8 +197,4 @@ async function chromiumFigures(): Promise<void> {
 
 console.log(`Calendar, a week of ${ITEMS} items in clusters of ${CLUSTER} (machine load ${loadavg()[0]!.toFixed(1)} on ${availableParallelism()} cores):`);
 nodeFigures();
-try {
-  await chromiumFigures();
-} catch (error) {
-  console.log(`  Chromium figures not run: ${error instanceof Error ? error.message : String(error)}`);
-}
+await chromiumFigures();

@@ -197,6 +197,32 @@ async function standInAlone(service: ServiceProcess, token: string, account: str
   return performance.now() - start;
 }
 
+/**
+ * Runs an async function body in the page without holding a WebDriver
+ * request open for it: on a loaded machine a run takes longer than the
+ * request may wait. The page keeps the outcome, read once a second.
+ */
+async function runDetached<T>(app: Session, body: string, args: unknown[], timeoutMs: number): Promise<T> {
+  await app.execute(
+    `const args = Array.prototype.slice.call(arguments);
+     const invoke = (...a) => window.__HOLLYVANE__.invoke(...a);
+     window.benchOutcome = null;
+     (async () => {\n${body}\n})().then(
+       (ok) => { window.benchOutcome = { ok: ok === undefined ? null : ok }; },
+       (err) => { window.benchOutcome = { err: typeof err === "string" ? err : String((err && err.message) || err) }; });
+     return null;`,
+    args,
+  );
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const outcome = await app.execute<{ ok?: T; err?: string } | null>("return window.benchOutcome;");
+    if (outcome?.err !== undefined) throw new Error(outcome.err);
+    if (outcome) return outcome.ok as T;
+    if (Date.now() > until) throw new Error(`the page's run took over ${timeoutMs / 60_000} minutes`);
+    await new Promise((ok) => setTimeout(ok, 1000));
+  }
+}
+
 /** A computer whose app opens straight into the account (no pairing screen). */
 async function readyComputer(service: ServiceProcess, account: { id: string; email: string; epoch: string }, token: string): Promise<{ computer: Computer; app: Session }> {
   const computer = await Computer.start();
@@ -221,10 +247,7 @@ async function readyComputer(service: ServiceProcess, account: { id: string; ema
 
 async function main(): Promise<void> {
   console.log(`Desktop attachments (machine load ${loadavg()[0]!.toFixed(1)} on ${availableParallelism()} cores):`);
-  if (!existsSync(BINARY)) {
-    console.log(`  not run: ${BINARY} is not built`);
-    return;
-  }
+  if (!existsSync(BINARY)) throw new Error(`${BINARY} is not built`);
   const temp = tempDir("bench");
   const dir = temp.path;
   // The stand-in keeps attachment bytes in files beside its database, as a deployed service would.
@@ -240,16 +263,13 @@ async function main(): Promise<void> {
 
     const runs: Figures[] = [];
     for (let i = 0; i < RUNS; i++) {
-      const figures = await app.run<Figures>(IN_PAGE, [SIZE_MIB]);
-      if (figures.error) {
-        console.log(`  run ${i + 1} failed: ${figures.error}`);
-        return;
-      }
+      // The page waits up to ten minutes for the upload, after the hash and the local store.
+      const figures = await runDetached<Figures>(app, IN_PAGE, [SIZE_MIB], 15 * 60_000);
+      if (figures.error) throw new Error(`run ${i + 1} failed: ${figures.error}`);
       const local = statSync(join(computer.dataDir, "accounts", account.id, "files", figures.hash));
       const onService = await held(service, account.id, figures.hash);
       if (local.size !== SIZE_MIB * MiB || !onService?.stored) {
-        console.log(`  run ${i + 1}: the file is not where it should be (local ${local.size} bytes, service ${JSON.stringify(onService)})`);
-        return;
+        throw new Error(`run ${i + 1}: the file is not where it should be (local ${local.size} bytes, service ${JSON.stringify(onService)})`);
       }
       runs.push(figures);
     }
@@ -260,7 +280,7 @@ async function main(): Promise<void> {
     console.log(`    ${phase("upload to the stand-in", runs.map((r) => r.uploadMs))}`);
     console.log(`      of which ${phase("bridge reads", runs.map((r) => r.readMs))}, ${phase("PUTs", runs.map((r) => r.putMs))}`);
     console.log(`    ${phase("all three", total)}`);
-    const steps = await app.run<Steps>(STEPS_IN_PAGE, [SIZE_MIB, CHUNK, service.origin, token, account.id]);
+    const steps = await runDetached<Steps>(app, STEPS_IN_PAGE, [SIZE_MIB, CHUNK, service.origin, token, account.id], 15 * 60_000);
     const alone = await standInAlone(service, token, account.id);
     console.log(`  where the time goes (each step alone on one more ${SIZE_MIB} MiB file):`);
     console.log(`    hash = ${once("reading the page's File into memory", steps.readFileMs)} + ${once("the digest of the bytes in memory", steps.digestMs)}`);
@@ -275,8 +295,4 @@ async function main(): Promise<void> {
   }
 }
 
-try {
-  await main();
-} catch (error) {
-  console.log(`  not run: ${error instanceof Error ? error.message : String(error)}`);
-}
+await main();

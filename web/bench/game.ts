@@ -84,7 +84,7 @@ async function main(): Promise<void> {
   console.log(`game ledger over three years (${ledger.awards.length} awards, ${ledger.bonuses.length} bonuses, level ${ledger.level.level}):`);
   console.log(`  buildLedger cold: ${ms(cold)}`);
   console.log(`  buildLedger again, nothing changed: ${ms(warm)}`);
-  console.log(`  buildLedger right after one more completion: ${ms(median(after))}  (goal < 50 ms)`);
+  console.log(`  buildLedger right after one more completion: ${ms(median(after))}  (goal ≤ 16 ms, updated from the change alone)`);
 }
 
 main().catch((error: unknown) => {

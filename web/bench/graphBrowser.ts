@@ -27,7 +27,7 @@ async function main(): Promise<void> {
       for (const worker of [true, false]) {
         const f = (await page.evaluate(([n, l, w]) => window.benchLayout(n, l, w), [NOTES, LINKS, worker] as const)) as LayoutFigures;
         console.log(
-          `  graph layout ${NOTES} notes, ${worker ? "worker" : "page"}: ${f.ms.toFixed(0)} ms (${f.ticks} ticks, largest slice ${f.largestSlice.toFixed(1)} ms, ran on the ${f.mode})  (goal < 3000 ms)`,
+          `  graph layout ${NOTES} notes, ${worker ? "worker" : "page"}: ${f.ms.toFixed(0)} ms (${f.ticks} ticks, largest slice ${f.largestSlice.toFixed(1)} ms, ran on the ${f.mode})  (goal ${worker ? "≤ 2000" : "< 3000"} ms)`,
         );
       }
       const pan = (await page.evaluate(([n, l]) => window.benchPan(n, l, 4000), [NOTES, LINKS] as const)) as PanFigures;

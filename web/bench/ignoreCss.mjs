@@ -1,5 +1,6 @@
-// Lets Node load modules that import style sheets (the feature indexes do):
-// a style sheet loads as an empty module.
+// Lets Node benchmarks load the pure models that reach another feature
+// through its index (which also exports that feature's pages): a style
+// sheet loads as an empty module.
 import { register } from "node:module";
 
 register(

@@ -98,7 +98,10 @@ try {
   const read = notes.read + tasks.read;
   const write = notes.write + tasks.write;
   const longest = Math.max(notes.longest, tasks.longest);
-  console.log(`import, ${NOTES} notes and ${TASKS} tasks: read ${read} ms, write ${write} ms, longest blocking ${Math.round(longest)} ms`);
+  console.log(
+    `import, ${NOTES} notes and ${TASKS} tasks: whole ${((read + write) / 1000).toFixed(1)} s (goal ≤ 30 s; read ${read} ms, write ${write} ms), ` +
+      `longest blocking ${Math.round(longest)} ms (goal ≤ 100 ms)`,
+  );
   console.log(
     `  (${(zip.length / 1e6).toFixed(0)} MB vault: read ${notes.read} ms, write ${notes.write} ms, longest ${Math.round(notes.longest)} ms; ` +
       `CSV: read ${tasks.read} ms, write ${tasks.write} ms, longest ${Math.round(tasks.longest)} ms)`,

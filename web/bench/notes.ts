@@ -68,14 +68,14 @@ async function editor(): Promise<void> {
     await page.goto(`${service.origin}/?bench`);
     await page.waitForFunction(() => document.getElementById("status")?.textContent !== "Starting…");
     const open = await page.evaluate((n) => (window as unknown as { bench: Bench }).bench.openNote(n), 1_000_000);
-    console.log(`note editor, 1 MB note: open ${fmt(open.ms)}  (target < 500 ms)`);
+    console.log(`note editor, 1 MB note: open ${fmt(open.ms)}  (goal ≤ 500 ms)`);
     console.log(`  ${open.chars} characters, ${open.edits} edits in its history; the document ready after ${fmt(open.docMs)}, the editor painted ${fmt(open.ms - open.docMs)} later`);
     await page.evaluate(() => (window as unknown as { bench: Bench }).bench.startTyping());
     const letters = "the quick brown fox jumps over the lazy dog ";
     for (let i = 0; i < 500; i++) await page.keyboard.press(letters[i % letters.length] === " " ? "Space" : letters[i % letters.length]!);
     const samples = await page.evaluate(() => (window as unknown as { typingSamples: number[] }).typingSamples);
     const updates = await page.evaluate(() => (window as unknown as { updateSamples: number[] }).updateSamples);
-    console.log(`note editor, 1 MB note: keystroke p50 ${fmt(quantile(samples, 0.5))}, p99 ${fmt(quantile(samples, 0.99))}  (target p99 < 16 ms)`);
+    console.log(`note editor, 1 MB note: keystroke p50 ${fmt(quantile(samples, 0.5))}, p99 ${fmt(quantile(samples, 0.99))}  (goal p99 ≤ 16 ms)`);
     console.log(`  ${samples.length} keystrokes; of which the editor's update alone p50 ${fmt(quantile(updates, 0.5))}, p99 ${fmt(quantile(updates, 0.99))}`);
   } finally {
     await browser.close();
@@ -88,5 +88,7 @@ await model();
 try {
   await editor();
 } catch (error) {
-  console.log(`  note editor not run: ${error instanceof Error ? error.message : String(error)}`);
+  // The other figures still print; the bench ends with an error.
+  console.error(`  note editor figures failed: ${error instanceof Error ? (error.stack ?? error.message) : String(error)}`);
+  process.exitCode = 1;
 }

@@ -138,7 +138,7 @@ async function main(): Promise<void> {
     console.log(`  typing re-renders ${rows} tree rows  (goal at most 1; list rows whose DOM changed over 9 keystrokes in an open note)`);
     const search: number[] = [];
     for (let i = 0; i < RUNS; i++) search.push(await timeSearch(page));
-    console.log(`  search ${median(search).toFixed(0)} ms  (goal < 100; "bo" to the results, ${runs(search)})`);
+    console.log(`  search ${median(search).toFixed(0)} ms  (goal ≤ 50; "bo" to the results, ${runs(search)})`);
     const drag: number[] = [];
     for (let i = 0; i < RUNS; i++) drag.push(await timeDrag(page, 3 + i));
     console.log(`  drag move ${median(drag).toFixed(0)} ms  (drop on a folder to the notice, ${runs(drag)})`);

@@ -16,7 +16,7 @@ const p95 = (xs: number[]): number => [...xs].sort((a, b) => a - b)[Math.min(xs.
 
 async function main(): Promise<void> {
   const root = resolve(import.meta.dirname, "../src/app/frame/harness");
-  await buildTestPage(root);
+  await buildTestPage(root, "frame");
   const server = await serveDist(testPageDist("frame"));
   const browser = await launchBrowser();
   try {
@@ -61,7 +61,7 @@ async function main(): Promise<void> {
     })()`)) as number[];
     const load = loadavg()[0]!.toFixed(1);
     console.log(
-      `palette: keystroke over 10k tasks, 2k notes, median ${median(times).toFixed(1)} ms, p95 ${p95(times).toFixed(1)} ms  (goal: median ≤ 16 ms; ${times.length} keystrokes; machine load ${load} on ${availableParallelism()} cores)`,
+      `palette: keystroke over 10k tasks, 2k notes, median ${median(times).toFixed(1)} ms, p95 ${p95(times).toFixed(1)} ms  (goal median ≤ 16 ms, p95 ≤ 33 ms; ${times.length} keystrokes; machine load ${load} on ${availableParallelism()} cores)`,
     );
   } finally {
     await browser.close();

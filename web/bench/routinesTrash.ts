@@ -137,10 +137,10 @@ async function main(): Promise<void> {
       trash.screen.push(t.screen);
       trash.all.push(t.all);
     }
-    console.log(`  routines page: ${ROUTINES} routines, 2 years of history, render ${median(routines.screen).toFixed(0)} ms  (goal ≤ 500; route change to the first screen of rows, ${runs(routines.screen)})`);
+    console.log(`  routines page: ${ROUTINES} routines, 2 years of history, render ${median(routines.screen).toFixed(0)} ms  (goal ≤ 200; route change to the first screen of rows, ${runs(routines.screen)})`);
     console.log(`    every row in the page after ${runs(routines.all)}`);
     console.log(`  trash: ${TRASHED} items, render ${median(trash.screen).toFixed(0)} ms  (goal ≤ 500; route change to the first screen of rows, ${runs(trash.screen)})`);
-    console.log(`    every row in the page after ${runs(trash.all)}, rendered in a transition that yields to input`);
+    console.log(`    every row in the page after ${runs(trash.all)}, rendered in a transition that yields to input  (goal ≤ 1000 ms, or only the rows in view drawn)`);
   } finally {
     await chromium.close();
     await service.close();

@@ -63,5 +63,7 @@ await node();
 try {
   await chromium();
 } catch (error) {
-  console.log(`  not run: ${error instanceof Error ? error.message : String(error)}`);
+  // The other figures still print; the bench ends with an error.
+  console.error(`  Chromium figures failed: ${error instanceof Error ? (error.stack ?? error.message) : String(error)}`);
+  process.exitCode = 1;
 }

@@ -129,7 +129,7 @@ async function main(): Promise<void> {
     await page.getByRole("button", { name: /^Completed/ }).click();
     const complete: number[] = [];
     for (let i = 0; i < RUNS; i++) complete.push(await timeComplete(page, `bench-${i * 11 + 1}`));
-    console.log(`  task list: complete one row ${median(complete).toFixed(0)} ms  (key to struck-through row, goal ≤ 100; ${runs(complete)})`);
+    console.log(`  task list: complete one row ${median(complete).toFixed(0)} ms  (key to struck-through row, goal ≤ 50; ${runs(complete)})`);
   } finally {
     await chromium.close();
     await service.close();

@@ -42,7 +42,8 @@ describe("note bodies in the browser", () => {
     await a.page.evaluate(() => harness.insert("note-1", 0, "From A. "));
     await b.page.evaluate(() => harness.insert("note-1", -1, " From B."));
     // Each edit is saved on its device and waits there for the network.
-    await a.page.waitForTimeout(800);
+    await until(a.page, () => harness.storedText("note-1"), "From A. Line one");
+    await until(b.page, () => harness.storedText("note-1"), "Line one From B.");
     expect(await a.page.evaluate(() => harness.pending().bodies)).toBe(1);
     expect(await b.page.evaluate(() => harness.pending().bodies)).toBe(1);
 

@@ -40,8 +40,8 @@ export function useBrowserWith<S extends Closable>(start: () => Promise<S>): Bro
   };
 }
 
-/** Builds the test page whose Vite config sits in `root`, and serves it on 127.0.0.1. */
+/** Builds the test page whose Vite config sits in `root` (unless built already), and serves it on 127.0.0.1. */
 export async function serveTestPage(root: string, name: string): Promise<Awaited<ReturnType<typeof serveDist>>> {
-  await buildTestPage(root);
+  await buildTestPage(root, name);
   return serveDist(testPageDist(name));
 }

@@ -8,6 +8,7 @@ import { mkdirSync } from "node:fs";
 import { resolve } from "node:path";
 import type { BrowserContext, Locator, Page } from "playwright-core";
 import { serveTestPage, useBrowserWith } from "./fixture";
+import { animationsDone } from "./waits";
 
 const WEB = resolve(import.meta.dirname, "..");
 const SHOTS = resolve(WEB, "test-results/frame-shots");
@@ -272,8 +273,8 @@ describe("projects in the navigation", () => {
     expect(await projectOrder(page)).toEqual(["Taxes", "Garden", "Book club"]);
     expect(pathOf(page)).toBe("/today");
     await page.getByText("Project moved to 1st place").waitFor();
-    // Let the write reach IndexedDB before reloading.
-    await page.waitForTimeout(300);
+    // The move reached IndexedDB before the reload.
+    await expect.poll(() => call(page, `return h.stored("project");`)).toBe(true);
     await page.reload();
     await page.waitForSelector("aside [data-project]");
     expect(await projectOrder(page)).toEqual(["Taxes", "Garden", "Book club"]);
@@ -478,12 +479,12 @@ describe("screenshots", () => {
         const phone = width < 768;
         const { context, page, errors } = await open("/today", { width, height, touch: phone, query: `theme=${theme}&owner=1` });
         await seed(page, phone);
-        await page.waitForTimeout(300);
+        await animationsDone(page);
         await page.screenshot({ path: resolve(SHOTS, `today-${theme}-${width}.png`) });
         if (phone) {
           await page.getByRole("button", { name: /More/ }).click();
           await page.getByRole("complementary", { name: "Menu" }).waitFor();
-          await page.waitForTimeout(300);
+          await animationsDone(page);
           await page.screenshot({ path: resolve(SHOTS, `drawer-${theme}-${width}.png`) });
         } else {
           const row = page.locator("aside [data-project]").first();

@@ -17,13 +17,13 @@ const fixture = useBrowserWith(async () => {
 });
 
 let accounts = 0;
-async function newContext(viewport = { width: 1280, height: 800 }): Promise<BrowserContext> {
+async function newContext(viewport = { width: 1280, height: 800 }): Promise<{ context: BrowserContext; account: string }> {
   const email = `graph-${process.pid}-${++accounts}@test.localhost`;
   const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
   await pastSetup(fixture.server, id);
   const context = await fixture.browser.newContext({ viewport, locale: "en-US" });
   await signIn(context, fixture.server, id);
-  return context;
+  return { context, account: id };
 }
 
 async function open(context: BrowserContext, path: string): Promise<{ page: Page; errors: string[] }> {
@@ -35,16 +35,39 @@ async function open(context: BrowserContext, path: string): Promise<{ page: Page
   return { page, errors };
 }
 
+/**
+ * Makes a note as a person types it: its title, Enter, its text. The text is
+ * typed at once, as a fast typist would: while the editor still loads, the
+ * title keeps the focus and hands the keys on, and the wait is for the text
+ * to arrive in the editor, with the focus there.
+ */
 async function newNote(page: Page, title: string, body: string): Promise<void> {
   await page.locator("nav[aria-label=Notes]").getByRole("button", { name: "New note" }).first().click();
-  await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLInputElement | null)?.getAttribute("aria-label")), { timeout: 10_000 }).toBe("Note title");
+  await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLInputElement | null)?.getAttribute("aria-label"))).toBe("Note title");
   await page.keyboard.press("Control+a");
   await page.keyboard.type(title);
   await page.keyboard.press("Enter");
-  await expect.poll(() => page.evaluate(() => document.activeElement?.closest(".cm-content") !== null), { timeout: 10_000 }).toBe(true);
   await page.keyboard.type(body);
+  await expect
+    .poll(() => page.evaluate(() => (document.activeElement?.closest(".cm-content") as HTMLElement | null)?.innerText.trim() ?? null))
+    .toBe(body);
   await page.keyboard.press("Escape");
   await page.locator("a[data-note-row]", { hasText: new RegExp(`^${title}$`) }).waitFor();
+}
+
+/** Waits until the service holds each note with its text: what a reload then shows, wherever it reads from. */
+async function onService(account: string, notes: Record<string, string>): Promise<void> {
+  const stored = async (): Promise<Record<string, string | null>> => {
+    const { cells } = await fixture.server.control<{ cells: { t: string; id: string; f: string; v: unknown }[] }>("GET", `cells?account=${account}`);
+    const out: Record<string, string | null> = {};
+    for (const cell of cells) {
+      if (cell.t !== "note" || cell.f !== "title" || typeof cell.v !== "string" || !(cell.v in notes)) continue;
+      const body = await fixture.server.control<{ text: string | null }>("GET", `note-body?account=${account}&id=${cell.id}`);
+      out[cell.v] = body.text;
+    }
+    return out;
+  };
+  await expect.poll(stored).toEqual(notes);
 }
 
 const state = (page: Page) => page.locator("[data-graph-state]").getAttribute("data-graph-state");
@@ -58,13 +81,13 @@ const zoom = (page: Page) => page.locator(".graph-canvas").getAttribute("data-zo
 
 describe("the graph page", () => {
   it("lays out linked notes, keeps positions over a reload, switches views, searches and zooms", async () => {
-    const context = await newContext();
+    const { context, account } = await newContext();
     try {
       const { page, errors } = await open(context, "/notes");
       await newNote(page, "Gamma plan", "end");
       await newNote(page, "Beta plan", "[[Gamma plan]]");
       await newNote(page, "Alpha plan", "[[Beta plan]] [[Gamma plan]] [[Missing idea]]");
-      await page.waitForTimeout(600);
+      await onService(account, { "Gamma plan": "end", "Beta plan": "[[Gamma plan]]", "Alpha plan": "[[Beta plan]] [[Gamma plan]] [[Missing idea]]" });
       await page.evaluate(() => localStorage.setItem("hollyvane.graph.options", JSON.stringify({ v: 1, toggles: { unresolved: true, orphans: true } })));
       await page.goto(`${fixture.server.origin}/graph`);
       await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
@@ -101,7 +124,8 @@ describe("the graph page", () => {
         r.fit();
         return r.nodeScreen(r.scene.label.indexOf("Missing idea"));
       });
-      await page.waitForTimeout(100);
+      // The fitted view painted: what the click lands on is what it aims at.
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
       const box = (await page.locator(".graph-canvas canvas").boundingBox())!;
       await page.mouse.click(box.x + at!.x, box.y + at!.y);
       await page.getByRole("menuitem", { name: /Create note “Missing idea”/ }).click();
@@ -113,13 +137,13 @@ describe("the graph page", () => {
   });
 
   it("finishes the layout on the page when workers are missing, at the worker's positions", async () => {
-    const context = await newContext();
+    const { context, account } = await newContext();
     try {
       const { page } = await open(context, "/notes");
       await newNote(page, "One", "[[Two]]");
       await newNote(page, "Two", "[[One]]");
       await newNote(page, "Three", "[[One]] [[Two]]");
-      await page.waitForTimeout(600);
+      await onService(account, { One: "[[Two]]", Two: "[[One]]", Three: "[[One]] [[Two]]" });
       await page.goto(`${fixture.server.origin}/graph?view=network`);
       await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
       expect(await page.locator("[data-graph-state]").getAttribute("data-layout-runs")).toBe("worker");
@@ -140,13 +164,13 @@ describe("the graph page", () => {
   });
 
   it("filters, styles, lists and roots the graph from the toolbar, at each width", async () => {
-    const context = await newContext();
+    const { context, account } = await newContext();
     try {
       const { page, errors } = await open(context, "/notes");
       await newNote(page, "Hub note", "[[Leaf one]] [[Leaf two]] [[Ghost]] #work");
       await newNote(page, "Leaf one", "[[Hub note]] #work");
       await newNote(page, "Leaf two", "#home");
-      await page.waitForTimeout(600);
+      await onService(account, { "Hub note": "[[Leaf one]] [[Leaf two]] [[Ghost]] #work", "Leaf one": "[[Hub note]] #work", "Leaf two": "#home" });
       await page.goto(`${fixture.server.origin}/graph?view=network&scope=global`);
       await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
       const labels = () => positions(page).then((l) => l.filter((x) => !x.includes(":NaN")).map((x) => x.split(":")[0]));

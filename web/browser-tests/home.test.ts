@@ -42,8 +42,9 @@ async function storedWidgets(account: string): Promise<{ id: string; type: strin
   return (cell?.v as never) ?? null;
 }
 
+/** Polls `read` until `ok`; half a minute only catches a value that never comes. */
 async function until<T, S extends T = T>(read: () => Promise<T>, ok: ((v: T) => v is S) | ((v: T) => boolean), what: string): Promise<S> {
-  for (let i = 0; i < 100; i++) {
+  for (const deadline = Date.now() + 30_000; Date.now() < deadline; ) {
     const v = await read();
     if (ok(v)) return v as S;
     await new Promise((r) => setTimeout(r, 100));

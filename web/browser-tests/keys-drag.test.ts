@@ -151,8 +151,7 @@ describe("dragging", () => {
     await page.mouse.move(from.x + 60, from.y + 18);
     await page.mouse.down();
     await page.mouse.move(from.x + 60, box.y + box.height - 6, { steps: 6 });
-    await page.waitForTimeout(600);
-    expect(await page.locator("[data-scroll]").evaluate((el) => el.scrollTop)).toBeGreaterThan(200);
+    await expect.poll(() => page.locator("[data-scroll]").evaluate((el) => el.scrollTop)).toBeGreaterThan(200);
     await page.mouse.up();
     const drops = await harness<[string, string, number][]>(page, "log.drops");
     expect(drops).toHaveLength(1);
@@ -172,8 +171,8 @@ describe("dragging", () => {
     const x = from.x + 80;
     const y = from.y + 18;
     await touch(cdp, "touchStart", x, y);
-    await page.waitForTimeout(450);
-    expect(await harness<number>(page, "runningTouchDrags()")).toBe(1);
+    // The press is held until the drag starts.
+    await expect.poll(() => harness<number>(page, "runningTouchDrags()")).toBe(1);
     // The pressed row has left the page for the placeholder; the drag goes on.
     expect(await page.locator('[data-task-row="t1"]').count()).toBe(0);
     for (let i = 1; i <= 6; i++) await touch(cdp, "touchMove", x, y + i * 20);
@@ -192,8 +191,10 @@ describe("dragging", () => {
     const from = (await page.locator('[data-task-row="t8"]').boundingBox())!;
     const x = from.x + 80;
     const y = from.y + 18;
-    await touch(cdp, "touchStart", x, y);
-    for (let i = 1; i <= 8; i++) await touch(cdp, "touchMove", x, y - i * 15);
+    // Sent at once, in order: a busy test process must not hold the finger
+    // still for the long press's time between the touch and its first move.
+    await Promise.all([touch(cdp, "touchStart", x, y), ...Array.from({ length: 8 }, (_, i) => touch(cdp, "touchMove", x, y - (i + 1) * 15))]);
+    // Past the long press's time: it must not start a drag now either.
     await page.waitForTimeout(400);
     await touch(cdp, "touchEnd", x, y - 120);
     expect(await harness<number>(page, "runningTouchDrags()")).toBe(0);

@@ -6,6 +6,7 @@ import { mkdirSync } from "node:fs";
 import { resolve } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { serveTestPage, useBrowserWith } from "./fixture";
+import { animationsDone } from "./waits";
 
 const WEB = resolve(import.meta.dirname, "..");
 const SHOTS = resolve(WEB, "test-results/kit");
@@ -168,7 +169,7 @@ describe("menus", () => {
       await expect.poll(() => sheet.isVisible()).toBe(true);
       expect(await sheet.getByRole("menu").isVisible()).toBe(true);
       expect(await sheet.getByRole("button", { name: "Cancel" }).isVisible()).toBe(true);
-      await page.waitForTimeout(300);
+      await animationsDone(page);
       const box = (await sheet.boundingBox())!;
       expect(Math.round(box.y + box.height)).toBe(800);
       expect(Math.round(box.width)).toBe(375);
@@ -225,7 +226,7 @@ describe("dialogs", () => {
         await page.keyboard.press("Tab");
         expect(await inside()).toBe(true);
       }
-      await page.waitForTimeout(200);
+      await animationsDone(page);
       await page.screenshot({ path: `${SHOTS}/dialog-1280-light.png` });
       await page.keyboard.press("Escape");
       expect(await dialog.count()).toBe(0);
@@ -242,7 +243,7 @@ describe("dialogs", () => {
         await page.getByTestId("open-dialog").click();
         const sheet = page.getByRole("dialog", { name: "Edit task" });
         await expect.poll(() => sheet.isVisible()).toBe(true);
-        await page.waitForTimeout(300);
+        await animationsDone(page);
         return sheet;
       };
       let sheet = await openSheet();
@@ -263,16 +264,21 @@ describe("dialogs", () => {
       }
       await page.waitForTimeout(150);
       await page.mouse.up();
-      await page.waitForTimeout(400);
+      await expect.poll(async () => Math.round((await sheet.boundingBox())!.y)).toBe(Math.round(box.y));
       expect(await sheet.isVisible()).toBe(true);
-      expect(Math.round((await sheet.boundingBox())!.y)).toBe(Math.round(box.y));
 
-      // The same 80 px quickly: fast enough to dismiss.
-      await page.mouse.move(x, y);
-      await page.mouse.down();
-      await page.mouse.move(x, y + 40);
-      await page.mouse.move(x, y + 80);
-      await page.mouse.up();
+      // The same 80 px quickly: fast enough to dismiss. The events carry their
+      // own times, 16 ms apart, so a busy machine delivering them late still
+      // makes a flick of them.
+      const cdp = await context.newCDPSession(page);
+      const t0 = Date.now() / 1000;
+      const mouse = (type: "mouseMoved" | "mousePressed" | "mouseReleased", at: number, dy: number, buttons: number) =>
+        cdp.send("Input.dispatchMouseEvent", { type, x, y: y + dy, button: "left", buttons, clickCount: 1, timestamp: t0 + at });
+      await mouse("mouseMoved", 0, 0, 0);
+      await mouse("mousePressed", 0.016, 0, 1);
+      await mouse("mouseMoved", 0.032, 40, 1);
+      await mouse("mouseMoved", 0.048, 80, 1);
+      await mouse("mouseReleased", 0.056, 80, 0);
       await expect.poll(() => sheet.count()).toBe(0);
 
       // Escape closes the sheet as well.
@@ -291,7 +297,7 @@ describe("dialogs", () => {
       const dialog = page.getByRole("alertdialog", { name: "Delete “Garden”?" });
       await expect.poll(() => dialog.isVisible()).toBe(true);
       expect(await page.evaluate(() => document.activeElement?.textContent)).toBe("Cancel");
-      await page.waitForTimeout(200);
+      await animationsDone(page);
       await page.screenshot({ path: `${SHOTS}/confirm-1280-dark.png` });
     } finally {
       await context.close();
@@ -306,7 +312,7 @@ describe("toasts", () => {
       await page.getByTestId("toast-undo").click();
       const strip = page.getByRole("status").filter({ has: page.getByText("Task completed", { exact: true }) });
       await expect.poll(() => strip.isVisible()).toBe(true);
-      await page.waitForTimeout(250);
+      await animationsDone(page);
       const box = (await strip.boundingBox())!;
       expect(box.y + box.height).toBeCloseTo(800 - 16, 0);
       await page.screenshot({ path: `${SHOTS}/toast-375-light.png` });

@@ -10,6 +10,7 @@ import { WEB_DIST } from "./chromium";
 import { useBrowserWith } from "./fixture";
 import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
 import { pastSetup } from "./signIn";
+import { synced } from "./waits";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/notes-shots");
 
@@ -66,7 +67,7 @@ describe("the notes page", () => {
       expect(moved).toBeLessThan(40);
       await page.screenshot({ path: join(SHOTS, "two-panes.png") });
 
-      await page.waitForTimeout(400);
+      await synced(page);
       await page.reload();
       await page.getByRole("heading", { level: 1, name: "Notes" }).waitFor();
       await expect.poll(() => panes(page).count()).toBe(2);
@@ -90,6 +91,25 @@ describe("the notes page", () => {
       await page.goto(noteUrl);
       await expect.poll(() => panes(page).count(), { timeout: 15_000 }).toBe(1);
       await page.screenshot({ path: join(SHOTS, "phone-note.png") });
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  it("tidies away an untouched new note left by an earlier visit as the app starts, on any page", async () => {
+    const account = await newAccount();
+    const ctx = await fixedContext(fixture.browser, fixture.server, account, { width: 1400, height: 900 });
+    try {
+      const { page, errors } = await openAt(ctx, fixture.server.origin, "/notes");
+      await page.locator("nav[aria-label=Notes]").getByRole("button", { name: "New note" }).first().click();
+      await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLInputElement | null)?.value)).toMatch(/^Untitled/);
+      // Kept on this device before the page goes, with no leaving of it on the notes page.
+      await expect.poll(() => storedNoteTitles(page, `hollyvane@${account}`)).toContain("Untitled");
+
+      await page.goto(`${fixture.server.origin}/trash`);
+      await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
+      await page.locator("main [data-trash-row]", { hasText: "Untitled" }).waitFor();
+      expect(errors).toEqual([]);
     } finally {
       await ctx.close();
     }
@@ -228,3 +248,24 @@ describe("the notes page", () => {
     }
   });
 });
+
+/** The titles of the notes the page's IndexedDB replica holds. */
+function storedNoteTitles(page: Page, database: string): Promise<unknown[]> {
+  return page.evaluate(
+    (name) =>
+      new Promise<unknown[]>((resolve, reject) => {
+        const open = indexedDB.open(name);
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const db = open.result;
+          const all = db.transaction("cells").objectStore("cells").getAll();
+          all.onerror = () => reject(all.error);
+          all.onsuccess = () => {
+            db.close();
+            resolve((all.result as { t: string; f: string; v: unknown }[]).filter((c) => c.t === "note" && c.f === "title").map((c) => c.v));
+          };
+        };
+      }),
+    database,
+  );
+}

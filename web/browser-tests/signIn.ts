@@ -18,3 +18,9 @@ export async function signIn(context: BrowserContext, service: Pick<ServiceProce
 export async function pastSetup(service: Pick<ServiceProcess, "control">, account: string): Promise<void> {
   await service.control("POST", "write", { account, cells: [{ t: "setting", id: "onboarding", f: "setup_done", v: true }] });
 }
+
+/** Marks the pages' one-time hints as dismissed, as someone who has used those pages has. */
+export async function pastHints(service: Pick<ServiceProcess, "control">, account: string, hints: readonly string[]): Promise<void> {
+  const cells = hints.map((hint) => ({ t: "setting", id: "onboarding", f: `hint_${hint}`, v: true }));
+  await service.control("POST", "write", { account, cells });
+}

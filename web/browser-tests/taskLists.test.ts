@@ -254,9 +254,13 @@ describe("task lists", () => {
         cdp.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1 }] });
       const x = box.x + 60;
       const y = box.y + box.height / 2;
-      await touch("touchStart", x, y);
-      for (let i = 1; i <= 8; i++) await touch("touchMove", x + i * 18, y + 1);
-      await touch("touchEnd", x + 144, y + 1);
+      // Sent at once, in order: a busy test process must not hold the finger
+      // still for a long press (a drag) between the touch and its first move.
+      await Promise.all([
+        touch("touchStart", x, y),
+        ...Array.from({ length: 8 }, (_, i) => touch("touchMove", x + (i + 1) * 18, y + 1)),
+        touch("touchEnd", x + 144, y + 1),
+      ]);
       await toast(page, "Task completed").waitFor();
       await target.waitFor({ state: "detached" });
       expect(await row(page, "Read a chapter").count()).toBe(1);

@@ -87,8 +87,8 @@ export class Computer {
   }
 }
 
-/** Waits until boot reached a state (the root element's `data-boot`). */
-export function bootState(app: Session, state: string, timeoutMs = 30_000): Promise<unknown> {
+/** Waits until boot reached a state (the root element's `data-boot`); a first start on a busy machine is slow. */
+export function bootState(app: Session, state: string, timeoutMs = 90_000): Promise<unknown> {
   return app.waitFor(`document.documentElement.dataset.boot === ${JSON.stringify(state)}`, timeoutMs);
 }
 
@@ -99,8 +99,8 @@ export function bootState(app: Session, state: string, timeoutMs = 30_000): Prom
  * (whose router hears the navigation) first, then for the new path.
  */
 export async function openPage(app: Session, path: string): Promise<void> {
-  await app.waitFor(`location.pathname !== "/" && location.pathname !== "/index.html"`, 30_000);
-  await app.waitFor(`!!document.querySelector(".banner-stack")`, 30_000);
+  await app.waitFor(`location.pathname !== "/" && location.pathname !== "/index.html"`);
+  await app.waitFor(`!!document.querySelector(".banner-stack")`);
   await app.run(`history.pushState(null, "", ${JSON.stringify(path)}); dispatchEvent(new PopStateEvent("popstate"));`);
   await app.waitFor(`location.pathname === ${JSON.stringify(new URL(path, "hollyvane://x").pathname)}`);
 }

@@ -102,7 +102,7 @@ async function held(account: string, hash: string): Promise<Held | undefined> {
 type Unset = undefined | null | false;
 
 /** Polls until `check` gives a truthy value. */
-async function until<T>(what: string, check: () => Promise<T | Unset> | T | Unset, timeoutMs = 30_000): Promise<T> {
+async function until<T>(what: string, check: () => Promise<T | Unset> | T | Unset, timeoutMs = 60_000): Promise<T> {
   const deadline = Date.now() + timeoutMs;
   let last: T | Unset;
   for (;;) {

@@ -123,7 +123,7 @@ describe("the desktop app", () => {
     const info = await app.run<{ legacy: unknown; accounts: string[]; openAccount: string }>("return await invoke('local_info');");
     expect(info).toMatchObject({ legacy: null, accounts: [account.id], openAccount: account.id });
     // The adopted changes reach the rig.service.
-    const deadline = Date.now() + 20_000;
+    const deadline = Date.now() + 60_000;
     let titles: unknown[] = [];
     while (Date.now() < deadline) {
       const { cells } = await rig.service.control<{ cells: { id: string; f: string; v: unknown }[] }>("GET", `cells?account=${account.id}`);

@@ -42,7 +42,7 @@ describe("the calendar in the desktop app", () => {
     await app.click("a[href='/calendar']");
 
     const item = `document.querySelector('[data-item="google:work@example.com/g1"]')`;
-    await app.waitFor(`${item} && ${item}.textContent.includes('Design review')`, 30_000);
+    await app.waitFor(`${item} && ${item}.textContent.includes('Design review')`);
     expect(await app.execute<string>("return location.origin")).toMatch(/^hollyvane:/);
 
     // A mouse drag one hour down, as pointer events.
@@ -60,7 +60,7 @@ describe("the calendar in the desktop app", () => {
       for (let i = 1; i <= 6; i++) at("pointermove", (hour * i) / 6, window);
       at("pointerup", hour, window);
     `);
-    await app.waitFor(`${item} && ${item}.textContent.includes('11:00')`, 15_000);
+    await app.waitFor(`${item} && ${item}.textContent.includes('11:00')`);
     const moved = async () =>
       (await rig.service.control<{ events: { id: string; start: string }[] }>("GET", `calendar?account=${account.id}`)).events.find((e) => e.id === "g1")!.start;
     await expect.poll(moved, { timeout: 15_000 }).toBe(`${date}T11:00:00${offset}`);

@@ -57,7 +57,7 @@ describe("values nested deep, on two desktops", () => {
 
     // As deep as the limit: written on one desktop, kept on the other's disk.
     await a.run(`await ${ENGINE}.set("task", "edge", { title: "At the limit", shape: (${NESTED})(64) });`);
-    await b.waitFor(`${ENGINE}.get("task", "edge")?.fields.title === "At the limit"`, 30_000);
+    await b.waitFor(`${ENGINE}.get("task", "edge")?.fields.title === "At the limit"`);
     expect(JSON.parse((await fieldsIn(b, "task", "edge"))!).shape).toEqual(nested(64));
     expect((await onDisk(b)).get("task/edge/shape")).toBe(JSON.stringify(nested(64)));
 
@@ -86,7 +86,7 @@ describe("values nested deep, on two desktops", () => {
       400,
       "the value of task pushed126 shape is nested deeper than 64 levels",
     ]);
-    await b.waitFor(`${ENGINE}.get("task", "pushed")?.fields.title === "Beside it"`, 30_000);
+    await b.waitFor(`${ENGINE}.get("task", "pushed")?.fields.title === "Beside it"`);
     expect(await fieldsIn(b, "task", "pushed126")).toBeNull();
 
     // The service hands out values far deeper (as it did before it kept the
@@ -99,14 +99,14 @@ describe("values nested deep, on two desktops", () => {
         { t: "task", id: "after", f: "title", v: "After the deep ones" },
       ],
     });
-    await b.waitFor(`${ENGINE}.get("task", "after")?.fields.title === "After the deep ones"`, 30_000);
+    await b.waitFor(`${ENGINE}.get("task", "after")?.fields.title === "After the deep ones"`);
     expect(await fieldsIn(b, "task", "deep126")).toBeNull();
     expect(await fieldsIn(b, "task", "deep3000")).toBeNull();
-    await b.waitFor(`document.body.innerText.includes("couldn’t be saved on this device")`, 10_000);
+    await b.waitFor(`document.body.innerText.includes("couldn’t be saved on this device")`);
 
     // The desktop that pulled them goes on: five edits, each saved and synced.
     for (let i = 0; i < 5; i++) await b.run(`await ${ENGINE}.set("task", "b" + args[0], { title: "Edit " + args[0] });`, [i]);
-    await b.waitFor(`${ENGINE}.pendingCount() === 0 && ${ENGINE}.saveError === null`, 30_000);
+    await b.waitFor(`${ENGINE}.pendingCount() === 0 && ${ENGINE}.saveError === null`);
     const disk = await onDisk(b);
     const service = await serviceCells(account);
     for (let i = 0; i < 5; i++) {
@@ -117,6 +117,6 @@ describe("values nested deep, on two desktops", () => {
     expect([disk.has("task/deep126/shape"), disk.has("task/deep3000/shape")]).toEqual([false, false]);
 
     // And the first desktop gets them.
-    await a.waitFor(`${ENGINE}.get("task", "b4")?.fields.title === "Edit 4"`, 30_000);
+    await a.waitFor(`${ENGINE}.get("task", "b4")?.fields.title === "Edit 4"`);
   });
 });

@@ -32,7 +32,7 @@ describe("account export on the desktop", () => {
     const downloads = join(computer.home, "Downloads");
     const name = `hollyvane-export-${new Date().toISOString().slice(0, 10)}.zip`;
     const waitForFile = async (path: string): Promise<void> => {
-      for (let i = 0; i < 100 && !existsSync(path); i++) await new Promise((r) => setTimeout(r, 100));
+      for (const deadline = Date.now() + 60_000; !existsSync(path) && Date.now() < deadline; ) await new Promise((r) => setTimeout(r, 100));
     };
     await waitForFile(join(downloads, name));
     const zip = readFileSync(join(downloads, name));

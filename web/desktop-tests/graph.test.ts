@@ -28,7 +28,7 @@ describe("the graph in the desktop app", () => {
     `);
     expect(await app.execute<string>("return location.origin")).toMatch(/^hollyvane:/);
     await openPage(app, "/graph?view=network");
-    await app.waitFor("document.querySelector('[data-graph-state]')?.dataset.graphState === 'ready'", 30_000);
+    await app.waitFor("document.querySelector('[data-graph-state]')?.dataset.graphState === 'ready'");
     expect(await app.execute<string>("return document.querySelector('[data-graph-state]').dataset.layoutRuns")).toBe("worker");
     await app.close();
   });

@@ -46,8 +46,11 @@ describe("the notes page in the desktop app", () => {
       await app.click("button[aria-label='View and layout']");
       await app.run(clickText("[role^=menuitem]", "Two side by side"));
       await app.waitFor("document.querySelectorAll('section[data-pane]').length === 2");
-      // The layout is saved shortly after a change; the body as it is typed.
-      await new Promise((r) => setTimeout(r, 1000));
+      // Closed once the two panes are in the saved layout and the note is on the service (so stored here too).
+      await app.waitFor(
+        "Object.keys(localStorage).some((k) => k.endsWith('notes.panes') && Object.keys(JSON.parse(localStorage.getItem(k)).panes ?? {}).length === 2)",
+      );
+      await app.waitFor("document.querySelector('[data-sync-status]')?.dataset.syncStatus === 'check'");
     } finally {
       await app.close();
     }
@@ -57,8 +60,8 @@ describe("the notes page in the desktop app", () => {
       await bootState(app, "ready");
       await app.waitFor("document.querySelector(\"a[href='/notes']\")");
       await app.click("a[href='/notes']");
-      await app.waitFor("document.querySelectorAll('section[data-pane]').length === 2", 30_000);
-      await app.waitFor("[...document.querySelectorAll('.cm-content')].some((c) => c.textContent.includes('Plant the beans'))", 30_000);
+      await app.waitFor("document.querySelectorAll('section[data-pane]').length === 2");
+      await app.waitFor("[...document.querySelectorAll('.cm-content')].some((c) => c.textContent.includes('Plant the beans'))");
       expect(await app.execute<string>("return document.querySelector(\"input[aria-label='Note title']\")?.value ?? ''")).toBe("Garden plan");
     } finally {
       await app.close();

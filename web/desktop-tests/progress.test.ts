@@ -25,14 +25,14 @@ describe("progress in the desktop app", () => {
     await openPage(app, "/progress");
 
     const button = `[...document.querySelectorAll("button")].find((b) => b.textContent === "Turn on ADHD mode")`;
-    await app.waitFor(`!!${button}`, 30_000);
+    await app.waitFor(`!!${button}`);
     expect(await app.execute<boolean>("return !!document.querySelector(\"aside a[href='/progress']\")")).toBe(false);
     await app.run(`${button}.click();`);
-    await app.waitFor(`document.body.textContent.includes("Level 1 · Pebble")`, 15_000);
-    await app.waitFor(`!!document.querySelector("aside a[href='/progress']")`, 15_000);
+    await app.waitFor(`document.body.textContent.includes("Level 1 · Pebble")`);
+    await app.waitFor(`!!document.querySelector("aside a[href='/progress']")`);
 
     await app.run(`[...document.querySelectorAll("[role='tab']")].find((t) => t.textContent === "Shop").click();`);
-    await app.waitFor(`document.querySelectorAll("[data-reward^='reward-starter-']").length === 10`, 15_000);
+    await app.waitFor(`document.querySelectorAll("[data-reward^='reward-starter-']").length === 10`);
     expect(await app.execute<string>("return location.origin")).toMatch(/^hollyvane:/);
   });
 });

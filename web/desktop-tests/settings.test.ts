@@ -24,7 +24,7 @@ describe("settings in the desktop app", () => {
     await app.waitFor("document.querySelector(\"a[href='/inbox']\")");
 
     await openPage(app, "/settings?section=account");
-    await app.waitFor(`!!document.getElementById("settings-devices")`, 30_000);
+    await app.waitFor(`!!document.getElementById("settings-devices")`);
     expect(await app.execute<boolean>(`return !!document.getElementById("settings-pair")`)).toBe(false);
     expect(await app.execute<boolean>(`return document.body.textContent.includes("Pair a desktop app")`)).toBe(false);
     await app.waitFor(`document.body.textContent.includes("/settings?section=account#settings-delete-account")`);

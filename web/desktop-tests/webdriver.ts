@@ -40,7 +40,16 @@ export class WebDriverServer {
   ) {}
 
   static async start(env: Record<string, string>): Promise<WebDriverServer> {
-    const port = await freePort();
+    // Another process may take the free port first (test files run side by
+    // side): the driver then exits, and a new port is tried.
+    for (let attempt = 0; attempt < 5; attempt++) {
+      const started = await WebDriverServer.startOn(await freePort(), env);
+      if (started) return started;
+    }
+    throw new Error("WebKitWebDriver did not start");
+  }
+
+  private static async startOn(port: number, env: Record<string, string>): Promise<WebDriverServer | null> {
     const child = spawn("WebKitWebDriver", [`--port=${port}`, "--host=local"], {
       env: { ...process.env, ...env },
       // The app inherits these; the driver's own pipe keeps them out of the test runner's.
@@ -49,17 +58,26 @@ export class WebDriverServer {
     child.stderr!.on("data", (d: Buffer) => {
       if (process.env.HOLLYVANE_TEST_VERBOSE) process.stderr.write(d);
     });
+    const exited = new Promise<void>((done) => child.once("exit", () => done()));
+    const running = () => child.exitCode === null && child.signalCode === null;
     const base = `http://127.0.0.1:${port}`;
-    for (let i = 0; i < 100; i++) {
+    // A minute or more: a busy machine starts it slowly.
+    for (let i = 0; i < 600 && running(); i++) {
       try {
-        if ((await http("GET", `${base}/status`, undefined, 2000)).status === 200) return new WebDriverServer(base, child);
+        const status = (await http("GET", `${base}/status`, undefined, 2000)).status;
+        // The answer is this driver's only while it still runs.
+        if (status === 200 && running()) return new WebDriverServer(base, child);
       } catch {
         // Not listening yet.
       }
-      await new Promise((r) => setTimeout(r, 100));
+      await Promise.race([exited, new Promise((r) => setTimeout(r, 100))]);
     }
-    child.kill("SIGTERM");
-    throw new Error("WebKitWebDriver did not answer");
+    if (running()) {
+      child.kill("SIGTERM");
+      throw new Error("WebKitWebDriver did not answer");
+    }
+    child.stderr?.destroy();
+    return null;
   }
 
   async stop(): Promise<void> {
@@ -111,8 +129,12 @@ export class Session {
     return answer.ok as T;
   }
 
-  /** Polls a page expression until it is truthy; returns its value. */
-  async waitFor<T = unknown>(expression: string, timeoutMs = 30_000): Promise<T> {
+  /**
+   * Polls a page expression until it is truthy; returns its value. The limit
+   * only catches what never comes: a busy machine can take many times the
+   * usual seconds.
+   */
+  async waitFor<T = unknown>(expression: string, timeoutMs = 60_000): Promise<T> {
     const until = Date.now() + timeoutMs;
     let last: unknown;
     for (;;) {

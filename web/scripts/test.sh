@@ -4,15 +4,38 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 failed=()
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
 
-run() {
-  local name=$1; shift
-  echo "==> web $name"
-  if "$@"; then echo "==> web $name: passed"; else echo "==> web $name: FAILED"; failed+=("$name"); fi
+# result NAME EXIT-CODE SECONDS
+result() {
+  if (($2 == 0)); then echo "==> web $1: passed ($3 s)"; else echo "==> web $1: FAILED ($3 s)"; failed+=("$1"); fi
 }
 
-run typecheck npm run --silent typecheck
-run lint npm run --silent lint
+run() {
+  local name=$1 start=$SECONDS; shift
+  echo "==> web $name"
+  "$@"
+  result "$name" $? $((SECONDS - start))
+}
+
+# Types and lint are one process each: they run side by side, and each one's
+# output is shown whole once both are done.
+aside() {
+  local name=$1 start=$SECONDS; shift
+  "$@" >"$tmp/$name.out" 2>&1
+  echo "$? $((SECONDS - start))" >"$tmp/$name.rc"
+}
+aside typecheck npm run --silent typecheck &
+aside lint npm run --silent lint &
+wait
+for name in typecheck lint; do
+  echo "==> web $name"
+  cat "$tmp/$name.out"
+  read -r code secs <"$tmp/$name.rc" || { code=1 secs=0; }
+  result "$name" "$code" "$secs"
+done
+
 run unit npm run --silent test:unit
 run browser npm run --silent test:browser
 if [[ -x ../build/desktop/hollyvane ]]; then
@@ -22,7 +45,7 @@ else
 fi
 
 if ((${#failed[@]})); then
-  echo "web FAILED: ${failed[*]}"
+  echo "web FAILED: ${failed[*]} ($SECONDS s in all)"
   exit 1
 fi
-echo "web: all suites passed"
+echo "web: all suites passed ($SECONDS s in all)"

@@ -52,6 +52,6 @@ describe("the providers' hooks", () => {
     // Unmounted, the paced listeners stop with their timer: none may fire
     // after the test's window is gone.
     unmount();
-    bodies.close();
+    bodies.stop();
   });
 });

@@ -88,8 +88,8 @@ export function App({ deps = pageBootDeps }: AppProps) {
     void import("../frame/preloadRoute").then(({ preloadRoute }) => preloadRoute(path, startPage)).catch(() => undefined);
     boot(bootDeps).then(
       (next) => {
+        // A superseded ready state started nothing: the ready state's start does that.
         if (current) setState(next);
-        else if (next.state === "ready") next.teardown();
       },
       (error: unknown) => {
         if (current) setState({ state: "error", message: errorText(error) });
@@ -120,10 +120,10 @@ export function App({ deps = pageBootDeps }: AppProps) {
         if (live) setState({ state: "error", message: errorText(error) });
       },
     );
+    // Stopping and starting again is safe: development runs every effect twice.
     return () => {
       live = false;
       stop?.();
-      state.teardown();
     };
   }, [state, shell]);
 

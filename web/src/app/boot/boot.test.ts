@@ -102,7 +102,6 @@ describe("boot on the desktop", () => {
     expect(ready.me?.user?.id).toBe(USER.id);
     expect(currentLocation()).toEqual(ready.location);
     expect(currentKeyAccount()).toBe(USER.id);
-    ready.teardown();
   });
 
   it("returns a revoked device to pairing", async () => {
@@ -139,7 +138,6 @@ describe("boot on the desktop", () => {
     const ready = expectReady(await boot(harness(shell, me).deps));
     expect(ready.me).toBeNull();
     expect(ready.location).toEqual({ account: USER.id, dbs: "scoped" });
-    ready.teardown();
   });
 
   it("waits for a connection when the replica never synced", async () => {
@@ -161,7 +159,6 @@ describe("boot on the desktop", () => {
     expect(ready.engine.get("task", "t1")?.fields.title).toBe("Old");
     expect(ready.engine.account).toBe(USER.id);
     expect(shell.legacy).toBeNull();
-    ready.teardown();
   });
 
   it("follows a verified move of the service", async () => {
@@ -172,7 +169,6 @@ describe("boot on the desktop", () => {
     expect(ready.desktop?.serverUrl).toBe("https://new.example.com");
     expect(shell.config.serverUrl).toBe("https://new.example.com");
     expect(h.api.base).toBe("https://new.example.com/api");
-    ready.teardown();
   });
 
   it("fails with the shell's text when a command fails", async () => {
@@ -210,7 +206,6 @@ describe("boot in a browser", () => {
     expect(ready.desktop).toBeNull();
     expect(ready.engine.account).toBe(USER.id);
     expect(readAccounts()[USER.id]).toEqual({ email: USER.email, dbs: "scoped" });
-    ready.teardown();
   });
 
   it("opens offline from the last account's replica when it once synced", async () => {
@@ -220,7 +215,6 @@ describe("boot in a browser", () => {
     const ready = expectReady(await boot(h.deps));
     expect(ready.me).toBeNull();
     expect(ready.engine.account).toBe(USER.id);
-    ready.teardown();
   });
 
   it("waits for a connection offline when the replica never synced", async () => {
@@ -235,9 +229,8 @@ describe("boot in a browser", () => {
       { account_id: USER.id, epoch: "e1" },
     );
     h.stores.set(`${USER.id}/scoped`, store);
-    const ready = expectReady(await boot(h.deps));
+    expectReady(await boot(h.deps));
     expect(document.documentElement.getAttribute("data-theme")).toBe("dark");
-    ready.teardown();
   });
 
   it("binds an account-less replica to the account and records it as this browser's", async () => {
@@ -248,6 +241,5 @@ describe("boot in a browser", () => {
     expect(currentLocation()).toEqual({ account: "acc-9", dbs: "legacy" });
     expect(readAccounts()["acc-9"]).toEqual({ email: "", dbs: "legacy" });
     expect(lastAccount()).toBe("acc-9");
-    ready.teardown();
   });
 });

@@ -20,7 +20,6 @@ import { lastAccount } from "../../core/storage/accounts";
 import { moveKeysToAccount } from "../../core/storage/keys";
 import type { StorageLocation } from "../../core/storage/names";
 import { syncClient } from "../../core/sync/client";
-import { watchRestores } from "../../core/sync/restores";
 import { applyGeneral, appliedGeneral } from "../theme/apply";
 import { general } from "../theme/general";
 import type { Attachments, NoteBodies } from "./adapters";
@@ -155,7 +154,6 @@ export async function boot(deps: BootDeps): Promise<AppState> {
     deps.openAttachments(engine, location),
   ]);
   step("opened");
-  const stopRestores = watchRestores(engine, bodies, attachments);
   // The appearance the engine holds; usually the one painted at start already.
   const settings = general.get(engine);
   if (JSON.stringify(settings) !== JSON.stringify(appliedGeneral())) applyGeneral(settings);
@@ -168,10 +166,5 @@ export async function boot(deps: BootDeps): Promise<AppState> {
     attachments,
     desktop: summary,
     location,
-    teardown: () => {
-      stopRestores();
-      bodies?.close();
-      attachments?.close();
-    },
   };
 }

@@ -24,8 +24,6 @@ export interface ReadyState {
   attachments: Attachments | null;
   desktop: DesktopSummary | null;
   location: StorageLocation;
-  /** Stops what boot started for this state (the restore watcher). */
-  teardown: () => void;
 }
 
 export type AppState =

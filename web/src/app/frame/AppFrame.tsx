@@ -17,6 +17,7 @@ import { engineLookup, useDocumentTitle, useTitles } from "./useTitles";
 import { useEngineRecords } from "../../bindings/engineContext";
 import { openImportDialog } from "../../features/import";
 import { OnboardingHost } from "../../features/onboarding";
+import { gameWidgetsOffer } from "../../features/home";
 import { switchAdhd } from "../../features/progress";
 import { openNewTask, openPalette, useOverlays } from "../overlays";
 import "./AppFrame.css";
@@ -61,7 +62,7 @@ export function AppFrame({ children }: { children: ReactNode }) {
   const openTaskDialog = useCallback((text: string) => openNewTask(text), []);
   const openImport = useCallback(() => openImportDialog(), []);
   const switchAdhdMode = useCallback(
-    (on: boolean) => void switchAdhd(engine, on).catch((error: unknown) => console.error("Hollyvane: couldn't switch ADHD mode", error)),
+    (on: boolean) => void switchAdhd(engine, on, gameWidgetsOffer).catch((error: unknown) => console.error("Hollyvane: couldn't switch ADHD mode", error)),
     [engine],
   );
 

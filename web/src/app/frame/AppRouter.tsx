@@ -12,6 +12,7 @@ import { AppRoutes } from "./routes";
 import { paintFallback } from "./ReadyMark";
 import { markStep } from "../../lib/timing";
 import { BannerStack } from "./status/BannerStack";
+import { FeatureAccess } from "./FeatureAccess";
 
 /** The router's base: the build's base path without its trailing slash. */
 export const ROUTER_BASE = import.meta.env.BASE_URL.replace(/\/$/, "");
@@ -38,16 +39,18 @@ export function AppRouter({ me, desktop, taskSheetHost, gameOverlay, moveDialog 
   }, []);
   return (
     <FrameEnvContext.Provider value={env}>
-      <BrowserRouter basename={ROUTER_BASE}>
-        {taskSheetHost}
-        <AppFrame>
-          <BannerStack />
-          <AppRoutes />
-        </AppFrame>
-        <AppToaster />
-        {gameOverlay}
-        {desktop === null && moveDialog}
-      </BrowserRouter>
+      <FeatureAccess>
+        <BrowserRouter basename={ROUTER_BASE}>
+          {taskSheetHost}
+          <AppFrame>
+            <BannerStack />
+            <AppRoutes />
+          </AppFrame>
+          <AppToaster />
+          {gameOverlay}
+          {desktop === null && moveDialog}
+        </BrowserRouter>
+      </FeatureAccess>
     </FrameEnvContext.Provider>
   );
 }

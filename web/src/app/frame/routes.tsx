@@ -15,7 +15,7 @@ import { loadProgressPage } from "../../features/progress";
 import { SettingsPage } from "../../features/settings";
 import { openSheet } from "../overlays/overlays";
 import { openFeedback } from "./feedback";
-import "./settingsPages";
+import { SETTINGS } from "./settingsSections";
 import { TaskListPage, loadRoutinesPage, loadTaskPage } from "../../features/tasks";
 import { TrashPage } from "../../features/trash";
 import { useFrameEnv } from "../../bindings/env";
@@ -96,7 +96,7 @@ export function AppRoutes() {
           <Route path="/focus" element={<FocusPage />} />
           <Route path="/metrics" element={<MetricsPage />} />
           <Route path="/trash" element={<TrashPage />} />
-          <Route path="/settings" element={<SettingsPage me={me} desktop={desktop} openSheet={openSheet} sendFeedback={openFeedback} />} />
+          <Route path="/settings" element={<SettingsPage registry={SETTINGS} me={me} desktop={desktop} openSheet={openSheet} sendFeedback={openFeedback} />} />
           <Route path="/admin" element={<AdminPage />} />
           <Route path="*" element={<Navigate replace to="/today" />} />
         </Routes>

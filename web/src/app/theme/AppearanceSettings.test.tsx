@@ -8,6 +8,8 @@ import { SETTING_TYPE } from "../../core/data/settings";
 import { weekStartOf } from "../../lib/dates/format";
 import { openTestEngine } from "../../features/tasks/testing/engine";
 import AppearanceSettings from "./AppearanceSettings";
+import { appearanceInSettings } from "./appearanceInSettings";
+import { InSettings } from "../../features/settings/testing";
 
 beforeEach(() => {
   vi.stubGlobal("matchMedia", () => ({ matches: false, addEventListener: () => undefined, removeEventListener: () => undefined }));
@@ -28,7 +30,9 @@ describe("the week-start row", () => {
     await engine.set(SETTING_TYPE, "adhd", { enabled: true, epoch: 1 });
     render(
       <EngineContext.Provider value={engine}>
-        <AppearanceSettings />
+        <InSettings sections={[appearanceInSettings]}>
+          <AppearanceSettings />
+        </InSettings>
       </EngineContext.Provider>,
     );
     const note = `Streaks, bosses, recaps and Metrics count weeks from ${day}, the language default of your first device. Pick a day to use one everywhere.`;
@@ -44,7 +48,9 @@ describe("the Appearance page", () => {
     const engine = await openTestEngine();
     render(
       <EngineContext.Provider value={engine}>
-        <AppearanceSettings />
+        <InSettings sections={[appearanceInSettings]}>
+          <AppearanceSettings />
+        </InSettings>
       </EngineContext.Provider>,
     );
     const texts = (name: string) => [...(screen.getByRole("combobox", { name }) as HTMLSelectElement).options].map((o) => o.text);

@@ -90,7 +90,7 @@ export default function AppearanceSettings() {
   return (
     <>
       <SettingsGroup title="Theme">
-        <SettingRow id="palette" {...rowFields(general, values, set, "palette")}>
+        <SettingRow id="palette" {...rowFields(general, values, set)}>
           <div className="appearance-palettes" role="radiogroup" aria-label="Theme" onKeyDown={movePalette}>
             {PALETTES.map((p) => (
               <button
@@ -115,7 +115,7 @@ export default function AppearanceSettings() {
             ))}
           </div>
         </SettingRow>
-        <SettingRow id="theme" {...rowFields(general, values, set, "theme")} {...(oneMode ? { hint: `${palette.name} is dark only.` } : {})}>
+        <SettingRow id="theme" {...rowFields(general, values, set)} {...(oneMode ? { hint: `${palette.name} is dark only.` } : {})}>
           <Segmented<ThemeSetting>
             label="Mode"
             value={values.theme}
@@ -129,13 +129,13 @@ export default function AppearanceSettings() {
         </SettingRow>
       </SettingsGroup>
       <SettingsGroup title="Comfort">
-        <SettingRow id="reduce-glare" {...rowFields(general, values, set, "reduce-glare")}>
+        <SettingRow id="reduce-glare" {...rowFields(general, values, set)}>
           <Switch checked={values.reduceGlare} onChange={(reduceGlare) => set({ reduceGlare })} label="Soften bright whites, deep blacks and strong colours" />
         </SettingRow>
-        <SettingRow id="text-size" {...rowFields(general, values, set, "text-size")}>
+        <SettingRow id="text-size" {...rowFields(general, values, set)}>
           <Segmented<number> label="Text size" value={values.fontScale} onChange={(fontScale) => set({ fontScale })} options={SIZES.map(([value, label]) => ({ value, label, title: `${Math.round(value * 100)}%` }))} />
         </SettingRow>
-        <SettingRow id="line-spacing" {...rowFields(general, values, set, "line-spacing")}>
+        <SettingRow id="line-spacing" {...rowFields(general, values, set)}>
           <Segmented<LineSpacing>
             label="Line spacing"
             value={values.lineSpacing}
@@ -148,7 +148,7 @@ export default function AppearanceSettings() {
         </SettingRow>
       </SettingsGroup>
       <SettingsGroup title="Colour">
-        <SettingRow id="accent" {...rowFields(general, values, set, "accent")}>
+        <SettingRow id="accent" {...rowFields(general, values, set)}>
           <div className="appearance-accents" role="radiogroup" aria-label="Accent colour">
             {ACCENTS.map((a) => (
               <button
@@ -165,7 +165,7 @@ export default function AppearanceSettings() {
             ))}
           </div>
         </SettingRow>
-        <SettingRow id="colour-vision" {...rowFields(general, values, set, "colour-vision")}>
+        <SettingRow id="colour-vision" {...rowFields(general, values, set)}>
           <Segmented<ColourVision>
             label="Colour vision"
             value={values.cvd}
@@ -179,7 +179,7 @@ export default function AppearanceSettings() {
         </SettingRow>
       </SettingsGroup>
       <SettingsGroup title="Dates and times">
-        <SettingRow id="week-start" {...rowFields(general, values, set, "week-start")}>
+        <SettingRow id="week-start" {...rowFields(general, values, set)}>
           <div className="settings-stack">
             <Select aria-label="Week starts on" value={String(values.weekStart)} onChange={(e) => set({ weekStart: (e.target.value === "locale" ? "locale" : Number(e.target.value)) as WeekStart })}>
               <option value="locale">{`Language default (${languageDay})`}</option>
@@ -192,14 +192,14 @@ export default function AppearanceSettings() {
             {weekNote && <p className="settings-note">{weekNote}</p>}
           </div>
         </SettingRow>
-        <SettingRow id="time-format" {...rowFields(general, values, set, "time-format")}>
+        <SettingRow id="time-format" {...rowFields(general, values, set)}>
           <Select aria-label="Time format" value={values.timeFormat} onChange={(e) => set({ timeFormat: e.target.value as TimeFormat })}>
             <option value="locale">{`Default (${formatTimeAs("locale", 15, 30)})`}</option>
             <option value="12h">{formatTimeAs("12h", 15, 30)}</option>
             <option value="24h">{formatTimeAs("24h", 15, 30)}</option>
           </Select>
         </SettingRow>
-        <SettingRow id="date-format" {...rowFields(general, values, set, "date-format")}>
+        <SettingRow id="date-format" {...rowFields(general, values, set)}>
           <Select aria-label="Date format" value={values.dateFormat} onChange={(e) => set({ dateFormat: e.target.value as DateFormat })}>
             {DATE_FORMATS.map(([format, name]) => (
               <option key={format} value={format}>{`${name} (${formatDateAs(format, sampleDay, { year: true })})`}</option>
@@ -208,7 +208,7 @@ export default function AppearanceSettings() {
         </SettingRow>
       </SettingsGroup>
       <SettingsGroup title="Opening Hollyvane">
-        <SettingRow id="start-page" {...rowFields(general, values, set, "start-page")}>
+        <SettingRow id="start-page" {...rowFields(general, values, set)}>
           <Select aria-label="Start page" value={values.startPage} onChange={(e) => set({ startPage: e.target.value as StartPage })}>
             {START_PAGES.map(([value, label]) => (
               <option key={value} value={value}>

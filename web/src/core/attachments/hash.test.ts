@@ -81,5 +81,6 @@ describe("sha256Hex", () => {
     expect(progress).toHaveLength(34);
     expect(progress.slice(0, 3)).toEqual([HASH_SLICE, 2 * HASH_SLICE, 3 * HASH_SLICE]);
     expect(progress.at(-1)).toBe(file.size);
-  }, 60_000);
+    // Hashing 264 MiB in script takes seconds alone and minutes on a busy machine.
+  }, 240_000);
 });

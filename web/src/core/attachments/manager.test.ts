@@ -212,7 +212,7 @@ describe("local copies", () => {
     serviceWrites(hash, { name: "b.txt", stored: true });
     await settle();
     expect(await files.has(hash)).toBe(true);
-    desk.close();
+    desk.stop();
     await manager(false);
     await settle();
     expect(await files.has(hash)).toBe(false);

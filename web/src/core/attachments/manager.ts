@@ -74,7 +74,12 @@ export class AttachmentManager {
   private readonly awaitingStored = new Set<string>();
   private records: readonly EngineRecord[] = [];
   private recordsVersion = -1;
-  private readonly stops: (() => void)[] = [];
+  /** The record watch while started; null while stopped. */
+  private unwatch: (() => void) | null = null;
+  /** The start in progress or done; null while stopped. */
+  private starting: Promise<void> | null = null;
+  /** Raised by every stop, so a start still reading the store gives up. */
+  private stops = 0;
 
   constructor(
     readonly engine: RecordEngine,
@@ -95,22 +100,37 @@ export class AttachmentManager {
         onStored?.(hash);
       },
     });
-    this.stops.push(this.queue.subscribe(() => this.notify()));
+    this.queue.subscribe(() => this.notify());
   }
 
-  /** Follows the attachment records; in a browser also finds uploaded copies kept from an earlier page. */
-  async start(): Promise<void> {
+  /**
+   * Follows the attachment records and lets uploads run; in a browser also
+   * finds uploaded copies kept from an earlier page. Starting again after
+   * `stop` takes the work up again; a start while started joins it.
+   */
+  start(): Promise<void> {
+    this.starting ??= this.begin(this.stops);
+    return this.starting;
+  }
+
+  private async begin(run: number): Promise<void> {
+    this.queue.resume();
     if (!this.options.desktop) {
-      for (const info of await this.files.list()) if (!info.pending) this.awaitingStored.add(info.hash);
+      const listed = await this.files.list();
+      if (this.stops !== run) return;
+      for (const info of listed) if (!info.pending) this.awaitingStored.add(info.hash);
     }
-    this.stops.push(this.engine.subscribe(() => this.onRecords()));
+    this.unwatch = this.engine.subscribe(() => this.onRecords());
     this.onRecords();
   }
 
   /** Stops the queue and the record watch. */
-  close(): void {
+  stop(): void {
+    this.stops++;
+    this.starting = null;
     this.queue.stop();
-    for (const stop of this.stops.splice(0)) stop();
+    this.unwatch?.();
+    this.unwatch = null;
   }
 
   // ---- Adding ----------------------------------------------------------------

@@ -1,4 +1,5 @@
-// Opening the attachments of a location at boot.
+// Opening the attachments of a location at boot, and their work while the
+// application is ready.
 import { apiConfig, type ApiConfig } from "../api/config";
 import type { RecordEngine } from "../data/engine";
 import { openAttachmentStore } from "../stores/open";
@@ -14,14 +15,14 @@ export interface OpenAttachmentsOptions {
   desktop?: boolean;
 }
 
-/** The manager over the location's file store; its upload queue starts at once. */
+/** The manager over the location's file store; nothing is uploaded before `startAttachments`. */
 export async function openAttachments(
   engine: RecordEngine,
   location: StorageLocation,
   options: OpenAttachmentsOptions = {},
 ): Promise<AttachmentManager> {
   const config = options.config ?? apiConfig;
-  const manager = new AttachmentManager(engine, openAttachmentStore(location), {
+  return new AttachmentManager(engine, openAttachmentStore(location), {
     desktop: options.desktop ?? isDesktop(),
     transport: attachmentTransport(engine, config),
     download: (hash) => downloadAttachment(hash, config),
@@ -29,7 +30,21 @@ export async function openAttachments(
     // The record's `stored` arrives with the next sync.
     queue: { onStored: () => engine.requestSync() },
   });
-  await manager.start();
-  void manager.kick();
-  return manager;
+}
+
+/**
+ * Follows the attachment records and runs the upload queue; returns the
+ * stop. A manager stopped this way may be started again.
+ */
+export function startAttachments(manager: AttachmentManager): () => void {
+  manager.start().then(
+    () => manager.kick(),
+    (error: unknown) => console.error("Hollyvane: the attachments did not start", error),
+  );
+  let stopped = false;
+  return () => {
+    if (stopped) return;
+    stopped = true;
+    manager.stop();
+  };
 }

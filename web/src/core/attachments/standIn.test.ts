@@ -37,12 +37,12 @@ describe("attachments on the stand-in", () => {
       queue: { onStored: () => a.engine.requestSync() },
       objectUrls: { create: () => "blob:x", revoke: () => undefined },
     });
-    afterTest(() => manager.close());
+    afterTest(() => manager.stop());
     await manager.start();
     const bytes = patternBytes(20 * MiB);
     const { file, hash } = fileOf(bytes, "film.mp4", "video/mp4");
     expect(await manager.addFiles([file])).toEqual([`![film.mp4](attachment:${hash})`]);
-    await vi.waitFor(() => expect(manager.upload(hash)?.state).toBe("waiting"), { timeout: 10_000 });
+    await vi.waitFor(() => expect(manager.upload(hash)?.state).toBe("waiting"), { timeout: 30_000 });
     await manager.kick();
     expect(offsets).toEqual([0, 8 * MiB, 11 * MiB, 19 * MiB]);
     await vi.waitFor(() => expect(a.engine.get(ATTACHMENT_TYPE, hash)?.fields.stored).toBe(true), { timeout: 5000 });

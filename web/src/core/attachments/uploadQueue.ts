@@ -115,9 +115,15 @@ export class UploadQueue {
     return run;
   }
 
+  /** Uploads wait, the one under way finishing first, until `resume`. */
   stop(): void {
     this.stopped = true;
     this.clearRetry();
+  }
+
+  /** Lets uploads run again after `stop`; the next `kick` starts them. */
+  resume(): void {
+    this.stopped = false;
   }
 
   /** Files not yet on the service. */

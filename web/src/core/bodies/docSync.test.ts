@@ -263,6 +263,30 @@ describe("revisions, forgetting and restores", () => {
     expect(bodies.pendingCount()).toBe(0);
   });
 
+  it.each([
+    { name: "forgotten here", forget: (bodies: DocSync) => bodies.forget("n1") },
+    { name: "forgotten before this page knew it", forget: (bodies: DocSync) => bodies.forget("n1"), fresh: true },
+    {
+      name: "gone from the service",
+      forget: async (bodies: DocSync) => {
+        service.gone.add("n1");
+        await bodies.sync("n1");
+        await settle();
+      },
+    },
+  ])("appends nothing to a body $name", async ({ forget, fresh }) => {
+    const bodies = await open();
+    if (!fresh) await bodies.append("n1", "old");
+    await forget(bodies);
+    const requests = service.requests.length;
+    await bodies.append("n1", "more");
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(bodies.text("n1")).toBeUndefined();
+    expect(store.metas.has("n1")).toBe(false);
+    expect(store.states.has("n1")).toBe(false);
+    expect(service.requests).toHaveLength(requests);
+  });
+
   it("after a restore sends every stored body whole, once", async () => {
     const bodies = await open();
     await bodies.append("a", "first");
@@ -365,7 +389,7 @@ describe("several tabs of one account", () => {
     type(docA, "written in A. ");
     await vi.waitFor(async () => expect(await storeA.getState("n1")).toBeDefined());
     await new Promise((ok) => setTimeout(ok, 50));
-    tabA.close();
+    tabA.stop();
 
     // B, which never saw A's text, types and saves: A's text must survive,
     // in B's document, in the store and on the service.

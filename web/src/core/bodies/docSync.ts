@@ -131,11 +131,13 @@ export class DocSync {
   saveError: string | null = null;
 
   private readonly entries = new Map<string, Entry>();
+  /** Notes whose body was forgotten: their records were deleted forever, so nothing writes them again. */
+  private readonly forgotten = new Set<string>();
   private readonly listeners = new Set<BodiesListener>();
   private readonly slots: SlotPool;
   private readonly debounceMs: number;
-  private readonly stops: (() => void)[] = [];
-  private closed = false;
+  /** Stopped: edits are saved but wait for the next start to be sent. */
+  private stopped = false;
   /** Saves waiting for the one being written; they go together next. */
   private queuedPuts: QueuedPut[] = [];
   private putting = false;
@@ -220,7 +222,7 @@ export class DocSync {
 
   /** Appends text at the end of the body; resolves once it is saved. */
   async append(id: string, text: string): Promise<void> {
-    if (text === "") return;
+    if (text === "" || this.forgotten.has(id)) return;
     const entry = this.entry(id);
     const doc = await this.load(entry);
     if (entry.gone) return;
@@ -247,6 +249,7 @@ export class DocSync {
   async forget(id: string): Promise<void> {
     // Every stored body has an entry from the start, so without one there is nothing to delete.
     const entry = this.entries.get(id);
+    this.forgotten.add(id);
     if (entry) await this.forgetEntry(entry);
   }
 
@@ -307,17 +310,15 @@ export class DocSync {
     this.syncAll().catch(ignore);
   }
 
-  /** Stops timers and watchers; documents stay as they are. */
-  close(): void {
-    this.closed = true;
-    for (const stop of this.stops.splice(0)) stop();
+  /** Stops the delayed syncs of edits; documents stay as they are, and edits are still saved. */
+  stop(): void {
+    this.stopped = true;
     for (const entry of this.entries.values()) this.cancelTimer(entry);
   }
 
-  /** Runs `stop` when the bodies are closed. */
-  onClose(stop: () => void): void {
-    if (this.closed) stop();
-    else this.stops.push(stop);
+  /** Takes up delayed syncs again after `stop`; what waited is sent by the next `syncAll`. */
+  start(): void {
+    this.stopped = false;
   }
 
   // ---- Internals -------------------------------------------------------------
@@ -383,7 +384,7 @@ export class DocSync {
       entry.stored = true;
       this.save(entry).catch(ignore);
       // Not rescheduled: a burst of typing syncs 500 ms after its first keystroke.
-      if (entry.timer === null && !this.closed) {
+      if (entry.timer === null && !this.stopped) {
         entry.timer = setTimeout(() => {
           entry.timer = null;
           this.syncEntry(entry).catch(ignore);
@@ -576,6 +577,7 @@ export class DocSync {
 
   private async forgetEntry(entry: Entry): Promise<void> {
     entry.gone = true;
+    this.forgotten.add(entry.id);
     if (this.entries.get(entry.id) === entry) this.entries.delete(entry.id);
     this.cancelTimer(entry);
     await Promise.allSettled([entry.saving, entry.running]);

@@ -110,7 +110,7 @@ it("merges random edits of several pages into one text", async () => {
     } else {
       // The page closes once its saves are done and opens again from its store.
       await vi.advanceTimersByTimeAsync(0);
-      page.bodies.close();
+      page.bodies.stop();
       page.life++;
       page.bodies = await openPage(page);
     }

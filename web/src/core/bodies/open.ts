@@ -1,4 +1,5 @@
-// Opening the note bodies of a location at boot.
+// Opening the note bodies of a location at boot, and their work while the
+// application is ready.
 import { apiRequest, type RequestFn } from "../api/request";
 import type { RecordEngine } from "../data/engine";
 import { openDocStore } from "../stores/open";
@@ -12,15 +13,29 @@ export interface OpenBodiesOptions extends DocSyncOptions {
   request?: RequestFn;
 }
 
-/** Opens the location's document store, follows the note records and syncs what is pending. */
+/** Opens the location's document store; nothing is fetched or sent before `startBodies`. */
 export async function openBodies(
   engine: RecordEngine,
   location: StorageLocation,
   options: OpenBodiesOptions = {},
 ): Promise<DocSync> {
   const store = openDocStore(location);
-  const bodies = await DocSync.open(store, bodyTransport(engine, options.request ?? apiRequest), options);
-  bodies.onClose(watchNoteRecords(engine, bodies));
+  return DocSync.open(store, bodyTransport(engine, options.request ?? apiRequest), options);
+}
+
+/**
+ * Follows the note records and syncs what is pending; returns the stop.
+ * Bodies stopped this way may be started again.
+ */
+export function startBodies(engine: RecordEngine, bodies: DocSync): () => void {
+  bodies.start();
+  const unwatch = watchNoteRecords(engine, bodies);
   bodies.syncAll().catch(() => undefined);
-  return bodies;
+  let stopped = false;
+  return () => {
+    if (stopped) return;
+    stopped = true;
+    unwatch();
+    bodies.stop();
+  };
 }

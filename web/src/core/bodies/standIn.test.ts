@@ -31,7 +31,7 @@ async function device(account: TestAccount): Promise<Device> {
   };
   d.bodies = await DocSync.open(docs, transport, { debounceMs: 50 });
   afterTest(watchNoteRecords(e.engine, d.bodies));
-  afterTest(() => d.bodies.close());
+  afterTest(() => d.bodies.stop());
   return d;
 }
 

@@ -61,11 +61,14 @@ describe("issuing stamps", () => {
     const before = clock.now();
     time.advance(-3_600_000);
     let last = before;
+    // One assertion for the run: 100 001 of them took half a minute on a busy machine.
+    const notIncreasing: string[] = [];
     for (let i = 0; i < 100_001; i++) {
       const next = clock.now();
-      expect(next > last).toBe(true);
+      if (!(next > last)) notIncreasing.push(`${last} → ${next}`);
       last = next;
     }
+    expect(notIncreasing.slice(0, 3)).toEqual([]);
     expect(parseStamp(last)).toMatchObject({ wall: T + 1, counter: 1 });
   });
 

@@ -163,6 +163,12 @@ export class RecordEngine {
    * the refused stamp. Tried again only once the cell changes.
    */
   private readonly setAside = new Map<string, CellClock>();
+  /**
+   * Stamps this device took back after the service refused them, by cell
+   * key, until a save of that cell succeeds: the local store may still hold
+   * the refused stamp, and must let the smaller one replace it.
+   */
+  private readonly givenUp = new Map<string, CellClock>();
   private unsavableHandler: ((report: UnsavableReport) => void) | null = null;
   /** Reports made while no handler was installed. */
   private unreported: UnsavableReport[] = [];
@@ -607,7 +613,7 @@ export class RecordEngine {
     const batch = this.withUnsaved(cells);
     if (batch.length === 0) return;
     try {
-      await this.store.putCells(batch);
+      await this.putCells(batch);
     } catch (error) {
       const parts = batch.length > 1 ? await this.saveInParts(batch) : null;
       if (!parts) {
@@ -619,6 +625,20 @@ export class RecordEngine {
       return;
     }
     this.saved(batch);
+  }
+
+  /**
+   * Takes back stamps the service refused, before their cells are saved
+   * again with smaller ones: until then, the local store's copy carrying
+   * one of them must not win over what this device writes next.
+   */
+  giveUpStamps(refused: readonly CellClock[]): void {
+    for (const { t, id, f, h } of refused) {
+      const key = cellKey(t, id, f);
+      const known = this.givenUp.get(key);
+      // The greatest one is what the store may still hold.
+      if (known === undefined || h > known.h) this.givenUp.set(key, { t, id, f, h });
+    }
   }
 
   /** Stores the clock's last stamp. */
@@ -720,6 +740,17 @@ export class RecordEngine {
     }
   }
 
+  /** One store write, naming the stamps given up for these cells, if any. */
+  private putCells(cells: readonly Cell[]): Promise<void> {
+    if (this.givenUp.size === 0) return this.store.putCells(cells);
+    const givenUp: CellClock[] = [];
+    for (const c of cells) {
+      const refused = this.givenUp.get(cellKey(c.t, c.id, c.f));
+      if (refused) givenUp.push(refused);
+    }
+    return givenUp.length ? this.store.putCells(cells, givenUp) : this.store.putCells(cells);
+  }
+
   /** The cells with any cells whose earlier save failed; a cell set aside is left out until it changes. */
   private withUnsaved(cells: readonly Cell[]): Cell[] {
     const fresh = this.setAside.size === 0 ? [...cells] : cells.filter((c) => !this.isSetAside(c));
@@ -753,7 +784,7 @@ export class RecordEngine {
       const next: Cell[][] = [];
       for (const part of level) {
         try {
-          await this.store.putCells(part);
+          await this.putCells(part);
           saved.push(...part);
         } catch (error) {
           if (saved.length === 0 && ++failedParts > MAX_PARTS_FAILED) return null;
@@ -807,9 +838,10 @@ export class RecordEngine {
   }
 
   private saved(batch: readonly Cell[]): void {
-    if (this.unsaved.size === 0 && this.setAside.size === 0) return;
+    if (this.unsaved.size === 0 && this.setAside.size === 0 && this.givenUp.size === 0) return;
     for (const cell of batch) {
       const key = cellKey(cell.t, cell.id, cell.f);
+      this.givenUp.delete(key);
       const known = this.unsaved.get(key);
       // Saving a cell's newer write covers the older one that failed.
       if (known !== undefined && cell.h >= known.h) this.unsaved.delete(key);

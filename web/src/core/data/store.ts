@@ -6,8 +6,12 @@ import type { Cell, CellClock } from "./cell";
 export interface CellStore {
   /** Every stored cell. */
   allCells(): Promise<Cell[]>;
-  /** Upserts each cell by (t, id, f). */
-  putCells(cells: readonly Cell[]): Promise<void>;
+  /**
+   * Upserts each cell by (t, id, f). `givenUp` lists stamps this device took
+   * back after the service refused them: a stored cell carrying one of them
+   * is replaced even by a cell with a smaller stamp.
+   */
+  putCells(cells: readonly Cell[], givenUp?: readonly CellClock[]): Promise<void>;
   /** Clears the dirty flag of each cell whose stored stamp is still the given one. */
   markClean(pushed: readonly CellClock[]): Promise<void>;
   /** Sets the dirty flag of every cell. */

@@ -54,17 +54,20 @@ export class BrowserStore implements CellStore {
 
   /**
    * Upserts cells, but never over a stored cell with a greater stamp: another
-   * tab may have stored a newer write of the same field meanwhile.
+   * tab may have stored a newer write of the same field meanwhile. The one
+   * exception is a stamp this device gave up (`givenUp`): the service refused
+   * it as too far ahead, and kept, it would hide every later write.
    */
-  async putCells(cells: readonly Cell[]): Promise<void> {
+  async putCells(cells: readonly Cell[], givenUp: readonly CellClock[] = []): Promise<void> {
     if (cells.length === 0) return;
+    const dropped = new Set(givenUp.map((g) => `${cellKey(g.t, g.id, g.f)}\u0000${g.h}`));
     await this.db.transaction("rw", this.cells, async () => {
       const stored = await this.storedCells(cells);
       const keep = new Map<string, CellRow>();
       cells.forEach((c) => {
         const key = cellKey(c.t, c.id, c.f);
         const old = stored.get(key);
-        if (old && old.h > c.h) return;
+        if (old && old.h > c.h && !dropped.has(`${key}\u0000${old.h}`)) return;
         const earlier = keep.get(key);
         if (earlier && earlier.h > c.h) return;
         keep.set(key, { t: c.t, id: c.id, f: c.f, v: c.v === undefined ? null : c.v, h: c.h, dirty: c.dirty ? 1 : 0 });

@@ -100,6 +100,23 @@ describe("BrowserStore", () => {
     expect(await store.db.table("cells").where("dirty").equals(1).count()).toBe(1200);
   });
 
+  it.each([
+    { name: "the given-up stamp itself", stored: h(90), givenUp: h(90), kept: "re-stamped" },
+    { name: "another tab's newer write", stored: h(95, "tab-b"), givenUp: h(90), kept: "stored" },
+    { name: "a stamp given up for another field", stored: h(90), givenUp: null, kept: "stored" },
+    { name: "an older stamp", stored: h(5), givenUp: h(90), kept: "re-stamped" },
+  ])("lets a smaller stamp replace a stored cell only when it carries a given-up stamp: $name", async ({ stored, givenUp, kept }) => {
+    const store = track(new BrowserStore(fresh("hollyvane")));
+    await store.putCells([cell("title", "stored", stored, 1)]);
+    const refused = givenUp ? [{ t: "task", id: "a", f: "title", h: givenUp }] : [{ t: "task", id: "a", f: "notes", h: stored }];
+    await store.putCells([cell("title", "re-stamped", h(10), 1)], refused);
+    const title = (await store.allCells()).find((c) => c.f === "title");
+    expect(title?.v).toBe(kept);
+    // The push of the refused stamp is then no longer what is stored.
+    await store.markClean([{ t: "task", id: "a", f: "title", h: stored }]);
+    expect((await store.allCells()).find((c) => c.f === "title")?.dirty).toBe(kept === "stored" ? 0 : 1);
+  });
+
   it("marks clean only the cells that still carry the pushed stamp", async () => {
     const store = track(new BrowserStore(fresh("hollyvane")));
     await store.putCells([cell("a", 1, h(1), 1), cell("b", 1, h(2), 1)]);

@@ -36,8 +36,12 @@ export class DesktopStore implements CellStore {
     return list.map((cell) => (isObject(cell) ? { ...cell, dirty: flag(cell.dirty) ? 1 : 0 } : cell)) as Cell[];
   }
 
-  /** Large saves go as columns (when they fit one request body), small ones as JSON. */
-  async putCells(cells: readonly Cell[]): Promise<void> {
+  /**
+   * Large saves go as columns (when they fit one request body), small ones as
+   * JSON. The shell replaces each cell by key whatever its stamp, so stamps
+   * given up need no mention.
+   */
+  async putCells(cells: readonly Cell[], _givenUp?: readonly CellClock[]): Promise<void> {
     if (cells.length === 0) return;
     const columns = cells.length >= COLUMNS_FROM ? encodeCellColumns(cells) : null;
     if (columns && columns.length <= MAX_BODY) {

@@ -46,6 +46,14 @@ describe("DesktopStore", () => {
     expect(shell.calls).toEqual([{ command: "store_mark_clean", args: { pushed: [{ t: "task", id: "a", f: "title", h: "h1" }] } }]);
   });
 
+  it("sends a re-stamped cell like any other: the shell's store replaces by key whatever the stamps", async () => {
+    const shell = fakeShell();
+    const store = new DesktopStore(shell.invoke);
+    const restamped: Cell = { t: "task", id: "a", f: "title", v: "x", h: "h1", dirty: 1 };
+    await store.putCells([restamped], [{ t: "task", id: "a", f: "title", h: "h9" }]);
+    expect(shell.calls).toEqual([{ command: "store_put_cells", args: { cells: [restamped] } }]);
+  });
+
   it("reads dirty flags as 0 or 1, null meta as nothing, and stores an absent value as null", async () => {
     const shell = fakeShell((command, args) => {
       if (command === "store_all_cells") {

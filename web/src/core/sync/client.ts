@@ -410,6 +410,7 @@ export class SyncClient {
   private async settleBatch(batch: readonly Cell[], rejected: ReturnType<typeof readPushReply>["rejected"]): Promise<void> {
     const e = this.engine;
     const restamped: Cell[] = [];
+    const refusedStamps: CellClock[] = [];
     for (const r of rejected) {
       const cell = e.cellOf(r.t, r.id, r.f);
       if (!cell || cell.h !== r.h) continue;
@@ -422,6 +423,7 @@ export class SyncClient {
           // The same reply has corrected the clock, so a fresh stamp is in range.
           this.restamps.set(key, times + 1);
           restamped.push({ ...cell, h: e.clock.now() });
+          refusedStamps.push({ t: r.t, id: r.id, f: r.f, h: r.h });
         } else {
           // Kept dirty for the next run rather than dropped.
           this.skipped.add(key);
@@ -432,6 +434,8 @@ export class SyncClient {
       }
     }
     if (restamped.length) {
+      // The smaller stamp must replace the refused one in the local store too.
+      e.giveUpStamps(refusedStamps);
       e.applyCells(restamped);
       await e.saveCells(restamped);
       await e.saveClock();

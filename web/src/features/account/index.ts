@@ -1,7 +1,7 @@
 // Account: the account section of Settings (devices, pairing, sign-out,
 // deletion). This index is the feature's only public door; the app hands the
 // section its sign-out and forgetting through `AccountActionsContext`.
-export { AccountSettings } from "./components/AccountSettings";
+export { accountInSettings } from "./components/accountInSettings";
 export { AccountActionsContext, type AccountActions } from "./components/accountActions";
 export {
   buildLocalExport,

@@ -1,7 +1,7 @@
 // The calendar: Google calendars and the calendar client, the calendar
 // items (blocks of tasks, routine slots, local and Google events), the
-// target chain that says on which calendar a task goes, the `calendar`
-// settings group, and the calendar page.
+// `calendar` settings group, and the calendar page. Which calendar a task
+// goes to (the target chain) is the tasks' own.
 // This index is the feature's only public door: the app and other features
 // import from here, never from its folders. The page loads on first use.
 export { eventFromRecord, newEventFields, eventTimeFields, readEventTime, EVENT_TYPE, type LocalEvent } from "./model/events";
@@ -17,20 +17,6 @@ export {
   type OwnRef,
 } from "./model/google";
 export { calendarApi, calendarApiWith, type CalendarApi, type GooglePatch } from "./model/api";
-export {
-  NO_CALENDAR,
-  calendarLabel,
-  calendarTarget,
-  calendarTargetLabel,
-  primaryCalendar,
-  projectCalendarOf,
-  resolveCalendar,
-  taskCalendarValue,
-  type CalendarTarget,
-  type ProjectCalendarLookup,
-  type TargetSource,
-  type TargetValues,
-} from "./model/target";
 export {
   CALENDAR_SETTINGS_DEFAULTS,
   CALENDAR_SETTINGS_ID,
@@ -54,7 +40,7 @@ export {
 } from "./model/items";
 export { calendarListCache, paintCalendars, refreshCalendars, type CalendarPaint, type PaintedCalendar } from "./model/calendarList";
 export { type EventsSnapshot, type EventsState } from "./model/googleEvents";
-export { useCalendars, useCalendarSettings, useGoogleEvents, type GoogleEventsView } from "./components/useCalendars";
+export { calendarAccess, useCalendars, useCalendarSettings, useGoogleEvents, type GoogleEventsView } from "./components/useCalendars";
 
 export { calendarSyncLines, defaultCalendarOptions, type SyncRowState } from "./model/settingsRows";
 export { CalendarSyncStatus, DefaultCalendarControl, DefaultReminderControl } from "./components/CalendarSettingsControls";
@@ -62,3 +48,5 @@ export { CalendarSyncStatus, DefaultCalendarControl, DefaultReminderControl } fr
 export const loadCalendarPage = () => import("./pages/CalendarPage");
 export { useCalendarData, type CalendarData } from "./components/useCalendarData";
 export { dayLabel, timeText } from "./model/labels";
+/** The Calendar section of Settings. */
+export { calendarInSettings } from "./components/settings/calendarInSettings";

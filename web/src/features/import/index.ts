@@ -21,5 +21,5 @@ export { willAddSummary, pastImportSummary, addsAnything, counted } from "./mode
 export { openImportDialog, closeImportDialog, importDialogRequest, type ImportDialogRequest } from "./model/dialogRequest";
 /** The import wizard; the frame mounts it while a request exists. */
 export const loadImportDialog = () => import("./components/ImportDialog");
-/** The Import page of the settings (loads with the settings). */
-export { default as ImportSettings } from "./components/ImportSettings";
+/** The Import section of Settings (loads with the settings). */
+export { importInSettings } from "./components/importInSettings";

@@ -7,6 +7,8 @@ import { lazy } from "react";
 
 export * from "./model";
 export { startTemplateSeeding } from "./seeding";
+/** The ready state's sweep of untouched fresh notes left by earlier visits. */
+export { startFreshNoteSweep } from "./freshNotes";
 /** The ids of the notes the service makes for a routine's log and for its occurrences. */
 export { logNoteId, occurrenceNoteId } from "./model/templates/routineIds";
 export { seedDefaultTemplates, missingDefaults, isSeeding, isDefaultTemplateRecord } from "./model/templates/seed";
@@ -31,3 +33,9 @@ export { workspacePaneOpener } from "./components/workspace/paneStore";
 export { revealNoteFolder } from "./model/treeView/reveal";
 /** The editor context of a note shown outside the workspace (Home's pinned note). */
 export { paneEditorContext } from "./components/workspace/editorContext";
+/** The notes and "Create note" in the command palette. */
+export { notesPalette } from "./components/palette";
+/** The Notes & files section of Settings. */
+export { notesInSettings } from "./components/settings/notesInSettings";
+/** How the note pages pin a note to Home, handed in by the app. */
+export { HomePinsContext, type HomePins } from "./components/homePins";

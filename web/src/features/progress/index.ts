@@ -3,7 +3,7 @@
 // feedback after a completion, the Progress page and the game overlay.
 // This index is the feature's only public door: the app and other features
 // import from here, never from its folders. `register` adds the game's
-// completion feedback and quest keeper to an engine.
+// completion feedback to an engine; `startGameKeeper` runs with the ready state.
 export * from "./model/settings";
 export * from "./model/levels";
 export { fnv1a32 } from "./model/hash";
@@ -26,11 +26,13 @@ export { weekStartDate } from "./model/streak";
 export { confettiBurst, coinBurst } from "./components/bursts";
 export { finishChime, levelChime } from "./components/chimes";
 export { register as registerProgress } from "./register";
+/** The ready state's keeper that locks each day's quests. */
+export { startGameKeeper } from "./model/keeper";
 export { GameOverlay } from "./components/GameOverlay";
 export { useLedger, useGameData } from "./components/useLedger";
 export { LevelBadge } from "./components/LevelBadge";
-export { switchAdhd } from "./components/adhdSwitch";
-export { AdhdSettings } from "./components/AdhdSettings";
+export { GameWidgetsOfferContext, switchAdhd, useSwitchAdhd, type GameWidgetsOffer } from "./components/adhdSwitch";
+export { adhdInSettings } from "./components/adhdInSettings";
 export { ProjectPicker } from "./components/ProjectPicker";
 export { AccountWide } from "./components/AccountWide";
 export { useMetricsProject, type ScopeChoice } from "./components/useMetricsProject";

@@ -1,18 +1,18 @@
 // What the game adds to an engine: the gains on completion toasts (with the
-// coin burst and the chime) and the keeper that locks each day's quests.
+// coin burst and the chime). The keeper of each day's quests runs with the
+// ready state instead.
 import type { RecordEngine } from "../../core/data/engine";
 import { setTaskActionHooks } from "../tasks";
 import { coinBurst } from "./components/bursts";
 import { finishChime } from "./components/chimes";
 import { earned, noXpReason, xpDiff, xpSnapshot } from "./model/feedback";
-import { startGameKeeper } from "./model/keeper";
 import type { Ledger } from "./model/ledger";
 import { adhdSettings } from "./model/settings";
 import { noXpLine, xpToastText } from "./model/texts";
 import { stopSession, runningSession } from "./model/sessions";
 
-/** Adds the game's hooks to an engine; returns their removal. */
-export function register(engine: RecordEngine): () => void {
+/** Adds the game's hooks (they serve every engine alike); returns their removal. */
+export function register(_engine: RecordEngine): () => void {
   const removeHooks = setTaskActionHooks({
     gameMark: (e) => xpSnapshot(e),
     completionToast: (e, mark, title, description, completed) => {
@@ -36,9 +36,5 @@ export function register(engine: RecordEngine): () => void {
       if (running && running.taskId === taskId) await stopSession(e, running.id);
     },
   });
-  const stopKeeper = startGameKeeper(engine);
-  return () => {
-    stopKeeper();
-    removeHooks();
-  };
+  return removeHooks;
 }

@@ -1,6 +1,6 @@
 // Tasks: the model (task and project records, blocks, recurrence, routines
 // with their occurrences and write hooks, routine edits, quick add, the task
-// actions, list sections and filters), the task lists with their rows and
+// actions, list sections and filters, the calendar target chain), the task lists with their rows and
 // add boxes, the date, time, length and reminder inputs, the project
 // dialogs, the task page and the routines page. What the lists need of the
 // frame (opening a task, the project dialogs) comes in through the frame port.
@@ -34,6 +34,7 @@ export * from "./model/writes/trash";
 export * from "./model/writes/properties";
 export * from "./model/writes/projects";
 export * from "./model/records/reminderTexts";
+export * from "./model/records/calendarTarget";
 export * from "./model/blocks/texts";
 export * from "./model/quickAdd/parse";
 export * from "./model/quickAdd/addBox";
@@ -63,6 +64,17 @@ export {
   type NewProjectRequest,
   type ProjectDialogKind,
 } from "./components/framePort";
+export {
+  CalendarAccessContext,
+  useCalendarDefaults,
+  useTaskCalendars,
+  type CalendarAccess,
+  type CalendarDefaults,
+  type TaskCalendar,
+} from "./components/calendarAccess";
+export { tasksPalette } from "./components/palette";
+export { tasksInSettings } from "./components/settings/tasksInSettings";
+export { routeProject } from "./model/palette/items";
 export { NewTaskDialog, type NewTaskDialogProps } from "./components/quickAdd/NewTaskDialog";
 export { AddBox, useAddContext } from "./components/quickAdd/AddBox";
 export { SchedulePanel, type SchedulePick } from "./components/dates/SchedulePanel";

@@ -4,3 +4,4 @@ export { buildWorkLog, zonedIso, type WorkLog, type WorkLogInput, type WorkLogTa
 export { renderWorkLog, workLogFileName, workLogSlug, duration } from "./model/render";
 export { WorkLogDialog } from "./components/WorkLogDialog";
 export { workLogRepeat, type NoteTexts } from "./components/exportRun";
+export { workLogPalette } from "./components/palette";

@@ -3,13 +3,15 @@
 // to stop is stopped, and its device engines go offline and detach.
 import { afterAll, afterEach, beforeAll } from "vitest";
 import { syncState } from "../../core/sync/state";
-import { deviceEngine, startStandIn, type StandIn, type TestAccount, type TestEngine } from "./standIn";
+import type { CellStore } from "../../core/data/store";
+import type { MemoryStore } from "../../core/data/testSupport";
+import { deviceEngine, startStandIn, type DeviceOptions, type StandIn, type TestAccount, type TestEngine } from "./standIn";
 
 export interface StandInFixture {
   /** The file's stand-in; its calls work once the file's tests run. */
   service: StandIn;
   /** A device engine of the account, stopped after the test. */
-  engineFor(account: TestAccount, options?: Parameters<typeof deviceEngine>[1]): Promise<TestEngine>;
+  engineFor<S extends CellStore = MemoryStore>(account: TestAccount, options?: DeviceOptions<S>): Promise<TestEngine<S>>;
   /** Runs `stop` after the test, before its engines stop. */
   afterTest(stop: () => void): void;
 }
@@ -17,7 +19,7 @@ export interface StandInFixture {
 export function useStandIn(): StandInFixture {
   let started: StandIn | undefined;
   const stops: (() => void)[] = [];
-  const engines: TestEngine[] = [];
+  const engines: TestEngine<CellStore>[] = [];
 
   beforeAll(async () => {
     started = await startStandIn();
@@ -54,8 +56,8 @@ export function useStandIn(): StandInFixture {
       account: (prefix) => running().account(prefix),
       close: () => running().close(),
     },
-    async engineFor(account, options) {
-      const e = await deviceEngine(account, options);
+    async engineFor<S extends CellStore = MemoryStore>(account: TestAccount, options?: DeviceOptions<S>) {
+      const e = await deviceEngine<S>(account, options);
       engines.push(e);
       return e;
     },

@@ -57,7 +57,8 @@ describe("live sync over the stand-in's socket", () => {
     // The restore closed the sockets; the reconnect's hello names the new epoch and both re-push.
     await vi.waitFor(() => expect([a.engine.epoch, b.engine.epoch]).toEqual([restored, restored]), { timeout: 8000 });
     expect(restored).not.toBe(epoch);
-    expect(a.sockets.length).toBeGreaterThanOrEqual(2);
+    // A pull may have brought the new epoch before the socket came back: the reconnect is awaited on its own.
+    await vi.waitFor(() => expect(a.sockets.length).toBeGreaterThanOrEqual(2), { timeout: 8000 });
     await vi.waitFor(async () => expect((await account.cells()).map((c) => c.f).sort()).toEqual(["title"]), { timeout: 5000 });
 
     await b.engine.set("task", "t1", { title: "After" });

@@ -5,6 +5,7 @@ import { requestWith, type RequestFn } from "../../core/api/request";
 import type { ApiConfig } from "../../core/api/config";
 import { RecordEngine, type SyncTransport } from "../../core/data/engine";
 import type { TimeSource } from "../../core/data/clock";
+import type { CellStore } from "../../core/data/store";
 import { MemoryStore } from "../../core/data/testSupport";
 import { syncClient, type SyncClient } from "../../core/sync/client";
 import { syncTransport } from "../../core/sync/transport";
@@ -94,10 +95,10 @@ export function faultyTransport(request: RequestFn, faults: Faults, pushed: numb
   };
 }
 
-export interface TestEngine {
+export interface TestEngine<S extends CellStore = MemoryStore> {
   engine: RecordEngine;
   client: SyncClient;
-  store: MemoryStore;
+  store: S;
   config: ApiConfig;
   request: RequestFn;
   faults: Faults;
@@ -107,17 +108,26 @@ export interface TestEngine {
   pulled: number[];
 }
 
-/** A record engine over an in-memory replica, syncing as a new device of the account. */
-export async function deviceEngine(
+export interface DeviceOptions<S extends CellStore> {
+  /** The replica; a fresh one in memory unless given. */
+  store?: S;
+  physical?: TimeSource;
+  /** The device's API configuration, to open its replica again as after a reload. */
+  config?: ApiConfig;
+  session?: boolean;
+}
+
+/** A record engine over a replica (in memory unless given), syncing as a new device of the account. */
+export async function deviceEngine<S extends CellStore = MemoryStore>(
   account: TestAccount,
-  options: { store?: MemoryStore; physical?: TimeSource; config?: ApiConfig; session?: boolean } = {},
-): Promise<TestEngine> {
+  options: DeviceOptions<S> = {},
+): Promise<TestEngine<S>> {
   const config = options.config ?? (await account.device());
   const request = requestWith(config);
   const faults: Faults = {};
   const pushed: number[] = [];
   const pulled: number[] = [];
-  const store = options.store ?? new MemoryStore();
+  const store = options.store ?? (new MemoryStore() as CellStore as S);
   const engine = await RecordEngine.open(store, faultyTransport(request, faults, pushed, pulled), uuidv4(), options.physical);
   const client = syncClient(engine);
   // As boot does: the signed-in user binds a fresh replica.

@@ -2,7 +2,10 @@
 // edits, restores, quarantine, holds, re-stamping, purges and bad replies.
 import { describe, expect, it, vi } from "vitest";
 import { makeServiceApi } from "../../core/api/service";
+import type { Cell } from "../../core/data/cell";
+import type { CellStore } from "../../core/data/store";
 import { parseStamp } from "../../core/data/clock";
+import { BrowserStore } from "../../core/stores/browserStore";
 import { QuarantineError } from "../../core/sync/quarantine";
 import { useStandIn } from "./fixture";
 import { engineCells, serviceRows, type TestEngine } from "./standIn";
@@ -11,7 +14,7 @@ import { syncState } from "../../core/sync/state";
 const { service, engineFor } = useStandIn();
 
 /** Writes while offline, so that nothing goes out before the test says so. */
-async function offline<T>(e: TestEngine, write: () => Promise<T>): Promise<T> {
+async function offline<T>(e: TestEngine<CellStore>, write: () => Promise<T>): Promise<T> {
   e.faults.offline = true;
   try {
     return await write();
@@ -21,7 +24,7 @@ async function offline<T>(e: TestEngine, write: () => Promise<T>): Promise<T> {
   }
 }
 
-const sync = (e: TestEngine) => e.client.sync();
+const sync = (e: TestEngine<CellStore>) => e.client.sync();
 
 describe("two devices", () => {
   it("converge after concurrent edits of one field and of different fields", async () => {
@@ -243,7 +246,41 @@ describe("clock too far in the future", () => {
     expect(a.store.cell("task", "t", "title")).toMatchObject({ h: cell.h, dirty: 0 });
     expect(a.store.meta.get("clock")).toBe(a.engine.clock.last());
   });
+
+  it("keeps the re-stamped cell and every later edit in the browser's replica across a reload", async () => {
+    const account = await service.account();
+    const name = `hollyvane@far-future-${process.pid}-${Date.now()}`;
+    const ahead = () => Date.now() + 700_000;
+    const a = await engineFor(account, { store: new BrowserStore(name), physical: ahead });
+    await offline(a, () => a.engine.set("task", "t", { title: "Ahead" }));
+    const far = a.engine.cellOf("task", "t", "title")!.h;
+    await sync(a);
+    const restamped = a.engine.cellOf("task", "t", "title")!;
+    expect(restamped.h < far).toBe(true);
+    expect(await storedCell(a.store, "title")).toMatchObject({ v: "Ahead", h: restamped.h, dirty: 0 });
+
+    // Later edits are stamped after the re-stamp, below the far stamp.
+    await offline(a, () => a.engine.set("task", "t", { title: "Later" }));
+    const later = a.engine.cellOf("task", "t", "title")!.h;
+    expect(later < far).toBe(true);
+    expect(await storedCell(a.store, "title")).toMatchObject({ v: "Later", h: later, dirty: 1 });
+    await sync(a);
+    expect(await storedCell(a.store, "title")).toMatchObject({ v: "Later", h: later, dirty: 0 });
+    a.store.close();
+
+    const reloaded = await engineFor(account, { store: new BrowserStore(name), physical: ahead, config: a.config });
+    expect(reloaded.engine.get("task", "t")?.fields.title).toBe("Later");
+    await sync(reloaded);
+    expect(reloaded.engine.cellOf("task", "t", "title")).toMatchObject({ v: "Later", h: later, dirty: 0 });
+    expect((await account.cells()).find((c) => c.f === "title")).toMatchObject({ v: "Later", h: later });
+    reloaded.store.close();
+  });
 });
+
+/** The cell of task "t" as IndexedDB holds it. */
+async function storedCell(store: BrowserStore, f: string): Promise<Cell | undefined> {
+  return (await store.allCells()).find((c) => c.t === "task" && c.id === "t" && c.f === f);
+}
 
 describe("purge", () => {
   it("scrubs a purged record on every device and refuses its restore", async () => {

@@ -15,6 +15,5 @@ export async function readyState(account: string | null): Promise<ReadyState> {
     attachments: null,
     desktop: null,
     location: { account, dbs: "scoped" },
-    teardown: () => undefined,
   };
 }

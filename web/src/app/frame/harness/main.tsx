@@ -45,7 +45,7 @@ if (params.has("panes")) setNotePaneOpener((id, where) => panes.push([id, where]
 const crashes: string[] = [];
 setPageCrashReporter((error) => crashes.push(errorText(error)));
 
-function harness(engine: RecordEngine) {
+function harness(engine: RecordEngine, store: BrowserStore) {
   let syncRequests = 0;
   const request = engine.requestSync.bind(engine);
   engine.requestSync = () => {
@@ -68,13 +68,20 @@ function harness(engine: RecordEngine) {
       engine.notify(false);
     },
     set: (type: string, id: string, fields: Record<string, unknown>) => engine.set(type, id, fields),
+    /** Whether IndexedDB holds every field of the type's records as the page shows them: a reload then shows them too. */
+    async stored(type: string): Promise<boolean> {
+      const cells = (await store.allCells()).filter((c) => c.t === type);
+      const held = new Map(cells.map((c) => [`${c.id}\u0000${c.f}`, JSON.stringify(c.v)]));
+      return engine.all(type).every((r) => Object.entries(r.fields).every(([f, v]) => held.get(`${r.id}\u0000${f}`) === JSON.stringify(v ?? null)));
+    },
   };
 }
 
 async function start(): Promise<void> {
-  const engine = await openRecordEngine(new BrowserStore("hollyvane-frame-harness"), offlineTransport);
+  const store = new BrowserStore("hollyvane-frame-harness");
+  const engine = await openRecordEngine(store, offlineTransport);
   registerFeatures(engine);
-  Object.assign(window, { frameHarness: harness(engine) });
+  Object.assign(window, { frameHarness: harness(engine, store) });
   const root = document.getElementById("root");
   if (!root) return;
   createRoot(root).render(

@@ -50,6 +50,7 @@ import {
 } from "../projectDialogs";
 import { OverlayBoundary } from "./OverlayBoundary";
 import { PaletteHost } from "./PaletteHost";
+import { ChecklistCard } from "../../../features/onboarding";
 
 const Feedback = lazy(loadFeedbackDialog);
 const Import = lazy(loadImportDialog);
@@ -133,6 +134,7 @@ export function FrameOverlays({ desktop, keyboardOpen = false }: { desktop: bool
         openNewProject: openNewProjectDialog,
         noteArea: (props) => <TaskNoteArea {...props} />,
         routineNotesField: (props) => <RoutineNotesField {...props} />,
+        checklist: () => <ChecklistCard />,
       }),
     [navigate],
   );

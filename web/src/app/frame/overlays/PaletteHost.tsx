@@ -1,5 +1,6 @@
 // The command palette as the frame mounts it: what the palette may do outside
-// the records (theme, dialogs, sync, feedback) is handed in from here.
+// the records (theme, dialogs, sync, feedback) is handed in from here, and
+// what the features give it.
 import { useMemo } from "react";
 import { useEngine } from "../../../bindings/engineContext";
 import { isOwnerInBrowser, useFrameEnv, useOnline } from "../../../bindings/env";
@@ -14,18 +15,19 @@ import { general, useColors } from "../../theme";
 import { openFeedback } from "../feedback";
 import { useSyncSources } from "../status/sources";
 import { OverlayBoundary } from "./OverlayBoundary";
+import { PALETTE_PROVIDERS } from "./paletteProviders";
 
 export function PaletteHost({ adhd, desktop }: { adhd: boolean; desktop: boolean }) {
   const { palette } = useOverlays();
   if (!palette) return null;
   return (
     <OverlayBoundary onFailure={closePalette}>
-      <OpenPalette adhd={adhd} desktop={desktop} page={palette.page} taskId={palette.taskId} />
+      <OpenPalette adhd={adhd} desktop={desktop} page={palette.page} subject={palette.taskId} />
     </OverlayBoundary>
   );
 }
 
-function OpenPalette({ adhd, desktop, page, taskId }: { adhd: boolean; desktop: boolean; page: PalettePageName; taskId: string | null }) {
+function OpenPalette({ adhd, desktop, page, subject }: { adhd: boolean; desktop: boolean; page: PalettePageName; subject: string | null }) {
   const engine = useEngine();
   const { me } = useFrameEnv();
   const online = useOnline();
@@ -55,5 +57,5 @@ function OpenPalette({ adhd, desktop, page, taskId }: { adhd: boolean; desktop: 
       if (!online) showToast({ title: "Offline", description: "Changes sync when you’re back online." });
     },
   };
-  return <CommandPalette page={page} taskId={taskId} ports={ports} onClose={closePalette} />;
+  return <CommandPalette page={page} subject={subject} ports={ports} providers={PALETTE_PROVIDERS} onClose={closePalette} />;
 }

@@ -40,6 +40,6 @@ export async function timeOpenBody(store: DocStore, id: string, bytes: number): 
   const doc = await bodies.doc(id);
   const chars = doc.getText(BODY_TEXT).toString().length;
   const ms = performance.now() - start;
-  bodies.close();
+  bodies.stop();
   return { ms, stateBytes: state.length, edits, chars };
 }

@@ -13,9 +13,9 @@ import { syncClient } from "../../sync/client";
 import { syncTransport } from "../../sync/transport";
 import { watchRestores } from "../../sync/restores";
 import type { StorageLocation } from "../../storage/names";
-import { openAttachments } from "../../attachments/open";
+import { openAttachments, startAttachments } from "../../attachments/open";
 import { BODY_TEXT } from "../docSync";
-import { openBodies } from "../open";
+import { openBodies, startBodies } from "../open";
 import { benchFunctions } from "./bench";
 import { errorText } from "../../../lib/errorText";
 
@@ -34,6 +34,8 @@ async function start(): Promise<void> {
     return;
   }
   const [bodies, attachments] = await Promise.all([openBodies(engine, location), openAttachments(engine, location)]);
+  startBodies(engine, bodies);
+  startAttachments(attachments);
   watchRestores(engine, bodies, attachments);
   liveSync(engine, apiConfig, bodies, attachments);
   const files = openAttachmentStore(location);

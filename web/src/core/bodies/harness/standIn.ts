@@ -4,7 +4,7 @@ import { startService, type ServiceProcess } from "../../../test/standIn";
 import { buildTestPage, testPageDist } from "../../../test/testPage";
 
 export async function buildHarness(): Promise<void> {
-  await buildTestPage(import.meta.dirname);
+  await buildTestPage(import.meta.dirname, "bodies");
 }
 
 export type HarnessService = ServiceProcess;

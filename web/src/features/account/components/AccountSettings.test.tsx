@@ -12,6 +12,8 @@ import type { DeviceList, Me } from "../../../core/api/service";
 import { openTestEngine } from "../../tasks/testing/engine";
 import { AccountActionsContext, type AccountActions, type OtherAccountAccess } from "./accountActions";
 import { AccountSettings } from "./AccountSettings";
+import { accountInSettings } from "./accountInSettings";
+import { InSettings } from "../../settings/testing";
 
 const NOW = Date.UTC(2026, 5, 15, 12);
 
@@ -73,7 +75,9 @@ async function show(actions: AccountActions, who: Me | null = me(), desktop: typ
     <AccountActionsContext.Provider value={actions}>
       <EngineContext.Provider value={engine}>
         <FrameEnvContext.Provider value={{ me: who, desktop }}>
-          <AccountSettings />
+          <InSettings sections={[accountInSettings]}>
+            <AccountSettings />
+          </InSettings>
         </FrameEnvContext.Provider>
       </EngineContext.Provider>
     </AccountActionsContext.Provider>,

@@ -1,40 +1,30 @@
 // The board layout: columns of cards, split into lanes when grouped. Cards
 // drag between cells; "[" and "]" move the focused card a column over.
-import { memo, useCallback, useLayoutEffect, useRef, useState, type KeyboardEvent, type PointerEvent, type RefObject } from "react";
+// Columns drag by their names.
+import { useCallback, useLayoutEffect, useRef, useState, type KeyboardEvent, type PointerEvent, type RefObject } from "react";
 import type { RecordEngine } from "../../../core/data/engine";
 import { isPlaceholder, useListDrag, withPlaceholder } from "../../../lib/drag";
 import { matchesShortcut } from "../../../lib/keymap";
 import { Button } from "../../../ui/Button";
-import { Menu } from "../../../ui/Menu";
-import type { MenuItem } from "../../../ui/menuItems";
-import { dueLabel } from "../../../lib/dates/labels";
-import { Icon } from "../../../ui/Icon";
 import { useIsPhone } from "../../../ui/useMediaQuery";
-import { COLUMN_KINDS, EFFORT_LABELS, KIND_LABELS, openTask, overWipLimit, settleAction, toggleDone, type Column, type ColumnKind, type Task } from "../../tasks";
+import { openTask, settleAction, type Column, type Task } from "../../tasks";
 import { ALL, cellKey, type BoardModel, type Card, type DisplayColumn, type Lane } from "../model/board";
 import type { BoardSum, CardField } from "../model/prefs";
 import { fieldSum } from "../model/sums";
-import { parseWipLimit } from "../model/wipLimit";
 import { addCardInCell } from "../model/addCard";
 import { dropCard } from "../model/drops";
 import { splitOlderDone } from "../model/filters";
+import { AddColumnForm, AddTicket } from "./AddForms";
+import { BoardCard } from "./BoardCard";
 import { MoreCards, useCellWindows, windowed } from "./cellWindow";
+import { ColumnHeader, type ColumnActions } from "./ColumnHeader";
 import { EdgeColumns, revealColumn, useOffscreenColumns } from "./EdgeColumns";
-import { CalendarBadge, RepeatBadge, SpentBadge, SubtaskProgress, sameExtra, useCardExtras, type CardExtra } from "./cardExtras";
+import { useCardExtras } from "./cardExtras";
+import { LaneTitle } from "./LaneTitle";
 
 const SCOPE = "card";
 const COLUMN_SCOPE = "column";
 const HEADS = "columns";
-
-export interface ColumnActions {
-  rename: (column: DisplayColumn, name: string) => void;
-  setKind: (column: DisplayColumn, kind: ColumnKind) => void;
-  remove: (column: DisplayColumn) => void;
-  hide: (column: DisplayColumn) => void;
-  add: (name: string, kind: ColumnKind) => void;
-  setWipLimit: (column: DisplayColumn, limit: number | null) => void;
-  move: (column: DisplayColumn, index: number) => void;
-}
 
 export interface BoardGridProps {
   engine: RecordEngine;
@@ -60,286 +50,6 @@ export interface BoardGridProps {
 
 /** Drop lists of the sprint chips start with this. */
 const SPRINT_LIST = "sprint:";
-
-interface CardViewProps {
-  engine: RecordEngine;
-  card: Card;
-  fields: readonly CardField[];
-  subtasks: readonly Task[];
-  parent: Task | null;
-  extra: CardExtra;
-  boardName: string | null;
-  /** The card's sprint on this board, or null. */
-  sprintName: string | null;
-  today: string;
-  onKey: (e: KeyboardEvent, card: Card) => void;
-  onPointerDown: (e: PointerEvent, id: string) => void;
-}
-
-const SHOWN_FIELDS = ["id", "title", "done", "priority", "effort", "frog", "due", "repeat", "routineId", "missedEarlier", "noteId", "description"] as const;
-
-/** A card draws again only when what it shows changed; its handlers are stable. */
-export function sameCard(a: CardViewProps, b: CardViewProps): boolean {
-  if (a.engine !== b.engine || a.today !== b.today || a.boardName !== b.boardName || a.sprintName !== b.sprintName || a.onKey !== b.onKey || a.onPointerDown !== b.onPointerDown) return false;
-  if (a.fields.join() !== b.fields.join()) return false;
-  if (a.subtasks.length !== b.subtasks.length || a.subtasks.some((t, i) => t !== b.subtasks[i] && (t.id !== b.subtasks[i]?.id || t.done !== b.subtasks[i]?.done || t.title !== b.subtasks[i]?.title))) return false;
-  if (a.parent?.id !== b.parent?.id || a.parent?.title !== b.parent?.title || !sameExtra(a.extra, b.extra)) return false;
-  const [x, y] = [a.card.task, b.card.task];
-  return x === y || SHOWN_FIELDS.every((k) => x[k] === y[k]);
-}
-
-const MemoCard = memo(CardView, sameCard);
-
-function CardView({ engine, card, fields, subtasks, parent, extra, boardName, sprintName, today, onKey, onPointerDown }: CardViewProps) {
-  const { task } = card;
-  const title = task.title.trim() || "Untitled";
-  const show = (f: CardField) => fields.includes(f);
-  return (
-    <li
-      className={`board-card${task.done ? " board-card--done" : ""}`}
-      data-card={task.id}
-      tabIndex={0}
-      aria-label={`${title}${task.done ? " (done)" : ""}. Open; arrows move between cards, [ and ] move it between columns.`}
-      onPointerDown={(e) => onPointerDown(e, task.id)}
-      onKeyDown={(e) => onKey(e, card)}
-    >
-      <button
-        type="button"
-        className={`board-card__check${show("priority") ? ` board-card__check--p${task.priority}` : ""}`}
-        aria-label={task.done ? "Reopen" : "Complete"}
-        {...(!task.done && (task.repeat !== null || task.routineId !== null) ? { title: "Complete (moves to the next date)" } : {})}
-        aria-pressed={task.done}
-        onPointerDown={(e) => e.stopPropagation()}
-        onClick={() => settleAction(toggleDone(engine, task.id, !task.done), "complete the ticket")}
-      />
-      <span className="board-card__title" dir="auto">{title}</span>
-      <span className="board-card__badges">
-        {show("priority") && task.priority <= 3 && <span className={`board-card__badge board-card__badge--p${task.priority}`}>P{task.priority}</span>}
-        {show("effort") && task.effort !== null && <span className="board-card__badge">{EFFORT_LABELS[task.effort]}</span>}
-        {show("time") && <SpentBadge minutes={extra.spent} />}
-        {show("effort") && task.frog && (
-          <span className="board-card__badge" title="Frog: the one you’re dreading">
-            Frog
-          </span>
-        )}
-        {show("due") && task.due !== null && <span className="board-card__badge">{dueLabel(task.due, today)}</span>}
-        {show("repeat") && <RepeatBadge task={task} />}
-        {show("note") && (task.noteId !== null || task.description.trim() !== "") && (
-          <span className="board-card__badge" title="Has a note">
-            <Icon name="note" size={12} />
-          </span>
-        )}
-        {show("calendar") && <CalendarBadge mark={extra.calendar} />}
-        {show("project") && boardName !== null && <span className="board-card__badge board-card__badge--board" dir="auto">{boardName}</span>}
-        {show("sprint") && sprintName !== null && <span className="board-card__badge board-card__badge--sprint" dir="auto">{sprintName}</span>}
-      </span>
-      {parent && (
-        <span className="board-card__parent" title="Parent ticket">
-          <Icon name="subtask" size={12} />
-          <span dir="auto">{parent.title.trim() || "Untitled"}</span>
-        </span>
-      )}
-      {show("subtasks") && <SubtaskProgress engine={engine} subtasks={subtasks} />}
-    </li>
-  );
-}
-
-interface ColumnHeaderProps {
-  column: DisplayColumn;
-  count: number;
-  sum: string | null;
-  boardId: string;
-  actions: ColumnActions;
-  canDelete: boolean;
-  editing: "name" | "wip" | null;
-  onEdit: (what: "name" | "wip" | null) => void;
-  onNamePointerDown: (e: PointerEvent) => void;
-}
-
-function ColumnHeader({ column, count, sum, boardId, actions, canDelete, editing, onEdit, onNamePointerDown }: ColumnHeaderProps) {
-  const limit = column.column?.wipLimit ?? null;
-  const over = column.column ? overWipLimit(column.column, count) : false;
-  const items: MenuItem[] =
-    boardId === ALL
-      ? [{ label: "Hide in this view", onSelect: () => actions.hide(column) }]
-      : [
-          { label: "Rename", onSelect: () => onEdit("name") },
-          { heading: "Kind" },
-          ...COLUMN_KINDS.map((k) => ({ label: KIND_LABELS[k].label, detail: KIND_LABELS[k].description, checked: column.kind === k, onSelect: () => actions.setKind(column, k) })),
-          {
-            heading:
-              "Tickets in a Done column are completed. On All boards, columns with the same name and kind show as one, and each board's first column of a kind joins the others' even when renamed.",
-          },
-          "separator",
-          { label: "WIP limit", hint: limit !== null ? String(limit) : "None", onSelect: () => onEdit("wip") },
-          { label: "Hide in this view", onSelect: () => actions.hide(column) },
-          ...(canDelete ? [{ label: "Delete column", danger: true, onSelect: () => actions.remove(column) }] : []),
-        ];
-  return (
-    <div className={`board-column__head${over ? " board-column__head--over" : ""}`}>
-      <span className={`board-column__dot board-column__dot--${column.kind}`} aria-hidden="true" />
-      {editing === "name" ? (
-        <input
-          dir="auto"
-          className="board-column__rename"
-          aria-label="Column name"
-          defaultValue={column.name}
-          maxLength={60}
-          autoFocus
-          onKeyDown={(e) => {
-            if (e.key === "Enter") {
-              if (e.currentTarget.value.trim() !== "") actions.rename(column, e.currentTarget.value.trim());
-              onEdit(null);
-            } else if (e.key === "Escape") onEdit(null);
-          }}
-          onBlur={() => onEdit(null)}
-        />
-      ) : (
-        <h3
-          className={`board-column__name${boardId !== ALL ? " board-column__name--handle" : ""}`}
-          onPointerDown={boardId !== ALL ? onNamePointerDown : undefined}
-          title={boardId !== ALL ? "Click to rename · drag to reorder" : undefined}
-          dir="auto"
-        >
-          {column.name}
-        </h3>
-      )}
-      {editing === "wip" && (
-        <input
-          className="board-column__wip"
-          type="number"
-          min={1}
-          step={1}
-          aria-label="WIP limit"
-          placeholder="None"
-          defaultValue={limit ?? ""}
-          autoFocus
-          onKeyDown={(e) => {
-            if (e.key === "Enter") {
-              const next = parseWipLimit(e.currentTarget.value);
-              if (next !== undefined && next !== limit) actions.setWipLimit(column, next);
-              onEdit(null);
-            } else if (e.key === "Escape") onEdit(null);
-          }}
-          onBlur={() => onEdit(null)}
-        />
-      )}
-      <span className="board-column__count" title={limit !== null ? `${count} of a ${limit}-ticket limit${over ? " (over)" : ""}` : undefined}>
-        {over && <Icon name="warning" size={12} />}
-        {limit !== null ? `${count}/${limit}` : count}
-      </span>
-      {sum !== null && <span className="board-column__sum">{sum}</span>}
-      <Menu label={`${column.name} column options`} items={items} size="sm" />
-    </div>
-  );
-}
-
-interface LaneTitleProps {
-  lane: Lane;
-  cards: readonly Card[];
-  sumOf: (cards: readonly Card[]) => string | null;
-  collapsed: boolean;
-  onToggle: () => void;
-}
-
-export function LaneToggle({ collapsed, onToggle }: { collapsed: boolean; onToggle: () => void }) {
-  return (
-    <button type="button" className="board-lane__toggle" aria-expanded={!collapsed} aria-label={collapsed ? "Show this group" : "Collapse this group"} onClick={onToggle}>
-      <Icon name={collapsed ? "chevron-right" : "chevron-down"} size={14} />
-    </button>
-  );
-}
-
-function LaneTitle({ lane, cards, sumOf, collapsed, onToggle }: LaneTitleProps) {
-  const sum = sumOf(cards);
-  return (
-    <h3 className={`board-lane__title${lane.muted ? " board-lane__title--muted" : ""}`}>
-      <LaneToggle collapsed={collapsed} onToggle={onToggle} />
-      <span dir="auto">{lane.title}</span>
-      <span className="board-lane__count">{cards.length}</span>
-      {sum !== null && <span className="board-column__sum">{sum}</span>}
-    </h3>
-  );
-}
-
-function AddColumnForm({ onAdd }: { onAdd: (name: string, kind: ColumnKind) => void }) {
-  const [open, setOpen] = useState(false);
-  const [name, setName] = useState("");
-  const [kind, setKind] = useState<ColumnKind>("todo");
-  if (!open)
-    return (
-      <Button variant="ghost" size="sm" className="board-add-column" onClick={() => setOpen(true)}>
-        Add column
-      </Button>
-    );
-  return (
-    <form
-      className="board-add-column board-add-column--open"
-      onSubmit={(e) => {
-        e.preventDefault();
-        if (name.trim() === "") return;
-        onAdd(name.trim(), kind);
-        setName("");
-        setOpen(false);
-      }}
-    >
-      <label>
-        Column name
-        <input dir="auto" value={name} maxLength={60} autoFocus onChange={(e) => setName(e.target.value)} />
-      </label>
-      <label>
-        Kind
-        <select value={kind} onChange={(e) => setKind(e.target.value as ColumnKind)}>
-          {COLUMN_KINDS.map((k) => (
-            <option key={k} value={k}>
-              {KIND_LABELS[k].label}
-            </option>
-          ))}
-        </select>
-      </label>
-      <p className="board-add-column__hint">{KIND_LABELS[kind].description}</p>
-      <Button type="submit" size="sm" variant="primary">
-        Add column
-      </Button>
-    </form>
-  );
-}
-
-function AddTicket({ onAdd }: { onAdd: (text: string) => void }) {
-  const [open, setOpen] = useState(false);
-  if (!open)
-    return (
-      <li>
-        <Button variant="ghost" size="xs" className="board-cell__add" onClick={() => setOpen(true)}>
-          Add ticket
-        </Button>
-      </li>
-    );
-  return (
-    <li>
-      <textarea
-        dir="auto"
-        className="board-cell__field"
-        rows={2}
-        aria-label="New ticket"
-        placeholder="e.g. Water plants every 3 days p2"
-        autoFocus
-        onKeyDown={(e) => {
-          if (e.key === "Enter" && !e.shiftKey) {
-            e.preventDefault();
-            const text = e.currentTarget.value;
-            if (text.trim() === "") setOpen(false);
-            else {
-              onAdd(text);
-              e.currentTarget.value = "";
-            }
-          } else if (e.key === "Escape") setOpen(false);
-        }}
-        onBlur={(e) => e.currentTarget.value.trim() === "" && setOpen(false)}
-      />
-    </li>
-  );
-}
 
 export function BoardGrid({ engine, boardId, model, now, filtered, columnActions, sum, fields, boardNames, today, collapsed, onToggleLane, sprintTargets, onSprintDrop, sprintNames }: BoardGridProps) {
   const root = useRef<HTMLDivElement>(null);
@@ -554,7 +264,7 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
                     isPlaceholder(row) ? (
                       <li key="placeholder" className="board-card board-card--placeholder" aria-hidden="true" />
                     ) : (
-                      <MemoCard
+                      <BoardCard
                         key={row.id}
                         engine={engine}
                         card={row}

@@ -23,7 +23,7 @@ import {
   type Effort,
 } from "../../tasks";
 import { ALL, type BoardModel, type Card } from "../model/board";
-import { LaneToggle } from "./BoardGrid";
+import { LaneToggle } from "./LaneTitle";
 import { dropCard } from "../model/drops";
 import type { BoardSort, CardField, ViewPrefs } from "../model/prefs";
 import { repeatCell } from "../model/repeatText";

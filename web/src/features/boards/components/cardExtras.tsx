@@ -5,9 +5,9 @@ import { useState } from "react";
 import type { RecordEngine } from "../../../core/data/engine";
 import { deviceZone } from "../../../lib/dates/calendar";
 import { cx } from "../../../ui/cx";
-import { calendarTarget, projectCalendarOf, useCalendars, useCalendarSettings, type PaintedCalendar } from "../../calendar";
+import { useCalendars, useCalendarSettings, type PaintedCalendar } from "../../calendar";
 import { Icon } from "../../../ui/Icon";
-import { blocksByTask, compactLength, settleAction, spentMinutes, toggleDone, type Task } from "../../tasks";
+import { blocksByTask, calendarTarget, compactLength, projectCalendarOf, settleAction, spentMinutes, toggleDone, type Task } from "../../tasks";
 import type { CardField } from "../model/prefs";
 import { repeatTitle } from "../model/repeatText";
 

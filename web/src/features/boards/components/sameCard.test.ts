@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { RecordEngine } from "../../../core/data/engine";
 import { card } from "../testing/context";
-import { sameCard } from "./BoardGrid";
+import { sameCard } from "./BoardCard";
 
 const engine = {} as RecordEngine;
 const onKey = () => undefined;

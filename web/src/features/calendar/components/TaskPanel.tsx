@@ -15,7 +15,7 @@ import { Icon } from "../../../ui/Icon";
 import { SearchInput } from "../../../ui/Input";
 import { Popover } from "../../../ui/Popover";
 import { cx } from "../../../ui/cx";
-import { isOverdue, type Block, type Project, type Task } from "../../tasks";
+import { isOverdue, type Block, type Project, type ProjectCalendarLookup, type Task } from "../../tasks";
 import type { PaintedCalendar } from "../model/calendarList";
 import { dayLabel } from "../model/labels";
 import {
@@ -34,7 +34,6 @@ import {
   type PanelContext,
   type PanelSprint,
 } from "../model/panel";
-import type { ProjectCalendarLookup } from "../model/target";
 import { PanelFiltersForm } from "./PanelFilters";
 import "./marks.css";
 import "./TaskPanel.css";

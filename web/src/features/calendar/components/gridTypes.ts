@@ -21,6 +21,9 @@ export interface PanelDrag {
   day: string | null;
 }
 
+/** What a drag on the grid shows while it lasts: a new event's span, or an item moved or resized. */
+export type DragView = { kind: "create"; day: string; start: number; end: number } | { kind: "item"; key: string; start: number; end: number };
+
 export interface GridLocator {
   locate(x: number, y: number): GridSpot | null;
 }

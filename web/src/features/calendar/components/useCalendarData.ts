@@ -6,13 +6,12 @@ import { useEngineRecords } from "../../../bindings/engineContext";
 import { useFrameEnv, useOnline } from "../../../bindings/env";
 import { subscribeSyncState, syncState } from "../../../core/sync/state";
 import { addDays, deviceZone } from "../../../lib/dates/calendar";
-import { projectTables, type Project, type Task } from "../../tasks";
+import { projectCalendarOf, projectTables, type Project, type Task } from "../../tasks";
 import type { PaintedCalendar } from "../model/calendarList";
 import { buildCalendarItems, ItemReuse, type CalendarItem } from "../model/items";
 import type { LockContext } from "../model/lock";
 import type { CalendarSettings } from "../model/settings";
 import { noTimeTasks, rangeSources, replicaHolds, type RangeSources } from "../model/sources";
-import { projectCalendarOf } from "../model/target";
 import { useCalendars, useCalendarSettings, useGoogleEvents, type GoogleEventsView } from "./useCalendars";
 
 export interface CalendarData {

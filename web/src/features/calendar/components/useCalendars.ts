@@ -3,6 +3,7 @@
 import { useEffect, useMemo, useState, useSyncExternalStore } from "react";
 import { useSettings } from "../../../bindings/settings";
 import { useStore } from "../../../lib/store";
+import type { CalendarAccess } from "../../tasks";
 import { useColors } from "../../../ui/colors";
 import { calendarListCache, paintCalendars, type PaintedCalendar } from "../model/calendarList";
 import { GoogleEventsFeed, defaultFeedDeps, type EventsSnapshot, type FeedDeps } from "../model/googleEvents";
@@ -24,6 +25,14 @@ export function useCalendars(): PaintedCalendar[] {
 export function useCalendarSettings(): [CalendarSettings, (values: Partial<CalendarSettings>) => void] {
   return useSettings(calendarSettingsSection);
 }
+
+/** The list and the group's defaults as the task pickers and rows read them. */
+export const calendarAccess: CalendarAccess = {
+  useCalendars,
+  useCalendarDefaults: function useCalendarDefaults() {
+    return useCalendarSettings()[0];
+  },
+};
 
 export interface GoogleEventsView extends EventsSnapshot {
   reload: () => void;

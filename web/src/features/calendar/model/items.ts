@@ -3,11 +3,10 @@
 // functions that build them for a range, lay out a day and group agenda days.
 import { addDays, isCalendarDate, localDateOf } from "../../../lib/dates/calendar";
 import { zonedInstant } from "../../../lib/dates/zones";
-import { blockStart, type Block, type Reminder, type Task } from "../../tasks";
+import { blockStart, resolveCalendar, taskCalendarValue, type Block, type ProjectCalendarLookup, type Reminder, type Task } from "../../tasks";
 import type { LocalEvent } from "./events";
 import { googleKey, type GoogleCalendar, type GoogleEvent } from "./google";
 import type { CalendarSettings } from "./settings";
-import { resolveCalendar, taskCalendarValue, type ProjectCalendarLookup } from "./target";
 import { localInstantAt, localMidnight, localMinute } from "./dayTime";
 import { minutesOfDay } from "../../../lib/dates/time";
 

@@ -4,10 +4,9 @@
 import { oneOfField, boolField, settingsSection, type Parser } from "../../../core/data/settings";
 import { localDateOf } from "../../../lib/dates/calendar";
 import { formatLength } from "../../../lib/dates/time";
-import { blockStart, type Block, type Project, type Task } from "../../tasks";
+import { blockStart, calendarTarget, type Block, type Project, type ProjectCalendarLookup, type Task } from "../../tasks";
 import type { GoogleCalendar } from "./google";
 import { dayLabel, timeText } from "./labels";
-import { calendarTarget, type ProjectCalendarLookup } from "./target";
 import { inDateBucket, matchesText, taskComparator, type DateBucket } from "./taskQuery";
 
 export type PanelShow = "all" | "unscheduled" | "scheduled";

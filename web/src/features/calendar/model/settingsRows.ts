@@ -3,8 +3,8 @@
 import { isHttpError } from "../../../core/api/errors";
 import { formatDate, formatTime } from "../../../lib/dates/format";
 import { localDateOf } from "../../../lib/dates/calendar";
+import { primaryCalendar } from "../../tasks";
 import type { CalendarStatus, GoogleCalendar } from "./google";
-import { primaryCalendar } from "./target";
 
 export const NO_CALENDARS_HINT = "Listed once Google is connected.";
 

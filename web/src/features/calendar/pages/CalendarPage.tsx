@@ -19,6 +19,7 @@ import {
   blocksByTask,
   createBlock,
   liveTasks,
+  projectCalendarOf,
   projectTables,
   rescheduleOccurrence,
   setTaskDone,
@@ -32,7 +33,6 @@ import type { CalendarItem } from "../model/items";
 import { dayLabel, headingText, minuteText, statusLine } from "../model/labels";
 import { lockReason } from "../model/lock";
 import { localMinute } from "../model/dayTime";
-import { projectCalendarOf } from "../model/target";
 import {
   fetchRange,
   layoutOf,

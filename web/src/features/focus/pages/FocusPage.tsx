@@ -14,7 +14,7 @@ import { Icon } from "../../../ui/Icon";
 import { Kbd } from "../../../ui/Kbd";
 import { toast } from "../../../ui/toast";
 import { useIsPhone } from "../../../ui/useMediaQuery";
-import { adhdSettings, startSession, stopSession, switchAdhd, type SessionView } from "../../progress";
+import { adhdSettings, startSession, stopSession, useSwitchAdhd, type SessionView } from "../../progress";
 import { projectTables, resolveTask, toggleDone, titleOf, type Task } from "../../tasks";
 import { applyEndChoice, justFiveMinutes, pauseTimer, resumeTimer, sessionsOfDay, stopToastTitle, taskGone, taskTitle } from "../model/actions";
 import { readWhatNext } from "../model/prefs";
@@ -67,12 +67,13 @@ export default function FocusPage() {
           Leave Focus <Kbd>Esc</Kbd>
         </Button>
       </header>
-      {enabled ? <Room leave={leave} /> : <Invitation engine={engine} leave={leave} />}
+      {enabled ? <Room leave={leave} /> : <Invitation leave={leave} />}
     </div>
   );
 }
 
-function Invitation({ engine, leave }: { engine: RecordEngine; leave: () => void }) {
+function Invitation({ leave }: { leave: () => void }) {
+  const switchAdhd = useSwitchAdhd();
   return (
     <EmptyState
       icon="target"
@@ -80,7 +81,7 @@ function Invitation({ engine, leave }: { engine: RecordEngine; leave: () => void
       hint="A calm focus timer, Just 5 minutes and What next? — plus XP and coins for finishing things. You can turn it off any time."
       action={
         <div className="focus-room__invite">
-          <Button variant="primary" onClick={() => void switchAdhd(engine, true)}>
+          <Button variant="primary" onClick={() => void switchAdhd(true)}>
             Turn on ADHD mode
           </Button>
           <Button variant="secondary" onClick={leave}>

@@ -1,28 +1,18 @@
-// Draws the scene on one 2-D canvas: camera, frame loop, batched edges and
-// nodes, capped labels, rings and badges, hit testing and frame counters.
+// Shows the scene on one 2-D canvas: the camera and its moves, the frame
+// loop with its quality governor, the pictures kept of costly frames and the
+// fast surface used while moving, hit testing and frame counters. One frame
+// is drawn by `drawScene`.
 import { clampZoom, fitCamera, fitTreeRight, revealCamera, zoomAt, type Camera } from "./camera";
+import { drawScene, type DrawLayer, type RendererProps } from "./drawScene";
 import { QualityGovernor } from "./governor";
 import { HitIndex } from "./hit";
-import { labelCap, labelText, placeLabels, type LabelModeNow, type PlacedLabel } from "./labels";
+import type { PlacedLabel } from "./labels";
 import type { GraphPaint } from "./paint";
-import type { EdgeStyle, GraphScene } from "./scene";
+import type { GraphScene } from "./scene";
 import { emphasisOf } from "./emphasis";
-import { dimmedAlpha, edgeLook, edgeWidthScale, folderAlpha, solidDashAlpha } from "./edgeLook";
-import { arrowHead, bowed, crossCurve, showsArrow, tracePath, treeCurve, type Curve, type Point } from "./edges";
 import { cameraBetween, easeOut, MOTION_MS, sceneBetween } from "./tween";
 
-export interface RendererProps {
-  focused: number | null;
-  hovered: number | null;
-  root: number | null;
-  highlight: Uint8Array | null;
-  labels: LabelModeNow;
-  phone: boolean;
-  treeNear: number[];
-  neighbours: (i: number) => number[];
-  /** The tree parent of a node, in tree views. */
-  treeParent: ((i: number) => number | null) | null;
-}
+export type { DrawLayer, RendererProps };
 
 const DEFAULT_PROPS: RendererProps = { focused: null, hovered: null, root: null, highlight: null, labels: "auto", phone: false, treeNear: [], neighbours: () => [], treeParent: null };
 
@@ -33,9 +23,6 @@ interface Snapshot {
   canvas: HTMLCanvasElement | OffscreenCanvas;
   key: string;
 }
-
-/** A whole frame, or the dimmed base and the emphasis drawn over it. */
-export type DrawLayer = "all" | "base" | "over";
 
 export interface FrameStats {
   frames: number[];
@@ -461,258 +448,17 @@ export class GraphRenderer {
     return this.governor.level;
   }
 
-  /**
-   * Draws the scene. The `base` layer is everything dimmed as if some node
-   * were emphasised, without rings, labels or badges; the `over` layer draws
-   * on top of it only what the emphasis keeps strong, then rings, labels and
-   * badges. Together they look like a full draw with that emphasis.
-   */
+  /** Draws the scene, or one layer of it (see `drawScene`). */
   draw(quality: number, moving: boolean, layer: DrawLayer = "all"): void {
     const ctx = this.ctx;
     const s = this.shownScene();
     const paint = this.paint;
     if (!ctx || !s || !paint) return;
-    const { k, x: cx, y: cy } = this.camera;
-    const ratio = this.ratio;
-    ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
-    if (layer !== "over") ctx.clearRect(0, 0, this.width, this.height);
-    const p = this.props;
-    const emph = layer === "base" ? null : (p.hovered ?? p.focused);
-    const dimming = emph !== null || layer === "base";
-    const strong = this.emphasis(s, emph);
-    const dimmed = dimmedAlpha(paint.tone);
-    const alphaOf = (i: number): number => {
-      if (dimming && !strong.has(i)) return dimmed;
-      if (p.highlight && !p.highlight[i]) return 0.3;
-      return 1;
-    };
-    const sx = (i: number): number => s.x[i]! * k + cx;
-    const sy = (i: number): number => s.y[i]! * k + cy;
-    // Regions.
-    for (const reg of layer === "over" ? [] : [...s.regions].sort((a, b) => b.r - a.r || a.depth - b.depth)) {
-      const rr = reg.r * k;
-      if (rr < 1.5) continue;
-      const colour = reg.slot < 10 ? paint.groups[reg.slot]! : paint.muted;
-      ctx.globalAlpha = 0.08;
-      ctx.fillStyle = colour;
-      ctx.beginPath();
-      ctx.arc(reg.x * k + cx, reg.y * k + cy, rr, 0, 2 * Math.PI);
-      ctx.fill();
-      ctx.globalAlpha = 0.5;
-      ctx.strokeStyle = colour;
-      ctx.stroke();
-    }
-    // Links between folder regions: bowed, thicker for more links.
-    if (s.folderLinks.length > 0 && layer !== "over") {
-      const heaviest = Math.max(...s.folderLinks.map((l) => l.weight));
-      ctx.strokeStyle = paint.muted;
-      ctx.globalAlpha = folderAlpha(paint.tone);
-      const scale = edgeWidthScale(paint.tone);
-      for (const l of s.folderLinks) {
-        const ra = s.regions[l.a]!;
-        const rb = s.regions[l.b]!;
-        const pa = { x: ra.x * k + cx, y: ra.y * k + cy };
-        const pb = { x: rb.x * k + cx, y: rb.y * k + cy };
-        ctx.beginPath();
-        tracePath(ctx, pa, pb, bowed(pa, pb, 0.12));
-        ctx.lineWidth = scale * (1 + 3 * Math.sqrt(l.weight / heaviest));
-        ctx.stroke();
-      }
-      ctx.globalAlpha = 1;
-    }
-    // Edges, batched by style.
-    const batches = new Map<string, number[]>();
-    for (let e = 0; e < s.edgeStyle.length; e++) {
-      const a = s.edges[2 * e]!;
-      const b = s.edges[2 * e + 1]!;
-      if (!s.visible[a] || !s.visible[b]) continue;
-      const ax = sx(a);
-      const ay = sy(a);
-      const bx = sx(b);
-      const by = sy(b);
-      if ((ax < 0 && bx < 0) || (ax > this.width && bx > this.width) || (ay < 0 && by < 0) || (ay > this.height && by > this.height)) continue;
-      if (quality === 2 && moving && s.r[a]! * k < 4 && s.r[b]! * k < 4) continue;
-      const hot = strong.size > 0 && strong.has(a) && strong.has(b);
-      if (layer === "over" && !hot) continue;
-      const key = `${s.edgeStyle[e]}|${hot ? 1 : 0}`;
-      const list = batches.get(key) ?? [];
-      list.push(a, b);
-      batches.set(key, list);
-    }
-    const rootPoint: Point | null = p.root !== null && s.visible[p.root] ? { x: sx(p.root), y: sy(p.root) } : null;
-    const curveOf = (style: string, pa: Point, pb: Point): Curve =>
-      style === "tree" ? treeCurve(pa, pb, s.orientation ?? undefined, rootPoint) : style === "cross" || style === "back" ? crossCurve(pa, pb) : { kind: "line" };
-    for (const [key, list] of batches) {
-      const [style, hot] = key.split("|") as [EdgeStyle, string];
-      const look = edgeLook(style, hot === "1", paint.tone);
-      const width = Math.min(list.length / 2 > 400 ? 1 : Infinity, look.width);
-      const arrows = showsArrow(style, hot === "1", k);
-      const heads: [Point, Point, Point][] = [];
-      ctx.beginPath();
-      for (let j = 0; j < list.length; j += 2) {
-        const a = list[j]!;
-        const b = list[j + 1]!;
-        const pa = { x: sx(a), y: sy(a) };
-        const pb = { x: sx(b), y: sy(b) };
-        const ra = Math.max(1.25, s.r[a]! * k);
-        const rb = Math.max(1.25, s.r[b]! * k);
-        const len = Math.hypot(pb.x - pa.x, pb.y - pa.y);
-        // Long links across the layers show as short stubs at each end, so the layers stay readable.
-        if ((style === "cycle" || style === "long") && hot !== "1" && len > 64) {
-          const stub = Math.min(16, Math.max(6, 20 * k));
-          const ux = (pb.x - pa.x) / len;
-          const uy = (pb.y - pa.y) / len;
-          ctx.moveTo(pa.x + ux * ra, pa.y + uy * ra);
-          ctx.lineTo(pa.x + ux * (ra + stub), pa.y + uy * (ra + stub));
-          ctx.moveTo(pb.x - ux * rb, pb.y - uy * rb);
-          ctx.lineTo(pb.x - ux * (rb + stub), pb.y - uy * (rb + stub));
-          continue;
-        }
-        const curve = curveOf(style, pa, pb);
-        tracePath(ctx, pa, pb, curve);
-        if (arrows) {
-          const head = arrowHead(pa, pb, curve, width, ra, rb);
-          if (head) heads.push(head);
-        }
-      }
-      const dashes = look.dash !== null && list.length / 2 <= 300 && !(moving && quality >= 1);
-      ctx.setLineDash(dashes ? [...look.dash!] : []);
-      const colour = paint[look.colour];
-      ctx.strokeStyle = colour;
-      // Many dashed edges drawn solid would cover the picture: the more there are, the fainter.
-      ctx.globalAlpha = look.dash !== null && !dashes && hot !== "1" ? solidDashAlpha(list.length / 2) : look.alpha;
-      ctx.lineWidth = width;
-      if (dimming && hot !== "1") ctx.globalAlpha *= 0.5;
-      ctx.stroke();
-      if (heads.length > 0) {
-        ctx.setLineDash([]);
-        ctx.fillStyle = colour;
-        ctx.beginPath();
-        for (const [tip, l, r] of heads) {
-          ctx.moveTo(tip.x, tip.y);
-          ctx.lineTo(l.x, l.y);
-          ctx.lineTo(r.x, r.y);
-          ctx.closePath();
-        }
-        ctx.fill();
-      }
-    }
-    ctx.setLineDash([]);
-    ctx.globalAlpha = 1;
-    // Nodes.
-    const tiny = moving && quality === 2 ? 3 : 1.6;
-    for (let i = 0; i < s.count; i++) {
-      if (!s.visible[i] || (layer === "over" && !strong.has(i))) continue;
-      const px = sx(i);
-      const py = sy(i);
-      const r = Math.max(1.25, s.r[i]! * k);
-      if (px + r < 0 || px - r > this.width || py + r < 0 || py - r > this.height) continue;
-      const slot = s.style[i]!;
-      const colour =
-        slot < 10 ? paint.groups[slot]! : slot >= 20 && slot < 30 ? paint.projects[slot - 20]! : s.shape[i] === 2 ? paint.attachment : s.shape[i] === 0 ? paint.other : paint.muted;
-      ctx.globalAlpha = alphaOf(i);
-      ctx.fillStyle = colour;
-      ctx.strokeStyle = colour;
-      if (r * ratio < tiny) {
-        ctx.fillRect(px - r, py - r, 2 * r, 2 * r);
-        continue;
-      }
-      ctx.beginPath();
-      const shape = s.shape[i]!;
-      if (shape === 2) ctx.rect(px - r * 0.9, py - r * 0.9, r * 1.8, r * 1.8);
-      else if (shape === 3 || shape === 4) {
-        const d = r * 1.2;
-        ctx.moveTo(px, py - d);
-        ctx.lineTo(px + d, py);
-        ctx.lineTo(px, py + d);
-        ctx.lineTo(px - d, py);
-        ctx.closePath();
-      } else if (shape === 5) {
-        const d = r * 1.1;
-        for (let a = 0; a < 6; a++) {
-          const ang = -Math.PI / 2 + (a * Math.PI) / 3;
-          if (a === 0) ctx.moveTo(px + d * Math.cos(ang), py + d * Math.sin(ang));
-          else ctx.lineTo(px + d * Math.cos(ang), py + d * Math.sin(ang));
-        }
-        ctx.closePath();
-      } else ctx.arc(px, py, r, 0, 2 * Math.PI);
-      if (shape === 1 || shape === 4) {
-        ctx.lineWidth = 1.5;
-        if (shape === 1) ctx.setLineDash([3, 2.5]);
-        ctx.stroke();
-        ctx.setLineDash([]);
-      } else {
-        ctx.fill();
-        if (slot >= 5 && slot < 10) {
-          ctx.lineWidth = 2;
-          ctx.strokeStyle = paint.groups[slot - 5]!;
-          ctx.stroke();
-        }
-      }
-    }
-    ctx.globalAlpha = 1;
-    if (layer === "base") return;
-    // Rings.
-    const ring = (i: number | null, colour: string, width: number, gap: number): void => {
-      if (i === null || !s.visible[i]) return;
-      ctx.beginPath();
-      ctx.arc(sx(i), sy(i), Math.max(1.25, s.r[i]! * k) + gap + width / 2, 0, 2 * Math.PI);
-      ctx.lineWidth = width;
-      ctx.strokeStyle = colour;
-      ctx.stroke();
-    };
-    if (p.highlight) for (let i = 0; i < s.count; i++) if (p.highlight[i] && i !== p.root) ring(i, paint.ink, 1.5, 1.5);
-    ring(p.root, paint.ink, 2, 1.5);
-    ring(p.focused, paint.bg, 1.5, 0);
-    ring(p.focused, paint.accent, 2.5, 1.5);
-    // Labels.
-    ctx.font = `12px ${paint.font}`;
-    const forced = [p.focused, p.hovered, p.root].filter((v): v is number => v !== null && s.visible[v] === 1);
-    const preferred = emph !== null ? [...p.neighbours(emph)] : [];
-    if (p.highlight) for (let i = 0; i < s.count; i++) if (p.highlight[i]) preferred.push(i);
-    const mode: LabelModeNow = emph !== null || p.highlight ? "hover" : p.labels;
-    // Only forced and preferred labels can be placed in hover mode: measure just those.
-    const measured = mode === "hover" ? [...new Set([...forced, ...preferred])] : null;
-    const candidates = [];
-    for (const i of measured ?? s.visible.keys()) {
-      if (!s.visible[i]) continue;
-      const text = labelText(s.label[i]!);
-      const w = ctx.measureText(text).width;
-      candidates.push({ node: i, sx: sx(i), sy: sy(i), sr: s.r[i]! * k, width: w, rank: s.rank[i]! });
-    }
-    this.placed = placeLabels({ candidates, forced, preferred, treeNear: p.treeNear, mode, cap: labelCap(quality, p.phone), width: this.width, height: this.height });
-    ctx.textAlign = "center";
-    ctx.textBaseline = "top";
-    ctx.lineJoin = "round";
-    for (const l of this.placed) {
-      ctx.font = l.node === p.root ? `600 12px ${paint.font}` : `12px ${paint.font}`;
-      const text = labelText(s.label[l.node]!);
-      ctx.lineWidth = 3;
-      ctx.strokeStyle = paint.bg;
-      ctx.strokeText(text, l.x, l.y + 1);
-      ctx.fillStyle = paint.ink;
-      ctx.fillText(text, l.x, l.y + 1);
-    }
-    this.stats.labels = this.placed.length;
-    // Badges.
-    ctx.font = `600 11px ${paint.font}`;
-    ctx.textAlign = "center";
-    ctx.textBaseline = "middle";
-    for (let i = 0; i < s.count; i++) {
-      const b = s.badge[i];
-      if (!b || !s.visible[i] || (s.r[i]! * k < 3 && i !== p.focused)) continue;
-      const w = Math.max(15, ctx.measureText(b).width + 8);
-      const bx = sx(i) + s.r[i]! * k;
-      const by = sy(i) - s.r[i]! * k - 15;
-      ctx.fillStyle = paint.card;
-      ctx.strokeStyle = paint.muted;
-      ctx.lineWidth = 1;
-      ctx.beginPath();
-      ctx.roundRect(bx, by, w, 15, 7.5);
-      ctx.fill();
-      ctx.stroke();
-      ctx.fillStyle = paint.ink;
-      ctx.fillText(b, bx + w / 2, by + 8);
+    const target = { ctx, width: this.width, height: this.height, ratio: this.ratio, camera: this.camera };
+    const placed = drawScene(target, s, paint, this.props, (node) => this.emphasis(s, node), quality, moving, layer);
+    if (placed) {
+      this.placed = placed;
+      this.stats.labels = placed.length;
     }
   }
 

@@ -249,3 +249,6 @@ export async function unpinNoteFromHome(engine: RecordEngine, noteId: string): P
 /** Whether Home already shows a note. */
 export const isNotePinned = (engine: RecordEngine, noteId: string): boolean =>
   homeWidgets(engine).some((w) => w.type === "note" && w.config.note_id === noteId);
+
+/** Pinning as the note pages offer it. */
+export const homePins = { isPinned: isNotePinned, pin: pinNoteToHome, unpin: unpinNoteFromHome };

@@ -10,7 +10,9 @@ import { openTestEngine } from "../../tasks/testing/engine";
 import { emptyBundle, MemoryTargets, runWith, task } from "../testing/bundles";
 import { FailingStore } from "../testing/failingStore";
 import { defaultImportTarget } from "../model/engine/plan";
+import { InSettings } from "../../settings/testing";
 import ImportSettings from "./ImportSettings";
+import { importInSettings } from "./importInSettings";
 
 beforeEach(() => {
   vi.stubGlobal("matchMedia", () => ({ matches: false, addEventListener: () => undefined, removeEventListener: () => undefined }));
@@ -31,7 +33,9 @@ async function pageWithAnImport(): Promise<FailingStore> {
   render(
     <EngineContext.Provider value={engine}>
       <MemoryRouter>
-        <ImportSettings />
+        <InSettings sections={[importInSettings]}>
+          <ImportSettings />
+        </InSettings>
       </MemoryRouter>
     </EngineContext.Provider>,
   );

@@ -9,9 +9,9 @@ import type * as Y from "yjs";
 import { apiConfig } from "../../../core/api/config";
 import { apiRequest } from "../../../core/api/request";
 import { readMe } from "../../../core/api/service";
-import { openAttachments } from "../../../core/attachments/open";
+import { openAttachments, startAttachments } from "../../../core/attachments/open";
 import { BODY_TEXT } from "../../../core/bodies/docSync";
-import { openBodies } from "../../../core/bodies/open";
+import { openBodies, startBodies } from "../../../core/bodies/open";
 import { RecordEngine } from "../../../core/data/engine";
 import type { StorageLocation } from "../../../core/storage/names";
 import { openCellStore } from "../../../core/stores/open";
@@ -41,6 +41,8 @@ async function start(): Promise<void> {
     return;
   }
   const [bodies, attachments] = await Promise.all([openBodies(engine, location), openAttachments(engine, location)]);
+  startBodies(engine, bodies);
+  startAttachments(attachments);
   liveSync(engine, apiConfig, bodies, attachments);
   let handle: NoteEditorHandle | null = null;
 

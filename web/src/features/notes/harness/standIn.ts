@@ -4,7 +4,7 @@ import { startService, type ServiceProcess } from "../../../test/standIn";
 import { buildTestPage, testPageDist } from "../../../test/testPage";
 
 export async function buildEditorPage(): Promise<void> {
-  await buildTestPage(import.meta.dirname);
+  await buildTestPage(import.meta.dirname, "editor");
 }
 
 /** The stand-in on a free port of 127.0.0.1, serving the editor page. */

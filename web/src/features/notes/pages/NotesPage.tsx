@@ -57,8 +57,7 @@ export default function NotesPage() {
 
   const bodies = useContext(BodiesContext);
   const shown = phone && routeNote === null ? [] : Object.values(layout.panes).flatMap((p) => (p.noteId ? [p.noteId] : []));
-  const [startNote] = useState(routeNote);
-  const fresh = useFreshNotes(engine, bodies, shown, startNote);
+  const fresh = useFreshNotes(engine, bodies, shown);
   useRouteSync(store, routeNote, phone, (noteId) => fresh.mark(noteId));
 
   const titleOf = useCallback((noteId: string) => data.titles.get(noteId) ?? data.note(noteId)?.title ?? null, [data]);

@@ -1,5 +1,5 @@
-// The `onboarding` settings record: the setup's progress, the checklist and
-// the page hints a user dismissed. Fields are read as they are (only true
+// The `onboarding` settings record: the setup's progress and the checklist
+// (the page hints a user dismissed share the record; see features/hints). Fields are read as they are (only true
 // counts for a flag), so it follows the account across devices.
 import type { RecordEngine } from "../../../core/data/engine";
 import { isPurgedRecord } from "../../../core/data/record";
@@ -19,19 +19,14 @@ export interface OnboardingState {
   setupLater: boolean;
   /** Checklist items done by an action that leaves no record. */
   did: ReadonlySet<string>;
-  /** Dismissed page hints. */
-  hints: ReadonlySet<string>;
 }
 
 /** Parses the record's fields. */
 export function readOnboarding(fields: { readonly [field: string]: unknown } | undefined): OnboardingState {
   const f = fields ?? {};
   const did = new Set<string>();
-  const hints = new Set<string>();
   for (const [key, value] of Object.entries(f)) {
-    if (value !== true) continue;
-    if (key.startsWith("did_")) did.add(key.slice(4));
-    else if (key.startsWith("hint_")) hints.add(key.slice(5));
+    if (value === true && key.startsWith("did_")) did.add(key.slice(4));
   }
   return {
     started: f.started === true,
@@ -40,17 +35,11 @@ export function readOnboarding(fields: { readonly [field: string]: unknown } | u
     setupDone: f.setup_done === true,
     setupLater: f.setup_later === true,
     did,
-    hints,
   };
 }
 
 export function onboardingState(engine: RecordEngine): OnboardingState {
   return readOnboarding(engine.get(SETTING_TYPE, ONBOARDING_ID)?.fields);
-}
-
-/** Hides a page hint on every device. */
-export function dismissHint(engine: RecordEngine, id: string): Promise<void> {
-  return engine.set(SETTING_TYPE, ONBOARDING_ID, { [`hint_${id}`]: true });
 }
 
 // ---- Derived states --------------------------------------------------------

@@ -1,10 +1,10 @@
-// The command palette: one box over commands, pages, settings, notes, tasks
-// and projects, with steps that ask for one more choice.
+// The command palette: one box over the frame's commands and pages and what
+// the features provide (tasks, notes, projects, settings…), with the
+// providers' steps that ask for one more choice.
 import { useCallback, useContext, useEffect, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { BodiesContext } from "../../../bindings/bodiesContext";
 import { useEngineRecords } from "../../../bindings/engineContext";
-import { showToast } from "../../../core/data/undo";
 import { localStore, scopedKey } from "../../../core/storage";
 import { Dialog } from "../../../ui/Dialog";
 import { Icon, type IconName } from "../../../ui/Icon";
@@ -12,56 +12,23 @@ import { Kbd } from "../../../ui/Kbd";
 import { KeyHint } from "../../../ui/KeyHint";
 import { isApple } from "../../../lib/keymap";
 import { cx } from "../../../ui/cx";
-import type { ProjectColourKey } from "../../../lib/theme/palettes";
-import { openOrCreateNote } from "../../notes";
-import {
-  createProject,
-  createTask,
-  deleteTaskAction,
-  dueTodayAction,
-  moveToProjectAction,
-  openTask,
-  ProjectColourPicker,
-  resolveTask,
-  setPriorityAction,
-  setProjectColourAction,
-  liveProjects,
-  setSizeAction,
-  settleAction,
-  titleOf,
-  toggleDone,
-  archiveProjectUndoable,
-  unarchiveProjectUndoable,
-} from "../../tasks";
 import { arrange, flatten, parseQuery } from "../model/arrange";
-import { mainItems, type AppearanceState, type PaletteEnv, type PaletteStep } from "../model/items";
+import type { PaletteContext, PalettePorts } from "../model/context";
+import { createItems, mainItems, takenSubject } from "../model/providers";
 import type { PaletteItem } from "../model/ranking";
 import { readRecents, rememberRecent, RECENT_NAME, type KeyValueStore } from "../model/recents";
-import { createItems, defaultNewColour, stepInfo, stepItems } from "../model/steps";
+import type { PaletteProvider, PaletteStep } from "./providers";
 import "./CommandPalette.css";
 
-export type PalettePageName = "main" | PaletteStep;
-
-/** What the palette needs of the frame around it. */
-export interface PalettePorts {
-  readonly adhd: boolean;
-  readonly ownerOnWeb: boolean;
-  readonly desktop: boolean;
-  readonly deviceKind: string | null;
-  readonly sheetTaskId: string | null;
-  readonly appearance: AppearanceState | null;
-  newTask(text: string): void;
-  newNote?: () => void;
-  newNoteFromTemplate?: () => void;
-  openSheet(): void;
-  sendFeedback?: () => void;
-  syncNow?: () => void;
-}
+/** The main page, or a provider's step by name. */
+export type PalettePageName = "main" | (string & {});
 
 export interface CommandPaletteProps {
   readonly page: PalettePageName;
-  readonly taskId: string | null;
+  /** The id the palette opens on (a task's), kept when a provider takes it. */
+  readonly subject: string | null;
   readonly ports: PalettePorts;
+  readonly providers: readonly PaletteProvider[];
   onClose(): void;
 }
 
@@ -71,134 +38,80 @@ function recentStore(): KeyValueStore {
   return localStore() ?? NO_STORE;
 }
 
-const SUPPORTED_STEPS: ReadonlySet<PaletteStep> = new Set(["move", "priority", "size", "colour", "new-project"]);
+const NO_HEADINGS: Readonly<Record<string, string>> = {};
 
-export function CommandPalette({ page, taskId: requestedTask, ports, onClose }: CommandPaletteProps) {
+function stepsOf(providers: readonly PaletteProvider[]): ReadonlyMap<string, PaletteStep> {
+  return new Map(providers.flatMap((p) => Object.entries(p.steps ?? {})));
+}
+
+export function CommandPalette({ page, subject: requested, ports, providers, onClose }: CommandPaletteProps) {
   const engine = useEngineRecords();
   // Bodies are optional: a page without them still searches titles and aliases.
   const bodies = useContext(BodiesContext);
   const navigate = useNavigate();
   const { pathname } = useLocation();
-  // The subject task and the first page are fixed when the palette opens.
-  const [taskId] = useState(() => (requestedTask !== null && resolveTask(engine, requestedTask) ? requestedTask : null));
+  const steps = useMemo(() => stepsOf(providers), [providers]);
+  // The subject and the first page are fixed when the palette opens.
+  const [subject] = useState(() => takenSubject(engine, requested, providers));
   const openedOn = useState(() => page)[0];
-  const [step, setStep] = useState<PaletteStep | null>(() => (openedOn !== "main" && SUPPORTED_STEPS.has(openedOn) ? openedOn : null));
+  const [step, setStep] = useState<string | null>(() => (openedOn !== "main" && steps.has(openedOn) ? openedOn : null));
   const [query, setQuery] = useState("");
   const [highlight, setHighlight] = useState(0);
   const inputRef = useRef<HTMLInputElement | null>(null);
   const listRef = useRef<HTMLDivElement | null>(null);
   const recents = useMemo(() => readRecents(recentStore(), scopedKey(RECENT_NAME)), []);
 
-  // The colour step starts on the project's current colour.
-  const [startOnCurrent, setStartOnCurrent] = useState(() => openedOn === "colour");
-  // The new-project step's colour, cleared with each step change.
-  const [newColour, setNewColour] = useState<ProjectColourKey | null>(null);
-  const enterStep = useCallback((next: PaletteStep) => {
-    setStep(next);
-    setQuery("");
-    setHighlight(0);
-    setNewColour(null);
-    setStartOnCurrent(next === "colour");
-  }, []);
+  // Some steps start on the current choice.
+  const [startOnCurrent, setStartOnCurrent] = useState(() => steps.get(openedOn)?.startOnCurrent === true);
+  // What the step's own part above the list chose, cleared with each step change.
+  const [stepValue, setStepValue] = useState<unknown>(null);
+  const enterStep = useCallback(
+    (next: string) => {
+      setStep(next);
+      setQuery("");
+      setHighlight(0);
+      setStepValue(null);
+      setStartOnCurrent(steps.get(next)?.startOnCurrent === true);
+    },
+    [steps],
+  );
 
   const go = useCallback((path: string) => void navigate(path), [navigate]);
   // The host builds its ports once per its own render, so typing here keeps them.
-  const env: PaletteEnv = useMemo(
+  const context: PaletteContext = useMemo(
     () => ({
       engine,
       pathname,
-      adhd: ports.adhd,
-      ownerOnWeb: ports.ownerOnWeb,
-      desktop: ports.desktop,
-      deviceKind: ports.deviceKind,
-      subjectTaskId: taskId,
-      sheetTaskId: ports.sheetTaskId,
-      appearance: ports.appearance,
+      subject,
+      ports,
       bodyOf: (id) => bodies?.text(id),
       prefetchBodies: (ids) => bodies?.prefetch(ids) ?? Promise.resolve(),
       navigate: go,
-      openTask,
-      newTask: ports.newTask,
-      ...(ports.newNote ? { newNote: ports.newNote } : {}),
-      ...(ports.newNoteFromTemplate ? { newNoteFromTemplate: ports.newNoteFromTemplate } : {}),
-      openSheet: ports.openSheet,
-      ...(ports.sendFeedback ? { sendFeedback: ports.sendFeedback } : {}),
-      ...(ports.syncNow ? { syncNow: ports.syncNow } : {}),
-      completeTask: (id, done) => settleAction(toggleDone(engine, id, done), "complete the task"),
-      dueToday: (id) => settleAction(dueTodayAction(engine, id), "move the task to today"),
-      deleteTask: (id) => {
-        const task = resolveTask(engine, id);
-        if (task) settleAction(deleteTaskAction(engine, task), "delete the task");
-      },
-      archiveProject: (project, archived) =>
-        settleAction(archived ? archiveProjectUndoable(engine, project) : unarchiveProjectUndoable(engine, project), "archive the project"),
       enterStep,
     }),
-    [engine, pathname, ports, taskId, bodies, go, enterStep],
+    [engine, pathname, ports, subject, bodies, go, enterStep],
   );
 
-  const mainPage = step === null;
+  const stepDef = step === null ? undefined : steps.get(step);
+  const mainPage = stepDef === undefined;
   const version = engine.recordsVersion;
   // Built once per query and records version: moving the highlight reuses them.
-  const { sections, taskHeading } = useMemo(() => {
-    if (step === null) {
+  const { sections, headings } = useMemo(() => {
+    if (!stepDef) {
       const { command, query: q } = parseQuery(query, true);
-      const built = mainItems(env, q, command);
+      const built = mainItems(context, q, command, providers);
       return {
-        taskHeading: built.taskHeading,
-        sections: arrange({
-          items: built.items,
-          raw: query,
-          mainPage: true,
-          recents,
-          create: (text) =>
-            createItems(engine, text, built.namesNote(text), {
-              createNote: (title) => {
-                openOrCreateNote(engine, title, null)
-                  .then((id) => go(`/notes/${encodeURIComponent(id)}`))
-                  .catch((error: unknown) => console.error("Hollyvane: couldn't create the note", error));
-              },
-              createTask: (input, where) => {
-                createTask(engine, input)
-                  .then((id) => showToast({ title: "Task added", description: `${titleOf(input)} — ${where}`, action: { label: "Open", run: () => openTask(id) } }))
-                  .catch((error: unknown) => console.error("Hollyvane: couldn't add the task", error));
-              },
-            }),
-        }),
+        headings: built.headings,
+        sections: arrange({ items: built.items, raw: query, mainPage: true, recents, create: (text) => createItems(context, text, providers) }),
       };
     }
     return {
-      taskHeading: null,
-      sections: arrange({
-        items: stepItems(
-          step,
-          engine,
-          taskId,
-          query,
-          {
-            move: (id, projectId) => settleAction(moveToProjectAction(engine, id, projectId), "move the task"),
-            priority: (id, p) => settleAction(setPriorityAction(engine, id, p), "set the priority"),
-            size: (id, effort) => settleAction(setSizeAction(engine, id, effort), "set the size"),
-            colour: (projectId, colour) => {
-              const project = liveProjects(engine).find((p) => p.id === projectId);
-              if (project) settleAction(setProjectColourAction(engine, project, colour), "change the colour");
-            },
-            createProject: (name, colour) => {
-              createProject(engine, name, colour as ProjectColourKey)
-                .then((id) => go(`/project/${encodeURIComponent(id)}`))
-                .catch((error: unknown) => console.error("Hollyvane: couldn't create the project", error));
-            },
-          },
-          { pathname, cvd: ports.appearance?.cvd ?? "standard", newColour },
-        ),
-        raw: query,
-        mainPage: false,
-        recents: [],
-      }),
+      headings: NO_HEADINGS,
+      sections: arrange({ items: stepDef.items(context, query, stepValue), raw: query, mainPage: false, recents: [] }),
     };
     // `version` stands for the records the items read through the engine.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [env, step, query, recents, version, newColour]);
+  }, [context, providers, stepDef, query, recents, version, stepValue]);
   const flat = flatten(sections);
   const currentAt = startOnCurrent ? flat.findIndex((item) => item.hint === "Current") : -1;
   const active = flat.length === 0 ? -1 : currentAt >= 0 ? currentAt : Math.min(highlight, flat.length - 1);
@@ -253,16 +166,9 @@ export function CommandPalette({ page, taskId: requestedTask, ports, onClose }: 
     }
   };
 
-  const info = step ? stepInfo(step, engine, taskId, pathname) : null;
+  const info = stepDef ? stepDef.info(context) : null;
   const showHeadings = mainPage || sections.length > 1;
-  const empty =
-    step === "new-project"
-      ? "Type a name, then Enter."
-      : step === "colour"
-        ? "No colour matches."
-        : mainPage && parseQuery(query, true).command
-          ? "No command matches."
-          : "Nothing here yet. Type to search or create.";
+  const empty = stepDef?.empty ?? (mainPage && parseQuery(query, true).command ? "No command matches." : "Nothing here yet. Type to search or create.");
   const starts = sections.map((_, n) => sections.slice(0, n).reduce((sum, s) => sum + s.items.length, 0));
 
   return (
@@ -297,16 +203,12 @@ export function CommandPalette({ page, taskId: requestedTask, ports, onClose }: 
           onKeyDown={onKeyDown}
         />
       </div>
-      {step === "new-project" && (
-        <div className="command-palette__colour">
-          <ProjectColourPicker value={newColour ?? defaultNewColour(engine)} onChange={setNewColour} others={liveProjects(engine)} label="Colour of the new project" />
-        </div>
-      )}
+      {stepDef?.extra && <div className="command-palette__colour">{stepDef.extra(context, stepValue, setStepValue)}</div>}
       <div className="command-palette__list" id="palette-results" role="listbox" ref={listRef} aria-label="Results">
         {flat.length === 0 && <p className="command-palette__empty">{empty}</p>}
         {sections.map((section, sectionAt) => (
-          <div key={section.section} role="group" aria-label={section.section === "Task" && taskHeading ? taskHeading : section.section} data-palette-section={section.section}>
-            {showHeadings && <div className="command-palette__heading">{section.section === "Task" && taskHeading ? taskHeading : section.section}</div>}
+          <div key={section.section} role="group" aria-label={headings[section.section] ?? section.section} data-palette-section={section.section}>
+            {showHeadings && <div className="command-palette__heading">{headings[section.section] ?? section.section}</div>}
             {section.items.map((item, itemAt) => {
               const at = starts[sectionAt]! + itemAt;
               return (

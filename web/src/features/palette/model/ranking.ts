@@ -19,6 +19,8 @@ export interface PaletteItem {
   readonly boost?: number;
   readonly wordsOnly?: boolean;
   readonly stay?: boolean;
+  /** Goes first among the "Create" items. */
+  readonly lead?: boolean;
   readonly openIn?: (where: "right" | "below") => void;
   readonly run: () => void;
 }

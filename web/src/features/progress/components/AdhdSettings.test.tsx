@@ -11,6 +11,8 @@ import { dismissToast, toastsShown } from "../../../ui/toast";
 import { manualClock, openTestEngine } from "../../tasks/testing/engine";
 import { adhdSection } from "../model/settings";
 import { AdhdSettings } from "./AdhdSettings";
+import { adhdInSettings } from "./adhdInSettings";
+import { InSettings } from "../../settings/testing";
 
 const T0 = Date.UTC(2026, 2, 10, 9);
 
@@ -30,7 +32,9 @@ async function pageWith(stored: Partial<Parameters<typeof adhdSection.set>[1]>) 
   render(
     <EngineContext.Provider value={engine}>
       <MemoryRouter>
-        <AdhdSettings />
+        <InSettings sections={[adhdInSettings()]}>
+          <AdhdSettings />
+        </InSettings>
       </MemoryRouter>
     </EngineContext.Provider>,
   );

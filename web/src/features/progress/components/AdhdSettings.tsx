@@ -13,7 +13,7 @@ import { toast } from "../../../ui/toast";
 import { AutoCustom, DangerZone, MoreOptions, NumberSetting, rowFields, SettingRow, SettingsGroup } from "../../settings";
 import { resetProgress } from "../model/adhdMode";
 import { adhdSection, type AdhdSettings as AdhdValues, type Celebrate } from "../model/settings";
-import { switchAdhd } from "./adhdSwitch";
+import { useSwitchAdhd } from "./adhdSwitch";
 
 const GOAL_FALLBACK = 50;
 
@@ -26,9 +26,9 @@ function complain(what: string) {
 
 /** `timerNotices` is the row for timer notifications, which the focus timer owns. */
 export function AdhdSettings({ timerNotices }: { timerNotices?: ReactNode }) {
-  const engine = useEngine(false);
+  const switchAdhd = useSwitchAdhd();
   const [values, set] = useSettings(adhdSection);
-  const row = (id: string) => rowFields(adhdSection, values, set, id);
+  const fields = rowFields(adhdSection, values, set);
   const on = values.enabled;
   return (
     <>
@@ -39,7 +39,7 @@ export function AdhdSettings({ timerNotices }: { timerNotices?: ReactNode }) {
               checked={on}
               aria-label="Turn on ADHD mode"
               {...(on ? {} : { label: "Turn on ADHD mode" })}
-              onChange={(next) => void switchAdhd(engine, next).catch(complain(next ? "turn ADHD mode on" : "turn ADHD mode off"))}
+              onChange={(next) => void switchAdhd(next).catch(complain(next ? "turn ADHD mode on" : "turn ADHD mode off"))}
             />
             {on && (
               <span>
@@ -50,7 +50,7 @@ export function AdhdSettings({ timerNotices }: { timerNotices?: ReactNode }) {
         </SettingRow>
         {on && (
           <>
-            <SettingRow id="celebrations" {...row("celebrations")}>
+            <SettingRow id="celebrations" {...fields}>
               <Segmented<Celebrate>
                 label="Celebrations"
                 value={values.celebrate}
@@ -62,7 +62,7 @@ export function AdhdSettings({ timerNotices }: { timerNotices?: ReactNode }) {
                 ]}
               />
             </SettingRow>
-            <SettingRow id="sound" {...row("sound")}>
+            <SettingRow id="sound" {...fields}>
               <Switch checked={values.sound} onChange={(sound) => set({ sound })} label="A soft chime when you finish something" />
             </SettingRow>
           </>
@@ -75,22 +75,22 @@ export function AdhdSettings({ timerNotices }: { timerNotices?: ReactNode }) {
 }
 
 function WhileOn({ values, set, timerNotices }: { values: AdhdValues; set: (values: Partial<AdhdValues>) => void; timerNotices?: ReactNode }) {
-  const row = (id: string) => rowFields(adhdSection, values, set, id);
+  const fields = rowFields(adhdSection, values, set);
   return (
     <>
       <SettingsGroup title="Goals and rewards">
-        <SettingRow id="daily-goal" {...row("daily-goal")}>
+        <SettingRow id="daily-goal" {...fields}>
           <AutoCustom label="Daily goal" value={values.dailyGoal} fallback={GOAL_FALLBACK} min={10} max={1000} unit="XP a day" onChange={(dailyGoal) => set({ dailyGoal })} />
         </SettingRow>
-        <SettingRow id="quests" {...row("quests")}>
+        <SettingRow id="quests" {...fields}>
           <Switch checked={values.quests} onChange={(quests) => set({ quests })} label="Three small quests a day, for extra coins" />
         </SettingRow>
-        <SettingRow id="drops" {...row("drops")}>
+        <SettingRow id="drops" {...fields}>
           <Switch checked={values.drops} onChange={(drops) => set({ drops })} label="Now and then a task drops bonus coins or a voucher" />
         </SettingRow>
       </SettingsGroup>
       <SettingsGroup title="Focus timer">
-        <SettingRow id="focus-length" {...row("focus-length")}>
+        <SettingRow id="focus-length" {...fields}>
           <span className="settings-stack">
             <NumberSetting label="Focus length" value={values.focusMinutes} min={5} max={120} unit="min focus" onChange={(focusMinutes) => set({ focusMinutes })} />
             <NumberSetting label="Break length" value={values.breakMinutes} min={1} max={60} unit="min break" onChange={(breakMinutes) => set({ breakMinutes })} />
@@ -100,10 +100,10 @@ function WhileOn({ values, set, timerNotices }: { values: AdhdValues; set: (valu
       </SettingsGroup>
       <MoreOptions>
         <SettingsGroup title="Streaks and XP">
-          <SettingRow id="good-week" {...row("good-week")}>
+          <SettingRow id="good-week" {...fields}>
             <NumberSetting label="Active days a week" value={values.weeklyDays} min={1} max={7} unit="active days a week" onChange={(weeklyDays) => set({ weeklyDays })} />
           </SettingRow>
-          <SettingRow id="inbox-xp" {...row("inbox-xp")}>
+          <SettingRow id="inbox-xp" {...fields}>
             <Switch checked={values.inboxXp} onChange={(inboxXp) => set({ inboxXp })} label="Tasks without a project earn XP and coins" />
           </SettingRow>
         </SettingsGroup>

@@ -1,26 +1,27 @@
 // The switch the pages use: turns ADHD mode on or off and says so. The first
 // time it is turned on while Home lacks the game widgets, the toast offers
-// to put them at the top of Home (once per account).
+// to put them at the top of Home (once per account). Home keeps the widgets,
+// so the app hands in its side of the offer.
+import { createContext, useCallback, useContext } from "react";
+import { useEngine } from "../../../bindings/engineContext";
 import type { RecordEngine } from "../../../core/data/engine";
-import { runUndoable } from "../../../core/data/undo";
 import { toast } from "../../../ui/toast";
-import { addWidgetsAtTop, adhdOfferAt, homeWidgets, markAdhdOffer, saveHomeWidgets, WIDGET_NAMES } from "../../home";
 import { adhdOffToast, adhdOnToast, turnAdhdOff, turnAdhdOn } from "../model/adhdMode";
 
-const GAME_WIDGETS = ["progress", "quests"] as const;
 const OFFER_MS = 15000;
 
-/** Puts the missing game widgets at the top of Home, as one undoable action. */
-export async function addGameWidgetsToHome(engine: RecordEngine): Promise<void> {
-  const { widgets, added } = addWidgetsAtTop(homeWidgets(engine), GAME_WIDGETS, (type) => `${type}-${engine.now().toString(36)}`);
-  if (added.length === 0) return;
-  const names = added.map((t) => WIDGET_NAMES[t]).join(" and ");
-  await runUndoable(engine, `${names} added to Home`, (view) => saveHomeWidgets(view, widgets), {
-    description: "At the top of Home. Move or remove them like any widget.",
-  });
+/** Home's side of the one-time offer to show the game widgets there. */
+export interface GameWidgetsOffer {
+  /** The names of the game widgets Home lacks, in order ("Progress", "Quests"). */
+  missing(engine: RecordEngine): string[];
+  /** Whether the offer was made already on this account. */
+  made(engine: RecordEngine): boolean;
+  markMade(engine: RecordEngine): Promise<void>;
+  /** Puts the missing ones at the top of Home, as one undoable action. */
+  add(engine: RecordEngine): Promise<void>;
 }
 
-export async function switchAdhd(engine: RecordEngine, on: boolean): Promise<void> {
+export async function switchAdhd(engine: RecordEngine, on: boolean, offer: GameWidgetsOffer | null = null): Promise<void> {
   if (!on) {
     await turnAdhdOff(engine);
     toast(adhdOffToast());
@@ -28,16 +29,25 @@ export async function switchAdhd(engine: RecordEngine, on: boolean): Promise<voi
   }
   const first = await turnAdhdOn(engine);
   const words = adhdOnToast(first);
-  const missing = GAME_WIDGETS.filter((t) => !homeWidgets(engine).some((w) => w.type === t));
-  if (adhdOfferAt(engine) === null && missing.length > 0) {
-    await markAdhdOffer(engine, engine.now());
+  const missing = offer?.missing(engine) ?? [];
+  if (offer && !offer.made(engine) && missing.length > 0) {
+    await offer.markMade(engine);
     toast({
       title: words.title,
-      description: `${words.description}\nAdd ${missing.map((t) => WIDGET_NAMES[t]).join(" and ")} to Home?`,
+      description: `${words.description}\nAdd ${missing.join(" and ")} to Home?`,
       duration: OFFER_MS,
-      action: { label: "Add to Home", run: () => void addGameWidgetsToHome(engine).catch((error: unknown) => console.error("Hollyvane: couldn't add to Home", error)) },
+      action: { label: "Add to Home", run: () => void offer.add(engine).catch((error: unknown) => console.error("Hollyvane: couldn't add to Home", error)) },
     });
     return;
   }
   toast(words);
+}
+
+export const GameWidgetsOfferContext = createContext<GameWidgetsOffer | null>(null);
+
+/** The switch with Home's offer, for the engine of the page. */
+export function useSwitchAdhd(): (on: boolean) => Promise<void> {
+  const engine = useEngine(false);
+  const offer = useContext(GameWidgetsOfferContext);
+  return useCallback((on: boolean) => switchAdhd(engine, on, offer), [engine, offer]);
 }

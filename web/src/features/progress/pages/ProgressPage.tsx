@@ -7,7 +7,7 @@ import { CoinCount } from "../../../ui/charts";
 import { EmptyState } from "../../../ui/EmptyState";
 import { PageHeader } from "../../../ui/PageHeader";
 import { Tabs } from "../../../ui/Segmented";
-import { switchAdhd } from "../components/adhdSwitch";
+import { useSwitchAdhd } from "../components/adhdSwitch";
 import { History } from "../components/History";
 import { Overview } from "../components/Overview";
 import { Shop } from "../components/Shop";
@@ -24,6 +24,7 @@ const TABS: readonly Tab[] = ["overview", "shop", "history"];
 export default function ProgressPage() {
   const { engine, ledger, settings } = useLedger();
   const scoped = useMetricsProject(engine);
+  const switchAdhd = useSwitchAdhd();
   const [params, setParams] = useSearchParams();
   const given = params.get("tab");
   const tab: Tab = TABS.includes(given as Tab) ? (given as Tab) : "overview";
@@ -38,7 +39,7 @@ export default function ProgressPage() {
           hint="Finishing tasks earns XP and coins, a little stack of stones grows with every level, and coins buy rewards you choose. No penalties, ever."
           action={
             <div className="progress-actions progress-actions--column">
-              <Button variant="primary" onClick={() => void switchAdhd(engine, true)}>
+              <Button variant="primary" onClick={() => void switchAdhd(true)}>
                 Turn on ADHD mode
               </Button>
               <Link to="/settings#adhd">What it does, and its settings</Link>

@@ -5,8 +5,9 @@ import { Icon } from "../../../ui/Icon";
 import { Menu } from "../../../ui/Menu";
 import { Popover } from "../../../ui/Popover";
 import { cx } from "../../../ui/cx";
-import { rowInfo } from "../model/rows";
+import { useSettingsIndex } from "./registry";
 import { OpenMoreContext, useOpenMore, useRowTarget } from "./rowContext";
+import type { RowFieldSource } from "./rowFields";
 
 export const SAVED_MS = 1600;
 export const RING_MS = 2400;
@@ -21,12 +22,15 @@ export interface SettingRowProps {
   /** The group's defaults for the row's values; with `onReset`, a differing row offers "Reset to default". */
   defaults?: unknown;
   onReset?: () => void;
+  /** The group the row edits (see `rowFields`): its values, defaults and reset come from the fields the index lists. */
+  fields?: RowFieldSource;
   children: ReactNode;
 }
 
-export function SettingRow({ id, values, hint, defaults, onReset, children }: SettingRowProps) {
-  const row = rowInfo(id);
+export function SettingRow({ id, fields, hint, children, ...given }: SettingRowProps) {
+  const row = useSettingsIndex().row(id);
   if (!row) throw new Error(`Settings row "${id}" isn't in sections`);
+  const { values, defaults, onReset } = fields ? fromFields(fields, row.fields?.names ?? []) : given;
   const target = useRowTarget();
   const openMore = useOpenMore();
   const rowRef = useRef<HTMLDivElement | null>(null);
@@ -128,6 +132,14 @@ export function SettingRow({ id, values, hint, defaults, onReset, children }: Se
       </div>
     </div>
   );
+}
+
+function fromFields(source: RowFieldSource, names: readonly string[]): { values: unknown[]; defaults: unknown[]; onReset: () => void } {
+  return {
+    values: names.map((n) => source.values[n]),
+    defaults: names.map((n) => source.defaults[n]),
+    onReset: () => source.set(Object.fromEntries(names.map((n) => [n, source.defaults[n]]))),
+  };
 }
 
 export function SettingsGroup({ title, children }: { title?: string; children: ReactNode }) {

@@ -1,9 +1,9 @@
-// The one registry of settings pages: each section's page plugs in here when
-// its area is built; a section without one shows its title over the app's
-// "Not available yet" note.
-import type { ComponentType } from "react";
-import { createStore } from "../../../lib/store";
-import type { SettingsSectionId } from "../model/sections";
+// The settings a page shows: the sections the features contribute, each
+// with its rows and the component that draws them. The app puts the list
+// together once and gives it to the page, which hands it on to its rows.
+import { createContext, useContext, type ComponentType } from "react";
+import { settingsLink } from "../model/links";
+import { settingsIndex, type SettingsIndex, type SettingsSectionSpec } from "../model/settingsIndex";
 
 export interface SettingsPageContext {
   /** Running in the desktop app rather than a browser. */
@@ -17,18 +17,34 @@ export interface SettingsPageContext {
 
 export type SettingsPageComponent = ComponentType<SettingsPageContext>;
 
-const pages = createStore<Readonly<Partial<Record<SettingsSectionId, SettingsPageComponent>>>>({});
-
-/** Plugs a section's page in; returns its removal. */
-export function registerSettingsPage(section: SettingsSectionId, page: SettingsPageComponent): () => void {
-  pages.update((all) => ({ ...all, [section]: page }));
-  return () =>
-    pages.update((all) => {
-      if (all[section] !== page) return all;
-      const next = { ...all };
-      delete next[section];
-      return next;
-    });
+/** A section a feature contributes: its place, its rows and what draws them. */
+export interface SettingsContribution extends SettingsSectionSpec {
+  readonly page: SettingsPageComponent;
 }
 
-export const settingsPages = pages;
+export interface SettingsRegistry {
+  readonly index: SettingsIndex;
+  /** Each section's page by the section's id. */
+  readonly pages: Readonly<Record<string, SettingsPageComponent>>;
+}
+
+/** The registry over the contributions, in page order. */
+export function settingsRegistry(contributions: readonly SettingsContribution[]): SettingsRegistry {
+  const pages: Record<string, SettingsPageComponent> = Object.create(null) as Record<string, SettingsPageComponent>;
+  for (const c of contributions) pages[c.section.id] = c.page;
+  return { index: settingsIndex(contributions), pages };
+}
+
+const NONE = settingsRegistry([]);
+
+export const SettingsRegistryContext = createContext<SettingsRegistry>(NONE);
+
+export function useSettingsIndex(): SettingsIndex {
+  return useContext(SettingsRegistryContext).index;
+}
+
+/** The link to a section or a row, as `settingsLink` makes it over the page's index. */
+export function useSettingsLink(): (id: string) => string {
+  const index = useSettingsIndex();
+  return (id) => settingsLink(index, id);
+}

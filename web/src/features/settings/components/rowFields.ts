@@ -1,19 +1,23 @@
-// A row's stored values, the group's defaults for them and the reset, read
-// from the fields the settings index lists for the row.
+// A row's stored values, the group's defaults for them and the reset: the
+// row reads them from the fields the settings index lists for it.
 import type { SettingsSection } from "../../../core/data/settings";
-import { rowInfo } from "../model/rows";
 
-export interface RowFields {
-  values: unknown[];
-  defaults: unknown[];
-  onReset: () => void;
+export interface RowFieldSource {
+  readonly defaults: Readonly<Record<string, unknown>>;
+  readonly values: Readonly<Record<string, unknown>>;
+  set(values: Record<string, unknown>): void;
 }
 
-export function rowFields<T extends object>(section: SettingsSection<T>, values: T, set: (values: Partial<T>) => void, id: string): RowFields {
-  const names = (rowInfo(id)?.fields?.names ?? []) as (keyof T & string)[];
+export interface RowFields {
+  fields: RowFieldSource;
+}
+
+export function rowFields<T extends object>(section: SettingsSection<T>, values: T, set: (values: Partial<T>) => void): RowFields {
   return {
-    values: names.map((n) => values[n]),
-    defaults: names.map((n) => section.defaults[n]),
-    onReset: () => set(Object.fromEntries(names.map((n) => [n, section.defaults[n]])) as Partial<T>),
+    fields: {
+      defaults: section.defaults as Readonly<Record<string, unknown>>,
+      values: values as Readonly<Record<string, unknown>>,
+      set: (next) => set(next as Partial<T>),
+    },
   };
 }

@@ -1,9 +1,8 @@
 // Links into the settings page: `/settings?section=<section>#settings-<row>`,
 // with a few aliases older links and other pages use.
-import { rowInfo, SETTINGS_ROWS } from "./rows";
-import { sectionInfo, SETTINGS_SECTIONS, type SettingsSectionId } from "./sections";
+import type { SettingsIndex } from "./settingsIndex";
 
-type Target = { readonly section: SettingsSectionId; readonly row: string | null };
+type Target = { readonly section: string; readonly row: string | null };
 
 const ALIASES: Readonly<Record<string, Target>> = {
   general: { section: "appearance", row: null },
@@ -12,24 +11,24 @@ const ALIASES: Readonly<Record<string, Target>> = {
   device: { section: "account", row: "local-data" },
 };
 
-function target(id: string): Target | null {
+function target(index: SettingsIndex, id: string): Target | null {
   const alias = Object.prototype.hasOwnProperty.call(ALIASES, id) ? ALIASES[id]! : null;
   if (alias) return alias;
-  const section = sectionInfo(id);
+  const section = index.section(id);
   if (section) return { section: section.id, row: null };
-  const row = rowInfo(id);
+  const row = index.row(id);
   if (row) return { section: row.page, row: row.id };
   return null;
 }
 
-export function settingsLink(id: string): string {
-  const t = target(id);
+export function settingsLink(index: SettingsIndex, id: string): string {
+  const t = target(index, id);
   if (!t) return "/settings";
   return t.row === null ? `/settings?section=${t.section}` : `/settings?section=${t.section}#settings-${t.row}`;
 }
 
 export interface ResolvedLink {
-  readonly section: SettingsSectionId | null;
+  readonly section: string | null;
   readonly row: string | null;
 }
 
@@ -40,13 +39,11 @@ function strip(value: string | null | undefined): string {
   return v;
 }
 
-export function resolveSettingsLink(sectionParam: string | null | undefined, hash: string | null | undefined): ResolvedLink {
-  const fromParam = target(strip(sectionParam));
-  const fromHash = target(strip(hash));
+export function resolveSettingsLink(index: SettingsIndex, sectionParam: string | null | undefined, hash: string | null | undefined): ResolvedLink {
+  const fromParam = target(index, strip(sectionParam));
+  const fromHash = target(index, strip(hash));
   if (fromParam && fromHash && fromHash.row !== null && fromHash.section === fromParam.section) return fromHash;
   if (fromParam) return fromParam;
   if (fromHash) return fromHash;
   return { section: null, row: null };
 }
-
-export { SETTINGS_ROWS, SETTINGS_SECTIONS };

@@ -1,5 +1,6 @@
-// Settings: one page over every section, its navigation and search driven
-// by the settings index; links name a section and a row to ring.
+// Settings: one page over every section the features contribute, its
+// navigation and search driven by their index; links name a section and a
+// row to ring.
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import { Link, useLocation, useNavigate, useSearchParams } from "react-router";
 import { useEngineValue } from "../../../bindings/engineContext";
@@ -7,7 +8,6 @@ import type { RecordEngine } from "../../../core/data/engine";
 import { useOnline, type DesktopSummary } from "../../../bindings/env";
 import { SETTING_TYPE } from "../../../core/data/settings";
 import type { Me } from "../../../core/api/service";
-import { useStore } from "../../../lib/store";
 import { EmptyState } from "../../../ui/EmptyState";
 import { Icon, type IconName } from "../../../ui/Icon";
 import { SearchInput } from "../../../ui/Input";
@@ -17,14 +17,14 @@ import { useIsPhone } from "../../../ui/useMediaQuery";
 import { cx } from "../../../ui/cx";
 import { RowTargetContext } from "../components/rowContext";
 import { resolveSettingsLink, settingsLink } from "../model/links";
-import { settingsPages, type SettingsPageContext } from "../components/registry";
-import { rowInfo } from "../model/rows";
+import { SettingsRegistryContext, type SettingsPageContext, type SettingsRegistry } from "../components/registry";
 import { excludedRows, searchSettings } from "../model/search";
-import { SETTINGS_SECTIONS, sectionInfo, type SettingsSectionId } from "../model/sections";
+import type { SettingsIndex } from "../model/settingsIndex";
 import "../components/settings.css";
-import "./builtIn";
 
 export interface SettingsPageProps {
+  /** The sections the features contribute, with their rows and pages. */
+  registry: SettingsRegistry;
   me: Me | null;
   desktop: DesktopSummary | null;
   /** Opens the keyboard shortcut sheet. */
@@ -38,32 +38,32 @@ const nothing = () => undefined;
 const readAdhdOn = (engine: RecordEngine): boolean => engine.get(SETTING_TYPE, "adhd")?.fields.enabled === true;
 const GROUPS = ["account", "app", "help"] as const;
 
-function SectionNav({ current }: { current: SettingsSectionId }) {
+function SectionNav({ index, current }: { index: SettingsIndex; current: string }) {
   const refs = useRef<(HTMLAnchorElement | null)[]>([]);
   const onKeyDown = (e: KeyboardEvent<HTMLElement>) => {
     const at = refs.current.findIndex((el) => el === document.activeElement);
     if (at < 0) return;
-    const n = SETTINGS_SECTIONS.length;
+    const n = index.sections.length;
     const next = e.key === "ArrowDown" ? (at + 1) % n : e.key === "ArrowUp" ? (at - 1 + n) % n : e.key === "Home" ? 0 : e.key === "End" ? n - 1 : -1;
     if (next < 0) return;
     e.preventDefault();
     refs.current[next]?.focus();
   };
-  let index = 0;
+  let count = 0;
   return (
     <nav className="settings-nav" aria-label="Settings pages" onKeyDown={onKeyDown}>
       {GROUPS.map((group, g) => (
         <div key={group} className="settings-nav__group">
           {g > 0 && <hr className="settings-nav__rule" />}
-          {SETTINGS_SECTIONS.filter((s) => s.group === group).map((s) => {
-            const at = index++;
+          {index.sections.filter((s) => s.group === group).map((s) => {
+            const at = count++;
             return (
               <Link
                 key={s.id}
                 ref={(el) => {
                   refs.current[at] = el;
                 }}
-                to={settingsLink(s.id)}
+                to={settingsLink(index, s.id)}
                 replace
                 tabIndex={s.id === current ? 0 : -1}
                 aria-current={s.id === current ? "page" : undefined}
@@ -80,14 +80,23 @@ function SectionNav({ current }: { current: SettingsSectionId }) {
   );
 }
 
-function SectionBody({ section, context }: { section: SettingsSectionId; context: SettingsPageContext }) {
-  const pages = useStore(settingsPages);
-  const Page = pages[section];
+function SectionBody({ registry, section, context }: { registry: SettingsRegistry; section: string; context: SettingsPageContext }) {
+  const Page = registry.pages[section];
   if (!Page) return <EmptyState icon="info" title={NOT_YET_TITLE} hint={NOT_YET_HINT} compact />;
   return <Page {...context} />;
 }
 
-export function SettingsPage({ me, desktop, openSheet = nothing, sendFeedback = nothing, version = null }: SettingsPageProps) {
+export function SettingsPage(props: SettingsPageProps) {
+  // The sections' rows find their label, hint and fields in the registry.
+  return (
+    <SettingsRegistryContext.Provider value={props.registry}>
+      <SettingsBody {...props} />
+    </SettingsRegistryContext.Provider>
+  );
+}
+
+function SettingsBody({ registry, me, desktop, openSheet = nothing, sendFeedback = nothing, version = null }: SettingsPageProps) {
+  const { index } = registry;
   const location = useLocation();
   const navigate = useNavigate();
   const [params] = useSearchParams();
@@ -97,10 +106,10 @@ export function SettingsPage({ me, desktop, openSheet = nothing, sendFeedback = 
   const [query, setQuery] = useState("");
   const resultsRef = useRef<HTMLUListElement | null>(null);
 
-  const resolved = resolveSettingsLink(params.get("section"), location.hash);
-  const section: SettingsSectionId | null = resolved.section ?? (phone ? null : "appearance");
+  const resolved = resolveSettingsLink(index, params.get("section"), location.hash);
+  const section: string | null = resolved.section ?? (phone ? null : "appearance");
   let row = resolved.row;
-  if (row !== null && rowInfo(row)?.needsAdhd && !adhdOn) row = "adhd-mode";
+  if (row !== null && index.row(row)?.needsAdhd && !adhdOn) row = "adhd-mode";
 
   // A new location clears the search and, without a row to show, starts at the top.
   const [seenKey, setSeenKey] = useState(location.key);
@@ -112,15 +121,15 @@ export function SettingsPage({ me, desktop, openSheet = nothing, sendFeedback = 
     if (row === null) document.querySelector("main")?.scrollTo?.({ top: 0 });
   }, [location.key, row]);
 
-  const excluded = useMemo(() => excludedRows(desktop !== null, me?.device?.kind ?? (desktop ? "desktop" : null)), [desktop, me]);
-  const results = query.trim() === "" ? null : searchSettings(query, excluded);
+  const excluded = useMemo(() => excludedRows(index, desktop !== null, me?.device?.kind ?? (desktop ? "desktop" : null)), [index, desktop, me]);
+  const results = query.trim() === "" ? null : searchSettings(index, query, excluded);
   const context: SettingsPageContext = { desktop: desktop !== null, online, version, openSheet, sendFeedback };
   const open = (link: string) => void navigate(link, { replace: !phone });
 
   const onSearchKey = (e: KeyboardEvent<HTMLInputElement>) => {
     if (e.key === "Enter" && results && results[0]) {
       e.preventDefault();
-      open(settingsLink(results[0].id));
+      open(settingsLink(index, results[0].id));
     } else if (e.key === "ArrowDown") {
       e.preventDefault();
       resultsRef.current?.querySelector<HTMLElement>("a")?.focus();
@@ -163,10 +172,10 @@ export function SettingsPage({ me, desktop, openSheet = nothing, sendFeedback = 
       {results.length > 0 && (
         <ul className="settings-results__list" aria-label="Matching settings" ref={resultsRef} onKeyDown={onResultsKey}>
           {results.map((r) => {
-            const s = sectionInfo(r.page)!;
+            const s = index.section(r.page)!;
             return (
               <li key={r.id}>
-                <Link to={settingsLink(r.id)} replace={!phone} className="settings-results__item">
+                <Link to={settingsLink(index, r.id)} replace={!phone} className="settings-results__item">
                   <Icon name={s.icon as IconName} size={16} />
                   <span className="settings-results__text">
                     <span className="settings-results__label">{r.label}</span>
@@ -183,7 +192,7 @@ export function SettingsPage({ me, desktop, openSheet = nothing, sendFeedback = 
   );
 
   const target = { id: row, serial: location.key };
-  const info = section ? sectionInfo(section) : undefined;
+  const info = section ? index.section(section) : undefined;
   const offline = me === null ? <p className="settings-note settings-offline">Offline — showing what's stored on this device.</p> : null;
 
   if (phone && section === null) {
@@ -196,8 +205,8 @@ export function SettingsPage({ me, desktop, openSheet = nothing, sendFeedback = 
           <div className="settings-index">
             {GROUPS.map((group) => (
               <div key={group} className="settings-index__card">
-                {SETTINGS_SECTIONS.filter((s) => s.group === group && s.id !== "keyboard").map((s) => (
-                  <Link key={s.id} to={settingsLink(s.id)} className="settings-index__row">
+                {index.sections.filter((s) => s.group === group && s.id !== "keyboard").map((s) => (
+                  <Link key={s.id} to={settingsLink(index, s.id)} className="settings-index__row">
                     <Icon name={s.icon as IconName} size={18} />
                     <span className="settings-index__title">{s.title}</span>
                     {s.id === "account" && me?.user?.email && <span className="settings-note">{me.user.email}</span>}
@@ -230,14 +239,14 @@ export function SettingsPage({ me, desktop, openSheet = nothing, sendFeedback = 
       )}
       {offline}
       <div className="settings-layout">
-        {!phone && <SectionNav current={section ?? "appearance"} />}
+        {!phone && <SectionNav index={index} current={section ?? "appearance"} />}
         <div className="settings-content">
           {resultsView ??
             (info && (
               <RowTargetContext.Provider value={target}>
                 <h2 className="settings-content__title">{info.title}</h2>
                 <p className="settings-content__blurb">{info.blurb}</p>
-                <SectionBody key={info.id} section={info.id} context={context} />
+                <SectionBody key={info.id} registry={registry} section={info.id} context={context} />
               </RowTargetContext.Provider>
             ))}
         </div>

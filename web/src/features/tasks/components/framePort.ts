@@ -1,5 +1,6 @@
 // What the task lists ask of the frame around them: opening a task, the
-// new-task dialog, and the project dialogs. The app installs the real ones
+// new-task dialog, the project dialogs, and what other features draw in
+// them (the note area, the routine's notes field, Getting started). The app installs the real ones
 // once; until then (and in tests without a frame) these do nothing.
 import type { ReactNode } from "react";
 import { createStore, useStore } from "../../../lib/store";
@@ -40,6 +41,8 @@ export interface TaskFramePort {
   noteArea(props: TaskNoteAreaProps): ReactNode;
   /** Draws the routine editor's "Notes" field (the notes feature owns its pickers). */
   routineNotesField(props: RoutineNotesFieldProps): ReactNode;
+  /** Draws Getting started on Today (the onboarding feature owns it). */
+  checklist(): ReactNode;
 }
 
 const installed = createStore<Partial<TaskFramePort>>({});
@@ -69,6 +72,12 @@ export function useNoteArea(): (props: TaskNoteAreaProps) => ReactNode {
 export function useRoutineNotesField(): (props: RoutineNotesFieldProps) => ReactNode {
   const draw = useStore(installed).routineNotesField;
   return (props) => draw?.(props) ?? null;
+}
+
+/** Draws the installed Getting started card, if any. */
+export function useChecklist(): () => ReactNode {
+  const draw = useStore(installed).checklist;
+  return () => draw?.() ?? null;
 }
 
 /** The one way rows, toasts and keys open a task. */

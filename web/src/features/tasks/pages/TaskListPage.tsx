@@ -3,8 +3,9 @@
 import { useCallback, useMemo, useState, type CSSProperties } from "react";
 import { Link, useNavigate, useParams } from "react-router";
 import { useEngineRecords } from "../../../bindings/engineContext";
-import { calendarLabel, useCalendars, useCalendarSettings } from "../../calendar";
-import { ChecklistCard, PageHint } from "../../onboarding";
+import { useCalendarDefaults, useTaskCalendars } from "../components/calendarAccess";
+import { calendarLabel } from "../model/records/calendarTarget";
+import { PageHint } from "../../hints";
 import { addDays, deviceZone } from "../../../lib/dates/calendar";
 import { formatDate, formatWeekdayDate } from "../../../lib/dates/format";
 import { dueLabel } from "../../../lib/dates/labels";
@@ -31,7 +32,7 @@ import {
   deleteProjectUndoable,
   unarchiveProjectUndoable,
 } from "../model/actions/projectActions";
-import { hasProjectDialog, openNewTask, openProjectDialog, useFramePort, type ProjectDialogKind } from "../components/framePort";
+import { hasProjectDialog, openNewTask, openProjectDialog, useChecklist, useFramePort, type ProjectDialogKind } from "../components/framePort";
 import { AddBox } from "../components/quickAdd/AddBox";
 import { PickToolbar } from "../components/list/PickToolbar";
 import { ScheduleBlockDialog } from "../components/list/ScheduleBlockDialog";
@@ -108,8 +109,8 @@ function ProjectOptions({ project }: { project: Project }) {
   useFramePort();
   const engine = useEngineRecords();
   const navigate = useNavigate();
-  const calendars = useCalendars();
-  const [calendarSettings] = useCalendarSettings();
+  const calendars = useTaskCalendars();
+  const calendarSettings = useCalendarDefaults();
   const dialog = (kind: ProjectDialogKind, label: string, hint?: string): MenuItem[] =>
     hasProjectDialog(kind) ? [{ label, ...(hint ? { hint } : {}), onSelect: () => openProjectDialog(kind, project.id) }] : [];
   const path = `/project/${encodeURIComponent(project.id)}`;
@@ -148,6 +149,7 @@ interface Sheet {
 
 function TaskList({ view, projectId }: { view: TaskListView; projectId?: string }) {
   useFramePort();
+  const checklist = useChecklist();
   const engine = useEngineRecords();
   const clock = useClock(engine);
   const zone = deviceZone();
@@ -274,7 +276,7 @@ function TaskList({ view, projectId }: { view: TaskListView; projectId?: string 
         </div>
       )}
       <AddBox view={view} context={addContext} />
-      {view === "today" && <ChecklistCard />}
+      {view === "today" && checklist()}
       {!model.empty && (
         <PageHint
           id={touch ? "task_rows" : "task_keys"}

@@ -17,16 +17,21 @@ import {
   deleteBlock,
   describeRoutine,
   dueFields,
+  calendarTarget,
   duplicateRoutine,
   moveBlock,
+  NO_CALENDAR,
+  projectCalendarOf,
   projectTables,
   rescheduleOccurrence,
   resizeBlock,
+  resolveCalendar,
   resolveTask,
   routineOf,
   setBlockCalendar,
   setTaskDone,
   skipOccurrence,
+  taskCalendarValue,
   taskSettings,
   type Block,
   type Reminder,
@@ -38,7 +43,6 @@ import { dayLabel, minuteText } from "../../model/labels";
 import { blocksSummary } from "../../model/panel";
 import { reminderDefaultLabel } from "../../model/reminderText";
 import type { CalendarSettings } from "../../model/settings";
-import { calendarTarget, NO_CALENDAR, projectCalendarOf, resolveCalendar, taskCalendarValue } from "../../model/target";
 import { CalendarSelect, DateField, LengthField, ReminderSelect, Row, TextField, TimeField } from "./fields";
 
 export interface RecordEditorContext {

@@ -5,9 +5,8 @@ import { useEffect, useRef, useState, type ReactNode } from "react";
 import { isCalendarDate } from "../../../../lib/dates/calendar";
 import { formatLength, lengthOptions, parseTimeField } from "../../../../lib/dates/time";
 import { Input, Select, Textarea } from "../../../../ui/Input";
-import type { Reminder } from "../../../tasks";
+import { calendarLabel, NO_CALENDAR, type Reminder } from "../../../tasks";
 import type { PaintedCalendar } from "../../model/calendarList";
-import { calendarLabel, NO_CALENDAR } from "../../model/target";
 import { REMINDER_PRESETS, listOfChoice, reminderChoice, reminderLabel, reminderListLabel, type ReminderChoice } from "../../model/reminderText";
 
 export function Row({ label, children }: { label: string; children: ReactNode }) {

@@ -9,7 +9,6 @@ import { Button } from "../../../../ui/Button";
 import { Tooltip } from "../../../../ui/Tooltip";
 import { runUndoable } from "../../../../core/data/undo";
 import { useNavigate } from "react-router";
-import { isNotePinned as isPinnedToHome, pinNoteToHome, unpinNoteFromHome } from "../../../home";
 import { defaultNoteFolder } from "../../model/settings";
 import { noteFromTemplate } from "../../model/templates/fromTemplate";
 import { Menu } from "../../../../ui/Menu";
@@ -20,6 +19,7 @@ import { applyTreeWrites, moveTreeItem, notesOf } from "../../model/moves";
 import { folderChoices, folderChooserLabel } from "../../model/treeView/rows";
 import { NOTE_TYPE, type NoteView } from "../../model/views";
 import { deleteNoteFromWorkspace } from "../tree/deleting";
+import { useHomePins } from "../homePins";
 
 export interface NoteHeaderProps {
   note: NoteView;
@@ -32,6 +32,7 @@ export interface NoteHeaderProps {
 export function NoteHeader({ note, store, paneMenu, goToNote }: NoteHeaderProps) {
   const engine = useEngine();
   const bodies = useBodies(false);
+  const pins = useHomePins();
   const data = notesData(engine);
   const choices = folderChoices(data.tree);
   const inFolder = note.folderId !== null && data.tree.nodes.has(note.folderId) ? note.folderId : "";
@@ -54,11 +55,12 @@ export function NoteHeader({ note, store, paneMenu, goToNote }: NoteHeaderProps)
   };
 
   const navigate = useNavigate();
-  const pinned = isPinnedToHome(engine, note.id);
+  const pinned = pins?.isPinned(engine, note.id) ?? false;
   const togglePin = () => {
+    if (!pins) return;
     // Pinning shows at once on Home; unpinning can be undone.
-    if (!pinned) return void pinNoteToHome(engine, note.id);
-    void runUndoable(engine, "Unpinned from Home", (view) => unpinNoteFromHome(view, note.id), { description: note.title.trim() || "Untitled" });
+    if (!pinned) return void pins.pin(engine, note.id);
+    void runUndoable(engine, "Unpinned from Home", (view) => pins.unpin(view, note.id), { description: note.title.trim() || "Untitled" });
   };
 
   const options: MenuItem[] = [
@@ -92,11 +94,13 @@ export function NoteHeader({ note, store, paneMenu, goToNote }: NoteHeaderProps)
         ))}
       </select>
       <span className="note-header-space" />
-      <Tooltip label={pinned ? "Shown on the home page — click to unpin" : "Show this note on the home page"}>
-        <Button size="sm" variant={pinned ? "secondary" : "ghost"} icon="pin" aria-pressed={pinned} onClick={togglePin}>
-          {pinned ? "Pinned" : "Pin"}
-        </Button>
-      </Tooltip>
+      {pins && (
+        <Tooltip label={pinned ? "Shown on the home page — click to unpin" : "Show this note on the home page"}>
+          <Button size="sm" variant={pinned ? "secondary" : "ghost"} icon="pin" aria-pressed={pinned} onClick={togglePin}>
+            {pinned ? "Pinned" : "Pin"}
+          </Button>
+        </Tooltip>
+      )}
       {paneMenu && <Menu label="View and layout" size="sm" items={paneMenu()} />}
       <Menu label="Note options" size="sm" items={options} />
     </div>

@@ -19,7 +19,7 @@ import { NoteHeader } from "../notePage/NoteHeader";
 import "../notePage/notePage.css";
 import { NoteBacklinks, NoteTasks } from "../notePage/NotePanels";
 import { paneEditorContext } from "./editorContext";
-import { PageHint } from "../../../onboarding";
+import { PageHint } from "../../../hints";
 import { PhoneFormatBar } from "../notePage/PhoneFormatBar";
 
 export interface NotePaneProps {

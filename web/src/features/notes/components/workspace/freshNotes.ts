@@ -1,63 +1,15 @@
 // Fresh notes on the page: a note opened with its title focused is marked;
 // while a pane of this tab shows it, the tab holds its Web Lock; once no
 // pane shows it any more, an untouched note is deleted again ("Empty note
-// discarded"). At start, fresh notes left by earlier visits are swept,
-// except those another tab holds open.
+// discarded"). Fresh notes left by earlier visits are swept by the ready
+// state (../../freshNotes.ts).
 import { useEffect, useLayoutEffect, useRef } from "react";
 import type { RecordEngine } from "../../../../core/data/engine";
-import { isLive } from "../../../../core/data/record";
 import { runUndoable } from "../../../../core/data/undo";
-import { readKey, removeKey, scopedKey, writeKey } from "../../../../core/storage";
 import type { DocSync } from "../../../../core/bodies/docSync";
-import { tasksOfNote } from "../../model/taskEmbeds";
 import { NOTE_TYPE } from "../../model/views";
-import { FRESH_KEY, freshLockNames, passesDiscardTest, readFreshList, withFresh, withoutFresh, type DiscardFacts } from "../../model/templates/freshNotes";
-
-function readList(): string[] {
-  return readFreshList(readKey(scopedKey(FRESH_KEY)));
-}
-
-function writeList(list: string[]): void {
-  if (list.length === 0) removeKey(scopedKey(FRESH_KEY));
-  else writeKey(scopedKey(FRESH_KEY), JSON.stringify(list));
-}
-
-interface Marked {
-  /** The note's body revision and title when it was marked: a change since means someone wrote in it. */
-  bodyRev: unknown;
-  title: unknown;
-}
-
-function facts(engine: RecordEngine, bodies: DocSync, noteId: string, marked: Marked | null): DiscardFacts {
-  const record = engine.get(NOTE_TYPE, noteId);
-  const live = Boolean(record && isLive(record));
-  const title = typeof record?.fields.title === "string" ? record.fields.title : "";
-  const bodyRev = record?.fields.body_rev;
-  let text = bodies.text(noteId);
-  // A body not on this device is known to be empty only when it never had a revision.
-  if (text === undefined && !bodyRev) text = "";
-  return {
-    liveNote: live,
-    isTemplate: record?.fields.is_template === true,
-    storedTitle: title,
-    titleDraft: null,
-    bodyText: text,
-    liveTasks: tasksOfNote(engine, noteId).length,
-    bodyAhead: bodyRev !== undefined && bodyRev !== null && bodyRev !== 0 && bodies.text(noteId) === undefined,
-    changedSinceMarked: marked !== null && (marked.bodyRev !== bodyRev || marked.title !== record?.fields.title),
-  };
-}
-
-const locks = (): LockManager | null => (typeof navigator !== "undefined" && "locks" in navigator ? navigator.locks : null);
-
-/** Whether another tab holds the note open (its lock, or the former name's). */
-async function heldElsewhere(noteId: string): Promise<boolean> {
-  const manager = locks();
-  if (!manager) return false;
-  const names = new Set(freshLockNames(noteId));
-  const state = await manager.query();
-  return (state.held ?? []).some((l) => l.name !== undefined && names.has(l.name));
-}
+import { freshLockNames, passesDiscardTest, withFresh, withoutFresh } from "../../model/templates/freshNotes";
+import { facts, heldElsewhere, locks, readList, writeList, type Marked } from "../../freshNotes";
 
 export interface FreshNotes {
   mark(noteId: string): void;
@@ -65,11 +17,8 @@ export interface FreshNotes {
   wouldDiscard(noteId: string, titleDraft: string | null): boolean;
 }
 
-/**
- * Tracks fresh notes for the notes shown in this tab's panes. `current` is
- * the note in the address at start, which the sweep leaves alone.
- */
-export function useFreshNotes(engine: RecordEngine, bodies: DocSync | null, shown: readonly string[], current: string | null): FreshNotes {
+/** Tracks fresh notes for the notes shown in this tab's panes. */
+export function useFreshNotes(engine: RecordEngine, bodies: DocSync | null, shown: readonly string[]): FreshNotes {
   const marked = useRef(new Map<string, Marked>());
   /** Locks this tab holds: how to let go, and when it has. */
   const held = useRef(new Map<string, { release: () => void; gone: Promise<unknown> }>());
@@ -78,24 +27,6 @@ export function useFreshNotes(engine: RecordEngine, bodies: DocSync | null, show
   useLayoutEffect(() => {
     shownNow.current = shownKey;
   });
-
-  // The sweep at start: once per page.
-  const swept = useRef(false);
-  useEffect(() => {
-    if (swept.current || !bodies) return;
-    swept.current = true;
-    // Without Web Locks another tab's open note cannot be told apart: leave the sweep out.
-    if (!locks()) return;
-    const startNote = current;
-    void (async () => {
-      for (const id of readList()) {
-        if (id === startNote) continue;
-        if (await heldElsewhere(id)) continue;
-        writeList(withoutFresh(readList(), id));
-        if (passesDiscardTest(facts(engine, bodies, id, null))) await engine.set(NOTE_TYPE, id, { deleted_at: engine.now() });
-      }
-    })();
-  }, [engine, bodies, current]);
 
   useEffect(() => {
     const showing = new Set(shownKey === "" ? [] : shownKey.split("\n"));

@@ -1,7 +1,8 @@
 // The colour square of the calendar a task's blocks go to, on its row.
 import { useCallback, type ReactNode } from "react";
 import { useEngineRecords } from "../../../../bindings/engineContext";
-import { projectCalendarOf, resolveCalendar, taskCalendarValue, useCalendars, useCalendarSettings } from "../../../calendar";
+import { useCalendarDefaults, useTaskCalendars } from "../calendarAccess";
+import { projectCalendarOf, resolveCalendar, taskCalendarValue } from "../../model/records/calendarTarget";
 import { cx } from "../../../../ui/cx";
 import type { Block } from "../../model/blocks/block";
 import type { Task } from "../../model/records/task";
@@ -11,8 +12,8 @@ export type CalendarSquareOf = (task: Task, blocks: readonly Block[]) => ReactNo
 /** Gives the square for a task that reaches a calendar (a block or a routine slot), when its calendar is known. */
 export function useCalendarSquare(): CalendarSquareOf {
   const engine = useEngineRecords();
-  const calendars = useCalendars();
-  const [settings] = useCalendarSettings();
+  const calendars = useTaskCalendars();
+  const settings = useCalendarDefaults();
   const projectCalendar = projectCalendarOf(engine);
   return useCallback(
     (task, blocks) => {

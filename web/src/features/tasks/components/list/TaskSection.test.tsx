@@ -58,20 +58,24 @@ const rowOf = (id: string) => document.querySelector<HTMLElement>(`[data-task-ro
 describe("task rows in blocks", () => {
   it("puts every row in a block and keeps the focus on a row that moved to another block", async () => {
     // Tasks in order; find one that starts a block and is not the first.
+    // Which rows start a block depends on their (random) ids: 120 rows stay
+    // one block about one time in ten, so rows are added until one starts.
     const ids: string[] = [];
-    for (let i = 0; i < 120; i++) ids.push(await engine.create("task", { title: `Task ${i}`, order: `a${String(i).padStart(4, "0")}` }));
+    const add = async () => ids.push(await engine.create("task", { title: `Task ${ids.length}`, order: `a${String(ids.length).padStart(4, "0")}` }));
+    while (ids.length < 120) await add();
+    while (ids.length < 2000 && rowBlocks(inboxRows(), (r) => r.task.id).length < 2) await add();
     const rows = inboxRows();
     expect(rows.map((r) => r.task.id)).toEqual(ids);
     const blocks = rowBlocks(rows, (r) => r.task.id);
     const second = blocks[1];
-    expect(second, "120 rows make more than one block").toBeDefined();
+    expect(second, "the rows make more than one block").toBeDefined();
     const starter = second!.rows[0]!.task.id;
     const follower = second!.rows[1]?.task.id ?? ids[ids.indexOf(starter) + 1]!;
 
     const { rerender } = show();
     await act(async () => new Promise((r) => requestAnimationFrame(() => r(undefined))));
     expect(document.querySelectorAll(".task-list__block")).toHaveLength(blocks.length);
-    expect(document.querySelectorAll("[data-task-row]")).toHaveLength(120);
+    expect(document.querySelectorAll("[data-task-row]")).toHaveLength(ids.length);
 
     rowOf(follower).setAttribute("tabindex", "0");
     rowOf(follower).focus();

@@ -1,7 +1,8 @@
 // The calendar a project's tasks go to: the default, a writable Google
 // calendar, the current value when it is not one of those, or none.
 import { useEffect, useRef, type KeyboardEvent } from "react";
-import { calendarLabel, NO_CALENDAR, resolveCalendar, useCalendars, useCalendarSettings } from "../../../calendar";
+import { useCalendarDefaults, useTaskCalendars } from "../calendarAccess";
+import { calendarLabel, NO_CALENDAR, resolveCalendar } from "../../model/records/calendarTarget";
 import { Icon } from "../../../../ui/Icon";
 import { cx } from "../../../../ui/cx";
 import "./projects.css";
@@ -21,8 +22,8 @@ export interface CalendarPickerProps {
 }
 
 export function CalendarPicker({ value, onChange, label, autoFocus }: CalendarPickerProps) {
-  const calendars = useCalendars();
-  const [settings] = useCalendarSettings();
+  const calendars = useTaskCalendars();
+  const settings = useCalendarDefaults();
   const refs = useRef<(HTMLButtonElement | null)[]>([]);
   const defaultId = resolveCalendar(null, settings.defaultCalendarId, calendars);
   const defaultName = defaultId === null ? null : (calendars.find((c) => c.id === defaultId)?.summary || defaultId);

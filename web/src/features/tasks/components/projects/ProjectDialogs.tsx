@@ -3,7 +3,8 @@
 import { useState, type ReactNode } from "react";
 import { useNavigate } from "react-router";
 import { useEngineRecords } from "../../../../bindings/engineContext";
-import { calendarLabel, resolveCalendar, useCalendars, useCalendarSettings, NO_CALENDAR } from "../../../calendar";
+import { useCalendarDefaults, useTaskCalendars } from "../calendarAccess";
+import { calendarLabel, NO_CALENDAR, resolveCalendar } from "../../model/records/calendarTarget";
 import { nextProjectColour } from "../../../../lib/theme/projectColours";
 import type { ProjectColourKey } from "../../../../lib/theme/palettes";
 import { Button } from "../../../../ui/Button";
@@ -93,8 +94,8 @@ export function ProjectColourDialog({ projectId, onClose }: ProjectDialogProps) 
 
 /** The calendar feature's targets and labels, for the project-calendar check. */
 export function useCalendarTargets(): CalendarTargets {
-  const calendars = useCalendars();
-  const [settings] = useCalendarSettings();
+  const calendars = useTaskCalendars();
+  const settings = useCalendarDefaults();
   return {
     target: (value) => resolveCalendar(value, settings.defaultCalendarId, calendars),
     label: (value) => calendarLabel(value, settings.defaultCalendarId, calendars),

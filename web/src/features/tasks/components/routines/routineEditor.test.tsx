@@ -11,7 +11,7 @@ import { normalizeRule } from "../../model/recurrence";
 import { closeRoutineEditor, openRoutineEditor, type RoutineEditorRequest } from "../../model/routineEditor/requests";
 import { createRoutine, liveRoutine, liveRoutines, occurrenceId, resolveTask } from "../../model/routines";
 import { createSubtask, createTask } from "../../model/writes/create";
-import { NO_CALENDAR } from "../../../calendar";
+import { NO_CALENDAR } from "../../model/records/calendarTarget";
 import { ScopeDialog } from "../detail/ScopeDialog";
 import { RoutineEditorHost } from "./RoutineEditor";
 

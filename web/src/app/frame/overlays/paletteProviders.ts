@@ -1,0 +1,13 @@
+// What the features give the command palette, in the order their items
+// stand within a section (the actions: the tasks' project actions, the work
+// log's repeat, the graph's note commands). A feature with items for the
+// palette adds one line here.
+import { graphPalette } from "../../../features/graph";
+import { notesPalette } from "../../../features/notes";
+import type { PaletteProvider } from "../../../features/palette";
+import { settingsPalette } from "../../../features/settings";
+import { SETTINGS } from "../settingsSections";
+import { tasksPalette } from "../../../features/tasks";
+import { workLogPalette } from "../../../features/worklog";
+
+export const PALETTE_PROVIDERS: readonly PaletteProvider[] = [notesPalette, tasksPalette, workLogPalette, graphPalette, settingsPalette(SETTINGS.index)];

@@ -1,0 +1,25 @@
+// Home's side of ADHD mode's one-time offer: which game widgets Home lacks,
+// whether the offer was made, and putting them at the top of Home.
+import type { RecordEngine } from "../../../core/data/engine";
+import { runUndoable } from "../../../core/data/undo";
+import type { GameWidgetsOffer } from "../../progress";
+import { addWidgetsAtTop, adhdOfferAt, homeWidgets, markAdhdOffer, saveHomeWidgets, WIDGET_NAMES } from "./layout";
+
+const GAME_WIDGETS = ["progress", "quests"] as const;
+
+/** Puts the missing game widgets at the top of Home, as one undoable action. */
+export async function addGameWidgetsToHome(engine: RecordEngine): Promise<void> {
+  const { widgets, added } = addWidgetsAtTop(homeWidgets(engine), GAME_WIDGETS, (type) => `${type}-${engine.now().toString(36)}`);
+  if (added.length === 0) return;
+  const names = added.map((t) => WIDGET_NAMES[t]).join(" and ");
+  await runUndoable(engine, `${names} added to Home`, (view) => saveHomeWidgets(view, widgets), {
+    description: "At the top of Home. Move or remove them like any widget.",
+  });
+}
+
+export const gameWidgetsOffer: GameWidgetsOffer = {
+  missing: (engine) => GAME_WIDGETS.filter((t) => !homeWidgets(engine).some((w) => w.type === t)).map((t) => WIDGET_NAMES[t]!),
+  made: (engine) => adhdOfferAt(engine) !== null,
+  markMade: (engine) => markAdhdOffer(engine, engine.now()),
+  add: addGameWidgetsToHome,
+};

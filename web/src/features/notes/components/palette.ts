@@ -1,0 +1,93 @@
+// What the notes give the command palette: the notes that match (the
+// newest without a query), and "Create note" unless the text names one.
+import { prepareQuery, scoreLowered, scoreTyposPrepared, typoWordsOf, type PaletteContext, type PaletteItem, type PaletteProvider } from "../../palette";
+import { openOrCreateNote } from "../model/create";
+import { notesData } from "../model/data";
+import { NoteRanking, PALETTE_LIMIT } from "../model/ranking";
+import type { NoteView } from "../model/views";
+import { workspacePaneOpener } from "./workspace/paneStore";
+
+const NOTE_RANK_SCORES = [1000, 900, 700, 600, 400];
+
+interface NoteHaystack {
+  readonly titles: Map<string, string>;
+  readonly labels: string[];
+  readonly lowers: string[];
+  /** Split for the typo score on first use. */
+  readonly words: (string[] | undefined)[];
+}
+
+// Labels, lower-cased and split once per notes snapshot instead of per keystroke.
+const noteHaystacks = new WeakMap<readonly NoteView[], NoteHaystack>();
+
+function noteHaystack(notes: readonly NoteView[], titles: Map<string, string>): NoteHaystack {
+  const hit = noteHaystacks.get(notes);
+  if (hit && hit.titles === titles) return hit;
+  const labels = notes.map((note) => titles.get(note.id) ?? note.title);
+  const made: NoteHaystack = { titles, labels, lowers: labels.map((l) => l.toLowerCase()), words: [] };
+  noteHaystacks.set(notes, made);
+  return made;
+}
+
+// The newest notes without a query: one sort per notes snapshot.
+const newestNotes = new WeakMap<readonly NoteView[], ReturnType<typeof NoteRanking>>();
+
+function rankNotes(context: PaletteContext, query: string, notes: readonly NoteView[]): ReturnType<typeof NoteRanking> {
+  if (query !== "") return NoteRanking(notes, query, (id) => context.bodyOf(id), PALETTE_LIMIT);
+  let ranked = newestNotes.get(notes);
+  if (!ranked) newestNotes.set(notes, (ranked = NoteRanking(notes, "", () => undefined, PALETTE_LIMIT)));
+  return ranked;
+}
+
+function noteItems(context: PaletteContext, query: string, notes: readonly NoteView[], titles: Map<string, string>): PaletteItem[] {
+  const ranked = rankNotes(context, query, notes);
+  const open = (id: string) => () => context.navigate(`/notes/${encodeURIComponent(id)}`);
+  // While the notes workspace is shown, Ctrl or Cmd with Enter opens the note in a new pane.
+  const opener = workspacePaneOpener.get();
+  const inPane = (id: string) => (opener ? { openIn: (where: "right" | "below") => opener(id, where) } : {});
+  const items: PaletteItem[] = ranked.map(({ note, rank, detail }) => ({
+    key: `note:${note.id}`,
+    section: "Notes",
+    label: titles.get(note.id) ?? note.title,
+    icon: "note",
+    score: query === "" ? 0 : (NOTE_RANK_SCORES[rank] ?? 400),
+    ...(detail !== null ? { detail } : {}),
+    ...inPane(note.id),
+    run: open(note.id),
+  }));
+  if (query !== "") {
+    const seen = new Set(ranked.map((r) => r.note.id));
+    const q = prepareQuery(query);
+    const hay = noteHaystack(notes, titles);
+    notes.forEach((note, at) => {
+      if (seen.has(note.id)) return;
+      const label = hay.labels[at]!;
+      let score = scoreLowered(q, hay.lowers[at]!);
+      if (score === null) {
+        const words = hay.words[at] ?? (hay.words[at] = typoWordsOf(label));
+        score = scoreTyposPrepared(q, words, label.length);
+      }
+      if (score === null) return;
+      items.push({ key: `note:${note.id}`, section: "Notes", label, icon: "note", score, ...inPane(note.id), run: open(note.id) });
+    });
+  }
+  return items;
+}
+
+export const notesPalette: PaletteProvider = {
+  items(context, query, command) {
+    if (command) return [];
+    // The notes snapshot is shared and cached per engine change.
+    const { notes, titles } = notesData(context.engine);
+    return noteItems(context, query, notes, titles);
+  },
+  create(context, text) {
+    if (notesData(context.engine).resolve(text) !== undefined) return [];
+    const createNote = () => {
+      openOrCreateNote(context.engine, text, null)
+        .then((id) => context.navigate(`/notes/${encodeURIComponent(id)}`))
+        .catch((error: unknown) => console.error("Hollyvane: couldn't create the note", error));
+    };
+    return [{ key: "create:note", section: "Create", label: `Create note “${text}”`, icon: "note", tone: "accent", run: createNote }];
+  },
+};
