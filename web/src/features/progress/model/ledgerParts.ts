@@ -12,6 +12,8 @@ import { comebackBonuses, streakOf, weekStartDate, type ActiveDay, type StreakIn
 import { dayOf } from "./zoneDays";
 import type { Task } from "../../tasks";
 
+const NEAR = 2 * 86400000;
+
 const byAtThenKey = (a: { at: number; key: string }, b: { at: number; key: string }): number =>
   a.at - b.at || (a.key < b.key ? -1 : a.key > b.key ? 1 : 0);
 
@@ -118,7 +120,8 @@ export function assembleLedger(parts: LedgerParts): Ledger {
   let todayBonusCoins = 0;
   for (const b of bonuses) {
     bonusCoins += b.coins;
-    if (dayOf(b.at, tz) === today) todayBonusCoins += b.coins;
+    // Zones sit within 14 hours of UTC: a bonus two days from now is on another date.
+    if (Math.abs(b.at - now) < NEAR && dayOf(b.at, tz) === today) todayBonusCoins += b.coins;
   }
   const redemptions = parts.redemptions;
   let spent = 0;
