@@ -3,6 +3,7 @@
 // worked out from scratch, and kept in memory as the app reads it, cold and
 // right after one more change. Prints figures; asserts nothing. Run through
 // scripts/bench.d/game.sh.
+import { availableParallelism, loadavg } from "node:os";
 import type { RecordWrite } from "../src/core/data/record";
 import { addDays } from "../src/lib/dates/calendar";
 import { seededRandom } from "../src/lib/random";
@@ -76,16 +77,22 @@ async function main(): Promise<void> {
     buildLedger(engine, now, opts);
     return performance.now() - t;
   }));
-  const timed = async (write: () => Promise<void>, read: () => unknown, rounds = ROUNDS): Promise<number[]> => {
-    const out: number[] = [];
+  // Beside each wall time, the process's CPU time for the same call: on a
+  // busy machine the wall time mostly measures waiting for a core.
+  const timed = async (write: () => Promise<void>, read: () => unknown, rounds = ROUNDS): Promise<string> => {
+    const wall: number[] = [];
+    const used: number[] = [];
     for (let i = 0; i < rounds; i++) {
       now += 60_000;
       await write();
+      const c = process.cpuUsage();
       const t = performance.now();
       read();
-      out.push(performance.now() - t);
+      wall.push(performance.now() - t);
+      const d = process.cpuUsage(c);
+      used.push((d.user + d.system) / 1000);
     }
-    return out;
+    return `${ms(median(wall))} (CPU ${ms(median(used))})`;
   };
   let next = 0;
   const complete = () => engine.set("task", `t${next++}`, { done: true, done_at: now });
@@ -104,14 +111,15 @@ async function main(): Promise<void> {
     KEPT_ROUNDS,
   );
 
-  console.log(`game ledger over three years (${ledger.awards.length} awards, ${ledger.bonuses.length} bonuses, level ${ledger.level.level}):`);
+  console.log(`game ledger over three years (machine load ${loadavg()[0]!.toFixed(1)} on ${availableParallelism()} cores):`);
+  console.log(`  ${ledger.awards.length} awards, ${ledger.bonuses.length} bonuses, level ${ledger.level.level}`);
   console.log(`  worked out from scratch, cold: ${ms(cold)}`);
   console.log(`  worked out from scratch again, nothing changed: ${ms(warm)}`);
-  console.log(`  worked out from scratch right after one more completion: ${ms(median(scratch))}`);
+  console.log(`  worked out from scratch right after one more completion: ${scratch}`);
   console.log(`  kept ledger, first built: ${ms(keptCold)}`);
-  console.log(`  kept ledger right after one more completion: ${ms(median(kept))}  (goal ≤ 16 ms, updated from the change alone)`);
-  console.log(`  kept ledger right after a completion undone: ${ms(median(reopen))}`);
-  console.log(`  kept ledger right after one more block: ${ms(median(blocks))}`);
+  console.log(`  kept ledger right after one more completion: ${kept}  (goal ≤ 16 ms, updated from the change alone)`);
+  console.log(`  kept ledger right after a completion undone: ${reopen}`);
+  console.log(`  kept ledger right after one more block: ${blocks}`);
 }
 
 main().catch((error: unknown) => {
