@@ -200,22 +200,30 @@ async function standInAlone(service: ServiceProcess, token: string, account: str
 /**
  * Runs an async function body in the page without holding a WebDriver
  * request open for it: on a loaded machine a run takes longer than the
- * request may wait. The page keeps the outcome, read once a second.
+ * request may wait. The body starts in a task of its own (its synchronous
+ * start, building the file, would otherwise hold the starting request), and
+ * the page keeps the outcome, read once a second.
  */
 async function runDetached<T>(app: Session, body: string, args: unknown[], timeoutMs: number): Promise<T> {
   await app.execute(
     `const args = Array.prototype.slice.call(arguments);
      const invoke = (...a) => window.__HOLLYVANE__.invoke(...a);
      window.benchOutcome = null;
-     (async () => {\n${body}\n})().then(
+     setTimeout(() => (async () => {\n${body}\n})().then(
        (ok) => { window.benchOutcome = { ok: ok === undefined ? null : ok }; },
-       (err) => { window.benchOutcome = { err: typeof err === "string" ? err : String((err && err.message) || err) }; });
+       (err) => { window.benchOutcome = { err: typeof err === "string" ? err : String((err && err.message) || err) }; }), 0);
      return null;`,
     args,
   );
   const until = Date.now() + timeoutMs;
   for (;;) {
-    const outcome = await app.execute<{ ok?: T; err?: string } | null>("return window.benchOutcome;");
+    let outcome: { ok?: T; err?: string } | null = null;
+    try {
+      outcome = await app.execute<{ ok?: T; err?: string } | null>("return window.benchOutcome;");
+    } catch (error) {
+      // A page busy past the request's limit answers a later poll.
+      if (!(error instanceof Error && error.name === "TimeoutError") || Date.now() > until) throw error;
+    }
     if (outcome?.err !== undefined) throw new Error(outcome.err);
     if (outcome) return outcome.ok as T;
     if (Date.now() > until) throw new Error(`the page's run took over ${timeoutMs / 60_000} minutes`);

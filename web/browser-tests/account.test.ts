@@ -88,6 +88,33 @@ describe("a new account", () => {
   });
 });
 
+describe("a new account on a phone", () => {
+  it("shows the setup over the whole screen, and welcomes to ADHD mode when it finishes with it on", async () => {
+    const account = await newAccount();
+    const context = await fixture.browser.newContext({ viewport: { width: 375, height: 760 }, hasTouch: true, isMobile: true });
+    try {
+      await signIn(context, fixture.server, account.id);
+      const page = await open(context, "/today");
+      await ready(page);
+      const dialog = page.getByRole("dialog", { name: "Set up Hollyvane" });
+      await dialog.getByText("Step 1 of 3").waitFor({ timeout: 20_000 });
+      const box = await dialog.boundingBox();
+      expect(box).toEqual({ x: 0, y: 0, width: 375, height: 760 });
+      await dialog.getByRole("button", { name: "Skip for now" }).click();
+      await dialog.getByRole("button", { name: "Skip, use the Inbox" }).click();
+      await dialog.getByRole("switch", { name: "Turn on ADHD mode" }).click();
+      await dialog.getByRole("switch", { name: "ADHD mode is on" }).waitFor();
+      expect(await page.getByText("ADHD mode is on", { exact: true }).count()).toBe(1);
+      await dialog.getByRole("button", { name: "Done" }).click();
+      await dialog.waitFor({ state: "detached" });
+      await page.getByText("Finish a task to earn your first XP.", { exact: false }).waitFor();
+      await page.locator(".topbar .level-badge").waitFor();
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe("a new account with Google connected", () => {
   it("picks the calendars to show in the setup, then leaves for the import", async () => {
     const account = await newAccount();
@@ -311,6 +338,30 @@ describe("the account section", () => {
       await page.getByText("This Hollyvane account was deleted", { exact: false }).waitFor({ timeout: 20_000 });
       const state = await fixture.server.control<{ deleted: boolean }>("GET", `account?account=${account.id}`);
       expect(state.deleted).toBe(true);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it("opens the desktop's delete-account link on its row, in view, focused and ringing", async () => {
+    const account = await newAccount();
+    await pastSetup(fixture.server, account.id);
+    const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 700 } });
+    try {
+      await signIn(context, fixture.server, account.id);
+      const page = await open(context, "/settings?section=account#settings-delete-account");
+      await ready(page);
+      const row = page.locator("#settings-delete-account");
+      await page.waitForFunction(() => document.activeElement?.closest("#settings-delete-account") !== null, null, { timeout: 20_000 });
+      expect(await page.evaluate(() => document.activeElement?.textContent)).toBe("Delete account…");
+      expect(await row.getAttribute("class")).toContain("is-ringing");
+      expect(await row.locator(".settings-row__hint").innerText()).toBe("Everything goes; kept 30 days, then erased.");
+      // The row's label is on screen, not left below the fold.
+      const label = await row.locator(".settings-row__label").boundingBox();
+      expect(label).not.toBeNull();
+      expect(label!.y).toBeGreaterThanOrEqual(0);
+      expect(label!.y + label!.height).toBeLessThanOrEqual(700);
+      await page.waitForFunction(() => !document.querySelector("#settings-delete-account")?.classList.contains("is-ringing"), null, { timeout: 5000 });
     } finally {
       await context.close();
     }

@@ -452,6 +452,24 @@ describe("sync status and banners", () => {
     await context.close();
   });
 
+  it("puts the level badge beside the sync status, and on phones in the top bar beside search", async () => {
+    const { context, page, errors } = await open("/today");
+    await seed(page);
+    await call(page, `await h.engine.set("setting", "adhd", { enabled: true, epoch: Date.now() });`);
+    const badge = page.locator("aside .level-badge");
+    await badge.waitFor();
+    expect(await badge.evaluate((el) => el.parentElement?.querySelector("[data-sync-status]") !== null)).toBe(true);
+    expect(await page.locator(".nav__brand .level-badge").count()).toBe(0);
+    await page.setViewportSize({ width: 375, height: 760 });
+    const bar = page.locator(".topbar__side--end");
+    await bar.locator(".level-badge").waitFor();
+    expect(await bar.evaluate((side) => [...side.children].map((c) => c.getAttribute("aria-label")?.split(":")[0]))).toEqual(["Progress", "Search or jump"]);
+    await call(page, `await h.engine.set("setting", "adhd", { enabled: false });`);
+    await bar.locator(".level-badge").waitFor({ state: "detached" });
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
   it("follows the engine: an error shows the sync error banner, Try again asks for a sync", async () => {
     const { context, page } = await open("/today");
     const status = page.locator("[data-sync-status]");

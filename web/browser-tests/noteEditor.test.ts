@@ -305,11 +305,13 @@ describe("the note editor in the browser", () => {
     await b.page.waitForSelector(".cm-content");
     await until(b.page, (id) => harness.text(id), "n1", "middle");
 
+    // Each side's words go in as one input, so a busy machine's slow keys
+    // can't split them into several undo steps.
     await a.page.keyboard.press("Control+End");
-    await a.page.keyboard.type(" from A");
+    await a.page.keyboard.insertText(" from A");
     await b.page.click(".cm-content");
     await b.page.keyboard.press("Control+Home");
-    await b.page.keyboard.type("B says ");
+    await b.page.keyboard.insertText("B says ");
     const merged = "B says middle from A";
     await until(a.page, (id) => harness.text(id), "n1", merged, 20_000);
     await until(b.page, (id) => harness.text(id), "n1", merged, 20_000);

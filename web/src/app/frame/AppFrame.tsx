@@ -18,7 +18,7 @@ import { useEngineRecords } from "../../bindings/engineContext";
 import { openImportDialog } from "../../features/import";
 import { OnboardingHost } from "../../features/onboarding";
 import { gameWidgetsOffer } from "../../features/home";
-import { switchAdhd } from "../../features/progress";
+import { switchAdhd, welcomeAdhd } from "../../features/progress";
 import { openNewTask, openPalette, useOverlays } from "../overlays";
 import "./AppFrame.css";
 
@@ -61,8 +61,10 @@ export function AppFrame({ children }: { children: ReactNode }) {
   const openMainPalette = useCallback(() => openPalette(), []);
   const openTaskDialog = useCallback((text: string) => openNewTask(text), []);
   const openImport = useCallback(() => openImportDialog(), []);
-  const switchAdhdMode = useCallback(
-    (on: boolean) => void switchAdhd(engine, on, gameWidgetsOffer).catch((error: unknown) => console.error("Hollyvane: couldn't switch ADHD mode", error)),
+  // The setup switches quietly and welcomes once it finishes.
+  const switchAdhdMode = useCallback((on: boolean) => switchAdhd(engine, on, gameWidgetsOffer, false).then(() => undefined), [engine]);
+  const welcomeAdhdMode = useCallback(
+    (first: boolean) => void welcomeAdhd(engine, first, gameWidgetsOffer).catch((error: unknown) => console.error("Hollyvane: couldn't welcome to ADHD mode", error)),
     [engine],
   );
 
@@ -109,7 +111,7 @@ export function AppFrame({ children }: { children: ReactNode }) {
       </div>
       <FrameOverlays desktop={desktop !== null} keyboardOpen={keyboard.open} />
       <OverlayBoundary resetKey={pathname}>
-        <OnboardingHost pathname={pathname} paletteOpen={paletteOpen} openPalette={openMainPalette} openNewTask={openTaskDialog} openImport={openImport} switchAdhd={switchAdhdMode} />
+        <OnboardingHost pathname={pathname} paletteOpen={paletteOpen} openPalette={openMainPalette} openNewTask={openTaskDialog} openImport={openImport} switchAdhd={switchAdhdMode} welcomeAdhd={welcomeAdhdMode} />
       </OverlayBoundary>
     </div>
   );

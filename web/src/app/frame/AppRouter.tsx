@@ -13,6 +13,8 @@ import { paintFallback } from "./ReadyMark";
 import { markStep } from "../../lib/timing";
 import { BannerStack } from "./status/BannerStack";
 import { FeatureAccess } from "./FeatureAccess";
+import { TaskSheetHost } from "./overlays/TaskSheetHost";
+import { GameOverlayHost } from "./overlays/GameOverlayHost";
 
 /** The router's base: the build's base path without its trailing slash. */
 export const ROUTER_BASE = import.meta.env.BASE_URL.replace(/\/$/, "");
@@ -22,15 +24,11 @@ export interface AppRouterProps {
   me: Me | null;
   /** The desktop's configuration summary; null in a browser. */
   desktop: DesktopSummary | null;
-  /** The task sheet host, mounted first inside the router. */
-  taskSheetHost?: ReactNode;
-  /** The game overlay, after the toaster. */
-  gameOverlay?: ReactNode;
   /** The moved-service dialog; shown only in a browser. */
   moveDialog?: ReactNode;
 }
 
-export function AppRouter({ me, desktop, taskSheetHost, gameOverlay, moveDialog }: AppRouterProps) {
+export function AppRouter({ me, desktop, moveDialog }: AppRouterProps) {
   const env = useMemo(() => ({ me, desktop }), [me, desktop]);
   // The page marks its first paint (ReadyMark); a hidden tab draws no frame.
   useEffect(() => {
@@ -41,13 +39,13 @@ export function AppRouter({ me, desktop, taskSheetHost, gameOverlay, moveDialog 
     <FrameEnvContext.Provider value={env}>
       <FeatureAccess>
         <BrowserRouter basename={ROUTER_BASE}>
-          {taskSheetHost}
+          <TaskSheetHost />
           <AppFrame>
             <BannerStack />
             <AppRoutes />
           </AppFrame>
           <AppToaster />
-          {gameOverlay}
+          <GameOverlayHost />
           {desktop === null && moveDialog}
         </BrowserRouter>
       </FeatureAccess>

@@ -4,3 +4,4 @@ export * from "./errors";
 export * from "./request";
 export * from "./service";
 export * from "./signup";
+export * from "./googleScopes";

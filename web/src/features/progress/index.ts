@@ -31,7 +31,7 @@ export { startGameKeeper } from "./model/keeper";
 export { GameOverlay } from "./components/GameOverlay";
 export { useLedger, useGameData } from "./components/useLedger";
 export { LevelBadge } from "./components/LevelBadge";
-export { GameWidgetsOfferContext, switchAdhd, useSwitchAdhd, type GameWidgetsOffer } from "./components/adhdSwitch";
+export { GameWidgetsOfferContext, switchAdhd, useSwitchAdhd, welcomeAdhd, type GameWidgetsOffer } from "./components/adhdSwitch";
 export { adhdInSettings } from "./components/adhdInSettings";
 export { ProjectPicker } from "./components/ProjectPicker";
 export { AccountWide } from "./components/AccountWide";

@@ -29,9 +29,7 @@ import { ScheduleDialog } from "../../shortcuts/ScheduleDialog";
 import { closeNewTask, closeSheet, openNewTask, useOverlays } from "../../overlays/overlays";
 import { setTicketId } from "../../overlays/ticket";
 import { NewNoteHost, newNoteAnywhere, RoutineNotesField, TaskNoteArea } from "../../../features/notes";
-import { TaskSheetHost } from "./TaskSheetHost";
 import { useAdhdEnabled } from "../adhd";
-import { adhdSection, GameOverlay } from "../../../features/progress";
 import { closeFeedback, useFeedback } from "../feedback";
 import { loadFeedbackDialog } from "../../../features/feedback";
 import { closeImportDialog, importDialogRequest, loadImportDialog } from "../../../features/import";
@@ -150,9 +148,6 @@ export function FrameOverlays({ desktop, keyboardOpen = false }: { desktop: bool
         <GlobalShortcuts adhd={adhd} tasks={tasks} picks={PICKS} whatNext={openWhatNext} newNote={() => void newNoteAnywhere(engine, navigate)} />
       </OverlayBoundary>
       <OverlayBoundary resetKey={pathname}>
-        <GameOverlay enabled={adhd} epoch={adhdSection.get(engine).epoch} />
-      </OverlayBoundary>
-      <OverlayBoundary resetKey={pathname}>
         <FocusHost adhd={adhd} pathname={pathname} keyboardOpen={keyboardOpen} />
       </OverlayBoundary>
       <PaletteHost adhd={adhd} desktop={desktop} />
@@ -160,7 +155,6 @@ export function FrameOverlays({ desktop, keyboardOpen = false }: { desktop: bool
       <OverlayBoundary resetKey={pathname}>
         <NewNoteHost />
       </OverlayBoundary>
-      <TaskSheetHost />
       <OverlayBoundary onFailure={closeRoutineEditor} resetKey={pathname}>
         <RoutineEditorHost />
       </OverlayBoundary>

@@ -1,8 +1,10 @@
 // The phone's top bar: back or menu on the left, the page title once the
-// page's own title scrolls away, and search on the right.
+// page's own title scrolls away, and the level badge and search on the right.
 import { useEffect, useRef, useState, type RefObject } from "react";
 import { useNavigate } from "react-router";
 import { openPalette } from "../../overlays/overlays";
+import { LevelBadge } from "../../../features/progress";
+import { useAdhdEnabled } from "../adhd";
 import { IconButton } from "../../../ui/Button";
 import { cx } from "../../../ui/cx";
 import { topBarTitle, type TopBarTitle } from "./pageTitle";
@@ -21,6 +23,7 @@ export interface PhoneTopBarProps {
 
 export function PhoneTopBar({ main, back, detail, routeTitle, onMenu, pathname }: PhoneTopBarProps) {
   const navigate = useNavigate();
+  const adhd = useAdhdEnabled();
   const bar = useRef<HTMLDivElement>(null);
   const [title, setTitle] = useState<TopBarTitle>({ shown: false, text: routeTitle });
 
@@ -60,6 +63,7 @@ export function PhoneTopBar({ main, back, detail, routeTitle, onMenu, pathname }
         {title.shown ? title.text : ""}
       </div>
       <div className="topbar__side topbar__side--end">
+        <LevelBadge enabled={adhd} />
         <IconButton label="Search or jump" icon="search" onClick={() => openPalette()} />
       </div>
     </div>

@@ -1,6 +1,6 @@
 // The navigation shared by the sidebar and the phone drawer: search and new
 // task, the pages with their counts, the projects, and at the bottom the
-// less-visited pages, feedback and the sync status.
+// less-visited pages, feedback and the sync status beside the level badge.
 import type { ReactNode, RefObject } from "react";
 import { Link, NavLink } from "react-router";
 import { useEngine } from "../../../bindings/engineContext";
@@ -46,7 +46,6 @@ export function Navigation({ scrollBox }: { scrollBox: RefObject<HTMLDivElement 
       <div className="nav__top">
         <div className="nav__brand">
           <Wordmark height={22} />
-          <LevelBadge enabled={adhd} />
         </div>
         <button type="button" className="nav-action nav-action--search" onClick={() => openPalette()}>
           <Icon name="search" className="nav-link__icon" />
@@ -110,6 +109,7 @@ export function Navigation({ scrollBox }: { scrollBox: RefObject<HTMLDivElement 
         </ul>
         <div className="nav__status">
           <SyncStatus />
+          <LevelBadge enabled={adhd} />
         </div>
       </div>
     </div>

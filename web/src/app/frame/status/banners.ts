@@ -4,6 +4,7 @@
 import type { SyncStatus } from "../../../core/sync/state";
 import type { IconName } from "../../../ui/Icon";
 import { KEY_PREFIX, SESSION_KEYS } from "../../../core/storage/keys";
+import { missingScopesText } from "../../../core/api/googleScopes";
 import { plural, type SyncSnapshot } from "./snapshot";
 
 /** Session keys of the banners that can be dismissed for the browser session. */
@@ -98,12 +99,6 @@ function firstOfFour(input: BannerInput): Banner | null {
   return null;
 }
 
-const GOOGLE_MISSING: Readonly<Record<"both" | "calendar" | "drive", string>> = {
-  both: "Google Calendar and Drive weren’t shared with Hollyvane, so your calendar, Drive backups and file uploads to Drive are paused. Everything else works.",
-  calendar: "Google Calendar wasn’t shared with Hollyvane, so your calendar isn’t shown or updated. Everything else works.",
-  drive: "Google Drive wasn’t shared with Hollyvane, so Drive backups, the Markdown copy and file uploads to Drive are paused. Everything else works.",
-};
-
 export function decideBanners(input: BannerInput): Banner[] {
   const { sync, desktop, google, dismissed } = input;
   const out: Banner[] = [];
@@ -147,10 +142,8 @@ export function decideBanners(input: BannerInput): Banner[] {
   }
 
   if (google?.connected && !google.needs_reauth && !dismissed.has(DISMISS_KEYS.googleAccess)) {
-    const calendar = google.missing.includes("calendar");
-    const drive = google.missing.includes("drive");
-    if (calendar || drive) {
-      const text = GOOGLE_MISSING[calendar && drive ? "both" : calendar ? "calendar" : "drive"];
+    const text = missingScopesText(google.missing);
+    if (text !== null) {
       out.push({
         id: "google-access",
         tone: "neutral",

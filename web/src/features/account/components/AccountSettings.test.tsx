@@ -13,7 +13,11 @@ import { openTestEngine } from "../../tasks/testing/engine";
 import { AccountActionsContext, type AccountActions, type OtherAccountAccess } from "./accountActions";
 import { AccountSettings } from "./AccountSettings";
 import { accountInSettings } from "./accountInSettings";
-import { InSettings } from "../../settings/testing";
+import { InSettings, type RowTarget } from "../../settings/testing";
+import { MemoryRouter, useLocation } from "react-router";
+import { removeAccount, setAccountEntry } from "../../../core/storage/accounts";
+import { changeSyncState } from "../../../core/sync/state";
+import { datePreferences, setDatePreferences } from "../../../lib/dates/format";
 
 const NOW = Date.UTC(2026, 5, 15, 12);
 
@@ -70,20 +74,110 @@ afterEach(() => {
 
 const DESKTOP = { serverUrl: "https://sync.example.org/", deviceName: "Laptop", accountEmail: "ada@example.org" };
 
-async function show(actions: AccountActions, who: Me | null = me(), desktop: typeof DESKTOP | null = null) {
+function Where() {
+  return <output data-testid="where">{useLocation().pathname}</output>;
+}
+
+async function show(actions: AccountActions, who: Me | null = me(), desktop: typeof DESKTOP | null = null, target?: RowTarget) {
   render(
-    <AccountActionsContext.Provider value={actions}>
-      <EngineContext.Provider value={engine}>
-        <FrameEnvContext.Provider value={{ me: who, desktop }}>
-          <InSettings sections={[accountInSettings]}>
-            <AccountSettings />
-          </InSettings>
-        </FrameEnvContext.Provider>
-      </EngineContext.Provider>
-    </AccountActionsContext.Provider>,
+    <MemoryRouter initialEntries={["/settings"]}>
+      <AccountActionsContext.Provider value={actions}>
+        <EngineContext.Provider value={engine}>
+          <FrameEnvContext.Provider value={{ me: who, desktop }}>
+            <InSettings sections={[accountInSettings]} {...(target ? { target } : {})}>
+              <AccountSettings />
+            </InSettings>
+          </FrameEnvContext.Provider>
+        </EngineContext.Provider>
+      </AccountActionsContext.Provider>
+      <Where />
+    </MemoryRouter>,
   );
   await act(async () => undefined);
 }
+
+describe("the section's rows", () => {
+  it.each([
+    ["identity", "Signed in as", null],
+    ["google", "Google", "Calendar and Drive use it."],
+    ["local-data", "Sync", null],
+    ["devices", "Devices", "Browsers and desktop apps signed in."],
+    ["pair", "Desktop app", "Sign it in with a one-time code."],
+    ["export", "Export your data", "Everything, as a ZIP you can open anywhere."],
+    ["sign-out", "Sign out", "Removes Hollyvane’s data from this browser."],
+    ["delete-account", "Delete account", "Everything goes; kept 30 days, then erased."],
+  ])("draws %s with its label, hint and anchor", async (id, label, hint) => {
+    await show(fakeActions().actions);
+    const row = document.getElementById(`settings-${id}`);
+    expect(row?.getAttribute("data-settings-row")).toBe(id);
+    expect(row!.querySelector(".settings-row__title strong")?.textContent).toBe(label);
+    expect(row!.querySelector(".settings-row__hint")?.textContent ?? null).toBe(hint);
+  });
+
+  it("focuses and rings the delete-account row a link points at", async () => {
+    await show(fakeActions().actions, me(), null, { id: "delete-account", serial: "1" });
+    await act(async () => void vi.advanceTimersByTime(100));
+    const row = document.getElementById("settings-delete-account")!;
+    expect(row.classList.contains("is-ringing")).toBe(true);
+    expect(document.activeElement).toBe(within(row).getByRole("button", { name: "Delete account…" }));
+  });
+
+  it("names the account by the e-mail this browser stored when the service can't be asked", async () => {
+    setAccountEntry("u1", { email: "stored@example.org", dbs: "scoped" });
+    try {
+      await show(fakeActions().actions, null);
+      expect(document.querySelector("#settings-identity .account__name")?.textContent).toBe("stored@example.org");
+    } finally {
+      removeAccount("u1");
+    }
+  });
+
+  it.each([
+    [["calendar"], "Google Calendar wasn’t shared with Hollyvane, so your calendar isn’t shown or updated. Everything else works."],
+    [["calendar", "drive"], "Google Calendar and Drive weren’t shared with Hollyvane, so your calendar, Drive backups and file uploads to Drive are paused. Everything else works."],
+  ])("says what missing %j stops, as the banner does, with Grant access", async (missing, text) => {
+    const who = me();
+    who.google = { connected: true, email: "ada@gmail.com", needs_reauth: false, missing };
+    await show(fakeActions().actions, who);
+    const row = within(document.getElementById("settings-google")!);
+    expect(row.getByText(text)).toBeTruthy();
+    expect(row.getByRole("link", { name: "Grant access" }).getAttribute("href")).toBe("/api/auth/google/start?purpose=reauth&then=grant");
+  });
+
+  it("tells the last sync's time in the user's time format", async () => {
+    const before = datePreferences().timeFormat;
+    setDatePreferences({ timeFormat: "24h" });
+    try {
+      changeSyncState(engine, { lastSyncedAt: new Date(2026, 5, 15, 21, 7).getTime() });
+      await show(fakeActions().actions);
+      expect(document.querySelector("#settings-local-data .account__status")?.textContent).toBe(" Everything is synced · last sync 21:07");
+    } finally {
+      setDatePreferences({ timeFormat: before });
+    }
+  });
+
+  it("gives a device's last use its full time in the user's formats", async () => {
+    const before = { ...datePreferences() };
+    setDatePreferences({ timeFormat: "24h", dateFormat: "iso" });
+    try {
+      await show(fakeActions().actions);
+      const seen = new Date(NOW - 26 * 3600 * 1000);
+      const pad = (n: number) => String(n).padStart(2, "0");
+      const expected = `${seen.getFullYear()}-${pad(seen.getMonth() + 1)}-${pad(seen.getDate())}, ${pad(seen.getHours())}:${pad(seen.getMinutes())}`;
+      expect(screen.getByText("Desktop app · used yesterday").getAttribute("title")).toBe(expected);
+    } finally {
+      setDatePreferences(before);
+    }
+  });
+
+  it("opens the admin console inside the app", async () => {
+    const { actions } = fakeActions();
+    await show(actions, me("owner"));
+    fireEvent.click(screen.getByRole("link", { name: "Open admin" }));
+    expect(screen.getByTestId("where").textContent).toBe("/admin");
+    expect(actions.leave).not.toHaveBeenCalled();
+  });
+});
 
 describe("the account section", () => {
   it("lists the devices with their last use and the idle rule, and signs another one out", async () => {
@@ -160,6 +254,8 @@ describe("deleting the account", () => {
     const { api, actions } = fakeActions();
     await show(actions);
     fireEvent.click(screen.getByRole("button", { name: "Delete account…" }));
+    const copy = within(screen.getByText("Want a copy first?").parentElement!);
+    expect(copy.getByRole("button", { name: "Export your data" })).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Continue" }));
     expect(screen.getByRole("link", { name: "Sign in with Google" }).getAttribute("href")).toBe(
       "/api/auth/google/start?purpose=reauth&then=account",

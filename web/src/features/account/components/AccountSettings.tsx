@@ -6,9 +6,14 @@ import { AttachmentsContext } from "../../../bindings/attachmentsContext";
 import { BodiesContext } from "../../../bindings/bodiesContext";
 import { useEngine } from "../../../bindings/engineContext";
 import { useFrameEnv, useOnline } from "../../../bindings/env";
+import { missingScopesText } from "../../../core/api/googleScopes";
 import type { Me } from "../../../core/api/service";
+import { readAccounts } from "../../../core/storage/accounts";
+import { formatTime } from "../../../lib/dates/format";
 import { subscribeSyncState, syncState } from "../../../core/sync/state";
-import { Badge, Icon, SectionHeading, buttonClass } from "../../../ui";
+import { Link } from "react-router";
+import { Badge, Icon, buttonClass } from "../../../ui";
+import { DangerZone, SettingRow, SettingsGroup } from "../../settings";
 import { pendingText } from "../model/devices";
 import { identityName } from "../model/identity";
 import { reauthUrl } from "../model/deletion";
@@ -36,20 +41,11 @@ function useLastSync(): number | null {
   );
 }
 
-function scopeText(missing: readonly string[]): string | null {
-  const calendar = missing.includes("calendar");
-  const drive = missing.includes("drive");
-  if (calendar && drive) return "Hollyvane can’t reach your Google Calendar or Drive yet: grant access to use them.";
-  if (calendar) return "Hollyvane can’t reach your Google Calendar yet: grant access to see it beside your tasks.";
-  if (drive) return "Hollyvane can’t reach your Google Drive yet: grant access to keep copies there.";
-  return null;
-}
-
 function GoogleRow({ me, desktop }: { me: Me | null; desktop: boolean }) {
   const { api } = useAccountActions();
   if (!me) return <p className="account__muted">Not available offline.</p>;
   const g = me.google;
-  const scopes = g.connected ? scopeText(g.missing) : null;
+  const scopes = g.connected ? missingScopesText(g.missing) : null;
   const action = desktop ? (
     <span className="account__muted">Connect from Hollyvane on the web.</span>
   ) : g.connected && g.missing.length > 0 ? (
@@ -88,8 +84,21 @@ function GoogleRow({ me, desktop }: { me: Me | null; desktop: boolean }) {
   );
 }
 
+/** A moment's time of day in the user's time format. */
+function clockTime(ms: number): string {
+  const d = new Date(ms);
+  return formatTime(d.getHours(), d.getMinutes());
+}
+
+/** The e-mail this browser recorded for the account, when it has one. */
+function storedEmail(account: string | null): string | null {
+  if (account === null) return null;
+  return readAccounts()[account]?.email || null;
+}
+
 export function AccountSettings() {
   const { me, desktop } = useFrameEnv();
+  const { account } = useAccountActions();
   const online = useOnline() && me !== null;
   const pending = usePending();
   const lastSync = useLastSync();
@@ -97,21 +106,25 @@ export function AccountSettings() {
   const reloadDevices = useCallback(() => setReloadKey((n) => n + 1), []);
   const onDesktop = desktop !== null;
   const owner = me?.user?.role === "owner";
-  const name = identityName({ me, desktopAccountEmail: desktop?.accountEmail, desktopDeviceName: desktop?.deviceName });
+  const [stored] = useState(() => storedEmail(account));
+  const name = identityName({ me, desktopAccountEmail: desktop?.accountEmail, storedEmail: stored, desktopDeviceName: desktop?.deviceName });
 
   return (
     <div className="account">
-      <section className="account__group" id="settings-identity" aria-labelledby="account-signed-in">
-        <SectionHeading id="account-signed-in">Signed in</SectionHeading>
-        <div className="account__row">
-          <span className="account__name">{name}</span>
-          {owner && <Badge>Owner</Badge>}
-        </div>
-        {desktop && <p className="account__muted account__small">{desktop.serverUrl}</p>}
-        <div id="settings-google">
+      <SettingsGroup title="Signed in">
+        <SettingRow id="identity">
+          <div className="account__stack">
+            <div className="account__row-action">
+              <span className="account__name">{name}</span>
+              {owner && <Badge>Owner</Badge>}
+            </div>
+            {desktop && <p className="account__muted account__small">{desktop.serverUrl}</p>}
+          </div>
+        </SettingRow>
+        <SettingRow id="google">
           <GoogleRow me={me} desktop={onDesktop} />
-        </div>
-      </section>
+        </SettingRow>
+      </SettingsGroup>
 
       {owner && !onDesktop && me?.device?.kind === "web" && (
         <section className="account__card">
@@ -120,60 +133,55 @@ export function AccountSettings() {
             <strong>Admin</strong>
             <span className="account__muted">People, invitations, jobs and the health of this server.</span>
           </div>
-          <a className={buttonClass({ size: "sm" })} href="/admin">
+          <Link className={buttonClass({ size: "sm" })} to="/admin">
             Open admin
-          </a>
+          </Link>
         </section>
       )}
 
-      <section className="account__group" id="settings-local-data" aria-labelledby="account-device">
-        <SectionHeading id="account-device">This device</SectionHeading>
-        <p className="account__status">
-          {pending > 0 ? (
-            <>
-              <Icon name="sync" size={14} /> {pendingText(pending)}
-            </>
-          ) : (
-            <>
-              <Icon name="check" size={14} className="account__ok" /> Everything is synced
-            </>
-          )}
-          {lastSync !== null ? ` · last sync ${new Date(lastSync).toLocaleTimeString()}` : me === null ? " · offline" : ""}
-        </p>
-        <OtherAccountCard desktop={onDesktop} />
-      </section>
+      <SettingsGroup title="This device">
+        <SettingRow id="local-data">
+          <p className="account__status">
+            {pending > 0 ? (
+              <>
+                <Icon name="sync" size={14} /> {pendingText(pending)}
+              </>
+            ) : (
+              <>
+                <Icon name="check" size={14} className="account__ok" /> Everything is synced
+              </>
+            )}
+            {lastSync !== null ? ` · last sync ${clockTime(lastSync)}` : me === null ? " · offline" : ""}
+          </p>
+        </SettingRow>
+      </SettingsGroup>
+      <OtherAccountCard desktop={onDesktop} />
 
-      <section className="account__group" aria-labelledby="account-devices">
-        <SectionHeading id="account-devices">Devices</SectionHeading>
-        <div id="settings-devices">
-          <DeviceList online={online} reloadKey={reloadKey} />
-        </div>
-        {me?.device?.kind === "web" && (
-          <div id="settings-pair">
-            <PairCodePanel onReload={reloadDevices} />
+      <SettingsGroup title="Devices">
+        <SettingRow id="devices">
+          <div className="account__stack">
+            <DeviceList online={online} reloadKey={reloadKey} />
           </div>
+        </SettingRow>
+        {me?.device?.kind === "web" && (
+          <SettingRow id="pair">
+            <PairCodePanel onReload={reloadDevices} />
+          </SettingRow>
         )}
-      </section>
+      </SettingsGroup>
 
-      <section className="account__group" id="settings-your-data" aria-labelledby="account-your-data">
-        <SectionHeading id="account-your-data">Your data</SectionHeading>
+      <SettingsGroup title="Your data">
         <ExportRow online={online} desktop={onDesktop} />
-      </section>
+      </SettingsGroup>
 
-      <section className="account__group" aria-labelledby="account-danger">
-        <SectionHeading id="account-danger" tone="danger">
-          Danger zone
-        </SectionHeading>
-        <div id="settings-sign-out" className="account__row">
-          <span className="account__muted">
-            {onDesktop ? "Stops syncing until you pair again." : "Removes Hollyvane’s data from this browser."}
-          </span>
+      <DangerZone>
+        <SettingRow id="sign-out" hint={onDesktop ? "Stops syncing until you pair again." : "Removes Hollyvane’s data from this browser."}>
           {onDesktop ? <DesktopSignOut pending={pending} /> : <BrowserSignOut pending={pending} />}
-        </div>
-        <div id="settings-delete-account">
+        </SettingRow>
+        <SettingRow id="delete-account">
           {desktop ? <DesktopDeleteAccount serverUrl={desktop.serverUrl} /> : <BrowserDeleteAccount me={me} online={online} />}
-        </div>
-      </section>
+        </SettingRow>
+      </DangerZone>
     </div>
   );
 }

@@ -6,6 +6,7 @@ import type { Me } from "../../../core/api/service";
 import { Button, Dialog, DialogBody, DialogFooter, DialogHeader, Input, buttonClass } from "../../../ui";
 import { deletionFailure, emailMatches, readReauthReturn, reauthUrl, type DeleteStep, type StepMessage } from "../model/deletion";
 import { useAccountActions } from "./accountActions";
+import { ExportControl } from "./ExportRow";
 
 export const PRIVACY_CONTACT = "privacy@hollyvane.app";
 
@@ -59,7 +60,7 @@ export function BrowserDeleteAccount({ me, online }: { me: Me | null; online: bo
       {owner && (
         <p className="account__muted">This is the owner account: it runs this Hollyvane server, so it can’t be deleted here.</p>
       )}
-      {flow && <DeleteAccountFlow email={user.email} start={flow} onClose={() => setFlow(null)} />}
+      {flow && <DeleteAccountFlow email={user.email} online={online} start={flow} onClose={() => setFlow(null)} />}
     </div>
   );
 }
@@ -70,7 +71,7 @@ const LABELS: Record<DeleteStep, string> = {
   confirm: "Delete your account for good?",
 };
 
-export function DeleteAccountFlow({ email, start, onClose }: { email: string; start: StepMessage; onClose: () => void }) {
+export function DeleteAccountFlow({ email, online, start, onClose }: { email: string; online: boolean; start: StepMessage; onClose: () => void }) {
   const { api, forgetDeleted, account, leave } = useAccountActions();
   const [{ step, message }, setState] = useState<StepMessage>(start);
   const [typed, setTyped] = useState("");
@@ -128,6 +129,7 @@ export function DeleteAccountFlow({ email, start, onClose }: { email: string; st
             <div className="account__box">
               <strong>Want a copy first?</strong>
               <p className="account__muted">A ZIP of your notes (Markdown), tasks (JSON and a spreadsheet), files and settings.</p>
+              <ExportControl online={online} desktop={false} />
             </div>
             {alert}
           </DialogBody>

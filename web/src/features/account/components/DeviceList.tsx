@@ -7,6 +7,14 @@ import type { Device, DeviceList as Devices } from "../../../core/api/service";
 import { Button, ConfirmDialog, SkeletonLines, toast } from "../../../ui";
 import { idleRuleText, lastUseText } from "../model/devices";
 import { useAccountActions } from "./accountActions";
+import { localDateOf } from "../../../lib/dates/calendar";
+import { formatDate, formatTime } from "../../../lib/dates/format";
+
+/** The full local time of a last use, in the user's date and time formats. */
+function fullTime(ms: number): string {
+  const d = new Date(ms);
+  return `${formatDate(localDateOf(ms), { year: true })}, ${formatTime(d.getHours(), d.getMinutes())}`;
+}
 
 type Load = { state: "loading" } | { state: "error"; message: string } | { state: "done"; list: Devices; at: number };
 
@@ -81,7 +89,7 @@ export function DeviceList({ online, reloadKey }: { online: boolean; reloadKey: 
               </span>
               <span
                 className="account__muted"
-                title={d.last_seen !== null ? new Date(d.last_seen * 1000).toLocaleString() : undefined}
+                title={d.last_seen !== null ? fullTime(d.last_seen * 1000) : undefined}
               >
                 {d.kind === "desktop" ? "Desktop app" : "Browser"} · {lastUseText(d.current, d.last_seen, now)}
               </span>

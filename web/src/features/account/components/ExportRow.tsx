@@ -1,8 +1,10 @@
 // "Export your data": asks the service for the account's ZIP and shows how
-// the download goes.
+// the download goes. The control also sits in the deletion flow's "Want a
+// copy first?" box.
 import { useState } from "react";
 import { apiConfig } from "../../../core/api/config";
 import { apiRequest } from "../../../core/api/request";
+import { formatTime } from "../../../lib/dates/format";
 import { Button } from "../../../ui";
 import { SettingRow } from "../../settings";
 import { runExport, sizeText, type ExportState } from "../model/accountExport";
@@ -18,7 +20,10 @@ function clickDownload(url: string, fileName: string | null): void {
   link.remove();
 }
 
-const timeOfDay = (ms: number): string => new Date(ms).toLocaleTimeString([], { hour: "numeric", minute: "2-digit" });
+const timeOfDay = (ms: number): string => {
+  const d = new Date(ms);
+  return formatTime(d.getHours(), d.getMinutes());
+};
 
 function StateLine({ s }: { s: ExportState }) {
   switch (s.state) {
@@ -47,7 +52,7 @@ function StateLine({ s }: { s: ExportState }) {
   }
 }
 
-export function ExportRow({ online, desktop }: { online: boolean; desktop: boolean }) {
+export function ExportControl({ online, desktop }: { online: boolean; desktop: boolean }) {
   const [s, setS] = useState<ExportState>({ state: "idle" });
   const busy = s.state === "preparing" || s.state === "downloading";
   const start = (): void => {
@@ -66,16 +71,22 @@ export function ExportRow({ online, desktop }: { online: boolean; desktop: boole
     );
   };
   return (
-    <SettingRow id="export">
-      <div className="account__stack">
-        <div className="account__row">
-          <Button icon="archive" onClick={start} busy={busy} disabled={!online}>
-            {s.state === "preparing" ? "Preparing…" : s.state === "downloading" ? "Downloading…" : "Export your data"}
-          </Button>
-          {!online && <span className="account__muted">Needs a connection.</span>}
-        </div>
-        <StateLine s={s} />
+    <div className="account__stack">
+      <div className="account__row">
+        <Button icon="archive" onClick={start} busy={busy} disabled={!online}>
+          {s.state === "preparing" ? "Preparing…" : s.state === "downloading" ? "Downloading…" : "Export your data"}
+        </Button>
+        {!online && <span className="account__muted">Needs a connection.</span>}
       </div>
+      <StateLine s={s} />
+    </div>
+  );
+}
+
+export function ExportRow({ online, desktop }: { online: boolean; desktop: boolean }) {
+  return (
+    <SettingRow id="export">
+      <ExportControl online={online} desktop={desktop} />
     </SettingRow>
   );
 }

@@ -4,7 +4,7 @@ import { useState, type ReactNode } from "react";
 import { useNavigate } from "react-router";
 import { useEngine } from "../../../bindings/engineContext";
 import { useStore } from "../../../lib/store";
-import { Badge, Button, Kbd, LogoMark, cx, toast, useIsPhone } from "../../../ui";
+import { Badge, Button, Kbd, KeyHint, LogoMark, cx, toast, useIsPhone } from "../../../ui";
 import { openOrCreateNote } from "../../notes";
 import {
   CHECKLIST_ITEMS,
@@ -46,7 +46,7 @@ export function ChecklistCard() {
     });
   };
 
-  const items: Record<ChecklistItem, { title: string; body: ReactNode; done: ReactNode }> = {
+  const items: Record<ChecklistItem, { title: ReactNode; body: ReactNode; done: ReactNode }> = {
     task: {
       title: "Add a task with quick add",
       body: (
@@ -104,7 +104,13 @@ export function ChecklistCard() {
       done: "All your notes are under Notes.",
     },
     palette: {
-      title: phone ? "Search for anything" : "Try Ctrl+K",
+      title: phone ? (
+        "Search for anything"
+      ) : (
+        <>
+          Try <KeyHint keys="Mod+K" />
+        </>
+      ),
       body: (
         <>
           <p>

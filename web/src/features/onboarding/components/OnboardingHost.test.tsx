@@ -24,12 +24,17 @@ afterEach(() => {
   for (const t of toastsShown()) dismissToast(t.id);
 });
 
-function show(pathname = "/today", paletteOpen = false, openPalette = vi.fn(), switchAdhd?: (on: boolean) => void) {
+interface AdhdPort {
+  switchAdhd: (on: boolean) => Promise<void>;
+  welcomeAdhd: (first: boolean) => void;
+}
+
+function show(pathname = "/today", paletteOpen = false, openPalette = vi.fn(), adhd?: AdhdPort) {
   const tree = (path: string, palette: boolean) => (
     <EngineContext.Provider value={engine}>
       <FrameEnvContext.Provider value={{ me: null, desktop: null }}>
         <MemoryRouter initialEntries={[path]}>
-          <OnboardingHost pathname={path} paletteOpen={palette} openPalette={openPalette} openNewTask={vi.fn()} {...(switchAdhd ? { switchAdhd } : {})} />
+          <OnboardingHost pathname={path} paletteOpen={palette} openPalette={openPalette} openNewTask={vi.fn()} {...(adhd ?? {})} />
           <ChecklistCard />
           <Toaster />
         </MemoryRouter>
@@ -89,20 +94,55 @@ describe("the setup dialog", () => {
     expect(screen.getByText("Getting started")).toBeTruthy();
   });
 
-  it("turns ADHD mode on through the frame's switch, which starts the progress", async () => {
+  it("turns ADHD mode on through the frame's switch, and welcomes to it once the setup is done", async () => {
     await engine.set("setting", "onboarding", { setup_step: "adhd", started: true });
     const switched: boolean[] = [];
-    show("/today", false, vi.fn(), (on) => void switched.push(on));
+    const welcomed: boolean[] = [];
+    show("/today", false, vi.fn(), {
+      switchAdhd: async (on) => {
+        switched.push(on);
+        await engine.set("setting", "adhd", { enabled: on });
+      },
+      welcomeAdhd: (first) => void welcomed.push(first),
+    });
     await settle();
     fireEvent.click(screen.getByRole("switch", { name: "Turn on ADHD mode" }));
     await settle();
     expect(switched).toEqual([true]);
-    // The frame's switch writes the mode (with its epoch); the step doesn't write it alone.
-    expect(engine.get("setting", "adhd")).toBeUndefined();
+    expect(welcomed).toEqual([]);
+    fireEvent.click(screen.getByRole("button", { name: "Done" }));
+    await settle();
+    expect(welcomed).toEqual([true]);
+    expect(onboardingState(engine)).toMatchObject({ setupDone: true });
+  });
+
+  it("finishes without the welcome while ADHD mode is off", async () => {
+    await engine.set("setting", "onboarding", { setup_step: "adhd", started: true });
+    const welcomed: boolean[] = [];
+    show("/today", false, vi.fn(), { switchAdhd: async () => undefined, welcomeAdhd: (first) => void welcomed.push(first) });
+    await settle();
+    fireEvent.click(screen.getByRole("button", { name: "Done" }));
+    await settle();
+    expect(welcomed).toEqual([]);
   });
 });
 
 describe("the checklist", () => {
+  it.each([
+    ["Win32", "Try Ctrl K"],
+    ["MacIntel", "Try ⌘ K"],
+  ])("names the palette item by the key cap on %s", async (platform, title) => {
+    vi.spyOn(navigator, "platform", "get").mockReturnValue(platform);
+    try {
+      await engine.set("setting", "onboarding", { started: true, setup_done: true });
+      show();
+      await settle();
+      expect(document.querySelector('[data-item="palette"] .checklist__item-title')?.textContent).toBe(title);
+    } finally {
+      vi.restoreAllMocks();
+    }
+  });
+
   it("ticks the palette item when the palette opens", async () => {
     await engine.set("setting", "onboarding", { started: true, setup_done: true });
     const { rerender } = show();

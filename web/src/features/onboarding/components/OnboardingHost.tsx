@@ -31,7 +31,7 @@ function WelcomeFlag() {
   return null;
 }
 
-export function OnboardingHost({ pathname, paletteOpen, openPalette, openNewTask, openImport, switchAdhd }: OnboardingHostProps) {
+export function OnboardingHost({ pathname, paletteOpen, openPalette, openNewTask, openImport, switchAdhd, welcomeAdhd }: OnboardingHostProps) {
   const engine = useEngine();
   const state = onboardingState(engine);
   const visible = checklistVisible(state);
@@ -41,9 +41,15 @@ export function OnboardingHost({ pathname, paletteOpen, openPalette, openNewTask
   useEffect(() => watchSetupDecision(engine), [engine]);
 
   useEffect(() => {
-    onboardingPort.set({ openPalette, openNewTask, ...(openImport ? { openImport } : {}), ...(switchAdhd ? { switchAdhd } : {}) });
+    onboardingPort.set({
+      openPalette,
+      openNewTask,
+      ...(openImport ? { openImport } : {}),
+      ...(switchAdhd ? { switchAdhd } : {}),
+      ...(welcomeAdhd ? { welcomeAdhd } : {}),
+    });
     return () => onboardingPort.set({});
-  }, [openPalette, openNewTask, openImport, switchAdhd]);
+  }, [openPalette, openNewTask, openImport, switchAdhd, welcomeAdhd]);
 
   const paletteDone = state.did.has("palette");
   useEffect(() => {

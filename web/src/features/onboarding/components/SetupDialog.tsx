@@ -1,6 +1,6 @@
 // The setup a new account walks through: Google, a first project, ADHD
-// mode. "Finish later" and closing pause it; the last step finishes it and
-// goes to Today.
+// mode. "Finish later" and closing pause it; the last step finishes it,
+// welcomes to ADHD mode when it was turned on, and goes to Today.
 import { useEffect, useRef, useState, type ReactNode } from "react";
 import { useNavigate } from "react-router";
 import { useEngine } from "../../../bindings/engineContext";
@@ -20,6 +20,9 @@ import { finishSetup, goToStep, pauseSetup, resumeSetup, SETUP_STEPS, type Onboa
 import "./onboarding.css";
 
 const ADHD_ID = "adhd";
+
+/** Engines on which this setup turned ADHD mode on for the first time, kept across a pause. */
+const adhdFirstHere = new WeakSet<object>();
 
 function report(write: Promise<void>): void {
   write.catch((error: unknown) => console.error("Hollyvane: couldn't save the setup", error));
@@ -59,6 +62,8 @@ export function SetupDialog({ state }: { state: OnboardingState }) {
     if (following) report(goToStep(engine, following.id));
     else {
       report(finishSetup(engine));
+      if (engine.get(SETTING_TYPE, ADHD_ID)?.fields.enabled === true) onboardingPort.get().welcomeAdhd?.(adhdFirstHere.has(engine));
+      adhdFirstHere.delete(engine);
       void navigate("/today");
     }
   };
@@ -70,7 +75,7 @@ export function SetupDialog({ state }: { state: OnboardingState }) {
   const view = useStepView(step, next);
 
   return (
-    <Dialog label="Set up Hollyvane" size="md" className="setup" onClose={() => pauseWithToast(engine)}>
+    <Dialog label="Set up Hollyvane" size="md" sheet="screen" className="setup" onClose={() => pauseWithToast(engine)}>
       <div className="setup__header">
         <LogoMark size={28} />
         <ol className="setup__pills" aria-label="Steps">
@@ -318,7 +323,11 @@ function useAdhdStep(next: () => void): StepView {
         <div className="setup__switch">
           <Switch
             checked={on}
-            onChange={(enabled) => (switchAdhd ? switchAdhd(enabled) : report(engine.set(SETTING_TYPE, ADHD_ID, { enabled })))}
+            onChange={(enabled) => {
+              // Known before the switch writes: Done may come before it settles.
+              if (enabled && typeof engine.get(SETTING_TYPE, ADHD_ID)?.fields.epoch !== "number") adhdFirstHere.add(engine);
+              report(switchAdhd ? switchAdhd(enabled) : engine.set(SETTING_TYPE, ADHD_ID, { enabled }));
+            }}
             label={on ? "ADHD mode is on" : "Turn on ADHD mode"}
           />
           <p className="setup__muted">Optional. Turn it off any time in Settings → ADHD mode; your progress is kept.</p>

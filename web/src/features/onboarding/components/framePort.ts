@@ -7,8 +7,13 @@ export interface OnboardingFramePort {
   openPalette(): void;
   openNewTask(text: string): void;
   openImport?: () => void;
-  /** The ADHD mode switch the settings use: it starts the progress and says so. */
-  switchAdhd?: (on: boolean) => void;
+  /**
+   * The ADHD mode switch the settings use (it starts the progress), here
+   * without its toast: the setup welcomes once, at its end.
+   */
+  switchAdhd?: (on: boolean) => Promise<void>;
+  /** The "ADHD mode is on" welcome, for a setup that finishes with it on. */
+  welcomeAdhd?: (first: boolean) => void;
 }
 
 export const onboardingPort = createStore<Partial<OnboardingFramePort>>({});

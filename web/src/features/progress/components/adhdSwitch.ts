@@ -21,13 +21,23 @@ export interface GameWidgetsOffer {
   add(engine: RecordEngine): Promise<void>;
 }
 
-export async function switchAdhd(engine: RecordEngine, on: boolean, offer: GameWidgetsOffer | null = null): Promise<void> {
+/**
+ * Turns ADHD mode on or off and, unless `announce` is false, says so.
+ * Resolves with whether this turned it on for the first time.
+ */
+export async function switchAdhd(engine: RecordEngine, on: boolean, offer: GameWidgetsOffer | null = null, announce = true): Promise<boolean> {
   if (!on) {
     await turnAdhdOff(engine);
-    toast(adhdOffToast());
-    return;
+    if (announce) toast(adhdOffToast());
+    return false;
   }
   const first = await turnAdhdOn(engine);
+  if (announce) await welcomeAdhd(engine, first, offer);
+  return first;
+}
+
+/** The "ADHD mode is on" toast, with the one-time offer of Home's game widgets. */
+export async function welcomeAdhd(engine: RecordEngine, first: boolean, offer: GameWidgetsOffer | null = null): Promise<void> {
   const words = adhdOnToast(first);
   const missing = offer?.missing(engine) ?? [];
   if (offer && !offer.made(engine) && missing.length > 0) {
@@ -49,5 +59,5 @@ export const GameWidgetsOfferContext = createContext<GameWidgetsOffer | null>(nu
 export function useSwitchAdhd(): (on: boolean) => Promise<void> {
   const engine = useEngine(false);
   const offer = useContext(GameWidgetsOfferContext);
-  return useCallback((on: boolean) => switchAdhd(engine, on, offer), [engine, offer]);
+  return useCallback((on: boolean) => switchAdhd(engine, on, offer).then(() => undefined), [engine, offer]);
 }

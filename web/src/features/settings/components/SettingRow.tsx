@@ -59,7 +59,10 @@ export function SettingRow({ id, fields, hint, children, ...given }: SettingRowP
     const serial = target.serial;
     const focus = setTimeout(() => {
       const el = rowRef.current;
-      el?.scrollIntoView?.({ block: "center" });
+      // The row itself draws no box (its parts sit in the group's grid), so
+      // it cannot be scrolled to: its label can.
+      const label = el?.querySelector<HTMLElement>(".settings-row__label") ?? el;
+      label?.scrollIntoView?.({ block: "center" });
       el?.querySelector<HTMLElement>(`[data-row-control] :is(${FOCUSABLE})`)?.focus({ preventScroll: true });
     }, FOCUS_DELAY_MS);
     const fade = setTimeout(() => setFadedSerial(serial), RING_MS);
