@@ -20,6 +20,8 @@ const SIZE_MIB = 256;
 const RUNS = 3;
 const CHUNK = 8 * MiB;
 
+let detachedRuns = 0;
+
 const MANAGER = "window.__HOLLYVANE_AUTOMATION__.attachments";
 
 /** In the page: `parts`, `mib` pieces of one random mebibyte, each made distinct by its index. */
@@ -202,30 +204,40 @@ async function standInAlone(service: ServiceProcess, token: string, account: str
  * request open for it: on a loaded machine a run takes longer than the
  * request may wait. The body starts in a task of its own (its synchronous
  * start, building the file, would otherwise hold the starting request), and
- * the page keeps the outcome, read once a second.
+ * the page keeps the outcome under the run's own token, read once a second.
+ * A request that outlasts a busy page is still carried out by the driver
+ * later, so a timed-out one is waited out by the polls that follow.
  */
 async function runDetached<T>(app: Session, body: string, args: unknown[], timeoutMs: number): Promise<T> {
-  await app.execute(
-    `const args = Array.prototype.slice.call(arguments);
-     const invoke = (...a) => window.__HOLLYVANE__.invoke(...a);
-     window.benchOutcome = null;
-     setTimeout(() => (async () => {\n${body}\n})().then(
-       (ok) => { window.benchOutcome = { ok: ok === undefined ? null : ok }; },
-       (err) => { window.benchOutcome = { err: typeof err === "string" ? err : String((err && err.message) || err) }; }), 0);
-     return null;`,
-    args,
-  );
+  const token = `${process.pid}-${++detachedRuns}`;
   const until = Date.now() + timeoutMs;
-  for (;;) {
-    let outcome: { ok?: T; err?: string } | null = null;
+  const patiently = async <R>(request: () => Promise<R>): Promise<R | null> => {
     try {
-      outcome = await app.execute<{ ok?: T; err?: string } | null>("return window.benchOutcome;");
+      return await request();
     } catch (error) {
-      // A page busy past the request's limit answers a later poll.
       if (!(error instanceof Error && error.name === "TimeoutError") || Date.now() > until) throw error;
+      return null;
     }
-    if (outcome?.err !== undefined) throw new Error(outcome.err);
-    if (outcome) return outcome.ok as T;
+  };
+  await patiently(() =>
+    app.execute(
+      `const args = Array.prototype.slice.call(arguments, 1);
+       const token = arguments[0];
+       const invoke = (...a) => window.__HOLLYVANE__.invoke(...a);
+       window.benchOutcome = { token };
+       setTimeout(() => (async () => {\n${body}\n})().then(
+         (ok) => { window.benchOutcome = { token, ok: ok === undefined ? null : ok }; },
+         (err) => { window.benchOutcome = { token, err: typeof err === "string" ? err : String((err && err.message) || err) }; }), 0);
+       return null;`,
+      [token, ...args],
+    ),
+  );
+  for (;;) {
+    const outcome = await patiently(() => app.execute<{ token?: string; ok?: T; err?: string } | null>("return window.benchOutcome;"));
+    if (outcome?.token === token) {
+      if (outcome.err !== undefined) throw new Error(outcome.err);
+      if ("ok" in outcome) return outcome.ok as T;
+    }
     if (Date.now() > until) throw new Error(`the page's run took over ${timeoutMs / 60_000} minutes`);
     await new Promise((ok) => setTimeout(ok, 1000));
   }
