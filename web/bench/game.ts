@@ -77,22 +77,16 @@ async function main(): Promise<void> {
     buildLedger(engine, now, opts);
     return performance.now() - t;
   }));
-  // Beside each wall time, the process's CPU time for the same call: on a
-  // busy machine the wall time mostly measures waiting for a core.
   const timed = async (write: () => Promise<void>, read: () => unknown, rounds = ROUNDS): Promise<string> => {
     const wall: number[] = [];
-    const used: number[] = [];
     for (let i = 0; i < rounds; i++) {
       now += 60_000;
       await write();
-      const c = process.cpuUsage();
       const t = performance.now();
       read();
       wall.push(performance.now() - t);
-      const d = process.cpuUsage(c);
-      used.push((d.user + d.system) / 1000);
     }
-    return `${ms(median(wall))} (CPU ${ms(median(used))})`;
+    return ms(median(wall));
   };
   let next = 0;
   const complete = () => engine.set("task", `t${next++}`, { done: true, done_at: now });
