@@ -1,5 +1,6 @@
 import { availableParallelism } from "node:os";
 import { defineConfig } from "vitest/config";
+import { patient } from "./src/test/patience";
 
 // Page tests: real Chromium driven through playwright-core against the built
 // app. Each file starts its own Chromium and its own stand-in (or test page
@@ -11,11 +12,12 @@ export default defineConfig({
   test: {
     include: ["browser-tests/**/*.test.ts"],
     environment: "node",
-    // Files side by side on a busy machine make each step slower; a hang still fails.
-    testTimeout: 120_000,
-    hookTimeout: 120_000,
+    // Limits only catch a hang: files side by side on a busy machine make
+    // each step slower, and a machine with few cores gets longer ones.
+    testTimeout: patient(120_000),
+    hookTimeout: patient(180_000),
     // A poll waits for what the page promises; its limit only catches a page that never gets there.
-    expect: { poll: { timeout: 30_000 } },
+    expect: { poll: { timeout: patient(30_000) } },
     fileParallelism: workers > 1,
     maxWorkers: workers,
     passWithNoTests: true,

@@ -9,6 +9,7 @@ import { startService } from "../src/test/standIn";
 import { WEB_DIST } from "./chromium";
 import { useBrowserWith } from "./fixture";
 import { signIn, pastSetup } from "./signIn";
+import { WAIT, noteRings, rang } from "./waits";
 
 const fixture = useBrowserWith(async () => {
   if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
@@ -29,7 +30,7 @@ async function open(context: BrowserContext, path: string): Promise<Page> {
 }
 
 const ready = (page: Page) =>
-  page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+  page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
 
 
 describe("the sign-in page", () => {
@@ -69,7 +70,7 @@ describe("a new account", () => {
       const page = await open(context, "/today");
       await ready(page);
       const dialog = page.getByRole("dialog", { name: "Set up Hollyvane" });
-      await dialog.getByText("Step 1 of 3").waitFor({ timeout: 20_000 });
+      await dialog.getByText("Step 1 of 3").waitFor();
       await dialog.getByRole("button", { name: "Skip for now" }).click();
       await dialog.getByText("Step 2 of 3").waitFor();
       await dialog.getByLabel("Name").fill("Thesis");
@@ -97,7 +98,7 @@ describe("a new account on a phone", () => {
       const page = await open(context, "/today");
       await ready(page);
       const dialog = page.getByRole("dialog", { name: "Set up Hollyvane" });
-      await dialog.getByText("Step 1 of 3").waitFor({ timeout: 20_000 });
+      await dialog.getByText("Step 1 of 3").waitFor();
       const box = await dialog.boundingBox();
       expect(box).toEqual({ x: 0, y: 0, width: 375, height: 760 });
       await dialog.getByRole("button", { name: "Skip for now" }).click();
@@ -133,7 +134,7 @@ describe("a new account with Google connected", () => {
       const page = await open(context, "/today");
       await ready(page);
       const dialog = page.getByRole("dialog", { name: "Set up Hollyvane" });
-      await dialog.getByText("Calendars to show").waitFor({ timeout: 20_000 });
+      await dialog.getByText("Calendars to show").waitFor();
       await dialog.getByText("read-only").waitFor();
       await dialog.getByRole("checkbox", { name: "Holidays" }).uncheck();
       await dialog.getByRole("combobox", { name: "Default calendar" }).selectOption("ada-team");
@@ -147,7 +148,7 @@ describe("a new account with Google connected", () => {
           (c) => c.t === "setting",
         );
       await expect
-        .poll(async () => (await settings()).find((c) => c.id === "calendar" && c.f === "hidden_calendars")?.v, { timeout: 10_000 })
+        .poll(async () => (await settings()).find((c) => c.id === "calendar" && c.f === "hidden_calendars")?.v)
         .toEqual(["ada-holidays"]);
       const all = await settings();
       expect(all.find((c) => c.id === "calendar" && c.f === "default_calendar_id")?.v).toBe("ada-team");
@@ -167,7 +168,7 @@ describe("connecting Google through the stand-in's consent page", () => {
       const page = await open(context, "/today");
       await ready(page);
       let dialog = page.getByRole("dialog", { name: "Set up Hollyvane" });
-      await dialog.getByText("Step 1 of 3").waitFor({ timeout: 20_000 });
+      await dialog.getByText("Step 1 of 3").waitFor();
       await dialog.getByRole("button", { name: "Connect Google" }).click();
       await page.getByRole("heading", { name: "Connect Google" }).waitFor();
       expect(await page.getByText("Couldn’t reach Google just now", { exact: false }).count()).toBe(0);
@@ -175,7 +176,7 @@ describe("connecting Google through the stand-in's consent page", () => {
       await page.waitForURL(/\/today$/);
       await ready(page);
       dialog = page.getByRole("dialog", { name: "Set up Hollyvane" });
-      await dialog.getByText(`Connected as ${account.email}. Timed tasks and blocks go to your calendar.`).waitFor({ timeout: 20_000 });
+      await dialog.getByText(`Connected as ${account.email}. Timed tasks and blocks go to your calendar.`).waitFor();
       await dialog.getByText("Calendars to show").waitFor();
       expect(await dialog.getByRole("checkbox", { name: account.email }).isChecked()).toBe(true);
       await dialog.getByRole("checkbox", { name: "Holidays" }).uncheck();
@@ -187,7 +188,7 @@ describe("connecting Google through the stand-in's consent page", () => {
             (await fixture.server.control<{ cells: { t: string; id: string; f: string; v: unknown }[] }>("GET", `cells?account=${account.id}`)).cells.find(
               (c) => c.t === "setting" && c.id === "calendar" && c.f === "hidden_calendars",
             )?.v,
-          { timeout: 10_000 },
+          { timeout: WAIT },
         )
         .toEqual(["holidays@group.v.calendar.google.com"]);
     } finally {
@@ -203,12 +204,12 @@ describe("connecting Google through the stand-in's consent page", () => {
       await signIn(context, fixture.server, account.id);
       const page = await open(context, "/settings?section=account");
       await ready(page);
-      await page.getByText("Not connected").waitFor({ timeout: 20_000 });
+      await page.getByText("Not connected").waitFor();
       await page.getByRole("link", { name: "Connect Google" }).click();
       await page.getByRole("button", { name: "Allow" }).click();
       await page.waitForURL((url) => url.pathname === "/settings" && url.searchParams.get("section") === "account");
       await ready(page);
-      await page.getByText(`Connected as ${account.email}`).waitFor({ timeout: 20_000 });
+      await page.getByText(`Connected as ${account.email}`).waitFor();
       await page.getByRole("link", { name: "Reconnect" }).waitFor();
     } finally {
       await context.close();
@@ -239,7 +240,7 @@ describe("the account section", () => {
         body: JSON.stringify({ code, name: "New desktop" }),
       });
       expect(paired.status).toBe(200);
-      await page.getByText("New desktop").waitFor({ timeout: 10_000 });
+      await page.getByText("New desktop").waitFor();
 
       await page.locator(".account__device", { hasText: "Old laptop" }).getByRole("button", { name: "Sign out" }).click();
       await page.getByRole("button", { name: "Sign out device" }).click();
@@ -288,7 +289,7 @@ describe("the account section", () => {
       const page = await open(context, "/settings?section=account");
       await ready(page);
       const card = page.locator(".account__other");
-      await card.getByText("Local data from another account").waitFor({ timeout: 20_000 });
+      await card.getByText("Local data from another account").waitFor();
       await card.getByText("(2 saved values)", { exact: false }).waitFor();
 
       const [download] = await Promise.all([page.waitForEvent("download"), card.getByRole("button", { name: "Export (JSON)" }).click()]);
@@ -335,7 +336,7 @@ describe("the account section", () => {
       expect(new URL(page.url()).searchParams.get("reauth")).toBeNull();
       await dialog.getByLabel("Type your email to confirm").fill(account.email.toUpperCase());
       await dialog.getByRole("button", { name: "Delete my account" }).click();
-      await page.getByText("This Hollyvane account was deleted", { exact: false }).waitFor({ timeout: 20_000 });
+      await page.getByText("This Hollyvane account was deleted", { exact: false }).waitFor();
       const state = await fixture.server.control<{ deleted: boolean }>("GET", `account?account=${account.id}`);
       expect(state.deleted).toBe(true);
     } finally {
@@ -348,20 +349,21 @@ describe("the account section", () => {
     await pastSetup(fixture.server, account.id);
     const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 700 } });
     try {
+      await noteRings(context);
       await signIn(context, fixture.server, account.id);
       const page = await open(context, "/settings?section=account#settings-delete-account");
       await ready(page);
       const row = page.locator("#settings-delete-account");
-      await page.waitForFunction(() => document.activeElement?.closest("#settings-delete-account") !== null, null, { timeout: 20_000 });
+      await page.waitForFunction(() => document.activeElement?.closest("#settings-delete-account") !== null);
       expect(await page.evaluate(() => document.activeElement?.textContent)).toBe("Delete account…");
-      expect(await row.getAttribute("class")).toContain("is-ringing");
+      expect(await rang(page)).toEqual(["settings-delete-account"]);
       expect(await row.locator(".settings-row__hint").innerText()).toBe("Everything goes; kept 30 days, then erased.");
       // The row's label is on screen, not left below the fold.
       const label = await row.locator(".settings-row__label").boundingBox();
       expect(label).not.toBeNull();
       expect(label!.y).toBeGreaterThanOrEqual(0);
       expect(label!.y + label!.height).toBeLessThanOrEqual(700);
-      await page.waitForFunction(() => !document.querySelector("#settings-delete-account")?.classList.contains("is-ringing"), null, { timeout: 5000 });
+      await page.waitForFunction(() => !document.querySelector("#settings-delete-account")?.classList.contains("is-ringing"));
     } finally {
       await context.close();
     }

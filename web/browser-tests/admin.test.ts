@@ -90,10 +90,10 @@ describe("who may open it", () => {
     const c = await asOwner();
     try {
       const page = await open(c, "/today");
-      await page.getByText("Synced", { exact: true }).waitFor({ timeout: 20_000 });
+      await page.getByText("Synced", { exact: true }).waitFor();
       await c.route(/\/api\//, (route) => route.abort("connectionrefused"));
       await page.goto(`${fixture.server.origin}/admin`);
-      await page.getByText("Admin needs a connection").waitFor({ timeout: 20_000 });
+      await page.getByText("Admin needs a connection").waitFor();
     } finally {
       await c.close();
     }
@@ -172,7 +172,7 @@ describe("the owner's console", () => {
     try {
       await signIn(app, fixture.server, sender.id);
       const theirs = await open(app, "/today");
-      await theirs.waitForFunction(() => document.documentElement.dataset.boot === "ready", undefined, { timeout: 20_000 });
+      await theirs.waitForFunction(() => document.documentElement.dataset.boot === "ready");
       const id = crypto.randomUUID();
       const status = await theirs.evaluate(async ([id, account]) => {
         const res = await fetch("/api/feedback", {
@@ -289,7 +289,7 @@ describe("screenshots", () => {
       for (const tab of ["overview", "traffic", "search", "allowlist", "users", "jobs", "errors", "feedback", "audit"]) {
         await page.goto(`${fixture.server.origin}/admin?tab=${tab}`);
         await panel(page).waitFor();
-        await page.waitForFunction(() => !document.querySelector(".admin-panel [aria-busy='true'], .admin-panel .ui-skeleton-lines"), undefined, { timeout: 15_000 });
+        await page.waitForFunction(() => !document.querySelector(".admin-panel [aria-busy='true'], .admin-panel .ui-skeleton-lines"));
         await page.screenshot({ path: resolve(SHOTS, `${tab}-${width}.png`), fullPage: true });
       }
       expect(errors).toEqual([]);

@@ -6,6 +6,7 @@ import { describe, expect, it, vi } from "vitest";
 import type { Page } from "playwright-core";
 import { useBodiesHarness } from "./bodiesHarness";
 import { png } from "./png";
+import { WAIT } from "./waits";
 
 const { account: newAccount, signedIn } = useBodiesHarness();
 
@@ -19,7 +20,7 @@ interface Harness {
 
 declare const harness: Harness;
 
-async function until<T>(page: Page, read: (arg: string) => Promise<T> | T, arg: string, want: T, timeout = 15_000): Promise<void> {
+async function until<T>(page: Page, read: (arg: string) => Promise<T> | T, arg: string, want: T, timeout = WAIT): Promise<void> {
   await vi.waitFor(async () => expect(await page.evaluate(read, arg)).toEqual(want), { timeout, interval: 100 });
 }
 
@@ -45,14 +46,14 @@ describe("attachments in the browser", () => {
 
     // The first browser shows it from its own copy at once.
     expect(await a.page.evaluate((h) => harness.show(h), hash)).toMatch(/^blob:/);
-    await vi.waitFor(async () => expect(await shownWidth(a.page, hash)).toBe(3), { timeout: 5000 });
+    await vi.waitFor(async () => expect(await shownWidth(a.page, hash)).toBe(3), { timeout: WAIT });
 
     // Once uploaded, the record says so everywhere; the browser then drops its copy.
     await until(a.page, (h) => harness.stored(h), hash, true);
     await until(a.page, (h) => harness.localFile(h), hash, null);
     await until(b.page, (h) => harness.stored(h), hash, true);
     expect(await b.page.evaluate((h) => harness.show(h), hash)).toBe(`/api/attachments/${hash}`);
-    await vi.waitFor(async () => expect(await shownWidth(b.page, hash)).toBe(3), { timeout: 5000 });
+    await vi.waitFor(async () => expect(await shownWidth(b.page, hash)).toBe(3), { timeout: WAIT });
     expect(a.errors).toEqual([]);
     expect(b.errors).toEqual([]);
     await a.context.close();

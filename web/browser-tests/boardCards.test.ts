@@ -39,7 +39,7 @@ const columnRecord = (id: string, name: string, kind: string, order: string): Se
 async function seed(page: Page, records: readonly SeedRecord[], path: string): Promise<void> {
   for (let i = 0; i < records.length; i += 90) await pushRecords(page, records.slice(i, i + 90));
   await page.goto(fixture.server.origin + path);
-  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
   await page.waitForSelector("main h1");
 }
 

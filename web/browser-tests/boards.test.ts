@@ -43,7 +43,7 @@ const project = (id: string, name: string): SeedRecord => ({ t: "project", id, f
 async function seed(page: Page, records: readonly SeedRecord[], path: string): Promise<void> {
   await pushRecords(page, records);
   await page.goto(fixture.server.origin + path);
-  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
   await page.waitForSelector("main h1");
 }
 
@@ -316,7 +316,7 @@ describe("boards", () => {
       await a.page.getByLabel("Kind").selectOption("doing");
       await a.page.locator("form.board-add-column").getByRole("button", { name: "Add column" }).click();
       await column(a.page, "Review").waitFor();
-      await expect.poll(async () => column(b.page, "Review").count(), { timeout: 30_000 }).toBe(1);
+      await expect.poll(async () => column(b.page, "Review").count()).toBe(1);
       await cell(a.page, "Review").getByRole("button", { name: "Add ticket" }).click();
       await cell(a.page, "Review").getByRole("textbox", { name: "New ticket" }).fill("Stain deck p1");
       await a.page.keyboard.press("Enter");

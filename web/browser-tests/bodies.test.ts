@@ -4,6 +4,7 @@
 import { describe, expect, it, vi } from "vitest";
 import type { Page } from "playwright-core";
 import { useBodiesHarness } from "./bodiesHarness";
+import { WAIT } from "./waits";
 
 const { account: newAccount, signedIn } = useBodiesHarness();
 
@@ -19,7 +20,7 @@ interface Harness {
 declare const harness: Harness;
 
 /** Polls the page until `read` gives `want`. */
-async function until<T>(page: Page, read: () => Promise<T> | T, want: T, timeout = 15_000): Promise<void> {
+async function until<T>(page: Page, read: () => Promise<T> | T, want: T, timeout = WAIT): Promise<void> {
   await vi.waitFor(async () => expect(await page.evaluate(read)).toEqual(want), { timeout, interval: 100 });
 }
 
@@ -51,7 +52,7 @@ describe("note bodies in the browser", () => {
     await b.context.setOffline(false);
     const merged = "From A. Line one From B.";
     for (const side of [a, b]) {
-      await until(side.page, () => harness.text("note-1"), merged, 20_000);
+      await until(side.page, () => harness.text("note-1"), merged);
       await until(side.page, () => harness.pending(), { cells: 0, bodies: 0, uploads: 0, bodyError: null, saveError: null });
       // What the browser stored is what it shows.
       await until(side.page, () => harness.storedText("note-1"), merged);

@@ -33,7 +33,7 @@ async function newAccount(): Promise<Account> {
 const signIn = (context: BrowserContext, account: Account): Promise<string> => signInAs(context, fixture.server, account.id);
 
 async function bootState(page: Page, state: string): Promise<void> {
-  await page.waitForFunction((s) => document.documentElement.dataset.boot === s, state, { timeout: 20_000 });
+  await page.waitForFunction((s) => document.documentElement.dataset.boot === s, state);
 }
 
 async function open(context: BrowserContext, path = "/"): Promise<Page> {
@@ -68,12 +68,12 @@ describe("boot in a browser", () => {
       const page = await open(context);
       await bootState(page, "ready");
       const status = page.locator(".sync-status__text");
-      await expect.poll(() => status.innerText(), { timeout: 10_000 }).toBe("Synced");
+      await expect.poll(() => status.innerText()).toBe("Synced");
       await context.setOffline(true);
       // The next run is up to a minute away: only the browser's event can say it this soon.
-      await expect.poll(() => status.innerText(), { timeout: 5_000 }).toBe("Offline");
+      await expect.poll(() => status.innerText()).toBe("Offline");
       await context.setOffline(false);
-      await expect.poll(() => status.innerText(), { timeout: 10_000 }).toBe("Synced");
+      await expect.poll(() => status.innerText()).toBe("Synced");
     } finally {
       await context.close();
     }
@@ -102,7 +102,7 @@ describe("boot in a browser", () => {
       }, [stamp(), stamp(), stamp(), stamp()]);
       expect(status).toBe(200);
       // The periodic sync is a minute away: only the socket's notice can bring it this soon.
-      await watching.getByRole("link", { name: /Garden/ }).waitFor({ timeout: 15_000 });
+      await watching.getByRole("link", { name: /Garden/ }).waitFor();
     } finally {
       await first.close();
       await second.close();
@@ -206,7 +206,7 @@ describe("boot in a browser", () => {
       const second = await open(context);
       await bootState(second, "ready");
 
-      await first.getByText("Signed in as another account.").waitFor({ timeout: 10_000 });
+      await first.getByText("Signed in as another account.").waitFor();
       await first.getByText("Not syncing: another account").waitFor();
       await second.getByText("Synced", { exact: true }).waitFor();
     } finally {
@@ -225,7 +225,7 @@ describe("boot in a browser", () => {
       await fixture.server.control("POST", "moved", { moved_to: `${moved.origin}/` });
       await page.reload();
       // The new address has no session for this browser: its sign-in page greets the arrival.
-      await page.waitForURL((url) => url.origin === moved.origin, { timeout: 20_000 });
+      await page.waitForURL((url) => url.origin === moved.origin);
       await bootState(page, "login");
       await page.getByText("Hollyvane has moved to this address. Sign in once more; everything you have is here.").waitFor();
       const arrived = new URL(page.url());

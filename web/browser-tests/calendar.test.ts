@@ -85,9 +85,9 @@ async function open(accountId: string, options: { dark?: boolean } = {}): Promis
   });
   await page.clock.setFixedTime(new Date(NOW));
   await page.goto(`${fixture.server.origin}/calendar`);
-  await page.waitForSelector(".cal-scroll", { timeout: 20_000 });
+  await page.waitForSelector(".cal-scroll");
   // The Google events of the week have arrived.
-  await page.waitForFunction(() => !document.querySelector(".cal-skeleton"), undefined, { timeout: 15_000 });
+  await page.waitForFunction(() => !document.querySelector(".cal-skeleton"));
   return { context, page, errors };
 }
 
@@ -189,7 +189,7 @@ describe("the calendar page", () => {
     const id = await account();
     const { context, page, errors } = await open(id);
     await control("calendar/events", { account: id, events: [event("late", "Surprise", "16:00", "17:00")] });
-    await item(page, "Surprise").waitFor({ timeout: 10_000 });
+    await item(page, "Surprise").waitFor();
     await context.setOffline(true);
     await page.evaluate(() => window.dispatchEvent(new Event("focus")));
     await page.getByText(/^Offline · Google events as of /).waitFor();
@@ -203,7 +203,7 @@ describe("the calendar page", () => {
     await records(id, [{ t: "task", id: "t-drop", fields: { title: "Tidy the garage", due: TODAY, order: "a1", priority: 2, done: false } }]);
     const { context, page, errors } = await open(id);
     const task = page.locator('[data-panel-task="t-drop"]');
-    await task.waitFor({ timeout: 15_000 });
+    await task.waitFor();
     const from = (await task.boundingBox())!;
     const to = await spot(page, TODAY, 10 * 60 + 7);
     await drag(page, { x: from.x + 20, y: from.y + from.height / 2 }, to);

@@ -6,6 +6,7 @@ import { readFile, stat } from "node:fs/promises";
 import { extname, join, normalize, resolve } from "node:path";
 import { tempDir } from "../src/test/tempDir";
 import { decodeSegment } from "../src/lib/decodeSegment";
+import { WAIT } from "./waits";
 
 export const CHROMIUM = process.env.HOLLYVANE_CHROMIUM ?? "/usr/bin/chromium";
 
@@ -28,6 +29,7 @@ export async function launchChromium(): Promise<{ browser: BrowserContext; close
     headless: true,
     args: ARGS,
   });
+  browser.setDefaultTimeout(WAIT);
   return {
     browser,
     close: async () => {
@@ -39,7 +41,15 @@ export async function launchChromium(): Promise<{ browser: BrowserContext; close
 
 /** A plain (non-persistent) browser, for tests that need several isolated contexts. */
 export async function launchBrowser(): Promise<Browser> {
-  return chromium.launch({ executablePath: CHROMIUM, headless: true, args: ARGS });
+  const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ARGS });
+  // Every context (and a page's own) waits as long as a hang needs, not Playwright's 30 s.
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (options) => {
+    const context = await newContext(options);
+    context.setDefaultTimeout(WAIT);
+    return context;
+  };
+  return browser;
 }
 
 const TYPES: Record<string, string> = {
@@ -81,7 +91,12 @@ export async function serveDist(
   return {
     origin: `http://127.0.0.1:${port}`,
     server,
-    close: () => new Promise<void>((ok) => server.close(() => ok())),
+    // A page's kept-alive connections would hold the server open.
+    close: () =>
+      new Promise<void>((ok) => {
+        server.close(() => ok());
+        server.closeAllConnections();
+      }),
   };
 }
 

@@ -3,6 +3,7 @@
 import type { Browser } from "playwright-core";
 import { afterAll, beforeAll } from "vitest";
 import { buildTestPage, testPageDist } from "../src/test/testPage";
+import { patient } from "../src/test/patience";
 import { launchBrowser, serveDist } from "./chromium";
 
 export interface Closable {
@@ -21,7 +22,7 @@ export function useBrowserWith<S extends Closable>(start: () => Promise<S>): Bro
   beforeAll(async () => {
     server = await start();
     browser = await launchBrowser();
-  }, 120_000);
+  }, patient(180_000));
   afterAll(async () => {
     await browser?.close();
     await server?.close();

@@ -110,11 +110,11 @@ describe("focus", () => {
       const second = await open(two, "/inbox");
       await first.page.getByRole("button", { name: "Start focus · 25 min" }).click();
       await first.page.locator("[data-focus-state='running']").waitFor();
-      await second.page.locator("[data-timer-pill='running']", { hasText: "Read the brief" }).waitFor({ timeout: 20_000 });
+      await second.page.locator("[data-timer-pill='running']", { hasText: "Read the brief" }).waitFor();
       await second.page.screenshot({ path: join(SHOTS, "second-browser.png") });
       await second.page.getByRole("button", { name: "Stop timer" }).click();
       await toast(second.page, "Timer stopped").waitFor();
-      await first.page.locator("[data-focus-state='idle']").waitFor({ timeout: 20_000 });
+      await first.page.locator("[data-focus-state='idle']").waitFor();
       expect(first.errors).toEqual([]);
       expect(second.errors).toEqual([]);
     } finally {

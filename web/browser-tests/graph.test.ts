@@ -31,7 +31,7 @@ async function open(context: BrowserContext, path: string): Promise<{ page: Page
   const errors: string[] = [];
   page.on("pageerror", (e) => errors.push(e.message));
   await page.goto(fixture.server.origin + path);
-  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
   return { page, errors };
 }
 
@@ -39,18 +39,19 @@ async function open(context: BrowserContext, path: string): Promise<{ page: Page
  * Makes a note as a person types it: its title, Enter, its text. The text is
  * typed at once, as a fast typist would: while the editor still loads, the
  * title keeps the focus and hands the keys on, and the wait is for the text
- * to arrive in the editor, with the focus there.
+ * to arrive in the editor, with the focus there. `shows` is what the editor
+ * shows of it, where an attachment's reference draws more than its text.
  */
-async function newNote(page: Page, title: string, body: string): Promise<void> {
+async function newNote(page: Page, title: string, body: string, shows: string | RegExp = body): Promise<void> {
   await page.locator("nav[aria-label=Notes]").getByRole("button", { name: "New note" }).first().click();
   await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLInputElement | null)?.getAttribute("aria-label"))).toBe("Note title");
   await page.keyboard.press("Control+a");
   await page.keyboard.type(title);
   await page.keyboard.press("Enter");
   await page.keyboard.type(body);
-  await expect
-    .poll(() => page.evaluate(() => (document.activeElement?.closest(".cm-content") as HTMLElement | null)?.innerText.trim() ?? null))
-    .toBe(body);
+  const text = () => page.evaluate(() => (document.activeElement?.closest(".cm-content") as HTMLElement | null)?.innerText.trim() ?? "");
+  if (typeof shows === "string") await expect.poll(text).toBe(shows);
+  else await expect.poll(text).toMatch(shows);
   await page.keyboard.press("Escape");
   await page.locator("a[data-note-row]", { hasText: new RegExp(`^${title}$`) }).waitFor();
 }
@@ -90,7 +91,7 @@ describe("the graph page", () => {
       await onService(account, { "Gamma plan": "end", "Beta plan": "[[Gamma plan]]", "Alpha plan": "[[Beta plan]] [[Gamma plan]] [[Missing idea]]" });
       await page.evaluate(() => localStorage.setItem("hollyvane.graph.options", JSON.stringify({ v: 1, toggles: { unresolved: true, orphans: true } })));
       await page.goto(`${fixture.server.origin}/graph`);
-      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      await expect.poll(() => state(page)).toBe("ready");
       expect(await page.evaluate(() => (window as unknown as { __graphRenderer?: unknown }).__graphRenderer !== undefined)).toBe(true);
       await page.screenshot({ path: join(import.meta.dirname, "../test-results/graph-network.png") });
       const first = await positions(page);
@@ -98,7 +99,7 @@ describe("the graph page", () => {
       expect(first.some((p) => p.startsWith("Missing idea:"))).toBe(true);
 
       await page.reload();
-      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      await expect.poll(() => state(page)).toBe("ready");
       await expect.poll(() => positions(page)).toEqual(first);
 
       await page.getByRole("searchbox", { name: "Search titles" }).fill("plan");
@@ -145,7 +146,7 @@ describe("the graph page", () => {
       await newNote(page, "Three", "[[One]] [[Two]]");
       await onService(account, { One: "[[Two]]", Two: "[[One]]", Three: "[[One]] [[Two]]" });
       await page.goto(`${fixture.server.origin}/graph?view=network`);
-      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      await expect.poll(() => state(page)).toBe("ready");
       expect(await page.locator("[data-graph-state]").getAttribute("data-layout-runs")).toBe("worker");
       const inWorker = await positions(page);
       await context.addInitScript(() => {
@@ -153,11 +154,187 @@ describe("the graph page", () => {
       });
       const second = await context.newPage();
       await second.goto(`${fixture.server.origin}/graph?view=network`);
-      await expect.poll(() => state(second), { timeout: 20_000 }).toBe("ready");
+      await expect.poll(() => state(second)).toBe("ready");
       expect(await second.evaluate(() => typeof (window as unknown as { Worker?: unknown }).Worker)).toBe("undefined");
       expect(await second.locator("[data-graph-state]").getAttribute("data-layout-runs")).toBe("page");
       // One job gives the same 32-bit positions wherever it runs.
       expect(await positions(second)).toEqual(inWorker);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it("arranges an uncached view before it is ready, and drags a node of a settled graph", async () => {
+    const { context, account } = await newContext();
+    try {
+      const { page, errors } = await open(context, "/notes");
+      await newNote(page, "Hub", "[[Spoke one]] [[Spoke two]] [[Spoke three]]");
+      await newNote(page, "Spoke one", "[[Spoke two]]");
+      await newNote(page, "Spoke two", "end");
+      await newNote(page, "Spoke three", "end");
+      await onService(account, { Hub: "[[Spoke one]] [[Spoke two]] [[Spoke three]]", "Spoke one": "[[Spoke two]]", "Spoke two": "end", "Spoke three": "end" });
+      // Every status the page takes, in order, from its first render.
+      await page.addInitScript(() => {
+        const seen: string[] = [];
+        (window as unknown as { __graphStates: string[] }).__graphStates = seen;
+        const note = (): void => {
+          const now = document.querySelector<HTMLElement>("[data-graph-state]")?.dataset.graphState;
+          if (now && seen[seen.length - 1] !== now) seen.push(now);
+        };
+        new MutationObserver(note).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ["data-graph-state"] });
+      });
+      await page.goto(`${fixture.server.origin}/graph?view=layers&scope=global`);
+      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      const states = await page.evaluate(() => (window as unknown as { __graphStates: string[] }).__graphStates);
+      expect(states).toContain("arranging");
+      expect(states.indexOf("arranging")).toBeLessThan(states.lastIndexOf("ready"));
+
+      type R = { scene: { x: Float32Array; y: Float32Array; label: string[]; live: boolean }; nodeScreen: (i: number) => { x: number; y: number } | null };
+      const node = (label: string) =>
+        page.evaluate((l) => {
+          const r = (window as unknown as { __graphRenderer: R }).__graphRenderer;
+          const i = r.scene.label.indexOf(l);
+          return { x: r.scene.x[i]!, y: r.scene.y[i]!, live: r.scene.live, screen: r.nodeScreen(i)! };
+        }, label);
+      const box = (await page.locator(".graph-canvas canvas").boundingBox())!;
+      const dragBy = async (label: string, dx: number, dy: number): Promise<void> => {
+        const at = (await node(label)).screen;
+        await page.mouse.move(box.x + at.x, box.y + at.y);
+        await page.mouse.down();
+        for (let i = 1; i <= 10; i++) await page.mouse.move(box.x + at.x + (dx * i) / 10, box.y + at.y + (dy * i) / 10);
+        // Held: the layout runs again around the pinned node.
+        await expect.poll(() => node(label).then((n) => n.live)).toBe(true);
+        await page.mouse.up();
+      };
+      const settledAgain = async (label: string, from: { x: number; y: number }): Promise<void> => {
+        await expect.poll(() => node(label).then((n) => !n.live && Math.hypot(n.x - from.x, n.y - from.y) > 10), { timeout: 20_000 }).toBe(true);
+        await expect.poll(() => state(page)).toBe("ready");
+      };
+
+      // A network that has settled in this visit.
+      await page.keyboard.press("1");
+      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      await expect.poll(() => node("Spoke three").then((n) => n.live)).toBe(false);
+      const first = await node("Spoke three");
+      await dragBy("Spoke three", 120, 80);
+      await settledAgain("Spoke three", first);
+
+      // A network laid out earlier and shown again from the cache.
+      await page.keyboard.press("6");
+      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      await page.keyboard.press("1");
+      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      const cached = await node("Spoke two");
+      await dragBy("Spoke two", -120, 90);
+      await settledAgain("Spoke two", cached);
+      expect(errors).toEqual([]);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it("goes on panning with either finger left after a pinch, without a jump", async () => {
+    const email = `graph-${process.pid}-${++accounts}@test.localhost`;
+    const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
+    await pastSetup(fixture.server, id);
+    const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 800 }, locale: "en-US", hasTouch: true });
+    await signIn(context, fixture.server, id);
+    try {
+      const { page, errors } = await open(context, "/notes");
+      await newNote(page, "North", "[[South]]");
+      await newNote(page, "South", "end");
+      await onService(id, { North: "[[South]]", South: "end" });
+      await page.goto(`${fixture.server.origin}/graph?view=tree-down&scope=global`);
+      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      const cdp = await context.newCDPSession(page);
+      const box = (await page.locator(".graph-canvas canvas").boundingBox())!;
+      const camera = () => page.evaluate(() => ({ ...(window as unknown as { __graphRenderer: { camera: { x: number; y: number; k: number } } }).__graphRenderer.camera }));
+      const touch = (type: string, points: { x: number; y: number; id: number }[]) =>
+        cdp.send("Input.dispatchTouchEvent", { type: type as "touchStart", touchPoints: points.map((p) => ({ x: box.x + p.x, y: box.y + p.y, id: p.id })) });
+      // Away from the nodes, so no press lands on one.
+      for (const lift of [1, 2]) {
+        const a = { x: 100, y: 650, id: 1 };
+        const b = { x: 300, y: 650, id: 2 };
+        await touch("touchStart", [a]);
+        await touch("touchStart", [a, b]);
+        for (let i = 1; i <= 5; i++) await touch("touchMove", [{ ...a, x: a.x - 10 * i }, { ...b, x: b.x + 10 * i }]);
+        const [gone, stay] = lift === 1 ? [{ ...a, x: a.x - 50 }, { ...b, x: b.x + 50 }] : [{ ...b, x: b.x + 50 }, { ...a, x: a.x - 50 }];
+        // The protocol's touchEnd names the points that end.
+        await touch("touchEnd", [gone]);
+        const before = await camera();
+        for (let i = 1; i <= 4; i++) await touch("touchMove", [{ ...stay, y: stay.y - 10 * i }]);
+        // The pan follows the finger left on the glass: 40 px up, no jump sideways. (Touch moves reach the page with the next frame.)
+        await expect.poll(() => camera().then((c) => c.y - before.y)).toBeCloseTo(-40, 0);
+        const after = await camera();
+        expect(after.x - before.x).toBeCloseTo(0, 0);
+        expect(after.k).toBe(before.k);
+        await touch("touchEnd", [{ ...stay, y: stay.y - 40 }]);
+      }
+      expect(errors).toEqual([]);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it("ignores keys that don't apply, and opens the menu of an attachment three notes show", async () => {
+    const { context, account: id } = await newContext();
+    try {
+      const { page, errors } = await open(context, "/notes");
+      const file = `![scan.pdf](attachment:${"a".repeat(64)})`;
+      await newNote(page, "Doc A", `[[Doc B]] ${file}`, /^\[\[Doc B\]\] !\[scan\.pdf\]/);
+      const noteA = decodeURIComponent(/\/notes\/([^/?#]+)/.exec(page.url())![1]!);
+      await newNote(page, "Doc B", `[[Doc C]] ${file}`, /^\[\[Doc C\]\] !\[scan\.pdf\]/);
+      await newNote(page, "Doc C", file, /^!\[scan\.pdf\]/);
+      // A task of Doc A, so the graph has a task node.
+      const task = { title: "Call vendor", note_id: noteA, project_id: null, order: "a0", done: false, created_at: Date.now(), deleted_at: null };
+      await fixture.server.control("POST", "write", { account: id, cells: Object.entries(task).map(([f, v]) => ({ t: "task", id: "t-graph", f, v })) });
+      await onService(id, { "Doc A": `[[Doc B]] ${file}`, "Doc B": `[[Doc C]] ${file}`, "Doc C": file });
+      await page.evaluate(() =>
+        localStorage.setItem("hollyvane.graph.options", JSON.stringify({ v: 1, toggles: { attachments: true, tasks: true, orphans: true } })),
+      );
+      await page.goto(`${fixture.server.origin}/graph?view=network&scope=global`);
+      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      type R = { scene: { label: string[] }; nodeScreen: (i: number) => { x: number; y: number } | null };
+      await expect.poll(() => page.evaluate(() => (window as unknown as { __graphRenderer: R }).__graphRenderer.scene.label.includes("Call vendor")), { timeout: 20_000 }).toBe(true);
+      const options = () => page.evaluate(() => JSON.parse(localStorage.getItem("hollyvane.graph.options")!) as { scope: string; direction: string; treeDepth: number });
+
+      // "l" on a task: a local graph needs a note.
+      await page.getByRole("toolbar", { name: "Graph" }).getByRole("button", { name: "Show as list" }).click();
+      const list = page.getByRole("complementary", { name: "List" });
+      await list.getByRole("button", { name: /^Call vendor/ }).click();
+      await expect.poll(() => list.getByRole("button", { name: /^Call vendor/ }).getAttribute("aria-current")).toBe("true");
+      const url = page.url();
+      await page.keyboard.press("l");
+      expect((await options()).scope).toBe("global");
+      expect(page.url()).toBe(url);
+      await list.getByRole("button", { name: "Close the list" }).click();
+
+      // The attachment is in three notes: opening it asks which.
+      await expect.poll(() => state(page)).toBe("ready");
+      const at = await page.evaluate(() => {
+        const r = (window as unknown as { __graphRenderer: R }).__graphRenderer;
+        return r.nodeScreen(r.scene.label.indexOf("scan.pdf"));
+      });
+      const box = (await page.locator(".graph-canvas canvas").boundingBox())!;
+      await page.mouse.click(box.x + at!.x, box.y + at!.y);
+      await page.getByRole("menuitem", { name: /Open a note it’s in/ }).click();
+      await page.getByRole("menuitem", { name: "Doc B" }).waitFor();
+      await page.keyboard.press("Escape");
+      expect(new URL(page.url()).pathname).toBe("/graph");
+
+      // "d" outside a tree and "[" at depth 1 change nothing.
+      await page.keyboard.press("d");
+      expect((await options()).direction).toBe("out");
+      expect(page.url()).toBe(url);
+      await page.keyboard.press("2");
+      await expect.poll(() => page.url()).toContain("view=tree-down");
+      for (let i = 0; i < 2; i++) await page.keyboard.press("[");
+      await expect.poll(() => options().then((o) => o.treeDepth)).toBe(1);
+      const treeUrl = page.url();
+      await page.keyboard.press("[");
+      expect((await options()).treeDepth).toBe(1);
+      expect(page.url()).toBe(treeUrl);
+      expect(errors).toEqual([]);
     } finally {
       await context.close();
     }
@@ -172,7 +349,7 @@ describe("the graph page", () => {
       await newNote(page, "Leaf two", "#home");
       await onService(account, { "Hub note": "[[Leaf one]] [[Leaf two]] [[Ghost]] #work", "Leaf one": "[[Hub note]] #work", "Leaf two": "#home" });
       await page.goto(`${fixture.server.origin}/graph?view=network&scope=global`);
-      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      await expect.poll(() => state(page)).toBe("ready");
       const labels = () => positions(page).then((l) => l.filter((x) => !x.includes(":NaN")).map((x) => x.split(":")[0]));
       expect(await labels()).not.toContain("Ghost");
 

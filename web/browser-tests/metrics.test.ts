@@ -40,7 +40,7 @@ describe("metrics", () => {
       ]);
       // No sprint in the address: the one running today; a named one is kept.
       const burnUp = page.locator(".chart-card", { has: page.getByRole("heading", { name: "Burn-up" }) });
-      await burnUp.waitFor({ timeout: 20_000 });
+      await burnUp.waitFor();
       await expect(burnUp.locator(".chart-card__value").innerText()).resolves.toBe("0 / 3");
       await expect(page.getByRole("group", { name: /^Burn-up of Planting\./ }).count()).resolves.toBe(1);
       await page.getByRole("combobox", { name: "Sprint" }).selectOption("older");
@@ -58,7 +58,7 @@ describe("metrics", () => {
       await page.getByRole("tab", { name: "Time" }).click();
       await page.waitForURL(/tab=time/);
       const card = page.locator(".chart-card", { has: page.getByRole("heading", { name: "Hours per day" }) });
-      await card.waitFor({ timeout: 20_000 });
+      await card.waitFor();
       await expect(card.locator(".chart-card__value").innerText()).resolves.toBe("1.5 h");
       // The project's bars in its own colour.
       await expect(card.locator("svg path.chart-bar[fill='var(--color-cat-teal)']").count()).resolves.toBeGreaterThan(0);

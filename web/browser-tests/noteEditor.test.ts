@@ -7,6 +7,7 @@ import type { Page } from "playwright-core";
 import { describe, expect, it, vi } from "vitest";
 import { useEditorHarness } from "./editorHarness";
 import { png } from "./png";
+import { WAIT } from "./waits";
 
 const { account: newAccount, signedIn } = useEditorHarness();
 
@@ -20,11 +21,12 @@ interface Harness {
   tasksOf(noteId: string): string[];
   pending(): { cells: number; bodies: number; uploads: number };
   handle(): { append(text: string): boolean } | null;
+  edit(id: string, from: number, remove: number, insert: string): Promise<void>;
 }
 
 declare const harness: Harness;
 
-async function until<T>(page: Page, read: (arg: string) => Promise<T> | T, arg: string, want: T, timeout = 15_000): Promise<void> {
+async function until<T>(page: Page, read: (arg: string) => Promise<T> | T, arg: string, want: T, timeout = WAIT): Promise<void> {
   await vi.waitFor(async () => expect(await page.evaluate(read, arg)).toEqual(want), { timeout, interval: 100 });
 }
 
@@ -131,20 +133,20 @@ describe("the note editor in the browser", () => {
       document.querySelector(".cm-content")!.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
     }, [...image]);
     await vi.waitFor(async () => expect(await page.evaluate((id) => harness.text(id), "n1")).toMatch(/^Before\n!\[Pasted image [^\]]+\.png\]\(attachment:[0-9a-f]{64}\)\n$/), {
-      timeout: 10_000,
+      timeout: WAIT,
     });
     const text = await page.evaluate((id) => harness.text(id), "n1");
     expect(text).toContain(`(attachment:${hash})`);
     await page.waitForSelector(".cm-attachment-status:not([hidden])");
-    await vi.waitFor(async () => expect(await page.textContent(".cm-attachment-status")).toBe("Uploading 0%"), { timeout: 10_000 });
+    await vi.waitFor(async () => expect(await page.textContent(".cm-attachment-status")).toBe("Uploading 0%"), { timeout: WAIT });
     release();
-    await until(page, () => harness.pending().uploads, "", 0, 20_000);
+    await until(page, () => harness.pending().uploads, "", 0);
     await vi.waitFor(
       async () =>
         expect(
           await page.$eval(".cm-attachment-image", (img) => ((img as HTMLImageElement).complete ? (img as HTMLImageElement).naturalWidth : 0)),
         ).toBe(4),
-      { timeout: 10_000 },
+      { timeout: WAIT },
     );
     expect(await page.$eval(".cm-attachment-status", (el) => (el as HTMLElement).hidden)).toBe(true);
     // A copy from a web page (text and HTML with an image) pastes no file.
@@ -187,7 +189,7 @@ describe("the note editor in the browser", () => {
     await page.evaluate(() => window.dispatchEvent(new Event("online")));
     const other = await signedIn(account);
     await other.page.evaluate(() => harness.show("n1"));
-    await until(other.page, (id) => harness.text(id), "n1", typed, 20_000);
+    await until(other.page, (id) => harness.text(id), "n1", typed);
     expect(errors).toEqual([]);
     expect(other.errors).toEqual([]);
     await context.close();
@@ -251,7 +253,7 @@ describe("the note editor in the browser", () => {
     // The cursor went to the heading, but nothing moves under the pointer yet.
     expect(await lines(page)).toEqual(["One", "**bold** two"]);
     await page.mouse.up();
-    await vi.waitFor(async () => expect(await lines(page)).toEqual(["# One", "bold two"]), { timeout: 5_000 });
+    await vi.waitFor(async () => expect(await lines(page)).toEqual(["# One", "bold two"]), { timeout: WAIT });
     expect(errors).toEqual([]);
     await context.close();
   });
@@ -294,6 +296,68 @@ describe("the note editor in the browser", () => {
     await context.close();
   });
 
+  it("draws the shown lines of a long note right after edits far from them, and far lines once scrolled to", async () => {
+    const account = await newAccount("editor-long");
+    const { page, errors, context } = await signedIn(account);
+    await page.evaluate(() => harness.createNote("n1", "Long"));
+    await page.evaluate(() => harness.show("n1"));
+    await page.waitForSelector(".cm-content");
+    const section = (n: number) => `## Section ${n}\n\nSome **bold** words in paragraph ${n}.\n\n- item ${n}\n- [x] done ${n}\n\n> quote ${n}\n\n`;
+    const text = Array.from({ length: 400 }, (_, n) => section(n)).join("");
+    await page.evaluate((t) => harness.edit("n1", 0, 0, t), text);
+
+    /** Scrolls the editor's scroller to a share of its height. */
+    const scrollTo = (share: number) =>
+      page.evaluate((s) => {
+        let el: HTMLElement | null = document.querySelector(".cm-scroller");
+        while (el && !(el.scrollHeight > el.clientHeight + 10 && getComputedStyle(el).overflowY !== "visible")) el = el.parentElement;
+        const scroller = el ?? document.scrollingElement!;
+        scroller.scrollTop = s * (scroller.scrollHeight - scroller.clientHeight);
+      }, share);
+    /** The shown text and classes of the editor line whose text ends with `end`, or null. */
+    const line = (end: string) =>
+      page.evaluate((e) => {
+        const el = [...document.querySelectorAll(".cm-content .cm-line")].find((l) => l.textContent!.endsWith(e));
+        return el ? { text: el.textContent, heading: el.classList.contains("cm-heading-line"), code: el.classList.contains("cm-code-line") } : null;
+      }, end);
+    const drawn = (n: number) => [
+      { text: `Section ${n}`, heading: true, code: false },
+      { text: `Some bold words in paragraph ${n}.`, heading: false, code: false },
+    ];
+    const raw = (n: number) => [
+      { text: `## Section ${n}`, heading: false, code: true },
+      { text: `Some **bold** words in paragraph ${n}.`, heading: false, code: true },
+    ];
+
+    await scrollTo(0.75);
+    // Some section about three quarters down is in view.
+    let n = -1;
+    await vi.waitFor(
+      async () => {
+        const shown = await page.$$eval(".cm-content .cm-heading-line", (els) => els.map((e) => e.textContent));
+        n = Number(/^Section (\d+)$/.exec(shown.find((t) => /^Section \d+$/.test(t ?? "")) ?? "")?.[1] ?? -1);
+        expect(n).toBeGreaterThan(200);
+      },
+      { timeout: 15_000, interval: 100 },
+    );
+    const linesOf = async (k: number) => [await line(`Section ${k}`), await line(`paragraph ${k}.`)];
+    expect(await linesOf(n)).toEqual(drawn(n));
+
+    // A fence opened at the very top makes all of it code; closing it draws it again.
+    await page.evaluate(() => harness.edit("n1", 0, 0, "```\n"));
+    await vi.waitFor(async () => expect(await linesOf(n)).toEqual(raw(n)), { timeout: 15_000, interval: 100 });
+    await page.evaluate(() => harness.edit("n1", 0, 4, ""));
+    await vi.waitFor(async () => expect(await linesOf(n)).toEqual(drawn(n)), { timeout: 15_000, interval: 100 });
+
+    // A heading added at the far end is drawn once scrolled to.
+    await page.evaluate((at) => harness.edit("n1", at, 0, "## Far below\n"), text.length);
+    await scrollTo(1);
+    await vi.waitFor(async () => expect(await line("Far below")).toEqual({ text: "Far below", heading: true, code: false }), { timeout: 15_000, interval: 100 });
+    expect(await linesOf(399)).toEqual(drawn(399));
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
   it("merges two pages typing in one note; each Ctrl-Z undoes only its own typing", async () => {
     const account = await newAccount("editor-two");
     const a = await signedIn(account);
@@ -313,21 +377,21 @@ describe("the note editor in the browser", () => {
     await b.page.keyboard.press("Control+Home");
     await b.page.keyboard.insertText("B says ");
     const merged = "B says middle from A";
-    await until(a.page, (id) => harness.text(id), "n1", merged, 20_000);
-    await until(b.page, (id) => harness.text(id), "n1", merged, 20_000);
+    await until(a.page, (id) => harness.text(id), "n1", merged);
+    await until(b.page, (id) => harness.text(id), "n1", merged);
     expect(await lines(b.page)).toEqual([merged]);
 
     // A's undo takes back " from A" and the first typing, never B's words.
     await a.page.waitForTimeout(600);
     await a.page.keyboard.press("Control+z");
-    await until(a.page, (id) => harness.text(id), "n1", "B says middle", 20_000);
-    await until(b.page, (id) => harness.text(id), "n1", "B says middle", 20_000);
+    await until(a.page, (id) => harness.text(id), "n1", "B says middle");
+    await until(b.page, (id) => harness.text(id), "n1", "B says middle");
     await b.page.keyboard.press("Control+z");
-    await until(b.page, (id) => harness.text(id), "n1", "middle", 20_000);
-    await until(a.page, (id) => harness.text(id), "n1", "middle", 20_000);
+    await until(b.page, (id) => harness.text(id), "n1", "middle");
+    await until(a.page, (id) => harness.text(id), "n1", "middle");
     // And redo brings back only one's own.
     await b.page.keyboard.press("Control+y");
-    await until(a.page, (id) => harness.text(id), "n1", "B says middle", 20_000);
+    await until(a.page, (id) => harness.text(id), "n1", "B says middle");
     expect(a.errors).toEqual([]);
     expect(b.errors).toEqual([]);
     await a.context.close();

@@ -49,12 +49,12 @@ describe("new notes from any page", () => {
       await chooser(page).waitFor();
       await chooser(page).getByRole("textbox", { name: "Find a template…" }).fill("meeting");
       // The default templates arrive after the first sync.
-      await chooser(page).getByRole("option", { name: /Meeting notes/ }).waitFor({ timeout: 20_000 });
+      await chooser(page).getByRole("option", { name: /Meeting notes/ }).waitFor();
       await page.screenshot({ path: join(SHOTS, "template-chooser-inbox.png") });
       await page.keyboard.press("Enter");
-      await page.waitForURL(/\/notes\/[^/]+$/, { timeout: 15_000 });
-      await expect.poll(() => title(page).inputValue(), { timeout: 15_000 }).toMatch(/^Meeting notes · /);
-      await expect.poll(() => page.locator(".cm-content .cm-line").first().textContent(), { timeout: 15_000 }).toMatch(/^\*\*When:\*\* /);
+      await page.waitForURL(/\/notes\/[^/]+$/);
+      await expect.poll(() => title(page).inputValue()).toMatch(/^Meeting notes · /);
+      await expect.poll(() => page.locator(".cm-content .cm-line").first().textContent()).toMatch(/^\*\*When:\*\* /);
       await expect.poll(() => page.evaluate(() => document.activeElement?.classList.contains("cm-content") ?? false)).toBe(true);
 
       // "Blank note" from another page opens an Untitled note with its title focused.

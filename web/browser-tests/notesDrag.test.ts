@@ -10,6 +10,7 @@ import { WEB_DIST } from "./chromium";
 import { useBrowserWith } from "./fixture";
 import { fixedContext, openAt } from "./taskClock";
 import { pastSetup } from "./signIn";
+import { patient } from "../src/test/patience";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/notes-shots");
 
@@ -46,7 +47,7 @@ async function drag(page: Page, from: string, to: { x: number; y: number }, hold
 const row = (kind: "note" | "folder", text: string) => `nav[aria-label=Notes] [data-row^='${kind}:']:has-text("${text}")`;
 
 describe("dragging in the notes list", () => {
-  it("files, orders and opens notes by dragging them", { timeout: 120_000 }, async () => {
+  it("files, orders and opens notes by dragging them", { timeout: patient(120_000) }, async () => {
     const ctx = await fixedContext(fixture.browser, fixture.server, await newAccount(), { width: 1400, height: 900 });
     try {
       const { page, errors } = await openAt(ctx, fixture.server.origin, "/notes");

@@ -89,8 +89,84 @@ describe("the notes page", () => {
       await page.locator("a[data-note-row]", { hasText: "Garden plan" }).waitFor();
       expect(await panes(page).count()).toBe(0);
       await page.goto(noteUrl);
-      await expect.poll(() => panes(page).count(), { timeout: 15_000 }).toBe(1);
+      await expect.poll(() => panes(page).count()).toBe(1);
       await page.screenshot({ path: join(SHOTS, "phone-note.png") });
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  it("reads /task with quick add, completes from the chip, restores a trashed link target and offers phones the pane menu", async () => {
+    const ctx = await fixedContext(fixture.browser, fixture.server, await newAccount(), { width: 1400, height: 900 });
+    try {
+      const { page, errors } = await openAt(ctx, fixture.server.origin, "/notes");
+      const list = page.locator("nav[aria-label=Notes]");
+      const body = page.locator(".cm-content");
+      const newNote = async (name: string) => {
+        await list.getByRole("button", { name: "New note" }).first().click();
+        await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLInputElement | null)?.getAttribute("aria-label"))).toBe("Note title");
+        await page.keyboard.type(name);
+        await page.keyboard.press("Enter");
+      };
+
+      // A note that goes to the trash, to link to later.
+      await newNote("Old plan");
+      await page.keyboard.type("old text");
+      await list.locator("a[data-note-row]", { hasText: "Old plan" }).waitFor();
+      await page.getByRole("button", { name: "Note options" }).click();
+      await page.getByRole("menuitem", { name: "Delete note" }).click();
+      await page.locator(".ui-toast", { hasText: "Note deleted" }).waitFor();
+      await expect.poll(() => list.locator("a[data-note-row]", { hasText: "Old plan" }).count()).toBe(0);
+
+      await newNote("Errands");
+      await page.keyboard.type("Buy milk");
+      await page.keyboard.press("Enter");
+      await page.keyboard.type("/task call Ann tomorrow p1");
+      await body.locator(".cm-task-preview", { hasText: "→ Tomorrow · P1 · Enter adds it" }).waitFor();
+      await page.keyboard.press("Enter");
+      const chip = body.locator(".cm-task-chip", { hasText: "call Ann" });
+      await chip.waitFor();
+      expect(await chip.locator(".cm-task-due").innerText()).toBe("Tomorrow");
+      expect(await chip.locator(".cm-task-check").innerText()).toBe("!!");
+      // The task sits on its own line under the text, and the panel lists it under its parsed title.
+      const lines = await body.locator(".cm-line").allInnerTexts();
+      expect(lines[0]).toBe("Buy milk");
+      expect(lines[1]).toContain("call Ann");
+      expect(lines[1]).not.toContain("Buy");
+      await page.getByRole("region", { name: "Tasks" }).getByRole("button", { name: "call Ann", exact: true }).waitFor();
+
+      // Completed from its chip, the chip is drawn done at once.
+      await chip.getByRole("button", { name: "Complete" }).click();
+      await expect.poll(() => chip.getAttribute("class")).toContain("done");
+      expect(await chip.locator(".cm-task-title").evaluate((el) => getComputedStyle(el).textDecorationLine)).toContain("line-through");
+
+      // A link to the trashed note opens it in the trash, where it can be restored.
+      await page.keyboard.press("Control+End");
+      await page.keyboard.press("Enter");
+      await page.keyboard.insertText("See [[Old plan]]");
+      await page.keyboard.press("Enter");
+      await page.keyboard.type("end");
+      await body.locator(".cm-wikilink", { hasText: "Old plan" }).click();
+      const pane = page.locator("section[data-pane]");
+      await pane.getByText("This note is in the trash").waitFor();
+      await pane.getByRole("button", { name: "Restore it" }).click();
+      await expect.poll(() => title(page).inputValue()).toBe("Old plan");
+      await list.locator("a[data-note-row]", { hasText: "Old plan" }).waitFor();
+      const oldPlan = page.url();
+
+      // A phone opens a copy in a new pane from its pane menu, switches between the panes and closes one.
+      await page.setViewportSize({ width: 390, height: 800 });
+      await page.goto(oldPlan);
+      await title(page).waitFor();
+      await page.getByRole("button", { name: "View and panes" }).click();
+      await page.getByRole("menuitem", { name: "Open a copy in a new pane" }).click();
+      await page.getByRole("button", { name: "Panes (2)" }).click();
+      expect(await page.getByRole("menuitemcheckbox", { name: /^Old plan/ }).count()).toBe(2);
+      await page.getByRole("menuitem", { name: "Close this pane" }).click();
+      await page.getByRole("button", { name: "View and panes" }).waitFor();
+      expect(await title(page).inputValue()).toBe("Old plan");
+      await page.screenshot({ path: join(SHOTS, "phone-pane-menu.png") });
+      expect(errors).toEqual([]);
     } finally {
       await ctx.close();
     }
@@ -161,6 +237,8 @@ describe("the notes page", () => {
       await page.keyboard.press("Enter");
       await pane.getByRole("region", { name: "Tasks" }).getByRole("button", { name: "Water the apples" }).waitFor();
       await pane.locator(".cm-content", { hasText: "Water the apples" }).waitFor();
+      // On a line of its own, not glued to the text before it.
+      expect(await pane.locator(".cm-line").allInnerTexts()).toEqual(["about Apples", expect.stringContaining("Water the apples")]);
       await pane.getByRole("combobox", { name: "Folder" }).selectOption({ label: "Garden" });
 
       await list.getByRole("button", { name: "Garden options" }).click();
@@ -187,7 +265,7 @@ describe("the notes page", () => {
       await page.getByRole("menuitem", { name: "Use as template" }).click();
       await page.getByRole("button", { name: "Note options" }).click();
       await page.getByRole("menuitem", { name: "New note from this template" }).click();
-      await expect.poll(() => title(page).inputValue(), { timeout: 15_000 }).toMatch(/^Standup · /);
+      await expect.poll(() => title(page).inputValue()).toMatch(/^Standup · /);
       const body = page.locator(".cm-content");
       await body.getByText(/^When: \w+day —$/).waitFor();
       expect(await body.innerText()).not.toContain("{{");
@@ -197,17 +275,17 @@ describe("the notes page", () => {
       await list.getByRole("button", { name: "New note from template…" }).click();
       await page.getByRole("textbox", { name: "Find a template…" }).fill("stand");
       await page.keyboard.press("Enter");
-      await expect.poll(() => title(page).inputValue(), { timeout: 15_000 }).toMatch(/^Standup · .* 2$/);
+      await expect.poll(() => title(page).inputValue()).toMatch(/^Standup · .* 2$/);
       await page.screenshot({ path: join(SHOTS, "from-template.png") });
 
       // The default templates arrive after the first sync; "Meeting notes" is filled in like any other.
-      await list.locator("a[data-note-row]", { hasText: "Meeting notes" }).waitFor({ timeout: 15_000 });
+      await list.locator("a[data-note-row]", { hasText: "Meeting notes" }).waitFor();
       await list.getByRole("button", { name: "Show templates" }).click();
       await list.getByRole("button", { name: "New note from template…" }).click();
       await page.getByRole("textbox", { name: "Find a template…" }).fill("meeting");
       await page.keyboard.press("Enter");
-      await expect.poll(() => title(page).inputValue(), { timeout: 15_000 }).toMatch(/^Meeting notes · /);
-      await expect.poll(() => page.locator(".cm-content .cm-line").first().textContent(), { timeout: 15_000 }).toMatch(/^\*\*When:\*\* \w+ \d+, 2025, /);
+      await expect.poll(() => title(page).inputValue()).toMatch(/^Meeting notes · /);
+      await expect.poll(() => page.locator(".cm-content .cm-line").first().textContent()).toMatch(/^\*\*When:\*\* \w+ \d+, 2025, /);
       expect(errors).toEqual([]);
     } finally {
       await ctx.close();
@@ -225,9 +303,9 @@ describe("the notes page", () => {
       for (let i = 0; i < seeded.length; i += 90) await pushRecords(page, seeded.slice(i, i + 90));
       await page.locator('aside a[href="/notes"]').click();
       const list = page.locator("nav[aria-label=Notes]");
-      await list.locator("a[data-note-row]", { hasText: "Entry 000" }).waitFor({ timeout: 30_000 });
+      await list.locator("a[data-note-row]", { hasText: "Entry 000" }).waitFor();
       const drawn = () => list.locator("a[data-note-row^='long-']").count();
-      await expect.poll(drawn, { timeout: 30_000 }).toBeGreaterThan(10);
+      await expect.poll(drawn).toBeGreaterThan(10);
       expect(await drawn()).toBeLessThan(150);
 
       // Scrolled to the end, the last rows are drawn and the first are not.

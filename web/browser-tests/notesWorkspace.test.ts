@@ -11,6 +11,7 @@ import { WEB_DIST } from "./chromium";
 import { useBrowserWith } from "./fixture";
 import { fixedContext, openAt } from "./taskClock";
 import { pastSetup } from "./signIn";
+import { patient } from "../src/test/patience";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/notes-shots");
 
@@ -41,7 +42,7 @@ async function newNote(page: Page, title: string) {
 }
 
 describe("the notes workspace", () => {
-  it("leaves a new note with Escape, pins notes to Home, and runs pane commands from the palette", { timeout: 120_000 }, async () => {
+  it("leaves a new note with Escape, pins notes to Home, and runs pane commands from the palette", { timeout: patient(120_000) }, async () => {
     const ctx = await fixedContext(fixture.browser, fixture.server, await newAccount(), { width: 1400, height: 900 });
     try {
       const { page, errors } = await openAt(ctx, fixture.server.origin, "/notes");

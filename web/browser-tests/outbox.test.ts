@@ -8,6 +8,7 @@ import { startService } from "../src/test/standIn";
 import { WEB_DIST } from "./chromium";
 import { useBrowserWith } from "./fixture";
 import { pastSetup, signIn } from "./signIn";
+import { patient } from "../src/test/patience";
 
 const fixture = useBrowserWith(async () => {
   if (!existsSync(join(WEB_DIST, "index.html"))) throw new Error(`${WEB_DIST} is missing: run "npm run build" first`);
@@ -23,7 +24,7 @@ async function signedIn(path: string): Promise<{ context: BrowserContext; page: 
   await signIn(context, fixture.server, id);
   const page = await context.newPage();
   await page.goto(fixture.server.origin + path);
-  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
   return { context, page };
 }
 
@@ -78,7 +79,7 @@ describe("feedback", () => {
       await context.setOffline(true);
       await page.getByRole("dialog", { name: "Send feedback" }).getByRole("button", { name: "Send" }).click();
       await page.getByText("Feedback saved").waitFor();
-      const sent = page.waitForResponse((r) => r.url().endsWith("/api/feedback") && r.status() === 200, { timeout: 20_000 });
+      const sent = page.waitForResponse((r) => r.url().endsWith("/api/feedback") && r.status() === 200);
       await context.setOffline(false);
       const response = await sent;
       expect((response.request().postDataJSON() as { text: string }).text).toBe("Written on a train");
@@ -119,7 +120,7 @@ describe("error reports", () => {
       page.on("response", (r) => {
         if (r.url().endsWith("/api/client-errors")) replies.push(r.status());
       });
-      const delivered = page.waitForResponse((r) => r.url().endsWith("/api/client-errors") && r.status() === 200, { timeout: 40_000 });
+      const delivered = page.waitForResponse((r) => r.url().endsWith("/api/client-errors") && r.status() === 200);
       await page.evaluate(() => {
         const error = new Error("Couldn't save 'Dentist on Friday' for ann@example.org");
         window.dispatchEvent(new ErrorEvent("error", { error, message: error.message }));
@@ -133,5 +134,5 @@ describe("error reports", () => {
     } finally {
       await context.close();
     }
-  }, 60_000);
+  }, patient(120_000));
 });

@@ -86,7 +86,7 @@ describe("progress", () => {
       await toast(page, "Task completed · +15 XP · +1 🪙").waitFor();
       // One canvas for the burst, gone once it has played.
       const log = () => page.evaluate(() => (window as unknown as { canvasLog: string[] }).canvasLog);
-      await expect.poll(log, { timeout: 10_000 }).toEqual(["added", "removed"]);
+      await expect.poll(log).toEqual(["added", "removed"]);
 
       await page.locator(".task-completed__toggle").click();
       await row.getByRole("checkbox").click();
@@ -113,7 +113,7 @@ describe("progress", () => {
         ["xl1", "xl2", "xl3"].map((id, i) => task(quietId(id), { title: `Big ${i}`, effort: "xl", done: true, done_at: FIXED + 60_000 + i })),
       );
       const dialog = page.getByRole("dialog");
-      await dialog.getByText("Level up").waitFor({ timeout: 20_000 });
+      await dialog.getByText("Level up").waitFor();
       expect(await page.getByRole("dialog").count()).toBe(1);
       await page.screenshot({ path: join(SHOTS, "level-up.png") });
       await dialog.getByRole("button", { name: "Keep going" }).click();
@@ -135,7 +135,7 @@ describe("progress", () => {
       await expect.poll(() => balance(page)).toBe(before);
 
       const second = await open(other, "/progress");
-      await expect.poll(() => balance(second.page), { timeout: 20_000 }).toBe(before);
+      await expect.poll(() => balance(second.page)).toBe(before);
       expect(errors).toEqual([]);
       expect(second.errors).toEqual([]);
     } finally {

@@ -65,7 +65,7 @@ describe("routine notes", () => {
       const card = sheet(page).locator("section.routine-note__card");
       await card.locator(".routine-note__title", { hasText: "Standup log" }).waitFor();
       await card.locator(".routine-note__anchor", { hasText: "Jun 11, 2025" }).waitFor();
-      await card.locator(".cm-content", { hasText: "Jun 11, 2025" }).waitFor({ timeout: 15_000 });
+      await card.locator(".cm-content", { hasText: "Jun 11, 2025" }).waitFor();
       await card.locator(".cm-content").click();
       await page.keyboard.press("Control+End");
       await page.keyboard.type("Shipped the beta");
@@ -75,7 +75,7 @@ describe("routine notes", () => {
 
       // Opened again, the same section shows at once; the heading is there once.
       await openOccurrence(page, "Standup");
-      await sheet(page).locator("section.routine-note__card .cm-content", { hasText: "Shipped the beta" }).waitFor({ timeout: 15_000 });
+      await sheet(page).locator("section.routine-note__card .cm-content", { hasText: "Shipped the beta" }).waitFor();
       await sheet(page).getByRole("link", { name: "Open note" }).click();
       await page.waitForURL(/\/notes\/note-log-/);
       const body = page.locator("main .cm-content").first();
@@ -90,7 +90,7 @@ describe("routine notes", () => {
       await edit.getByText("Template: Blank note").waitFor();
       await edit.getByRole("button", { name: "Change…" }).click();
       await edit.getByRole("textbox", { name: "Find a template…" }).fill("1:1");
-      await edit.getByRole("option", { name: /^1:1/ }).click({ timeout: 20_000 });
+      await edit.getByRole("option", { name: /^1:1/ }).click();
       await edit.getByText("Template: 1:1").waitFor();
       await edit.getByRole("combobox", { name: "Notes folder" }).waitFor();
       await page.screenshot({ path: join(SHOTS, "routine-notes-field.png") });
@@ -102,8 +102,8 @@ describe("routine notes", () => {
       await own.getByText("A note of its own").waitFor();
       await own.getByRole("button", { name: "Create its note" }).click();
       const made = sheet(page).locator("section.routine-note__card");
-      await made.locator(".routine-note__title", { hasText: "Standup · Jun 11, 2025" }).waitFor({ timeout: 15_000 });
-      await made.locator(".cm-content", { hasText: "Last time:" }).waitFor({ timeout: 15_000 });
+      await made.locator(".routine-note__title", { hasText: "Standup · Jun 11, 2025" }).waitFor();
+      await made.locator(".cm-content", { hasText: "Last time:" }).waitFor();
       const text = await made.locator(".cm-content").textContent();
       expect(text).toContain("With:");
       expect(text).toContain("Standup");

@@ -7,6 +7,7 @@ import { mkdirSync } from "node:fs";
 import { resolve } from "node:path";
 import type { Page } from "playwright-core";
 import { serveTestPage, useBrowserWith } from "./fixture";
+import { noteRings, rang } from "./waits";
 
 const WEB = resolve(import.meta.dirname, "..");
 const SHOTS = resolve(WEB, "test-results/settings-shots");
@@ -18,6 +19,7 @@ beforeAll(() => {
 
 async function open(path: string): Promise<{ page: Page; errors: string[]; close: () => Promise<void> }> {
   const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 800 } });
+  await noteRings(context);
   const page = await context.newPage();
   const errors: string[] = [];
   page.on("pageerror", (e) => errors.push(e.message));
@@ -35,9 +37,9 @@ describe("settings page", () => {
     expect(await sectionTitle(page)).toBe("Tasks & quick add");
     const row = page.locator("#settings-subtasks");
     await page.waitForFunction(() => document.activeElement?.closest("#settings-subtasks") !== null);
-    expect(await row.getAttribute("class")).toContain("is-ringing");
+    expect(await rang(page)).toEqual(["settings-subtasks"]);
     await page.screenshot({ path: resolve(SHOTS, "tasks-linked.png") });
-    await page.waitForFunction(() => !document.querySelector("#settings-subtasks")?.classList.contains("is-ringing"), undefined, { timeout: 5000 });
+    await page.waitForFunction(() => !document.querySelector("#settings-subtasks")?.classList.contains("is-ringing"));
     await page.keyboard.press("Space");
     await row.getByText("Saved").waitFor();
     expect(await page.locator('.settings-nav [aria-current="page"]').innerText()).toBe("Tasks & quick add");
@@ -55,10 +57,7 @@ describe("settings page", () => {
     const { page, close } = await open(path);
     expect(await sectionTitle(page)).toBe(title);
     if (row) await page.waitForFunction((id) => document.activeElement?.closest(`#settings-${id}`) !== null, row);
-    else {
-      await page.waitForTimeout(200);
-      expect(await page.locator(".settings-row.is-ringing").count()).toBe(0);
-    }
+    else expect(await rang(page)).toEqual([]);
     await close();
   });
 

@@ -36,7 +36,7 @@ const columnNames = (page: Page) => page.locator(".board-grid__heads .board-colu
 
 async function goto(page: Page, path: string): Promise<void> {
   await page.goto(fixture.server.origin + path);
-  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
 }
 
 describe("settings pages", () => {

@@ -51,7 +51,7 @@ describe("sprints", () => {
         task("t2", "Mow lawn"),
       ]);
       await page.goto(fixture.server.origin + "/board/p1");
-      await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+      await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
       const bar = page.getByRole("group", { name: "Sprint" });
       const card = (title: string) => page.locator(".board-card:not(.board-card--floating)", { hasText: title });
       await card("Water plants").waitFor();

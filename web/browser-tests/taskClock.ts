@@ -51,7 +51,7 @@ export async function openAt(context: BrowserContext, origin: string, path: stri
   });
   await page.clock.install({ time: FIXED });
   await page.goto(origin + path);
-  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
   await page.waitForSelector("main h1");
   return { page, errors };
 }

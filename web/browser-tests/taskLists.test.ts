@@ -12,6 +12,7 @@ import { WEB_DIST } from "./chromium";
 import { useBrowserWith } from "./fixture";
 import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
 import { pastSetup } from "./signIn";
+import { patient } from "../src/test/patience";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/task-shots");
 
@@ -45,7 +46,7 @@ const project = (id: string, name: string): SeedRecord => ({ t: "project", id, f
 async function seed(page: Page, records: readonly SeedRecord[]): Promise<void> {
   await pushRecords(page, records);
   await page.reload();
-  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
 }
 
 /** Goes to a list through the navigation. */
@@ -87,7 +88,8 @@ describe("task lists", () => {
       const box = addBox(page);
       await box.fill("Call mom tomorrow 3pm p1 #Family");
       const chips = page.locator(".add-box .quick-chip");
-      expect(await chips.allInnerTexts()).toEqual(["Tomorrow 3:00 PM", "P1", "#Family"]);
+      // The chips read the line against the projects the page knows, which arrive after the reload.
+      await expect.poll(() => chips.allInnerTexts()).toEqual(["Tomorrow 3:00 PM", "P1", "#Family"]);
       expect(await page.locator(".add-box .quick-chips__where").innerText()).toBe("Family");
       await box.press("Enter");
       // Not listed in the Inbox: the toast says where it went.
@@ -117,7 +119,7 @@ describe("task lists", () => {
       const other = await context(account);
       try {
         const second = await open(other, "/upcoming");
-        await second.page.locator(".task-section", { hasText: "Tomorrow" }).locator("[data-task-row]", { hasText: "Call mom" }).waitFor({ timeout: 20_000 });
+        await second.page.locator(".task-section", { hasText: "Tomorrow" }).locator("[data-task-row]", { hasText: "Call mom" }).waitFor();
         await go(second.page, "/inbox");
         await row(second.page, "Lunch tomorrow").waitFor();
       } finally {
@@ -272,7 +274,7 @@ describe("task lists", () => {
 });
 
 describe("screenshots", () => {
-  it("of Inbox, Today and Upcoming, light and dark, at desktop and phone widths", { timeout: 240_000 }, async () => {
+  it("of Inbox, Today and Upcoming, light and dark, at desktop and phone widths", { timeout: patient(240_000) }, async () => {
     const account = await newAccount();
     const setup = await context(account);
     try {
@@ -311,7 +313,7 @@ describe("screenshots", () => {
               history.pushState(null, "", path);
               dispatchEvent(new PopStateEvent("popstate"));
             }, `/${view}`);
-            await page.locator(`[data-task-list="${view}"] main [data-task-row], main [data-task-list="${view}"] [data-task-row]`).first().waitFor({ timeout: 20_000 });
+            await page.locator(`[data-task-list="${view}"] main [data-task-row], main [data-task-list="${view}"] [data-task-row]`).first().waitFor();
             await page.screenshot({ path: resolve(SHOTS, `${view}-${theme}-${width}.png`) });
           }
           expect(errors).toEqual([]);

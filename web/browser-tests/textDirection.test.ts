@@ -42,7 +42,7 @@ const direction = (el: Locator) =>
 async function seed(page: Page, path: string): Promise<void> {
   await pushRecords(page, records);
   await page.goto(fixture.server.origin + path);
-  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
   await page.waitForSelector("main h1");
 }
 
@@ -79,7 +79,7 @@ describe("right-to-left text", () => {
 
       await page.goto(`${fixture.server.origin}/board/p1`);
       const card = page.locator(".board-card:not(.board-card--floating)", { hasText: HEBREW_TASK }).locator(".board-card__title");
-      await card.waitFor({ timeout: 20_000 });
+      await card.waitFor();
       expect(await direction(card)).toEqual(rtl);
 
       await page.keyboard.press("Control+k");

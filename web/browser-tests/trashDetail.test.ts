@@ -44,7 +44,7 @@ const task = (id: string, fields: Record<string, unknown>): SeedRecord => ({
 async function seed(page: Page, records: readonly SeedRecord[]): Promise<void> {
   await pushRecords(page, records);
   await page.reload();
-  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
 }
 
 const row = (page: Page, title: string) => page.locator("main [data-task-row]", { hasText: title });
@@ -185,11 +185,11 @@ describe("trash", () => {
       await page.getByRole("button", { name: "Empty trash" }).click();
       await page.getByText("Delete 1 item forever?").waitFor();
       await page.getByRole("button", { name: "Delete forever" }).click();
-      await toast(page, "Trash emptied").waitFor({ timeout: 20_000 });
+      await toast(page, "Trash emptied").waitFor();
       await page.getByText("Trash is empty").waitFor();
 
       const second = await open(other, "/trash");
-      await second.page.getByText("Trash is empty").waitFor({ timeout: 20_000 });
+      await second.page.getByText("Trash is empty").waitFor();
       expect(errors).toEqual([]);
     } finally {
       await ctx.close();
@@ -215,12 +215,12 @@ describe("trash", () => {
       await trashRow(second.page, "Old plan").getByRole("button", { name: "Old plan: more" }).click();
       await second.page.getByRole("menuitem", { name: /Delete forever/ }).click();
       await second.page.getByRole("button", { name: "Delete forever" }).click();
-      await toast(second.page, "Deleted forever").waitFor({ timeout: 20_000 });
+      await toast(second.page, "Deleted forever").waitFor();
 
       await trashRow(page, "Old plan").getByRole("button", { name: "Restore" }).click();
       await ctx.setOffline(false);
       await page.evaluate(() => window.dispatchEvent(new Event("online")));
-      await toast(page, "This was deleted forever").waitFor({ timeout: 20_000 });
+      await toast(page, "This was deleted forever").waitFor();
     } finally {
       await ctx.close();
       await other.close();

@@ -1,5 +1,13 @@
 // Waits on the page's own state that several browser test files share.
-import type { Page } from "playwright-core";
+import type { BrowserContext, Page } from "playwright-core";
+import { patient } from "../src/test/patience";
+
+/**
+ * How long any wait on the page may take before it counts as a hang: every
+ * context the tests open takes it as its default, so a busy machine or one
+ * with few cores makes a step slower, never a test fail.
+ */
+export const WAIT = patient(60_000);
 
 /**
  * Waits until every animation and transition on the page that ends has
@@ -19,4 +27,31 @@ export async function animationsDone(page: Page): Promise<void> {
  */
 export async function synced(page: Page): Promise<void> {
   await page.waitForFunction(() => document.querySelector<HTMLElement>("[data-sync-status]")?.dataset.syncStatus === "check");
+}
+
+/**
+ * Notes every settings row that rings, from the start of each page of the
+ * context: a ring lasts a moment, and a slow step after it must not miss it.
+ */
+export async function noteRings(context: BrowserContext): Promise<void> {
+  await context.addInitScript(() => {
+    const rang = new Set<string>();
+    (window as unknown as { rang: Set<string> }).rang = rang;
+    const note = (node: Node) => {
+      if (!(node instanceof Element)) return;
+      if (node.classList.contains("is-ringing")) rang.add(node.id);
+      for (const el of node.querySelectorAll(".is-ringing")) rang.add(el.id);
+    };
+    new MutationObserver((records) => {
+      for (const r of records) {
+        note(r.target);
+        r.addedNodes.forEach(note);
+      }
+    }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ["class"] });
+  });
+}
+
+/** The ids of the rows that rang since the page opened (after `noteRings`). */
+export function rang(page: Page): Promise<string[]> {
+  return page.evaluate(() => [...(window as unknown as { rang: Set<string> }).rang]);
 }

@@ -1,5 +1,7 @@
 // The work-log export in Chromium against the stand-in: the project menu's
-// "Export work log…" opens the dialog, and Export downloads the Markdown.
+// "Export work log…" opens the dialog, and Export downloads the Markdown;
+// the palette opens it too, it warns of notes it can't load offline, and
+// Enter in its date fields exports.
 import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
@@ -50,7 +52,7 @@ describe("the work-log export", () => {
 
       // On the project's page the palette repeats the export with the last settings.
       await page.goto(`${fixture.server.origin}/project/p1`);
-      await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+      await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
       await page.waitForSelector("main h1");
       const palette = page.getByRole("dialog", { name: "Command palette" });
       // The page may still be settling on a loaded machine: ask again until the palette shows.
@@ -60,7 +62,7 @@ describe("the work-log export", () => {
             if (!(await palette.isVisible())) await page.keyboard.press("Control+k");
             return palette.isVisible();
           },
-          { timeout: 20_000, interval: 1000 },
+          { interval: 1000 },
         )
         .toBe(true);
       await page.keyboard.type("work log");
@@ -68,6 +70,60 @@ describe("the work-log export", () => {
       await expect.poll(() => repeat.innerText()).toMatch(/Export work log for Ça va\? 2025! \(last settings\)[\s\S]*This week · /);
       const [again] = await Promise.all([page.waitForEvent("download"), repeat.click()]);
       expect(again.suggestedFilename()).toBe(download.suggestedFilename());
+    } finally {
+      await context.close();
+    }
+  });
+
+  it("opens from the palette, warns of a note it can't load, and exports on Enter", async () => {
+    const email = `worklog-palette-${process.pid}@test.localhost`;
+    const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
+    await pastSetup(fixture.server, id);
+    const records = [
+      { t: "project", id: "p2", fields: { name: "Harbour", order: "a0", color: "teal" } },
+      { t: "note", id: "n2", fields: { title: "Client notes", folder_id: null } },
+      { t: "task", id: "t2", fields: { title: "Draft plan", project_id: "p2", order: "a0", done: false, note_id: "n2" } },
+      { t: "block", id: "blk-2", fields: { task_id: "t2", date: today(), time: "00:00", duration: 5 } },
+    ];
+    let stamp = 0;
+    const cells = records.flatMap((r) => Object.entries({ created_at: Date.now() + ++stamp, deleted_at: null, ...r.fields }).map(([f, v]) => ({ t: r.t, id: r.id, f, v })));
+    await fixture.server.control("POST", "write", { account: id, cells });
+    const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 800 }, locale: "en-US", acceptDownloads: true });
+    try {
+      await signIn(context, fixture.server, id);
+      const page = await context.newPage();
+      // The note's body can't be fetched: it is on no device here, and the service won't give it.
+      await context.route("**/notes/n2/sync", (route) => route.abort());
+      await page.goto(`${fixture.server.origin}/project/p2`);
+      await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+      await page.waitForSelector("main h1");
+      const palette = page.getByRole("dialog", { name: "Command palette" });
+      await expect
+        .poll(
+          async () => {
+            if (!(await palette.isVisible())) await page.keyboard.press("Control+k");
+            return palette.isVisible();
+          },
+          { timeout: 20_000, interval: 1000 },
+        )
+        .toBe(true);
+      await page.keyboard.type("timesheet");
+      const item = palette.locator('[data-palette-item="action:worklog:p2"]');
+      await expect.poll(() => item.innerText()).toMatch(/Export work log…[\s\S]*Harbour/);
+      await item.click();
+      const dialog = page.getByRole("dialog", { name: "Export work log" });
+      await dialog.getByRole("status").filter({ hasText: /^1 task · 1 entry · 0 h 0\d min$/ }).waitFor();
+      await dialog.getByText("A note isn’t on this device and can’t be loaded now. The file will say “(note not available offline)” instead; the times are complete.").waitFor();
+      // This week's dates, the second with its year.
+      await dialog.getByText(/^[A-Z][a-z]{2} \d{1,2} – [A-Z][a-z]{2} \d{1,2}, \d{4}$/).waitFor();
+
+      await dialog.getByRole("combobox", { name: "Range" }).selectOption("custom");
+      await dialog.getByLabel("From").focus();
+      const [download] = await Promise.all([page.waitForEvent("download"), page.keyboard.press("Enter")]);
+      expect(download.suggestedFilename()).toMatch(/^hollyvane-harbour-/);
+      expect(readFileSync((await download.path())!, "utf8")).toContain("**Note:** “Client notes”\n\n(note not available offline)");
+      await page.getByText("Work log exported").waitFor();
+      await expect.poll(() => dialog.count()).toBe(0);
     } finally {
       await context.close();
     }

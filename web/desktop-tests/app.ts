@@ -5,6 +5,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { afterAll, afterEach, beforeAll } from "vitest";
 import { startService, type ServiceProcess } from "../src/test/standIn";
+import { patient } from "./limits";
 import { Session, WebDriverServer } from "./webdriver";
 
 export const BINARY = process.env.HOLLYVANE_DESKTOP_BINARY ?? resolve(import.meta.dirname, "../../build/desktop/hollyvane");
@@ -76,8 +77,18 @@ export class Computer {
     for (const session of this.sessions) await session.close();
     this.sessions.clear();
     await this.driver.stop();
-    // The app finishes writing its data as it exits; wait for that before cleaning up.
-    for (let i = 0; i < 100 && this.running(); i++) await new Promise((r) => setTimeout(r, 100));
+    // The app finishes writing its data as it exits; wait for that before
+    // cleaning up. One that hangs would run on after the test: it is stopped.
+    const until = Date.now() + patient(10_000);
+    while (this.running() && Date.now() < until) await new Promise((r) => setTimeout(r, 100));
+    for (const pid of this.processes()) {
+      console.warn(`process ${pid} of ${this.home} did not exit; killing it`);
+      try {
+        process.kill(pid, "SIGKILL");
+      } catch {
+        // Gone meanwhile.
+      }
+    }
     // The app may still be writing its caches while it exits.
     try {
       rmSync(this.home, { recursive: true, force: true, maxRetries: 8, retryDelay: 150 });

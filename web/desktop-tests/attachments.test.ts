@@ -8,6 +8,7 @@ import { existsSync, readFileSync, readdirSync } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { Computer, bootState, pastSetup, useDesktopRig } from "./app";
+import { patient } from "./limits";
 import type { Session } from "./webdriver";
 
 const MiB = 1024 * 1024;
@@ -103,7 +104,7 @@ type Unset = undefined | null | false;
 
 /** Polls until `check` gives a truthy value. */
 async function until<T>(what: string, check: () => Promise<T | Unset> | T | Unset, timeoutMs = 60_000): Promise<T> {
-  const deadline = Date.now() + timeoutMs;
+  const deadline = Date.now() + patient(timeoutMs);
   let last: T | Unset;
   for (;;) {
     last = await check();

@@ -5,6 +5,7 @@ import { existsSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { Computer, bootState, useDesktopRig } from "./app";
+import { patient } from "./limits";
 import type { Session } from "./webdriver";
 
 const rig = useDesktopRig();
@@ -123,7 +124,7 @@ describe("the desktop app", () => {
     const info = await app.run<{ legacy: unknown; accounts: string[]; openAccount: string }>("return await invoke('local_info');");
     expect(info).toMatchObject({ legacy: null, accounts: [account.id], openAccount: account.id });
     // The adopted changes reach the rig.service.
-    const deadline = Date.now() + 60_000;
+    const deadline = Date.now() + patient(60_000);
     let titles: unknown[] = [];
     while (Date.now() < deadline) {
       const { cells } = await rig.service.control<{ cells: { id: string; f: string; v: unknown }[] }>("GET", `cells?account=${account.id}`);

@@ -3,6 +3,7 @@
 // cross-origin calls to the service with the device token.
 import { describe, expect, it } from "vitest";
 import { Computer, bootState, pastSetup, useDesktopRig } from "./app";
+import { patient } from "./limits";
 
 const rig = useDesktopRig();
 
@@ -63,6 +64,6 @@ describe("the calendar in the desktop app", () => {
     await app.waitFor(`${item} && ${item}.textContent.includes('11:00')`);
     const moved = async () =>
       (await rig.service.control<{ events: { id: string; start: string }[] }>("GET", `calendar?account=${account.id}`)).events.find((e) => e.id === "g1")!.start;
-    await expect.poll(moved, { timeout: 15_000 }).toBe(`${date}T11:00:00${offset}`);
+    await expect.poll(moved, { timeout: patient(15_000) }).toBe(`${date}T11:00:00${offset}`);
   });
 });

@@ -4,6 +4,7 @@ import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { Computer, bootState, pastSetup, useDesktopRig, openPage } from "./app";
+import { patient } from "./limits";
 
 const rig = useDesktopRig();
 
@@ -32,7 +33,7 @@ describe("account export on the desktop", () => {
     const downloads = join(computer.home, "Downloads");
     const name = `hollyvane-export-${new Date().toISOString().slice(0, 10)}.zip`;
     const waitForFile = async (path: string): Promise<void> => {
-      for (const deadline = Date.now() + 60_000; !existsSync(path) && Date.now() < deadline; ) await new Promise((r) => setTimeout(r, 100));
+      for (const deadline = Date.now() + patient(60_000); !existsSync(path) && Date.now() < deadline; ) await new Promise((r) => setTimeout(r, 100));
     };
     await waitForFile(join(downloads, name));
     const zip = readFileSync(join(downloads, name));

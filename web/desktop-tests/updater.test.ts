@@ -12,6 +12,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { BINARY, Computer, bootState, pastSetup, useDesktopRig } from "./app";
+import { patient } from "./limits";
 import type { Session } from "./webdriver";
 
 const NEXT_BINARY = resolve(BINARY, "../next/hollyvane");
@@ -58,7 +59,7 @@ beforeAll(async () => {
   const feed = JSON.parse(readFileSync(join(served, "tampered", "latest.json"), "utf8")) as { platforms: Record<string, { url: string }> };
   feed.platforms["linux-x86_64"]!.url = feed.platforms["linux-x86_64"]!.url.replace("/good/", "/tampered/");
   writeFileSync(join(served, "tampered", "latest.json"), JSON.stringify(feed));
-}, 120_000);
+}, patient(120_000));
 
 afterAll(() => {
   server?.close();
@@ -92,7 +93,7 @@ async function pair(app: Session): Promise<void> {
 
 /** The process running the program at `exe`, once there is one. */
 async function runningFrom(computer: Computer, exe: string): Promise<number> {
-  for (let i = 0; i < 300; i++) {
+  for (const deadline = Date.now() + patient(30_000); Date.now() < deadline; ) {
     for (const pid of computer.processes()) {
       try {
         if (readlinkSync(`/proc/${pid}/exe`) === exe) return pid;
@@ -115,7 +116,7 @@ async function swapped(exe: string): Promise<void> {
       return "";
     }
   };
-  for (let i = 0; i < 600 && current() !== next; i++) await new Promise((r) => setTimeout(r, 100));
+  for (const deadline = Date.now() + patient(60_000); Date.now() < deadline && current() !== next; ) await new Promise((r) => setTimeout(r, 100));
   expect(sha(exe)).toBe(next);
 }
 
@@ -166,7 +167,7 @@ describe("updating the desktop app", () => {
 
     const again = await startAgain(computer, app, restarted, exe);
     expect(await again.run("return await window.__HOLLYVANE__.invoke('update_context')")).toMatchObject({ version: NEXT_VERSION });
-  }, 240_000);
+  }, patient(240_000));
 
   it("asks before restarting while changes can't reach the service, and restarts only when told to", async () => {
     const computer = await Computer.start();
@@ -210,13 +211,13 @@ describe("updating the desktop app", () => {
     expect(await again.run("return await window.__HOLLYVANE__.invoke('update_context')")).toMatchObject({ version: NEXT_VERSION });
     const account = accountOf(computer);
     let synced = false;
-    for (let i = 0; i < 300 && !synced; i++) {
+    for (const deadline = Date.now() + patient(30_000); Date.now() < deadline && !synced; ) {
       const { cells } = await rig.service.control<{ cells: { v: unknown }[] }>("GET", `cells?account=${account}`);
       synced = cells.some((c) => c.v === "kept through the restart");
       if (!synced) await new Promise((r) => setTimeout(r, 100));
     }
     expect(synced).toBe(true);
-  }, 300_000);
+  }, patient(300_000));
 
   it("shows a tampered release's signature problem and changes nothing", async () => {
     const computer = await Computer.start();
@@ -239,7 +240,7 @@ describe("updating the desktop app", () => {
       60_000,
     );
     expect(sha(exe)).toBe(before);
-  }, 180_000);
+  }, patient(240_000));
 });
 
 function accountOf(computer: Computer): string {

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { createPaintGate } from "./afterPaint";
+import { afterNextPaint, createPaintGate, FRAME_WAIT_MS } from "./afterPaint";
 
 describe("jobs deferred until the first paint", () => {
   beforeEach(() => vi.useFakeTimers());
@@ -59,5 +59,41 @@ describe("jobs deferred until the first paint", () => {
     expect(later).toHaveBeenCalledOnce();
     expect(error).toHaveBeenCalledOnce();
     error.mockRestore();
+  });
+});
+
+describe("work after the next paint", () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    vi.useRealTimers();
+  });
+
+  it("runs once in a task after the frame, or after the longest wait when no frame comes, and not after its cancel", async () => {
+    const frames: FrameRequestCallback[] = [];
+    vi.stubGlobal("requestAnimationFrame", (f: FrameRequestCallback) => frames.push(f));
+    vi.stubGlobal("cancelAnimationFrame", () => undefined);
+    const ran: string[] = [];
+    afterNextPaint(() => ran.push("framed"));
+    expect(ran).toEqual([]);
+    frames.shift()!(0);
+    expect(ran).toEqual([]);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(ran).toEqual(["framed"]);
+
+    // A hidden page paints no frame.
+    afterNextPaint(() => ran.push("hidden"));
+    await vi.advanceTimersByTimeAsync(FRAME_WAIT_MS - 1);
+    expect(ran).toEqual(["framed"]);
+    await vi.advanceTimersByTimeAsync(1);
+    frames.shift()!(0);
+    await vi.advanceTimersByTimeAsync(FRAME_WAIT_MS);
+    expect(ran).toEqual(["framed", "hidden"]);
+
+    const cancel = afterNextPaint(() => ran.push("cancelled"));
+    cancel();
+    frames.shift()?.(0);
+    await vi.advanceTimersByTimeAsync(FRAME_WAIT_MS);
+    expect(ran).toEqual(["framed", "hidden"]);
   });
 });

@@ -72,3 +72,30 @@ export function createPaintGate(): PaintGate {
 
 /** The page's gate: the ready view notes its first paint here. */
 export const firstPaint = createPaintGate();
+
+/** Longest wait for a frame: a hidden page paints none, and what waits must still run. */
+export const FRAME_WAIT_MS = 100;
+
+/**
+ * Runs `work` once, in a task after the next frame is painted, or after
+ * `FRAME_WAIT_MS` when no frame comes first; returns the cancel.
+ */
+export function afterNextPaint(work: () => void): () => void {
+  let done = false;
+  const run = (): void => {
+    if (done) return;
+    done = true;
+    cancel();
+    work();
+  };
+  const frame = typeof requestAnimationFrame === "function" ? requestAnimationFrame(() => void setTimeout(run, 0)) : null;
+  const fallback = setTimeout(run, FRAME_WAIT_MS);
+  function cancel(): void {
+    if (frame !== null) cancelAnimationFrame(frame);
+    clearTimeout(fallback);
+  }
+  return () => {
+    done = true;
+    cancel();
+  };
+}

@@ -5,6 +5,7 @@
 import { spawn } from "node:child_process";
 import { readdirSync, statSync } from "node:fs";
 import { join, resolve } from "node:path";
+import { patient } from "./patience";
 
 const DEVSERVICE = resolve(import.meta.dirname, "../../../devservice");
 
@@ -56,7 +57,12 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
   });
   const { origin, pairingCode } = await new Promise<{ origin: string; pairingCode: string }>((ok, fail) => {
     let out = "";
-    const timer = setTimeout(() => fail(new Error(`the stand-in did not start: ${stderr}`)), 20_000);
+    // A limit only for a hang: a busy machine starts Node and SQLite slowly, and an exit fails at once.
+    const limit = patient(90_000);
+    const timer = setTimeout(() => {
+      child.kill();
+      fail(new Error(`the stand-in did not start within ${limit / 1000} s: ${stderr}`));
+    }, limit);
     child.stdout.on("data", (d: Buffer) => {
       out += d.toString();
       // It prints both lines at once when it listens.

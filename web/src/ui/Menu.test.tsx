@@ -163,6 +163,19 @@ describe("Menu", () => {
     expect(focused()).toBe("Open");
   });
 
+  it("chooses a radio item by its key while open, and says which one is chosen", async () => {
+    const user = userEvent.setup();
+    const chosen: string[] = [];
+    const views = ["One", "Two", "Three"].map((label, i) => ({ label, radio: true, checked: i === 0, key: String(i + 1), onSelect: () => chosen.push(label) }));
+    render(<Menu label="View" items={views} trigger={(p) => <Button {...p} data-testid="trigger">View</Button>} />);
+    await user.click(screen.getByTestId("trigger"));
+    expect(screen.getAllByRole("menuitemradio").map((el) => el.getAttribute("aria-checked"))).toEqual(["true", "false", "false"]);
+    await user.keyboard("3");
+    expect(chosen).toEqual(["Three"]);
+    expect(screen.queryByRole("menu")).toBeNull();
+    expect(document.activeElement).toBe(screen.getByTestId("trigger"));
+  });
+
   it("closes on Tab and on a pointer-down outside", async () => {
     const user = userEvent.setup();
     render(<Harness />);

@@ -58,6 +58,12 @@ export function MenuList({
       onTab?.();
       return;
     }
+    const chosen = e.ctrlKey || e.metaKey || e.altKey ? -1 : items.findIndex((item) => isAction(item) && !item.disabled && item.key === e.key);
+    if (chosen >= 0) {
+      e.preventDefault();
+      onChoose(items[chosen] as MenuAction, chosen);
+      return;
+    }
     const at = current();
     let next = moveIndex(items, at, e.key);
     if (next === null && isTypeaheadKey(e)) next = typeaheadIndex(items, at === -1 ? -1 : at, e.key);
@@ -93,7 +99,7 @@ export function MenuList({
               itemRefs.current[i] = el;
             }}
             type="button"
-            role={checkable ? "menuitemcheckbox" : "menuitem"}
+            role={checkable ? (item.radio ? "menuitemradio" : "menuitemcheckbox") : "menuitem"}
             aria-checked={checkable ? item.checked : undefined}
             aria-disabled={item.disabled || undefined}
             tabIndex={-1}

@@ -13,6 +13,10 @@ export interface MenuAction {
   disabled?: boolean;
   /** Makes the item a checkbox item with a leading check mark. */
   checked?: boolean;
+  /** With `checked`: one choice of several (a radio item) rather than a switch. */
+  radio?: boolean;
+  /** A key that chooses this item while the menu is open (a digit of a numbered choice). */
+  key?: string;
   keepOpen?: boolean;
   onSelect?: () => void;
 }

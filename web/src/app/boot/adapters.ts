@@ -9,12 +9,14 @@ import { desktopStores } from "../../core/stores/desktopStores";
 import { setDesktopStores } from "../../core/stores/open";
 import type { Invoke } from "../../core/platform";
 import type { StorageLocation } from "../../core/storage/names";
+import { afterNextPaint } from "../../lib/afterPaint";
 
 export type NoteBodies = DocSync;
 export type Attachments = AttachmentManager;
 
 export function openNoteBodies(engine: RecordEngine, location: StorageLocation): Promise<NoteBodies> {
-  return openBodies(engine, location);
+  // A keystroke's frame comes first; its save and the lists that follow it after.
+  return openBodies(engine, location, { settleLocal: (run) => void afterNextPaint(run) });
 }
 
 export function openAttachmentFiles(engine: RecordEngine, location: StorageLocation): Promise<Attachments> {

@@ -34,6 +34,21 @@ function type(doc: Y.Doc, text: string): void {
 /** Lets every pending promise chain run without moving the clock. */
 const settle = () => vi.advanceTimersByTimeAsync(0);
 
+describe("which bodies are on this device", () => {
+  it("counts stored, fetched and made bodies, not one whose first fetch failed", async () => {
+    const failing: DocTransport = { syncDoc: () => Promise.reject(new TypeError("offline")) };
+    const bodies = await open(failing);
+    bodies.made("made");
+    await bodies.prefetch(["away"]);
+    await settle();
+    expect([bodies.hasCopy("made"), bodies.hasCopy("away"), bodies.hasCopy("unknown")]).toEqual([true, false, false]);
+    const fetched = await open();
+    await fetched.prefetch(["n1"]);
+    await settle();
+    expect(fetched.hasCopy("n1")).toBe(true);
+  });
+});
+
 describe("notes made on this page", () => {
   it("fetch and read nothing before their first text, which is saved and sent as usual", async () => {
     const bodies = await open();
@@ -115,6 +130,37 @@ describe("editing", () => {
     expect(service.text("n1")).toBe("0123456789");
     expect(slow.storedText("n1")).toBe("0123456789");
     expect(bodies.pendingCount()).toBe(0);
+  });
+
+  it("with a settling moment, saves and announces the keystrokes before it together, after it", async () => {
+    const moments: (() => void)[] = [];
+    const bodies = await DocSync.open(store, service.transport, { settleLocal: (run) => void moments.push(run) });
+    const heard: boolean[] = [];
+    bodies.subscribe((local) => heard.push(local));
+    const doc = await bodies.doc("n1");
+    await vi.advanceTimersByTimeAsync(1000);
+    heard.length = 0;
+    const puts = () => store.calls.filter((c) => c === "put:n1").length;
+    const before = puts();
+
+    type(doc, "a");
+    type(doc, "b");
+    await settle();
+    // Nothing is encoded, stored or announced in the keystrokes' own task.
+    expect([moments.length, puts() - before, heard]).toEqual([1, 0, []]);
+    moments.shift()!();
+    await settle();
+    expect([puts() - before, heard, store.storedText("n1")]).toEqual([1, [true], "ab"]);
+
+    // Asking whether it is saved does not wait for the moment.
+    type(doc, "c");
+    await bodies.whenSaved("n1");
+    expect(store.storedText("n1")).toBe("abc");
+    moments.shift()!();
+    await settle();
+    expect([puts() - before, heard]).toEqual([2, [true, true]]);
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(service.text("n1")).toBe("abc");
   });
 
   it("keeps the text of each note known without loading it, and appends after the last character", async () => {

@@ -48,6 +48,13 @@ export type BodiesListener = (local: boolean) => void;
 export interface DocSyncOptions {
   debounceMs?: number;
   concurrency?: number;
+  /**
+   * When a local edit is saved and announced to the listeners: at once
+   * unless given. The page passes "after the next paint", so a keystroke's
+   * frame does not wait for encoding and storing the whole document, nor for
+   * the lists that follow the bodies; edits before that moment go together.
+   */
+  settleLocal?: (run: () => void) => void;
 }
 
 interface Entry {
@@ -141,6 +148,9 @@ export class DocSync {
   /** Saves waiting for the one being written; they go together next. */
   private queuedPuts: QueuedPut[] = [];
   private putting = false;
+  private readonly settleLocal: ((run: () => void) => void) | null;
+  /** Entries with local edits waiting for `settleLocal`: saved and announced together. */
+  private readonly unsettled = new Set<Entry>();
 
   constructor(
     readonly store: DocStore,
@@ -149,6 +159,7 @@ export class DocSync {
   ) {
     this.debounceMs = options.debounceMs ?? DEBOUNCE_MS;
     this.slots = new SlotPool(options.concurrency ?? CONCURRENCY);
+    this.settleLocal = options.settleLocal ?? null;
   }
 
   /** A DocSync with one entry per stored body, none of them loaded. */
@@ -186,6 +197,15 @@ export class DocSync {
     return entry ? this.textOf(entry) : undefined;
   }
 
+  /**
+   * Whether a copy of the note's body is on this device (stored, or made
+   * here). A body whose first fetch failed reads as empty text, yet it is
+   * not on the device.
+   */
+  hasCopy(id: string): boolean {
+    return this.entries.get(id)?.stored === true;
+  }
+
   /** Ids of the notes whose text is known. */
   knownIds(): string[] {
     const out: string[] = [];
@@ -203,6 +223,8 @@ export class DocSync {
   /** Resolves once this device's copy holds every change made to the note so far. */
   async whenSaved(id: string): Promise<void> {
     const entry = this.entries.get(id);
+    // Edits waiting for the settling moment are saved now; the moment still announces them.
+    if (entry && this.unsettled.has(entry) && entry.savedChanges < entry.changes) this.save(entry).catch(ignore);
     while (entry?.saving) await entry.saving.catch(ignore);
   }
 
@@ -382,7 +404,6 @@ export class DocSync {
       entry.edits++;
       entry.dirty = true;
       entry.stored = true;
-      this.save(entry).catch(ignore);
       // Not rescheduled: a burst of typing syncs 500 ms after its first keystroke.
       if (entry.timer === null && !this.stopped) {
         entry.timer = setTimeout(() => {
@@ -390,8 +411,27 @@ export class DocSync {
           this.syncEntry(entry).catch(ignore);
         }, this.debounceMs);
       }
+      if (this.settleLocal) {
+        const first = this.unsettled.size === 0;
+        this.unsettled.add(entry);
+        if (first) this.settleLocal(() => this.settle());
+        return;
+      }
+      this.save(entry).catch(ignore);
     }
     this.notify(local);
+  }
+
+  /** Saves the entries edited since the last time, then tells the listeners once. */
+  private settle(): void {
+    if (this.unsettled.size === 0) return;
+    const entries = [...this.unsettled];
+    this.unsettled.clear();
+    for (const entry of entries) {
+      // A save asked for meanwhile (an append, `whenSaved`) may already hold these edits.
+      if (entry.savedChanges < entry.changes) this.save(entry).catch(ignore);
+    }
+    this.notify(true);
   }
 
   /**

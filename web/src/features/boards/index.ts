@@ -26,9 +26,10 @@ export const loadBoardPage = () => import("./pages/BoardPage");
 /** The ready state's watcher that folds older board sprints into shared ones after each sync. */
 export { watchSprintSharing } from "./model/sprints/upkeep";
 export { liveSprints, isOpen, pointsText, counted, SHARED_BOARD, type Sprint, type CarryEntry } from "./model/sprints/record";
+export { knownSprints } from "./model/sprints/known";
 export { sprintStatistics, type SprintStatistics } from "./model/sprints/statistics";
 export { capacityRates, sprintCapacity, plannedPoints, mixText, hoursText, type Capacity, type CapacityRates } from "./model/sprints/capacity";
 export { sprintDates, shortDate as sprintShortDate } from "./model/sprints/texts";
-export { tasksOfSprint } from "./model/sprints/tickets";
+export { sprintChoices, tasksOfSprint } from "./model/sprints/tickets";
 /** The Boards & sprints section of Settings. */
 export { boardsInSettings } from "./components/settings/boardsInSettings";

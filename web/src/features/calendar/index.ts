@@ -45,6 +45,8 @@ export { calendarAccess, useCalendars, useCalendarSettings, useGoogleEvents, typ
 export { calendarSyncLines, defaultCalendarOptions, type SyncRowState } from "./model/settingsRows";
 export { CalendarSyncStatus, DefaultCalendarControl, DefaultReminderControl } from "./components/CalendarSettingsControls";
 
+export { CalendarSprintsContext, type SprintsReader } from "./components/sprintsAccess";
+export { type PanelSprint } from "./model/panel";
 export const loadCalendarPage = () => import("./pages/CalendarPage");
 export { useCalendarData, type CalendarData } from "./components/useCalendarData";
 export { dayLabel, timeText } from "./model/labels";

@@ -6,6 +6,7 @@ export { register as registerFocus } from "./register";
 export { FocusHost, type FocusHostProps } from "./components/FocusHost";
 export { openWhatNext } from "./components/focusStore";
 export { justFiveMinutes } from "./model/actions";
+export { taskWork } from "./model/taskWork";
 export { NotifyRow } from "./components/NotifyRow";
 export const loadFocusPage = () => import("./pages/FocusPage");
 export { whatNextSuggestions, type Suggestion } from "./components/useRanking";

@@ -23,3 +23,4 @@ export { openImportDialog, closeImportDialog, importDialogRequest, type ImportDi
 export const loadImportDialog = () => import("./components/ImportDialog");
 /** The Import section of Settings (loads with the settings). */
 export { importInSettings } from "./components/importInSettings";
+export { importPalette } from "./components/palette";

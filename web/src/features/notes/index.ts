@@ -39,3 +39,4 @@ export { notesPalette } from "./components/palette";
 export { notesInSettings } from "./components/settings/notesInSettings";
 /** How the note pages pin a note to Home, handed in by the app. */
 export { HomePinsContext, type HomePins } from "./components/homePins";
+export { folderChoices, createRootFolder, type FolderChoice } from "./model/projectFolders";

@@ -11,6 +11,7 @@ export { countsForXp, taskCountsForXp, dropFor, type Award, type Drop } from "./
 export { gameData, spentMinutes, type GameData } from "./model/gameData";
 export { completionOccurrences, type CompletionOccurrence } from "./model/occurrences";
 export { weeklyRecap, type WeeklyRecap } from "./model/recap";
+export { projectInScope, workedIntervals, workedMinutesOn, type WorkedInterval, type WorkedOptions } from "./model/worked";
 export * from "./model/scope";
 export { buildLedger, cachedLedger, ledgerDiff, type Ledger, type LedgerDiff, type Bonus } from "./model/ledger";
 export { gameWeekStart, weekStartMessage } from "./model/weekStart";
@@ -37,3 +38,4 @@ export { ProjectPicker } from "./components/ProjectPicker";
 export { AccountWide } from "./components/AccountWide";
 export { useMetricsProject, type ScopeChoice } from "./components/useMetricsProject";
 export const loadProgressPage = () => import("./pages/ProgressPage");
+export { StoneStack } from "./components/StoneStack";

@@ -57,8 +57,11 @@ export { TaskListPage } from "./pages/TaskListPage";
 export {
   openTask,
   openNewTask,
+  openProjectDialog,
   setTaskFramePort,
   type TaskFramePort,
+  type TaskWorkPort,
+  type TaskFocusSession,
   type TaskNoteAreaProps,
   type RoutineNotesFieldProps,
   type NewProjectRequest,
@@ -72,7 +75,7 @@ export {
   type CalendarDefaults,
   type TaskCalendar,
 } from "./components/calendarAccess";
-export { tasksPalette } from "./components/palette";
+export { tasksPalette, projectPagePalette } from "./components/palette";
 export { tasksInSettings } from "./components/settings/tasksInSettings";
 export { routeProject } from "./model/palette/items";
 export { NewTaskDialog, type NewTaskDialogProps } from "./components/quickAdd/NewTaskDialog";

@@ -3,6 +3,7 @@
 // to stop is stopped, and its device engines go offline and detach.
 import { afterAll, afterEach, beforeAll } from "vitest";
 import { syncState } from "../../core/sync/state";
+import { patient } from "../patience";
 import type { CellStore } from "../../core/data/store";
 import type { MemoryStore } from "../../core/data/testSupport";
 import { deviceEngine, startStandIn, type DeviceOptions, type StandIn, type TestAccount, type TestEngine } from "./standIn";
@@ -23,7 +24,7 @@ export function useStandIn(): StandInFixture {
 
   beforeAll(async () => {
     started = await startStandIn();
-  }, 30_000);
+  }, patient(120_000));
 
   afterAll(async () => {
     await started?.close();

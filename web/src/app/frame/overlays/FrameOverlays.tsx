@@ -28,7 +28,7 @@ import { GlobalShortcuts, type PickAccess } from "../../shortcuts/GlobalShortcut
 import { ScheduleDialog } from "../../shortcuts/ScheduleDialog";
 import { closeNewTask, closeSheet, openNewTask, useOverlays } from "../../overlays/overlays";
 import { setTicketId } from "../../overlays/ticket";
-import { NewNoteHost, newNoteAnywhere, RoutineNotesField, TaskNoteArea } from "../../../features/notes";
+import { createRootFolder, folderChoices, NewNoteHost, newNoteAnywhere, RoutineNotesField, TaskNoteArea } from "../../../features/notes";
 import { useAdhdEnabled } from "../adhd";
 import { closeFeedback, useFeedback } from "../feedback";
 import { loadFeedbackDialog } from "../../../features/feedback";
@@ -36,7 +36,7 @@ import { closeImportDialog, importDialogRequest, loadImportDialog } from "../../
 import { useStore } from "../../../lib/store";
 import { general } from "../../theme/general";
 import { paletteOf } from "../../../lib/theme/palettes";
-import { FocusHost, openWhatNext } from "../../../features/focus";
+import { FocusHost, openWhatNext, taskWork } from "../../../features/focus";
 import { InAppLinks } from "../InAppLinks";
 import {
   closeProjectDialog,
@@ -49,6 +49,7 @@ import {
 import { OverlayBoundary } from "./OverlayBoundary";
 import { PaletteHost } from "./PaletteHost";
 import { ChecklistCard } from "../../../features/onboarding";
+import { sprintChoices } from "../../../features/boards";
 
 const Feedback = lazy(loadFeedbackDialog);
 const Import = lazy(loadImportDialog);
@@ -133,6 +134,9 @@ export function FrameOverlays({ desktop, keyboardOpen = false }: { desktop: bool
         noteArea: (props) => <TaskNoteArea {...props} />,
         routineNotesField: (props) => <RoutineNotesField {...props} />,
         checklist: () => <ChecklistCard />,
+        work: taskWork,
+        sprints: sprintChoices,
+        notesFolders: { list: folderChoices, create: createRootFolder },
       }),
     [navigate],
   );

@@ -3,9 +3,11 @@
 // what the features give it.
 import { useMemo } from "react";
 import { useEngine } from "../../../bindings/engineContext";
-import { isOwnerInBrowser, useFrameEnv, useOnline } from "../../../bindings/env";
+import { isOwnerInBrowser, useFrameEnv } from "../../../bindings/env";
 import { useSettings } from "../../../bindings/settings";
 import { showToast } from "../../../core/data/undo";
+import { syncState } from "../../../core/sync/state";
+import { openWhatNext } from "../../../features/focus";
 import { useNavigate } from "react-router";
 import { newNoteAnywhere, openNewFromTemplate } from "../../../features/notes";
 import { CommandPalette, type AppearanceState, type PalettePageName, type PalettePorts } from "../../../features/palette";
@@ -30,7 +32,6 @@ export function PaletteHost({ adhd, desktop }: { adhd: boolean; desktop: boolean
 function OpenPalette({ adhd, desktop, page, subject }: { adhd: boolean; desktop: boolean; page: PalettePageName; subject: string | null }) {
   const engine = useEngine();
   const { me } = useFrameEnv();
-  const online = useOnline();
   const sources = useSyncSources();
   const navigate = useNavigate();
   const [look, setLook] = useSettings(general);
@@ -52,10 +53,13 @@ function OpenPalette({ adhd, desktop, page, subject }: { adhd: boolean; desktop:
     openSheet,
     sendFeedback: openFeedback,
     syncNow: () => {
+      // The engine knows whether it reaches the service; the browser's flag can say online behind a dead network.
+      const offline = syncState(engine).status === "offline";
       engine.requestSync();
       sources.kickUploads();
-      if (!online) showToast({ title: "Offline", description: "Changes sync when you’re back online." });
+      if (offline) showToast({ title: "Offline", description: "Changes sync when you’re back online." });
     },
+    whatNext: openWhatNext,
   };
   return <CommandPalette page={page} subject={subject} ports={ports} providers={PALETTE_PROVIDERS} onClose={closePalette} />;
 }

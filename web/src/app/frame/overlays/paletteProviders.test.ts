@@ -63,7 +63,17 @@ describe("the main page", () => {
     const a = await createProject(context.engine, "Garden", "blue");
     const frame = withPorts({ ...context, pathname: `/project/${a}` }, { newNote: () => undefined, sendFeedback: () => undefined });
     const actions = main(frame, "", true).items.filter((i) => i.section === "Actions").map((i) => i.label);
-    expect(actions).toEqual(["New task", "New note", "New project", "Set project colour…", "Archive project", "Keyboard shortcuts", "Send feedback…"]);
+    expect(actions).toEqual([
+      "New task",
+      "New note",
+      "New project",
+      "Import from other apps…",
+      "Export work log…",
+      "Set project colour…",
+      "Archive project",
+      "Keyboard shortcuts",
+      "Send feedback…",
+    ]);
   });
 
   it("offers the owner's Admin page only to the owner on the web, and ADHD pages only in ADHD mode", async () => {

@@ -4,7 +4,7 @@ import { memo, type KeyboardEvent, type PointerEvent } from "react";
 import type { RecordEngine } from "../../../core/data/engine";
 import { dueLabel } from "../../../lib/dates/labels";
 import { Icon } from "../../../ui/Icon";
-import { EFFORT_LABELS, settleAction, toggleDone, type Task } from "../../tasks";
+import { EFFORT_LABELS, INBOX, settleAction, toggleDone, type Task } from "../../tasks";
 import type { Card } from "../model/board";
 import type { CardField } from "../model/prefs";
 import { CalendarBadge, RepeatBadge, SpentBadge, SubtaskProgress, sameExtra, type CardExtra } from "./cardExtras";
@@ -17,6 +17,8 @@ export interface CardViewProps {
   parent: Task | null;
   extra: CardExtra;
   boardName: string | null;
+  /** The board's colour; null for the Inbox. */
+  boardColour?: string | null;
   /** The card's sprint on this board, or null. */
   sprintName: string | null;
   today: string;
@@ -28,7 +30,7 @@ const SHOWN_FIELDS = ["id", "title", "done", "priority", "effort", "frog", "due"
 
 /** A card draws again only when what it shows changed; its handlers are stable. */
 export function sameCard(a: CardViewProps, b: CardViewProps): boolean {
-  if (a.engine !== b.engine || a.today !== b.today || a.boardName !== b.boardName || a.sprintName !== b.sprintName || a.onKey !== b.onKey || a.onPointerDown !== b.onPointerDown) return false;
+  if (a.engine !== b.engine || a.today !== b.today || a.boardName !== b.boardName || a.boardColour !== b.boardColour || a.sprintName !== b.sprintName || a.onKey !== b.onKey || a.onPointerDown !== b.onPointerDown) return false;
   if (a.fields.join() !== b.fields.join()) return false;
   if (a.subtasks.length !== b.subtasks.length || a.subtasks.some((t, i) => t !== b.subtasks[i] && (t.id !== b.subtasks[i]?.id || t.done !== b.subtasks[i]?.done || t.title !== b.subtasks[i]?.title))) return false;
   if (a.parent?.id !== b.parent?.id || a.parent?.title !== b.parent?.title || !sameExtra(a.extra, b.extra)) return false;
@@ -39,7 +41,7 @@ export function sameCard(a: CardViewProps, b: CardViewProps): boolean {
 /** The card as the board draws it: again only when what it shows changed. */
 export const BoardCard = memo(CardView, sameCard);
 
-function CardView({ engine, card, fields, subtasks, parent, extra, boardName, sprintName, today, onKey, onPointerDown }: CardViewProps) {
+function CardView({ engine, card, fields, subtasks, parent, extra, boardName, boardColour = null, sprintName, today, onKey, onPointerDown }: CardViewProps) {
   const { task } = card;
   const title = task.title.trim() || "Untitled";
   const show = (f: CardField) => fields.includes(f);
@@ -79,7 +81,12 @@ function CardView({ engine, card, fields, subtasks, parent, extra, boardName, sp
           </span>
         )}
         {show("calendar") && <CalendarBadge mark={extra.calendar} />}
-        {show("project") && boardName !== null && <span className="board-card__badge board-card__badge--board" dir="auto">{boardName}</span>}
+        {show("project") && boardName !== null && (
+          <span className="board-card__badge board-card__badge--board">
+            {card.boardId === INBOX ? <Icon name="inbox" size={12} /> : <span className="board-card__board-dot" style={{ background: boardColour ?? "var(--color-muted)" }} aria-hidden="true" />}
+            <span dir="auto">{boardName}</span>
+          </span>
+        )}
         {show("sprint") && sprintName !== null && <span className="board-card__badge board-card__badge--sprint" dir="auto">{sprintName}</span>}
       </span>
       {parent && (

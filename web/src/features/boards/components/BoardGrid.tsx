@@ -7,7 +7,7 @@ import { isPlaceholder, useListDrag, withPlaceholder } from "../../../lib/drag";
 import { matchesShortcut } from "../../../lib/keymap";
 import { Button } from "../../../ui/Button";
 import { useIsPhone } from "../../../ui/useMediaQuery";
-import { openTask, settleAction, type Column, type Task } from "../../tasks";
+import { openTask, settleAction, type Task } from "../../tasks";
 import { ALL, cellKey, type BoardModel, type Card, type DisplayColumn, type Lane } from "../model/board";
 import type { BoardSum, CardField } from "../model/prefs";
 import { fieldSum } from "../model/sums";
@@ -20,7 +20,7 @@ import { MoreCards, useCellWindows, windowed } from "./cellWindow";
 import { ColumnHeader, type ColumnActions } from "./ColumnHeader";
 import { EdgeColumns, revealColumn, useOffscreenColumns } from "./EdgeColumns";
 import { useCardExtras } from "./cardExtras";
-import { LaneTitle } from "./LaneTitle";
+import { LaneTitle, laneColour } from "./LaneTitle";
 
 const SCOPE = "card";
 const COLUMN_SCOPE = "column";
@@ -46,12 +46,18 @@ export interface BoardGridProps {
   onSprintDrop?: (task: Task, sprintId: string | null) => void;
   /** Sprint id → name, for the sprint badge. */
   sprintNames?: ReadonlyMap<string, string>;
+  /** The sprint the sprint bar's pick resolves to, for new tickets. */
+  pickedSprint?: string | null;
+  /** Board id → its colour (projects), for lane dots and board badges. */
+  boardColours?: ReadonlyMap<string, string>;
 }
+
+const NO_COLOURS: ReadonlyMap<string, string> = new Map();
 
 /** Drop lists of the sprint chips start with this. */
 const SPRINT_LIST = "sprint:";
 
-export function BoardGrid({ engine, boardId, model, now, filtered, columnActions, sum, fields, boardNames, today, collapsed, onToggleLane, sprintTargets, onSprintDrop, sprintNames }: BoardGridProps) {
+export function BoardGrid({ engine, boardId, model, now, filtered, columnActions, sum, fields, boardNames, today, collapsed, onToggleLane, sprintTargets, onSprintDrop, sprintNames, pickedSprint = null, boardColours = NO_COLOURS }: BoardGridProps) {
   const root = useRef<HTMLDivElement>(null);
   const heads = useRef<HTMLDivElement>(null);
   const [editing, setEditing] = useState<{ key: string; what: "name" | "wip" } | null>(null);
@@ -208,7 +214,7 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
       <EdgeColumns side="left" columns={edgeColumns(offscreen.left)} {...edgeProps} />
       <EdgeColumns side="right" columns={edgeColumns(offscreen.right)} {...edgeProps} />
     </div>
-    <div className={`board-grid${phone ? " board-grid--paged" : ""}`} ref={root} onScroll={onScroll} style={{ ["--board-columns" as string]: model.columns.length }}>
+    <div className={`board-grid${phone ? " board-grid--paged" : ""}${grouped ? " board-grid--grouped" : ""}`} ref={root} onScroll={onScroll} style={{ ["--board-columns" as string]: model.columns.length }}>
       <div className="board-grid__heads" ref={heads} data-column-list={HEADS}>
         {model.columns.map((column, i) => {
           const inColumn = lanes.flatMap((l) => cellCards(l.key, column.key));
@@ -240,6 +246,7 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
           {grouped && (
             <LaneTitle
               lane={lane}
+              colour={laneColour(lane.key, boardColours)}
               cards={model.columns.flatMap((c) => cellCards(lane.key, c.key))}
               sumOf={sumOf}
               collapsed={collapsed.includes(lane.key)}
@@ -273,6 +280,7 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
                         parent={model.parentCardOf(row.id)}
                         extra={extraOf(row.task)}
                         boardName={boardId === ALL && model.lanes[0]?.key.startsWith("b:") !== true ? (boardNames?.get(row.boardId) ?? null) : null}
+                        boardColour={boardColours.get(row.boardId) ?? null}
                         sprintName={row.task.sprintId !== null ? (sprintNames?.get(row.task.sprintId) ?? null) : null}
                         today={today}
                         onKey={stableKey}
@@ -292,9 +300,11 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
                             : "No tickets yet — add one below."}
                     </li>
                   )}
-                  {column.kind !== "done" && column.column && (
+                  {column.kind !== "done" && (column.column || column.merged) && (
                     <AddTicket
-                      onAdd={(text) => settleAction(addCardInCell(engine, text, boardId, column.column as Column, lane.key), "add the ticket")}
+                      onAdd={(text) =>
+                        settleAction(addCardInCell(engine, text, { boardId, target: { column: column.column, merged: column.merged }, laneKey: lane.key, pickedSprint }), "add the ticket")
+                      }
                     />
                   )}
                   {older.length > 0 && (

@@ -19,6 +19,7 @@ import {
   setPriorityAction,
   setSizeAction,
   settleAction,
+  toggleDone,
   type Column,
   type Effort,
 } from "../../tasks";
@@ -27,6 +28,13 @@ import { LaneToggle } from "./LaneTitle";
 import { dropCard } from "../model/drops";
 import type { BoardSort, CardField, ViewPrefs } from "../model/prefs";
 import { repeatCell } from "../model/repeatText";
+import type { BoardSprint } from "../model/filters";
+import { setTaskSprint } from "../model/sprints/operations";
+
+/** The sprint cell's choices: the board's open sprints plus the task's own, by start. */
+export function sprintChoices(sprints: readonly BoardSprint[], own: string | null): BoardSprint[] {
+  return sprints.filter((s) => !s.closed || s.id === own);
+}
 
 type TableColumn = "title" | "status" | "priority" | "size" | "due" | "sprint" | "project" | "repeat" | "subtasks" | "note";
 
@@ -68,9 +76,11 @@ export interface BoardTableProps {
   onPrefs: (prefs: ViewPrefs) => void;
   /** Sprint id → name, for the board's sprints. */
   sprintNames?: ReadonlyMap<string, string>;
+  /** The board's sprints, by start. */
+  sprints?: readonly BoardSprint[];
 }
 
-export function BoardTable({ engine, boardId, model, prefs, fields, boardNames, today, collapsed, onToggleLane, onPrefs, sprintNames }: BoardTableProps) {
+export function BoardTable({ engine, boardId, model, prefs, fields, boardNames, today, collapsed, onToggleLane, onPrefs, sprintNames, sprints = [] }: BoardTableProps) {
   const shown = tableColumns(fields, boardId === ALL);
   const headers = HEADERS.filter((h) => shown.includes(h.key));
   const grouped = model.lanes.length !== 1 || model.lanes[0]?.key !== "*";
@@ -82,8 +92,30 @@ export function BoardTable({ engine, boardId, model, prefs, fields, boardNames, 
     const subtasks = model.subtasksOf(task.id);
     const cell = (key: TableColumn) => {
       switch (key) {
-        case "title":
-          return <td key={key}>{task.title.trim() || "Untitled"}</td>;
+        case "title": {
+          const parent = model.parentCardOf(task.id);
+          return (
+            <td key={key}>
+              <span className="board-table__title">
+                <button
+                  type="button"
+                  className={`board-card__check board-card__check--p${task.priority}`}
+                  aria-label={task.done ? "Reopen" : "Complete"}
+                  {...(!task.done && (task.repeat !== null || task.routineId !== null) ? { title: "Complete (moves to the next date)" } : {})}
+                  aria-pressed={task.done}
+                  onClick={() => settleAction(toggleDone(engine, task.id, !task.done), "complete the ticket")}
+                />
+                <span dir="auto">{task.title.trim() || "Untitled"}</span>
+                {parent && (
+                  <span className="board-card__parent" title="Parent ticket">
+                    <Icon name="subtask" size={12} />
+                    <span dir="auto">{parent.title.trim() || "Untitled"}</span>
+                  </span>
+                )}
+              </span>
+            </td>
+          );
+        }
         case "status":
           return (
             <td key={key}>
@@ -157,8 +189,29 @@ export function BoardTable({ engine, boardId, model, prefs, fields, boardNames, 
               />
             </td>
           );
-        case "sprint":
-          return <td key={key}>{(task.sprintId !== null ? sprintNames?.get(task.sprintId) : undefined) ?? "Backlog"}</td>;
+        case "sprint": {
+          const choices = sprintChoices(sprints, task.sprintId);
+          const own = task.sprintId !== null && choices.some((c) => c.id === task.sprintId) ? task.sprintId : "";
+          return (
+            <td key={key}>
+              <select
+                aria-label="Sprint"
+                value={own}
+                onChange={(e) => {
+                  const to = e.target.value === "" ? null : e.target.value;
+                  settleAction(changeTask(engine, task, (view) => setTaskSprint(view, task, to)), "plan the ticket");
+                }}
+              >
+                <option value="">Backlog</option>
+                {choices.map((c) => (
+                  <option key={c.id} value={c.id}>
+                    {c.name || sprintNames?.get(c.id)}
+                  </option>
+                ))}
+              </select>
+            </td>
+          );
+        }
         case "project":
           return (
             <td key={key}>

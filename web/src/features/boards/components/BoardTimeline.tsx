@@ -1,6 +1,7 @@
 // The timeline layout: bars from each task's start to its due date on a day
-// axis, grouped by sprint (the backlog) or by column. Dragging a bar or its
-// ends writes whole days, as one undoable change.
+// axis, grouped by sprint (the backlog) or by column, over a band per
+// sprint. Dragging a bar or its ends writes whole days, and a bar dropped
+// over another group moves there too, as one undoable change.
 import { useLayoutEffect, useRef, useState, type PointerEvent } from "react";
 import type { BoardSprint } from "../model/filters";
 import type { RecordEngine } from "../../../core/data/engine";
@@ -8,7 +9,10 @@ import { runUndoable } from "../../../core/data/undo";
 import { dueLabel } from "../../../lib/dates/labels";
 import { weekStartOf } from "../../../lib/dates/format";
 import { Icon } from "../../../ui/Icon";
-import { openTask, settleAction, type Task } from "../../tasks";
+import { moveToColumn, openTask, settleAction, type Task } from "../../tasks";
+import { dropColumn } from "../model/mergeColumns";
+import { setTaskSprint } from "../model/sprints/operations";
+import { shownSprints, sprintBands, timelineGroups, type GroupTarget } from "../model/timelineGroups";
 import type { BoardModel } from "../model/board";
 import { TIMELINE_GROUPS, ZOOMS, type TimelineGroup, type ViewPrefs } from "../model/prefs";
 import { ZOOM_LABELS, barShowsTitle, dayX, dragDays, dragFields, taskSpan, timelineAxis, timelineLayout, timelineRange, todayScroll, type DragPart } from "../model/timeline";
@@ -16,6 +20,9 @@ import { ZOOM_LABELS, barShowsTitle, dayX, dragDays, dragFields, taskSpan, timel
 const GROUP_LABELS: Record<TimelineGroup, string> = { sprint: "By sprint", status: "By status" };
 
 const ROW = 32;
+
+const PRIORITY_COLOUR: Record<number, string> = { 1: "var(--color-p1)", 2: "var(--color-p2)", 3: "var(--color-p3)" };
+const barColour = (priority: number) => PRIORITY_COLOUR[priority] ?? "var(--color-accent)";
 
 interface Dragging {
   id: string;
@@ -46,7 +53,10 @@ export function BoardTimeline({
   const [visible, setVisible] = useState(0);
   // A narrow timeline (a phone) has a shorter label column and narrower days.
   const { label: labelWidth, dayWidth: width } = timelineLayout(prefs.zoom, visible);
-  const dates = model.rows.flatMap(({ task }) => [task.start, task.due].filter((d): d is string => d !== null));
+  const shown = shownSprints(sprints, model.rows);
+  const bands = sprintBands(shown);
+  // Sprint dates widen the range as task dates do.
+  const dates = [...model.rows.flatMap(({ task }) => [task.start, task.due].filter((d): d is string => d !== null)), ...shown.flatMap((sp) => [sp.start, sp.end])];
   const weekStart = weekStartOf();
   const range = timelineRange(today, prefs.zoom, dates, weekStart, Math.ceil(Math.max(0, visible - labelWidth) / width));
   const axis = timelineAxis(range, prefs.zoom, weekStart);
@@ -66,11 +76,35 @@ export function BoardTimeline({
   }, []);
   useLayoutEffect(goToday, [width, visible]); // eslint-disable-line react-hooks/exhaustive-deps
 
-  const write = (task: Task, part: DragPart, dx: number) => {
+  const groups = timelineGroups(prefs.timelineGroup, model.rows, shown, model.allColumns, today);
+  const groupOf = (taskId: string) => groups.find((g) => g.rows.some((r) => r.task.id === taskId));
+
+  const moveInto = async (v: RecordEngine, task: Task, target: GroupTarget) => {
+    if (target.kind === "sprint") await setTaskSprint(v, task, target.sprintId);
+    else {
+      const column = target.column.column ?? (target.column.merged ? dropColumn(target.column.merged, model.columnsByBoard.get(model.cards.find((c) => c.task.id === task.id)?.boardId ?? "") ?? [], undefined) : undefined);
+      if (column) await moveToColumn(v, task, column);
+    }
+  };
+
+  const write = (task: Task, part: DragPart, dx: number, over: string | null) => {
     const fields = dragFields(task, part, dragDays(dx, width));
-    if (Object.keys(fields).length === 0) return;
-    const label = dueLabel(fields.due ?? fields.start ?? today, today);
-    settleAction(runUndoable(engine, `Moved to ${label}`, (v) => v.set("task", task.id, fields), { description: task.title.trim() || "Untitled" }), "move the dates");
+    const from = groupOf(task.id);
+    const into = part === "bar" && over !== null && over !== from?.key ? groups.find((g) => g.key === over) : undefined;
+    if (Object.keys(fields).length === 0 && !into) return;
+    const message = into && Object.keys(fields).length === 0 ? `Moved to ${into.title}` : `Moved to ${dueLabel(fields.due ?? fields.start ?? today, today)}`;
+    settleAction(
+      runUndoable(
+        engine,
+        message,
+        async (v) => {
+          if (Object.keys(fields).length > 0) await v.set("task", task.id, fields);
+          if (into) await moveInto(v, task, into.target);
+        },
+        { description: task.title.trim() || "Untitled" },
+      ),
+      "move the dates",
+    );
   };
 
   const press = (task: Task, part: DragPart) => (e: PointerEvent<HTMLElement>) => {
@@ -85,22 +119,16 @@ export function BoardTimeline({
     dragRef.current = { ...d, dx: e.clientX - d.x0 };
     setDrag(dragRef.current);
   };
-  const release = (task: Task) => () => {
+  const release = (task: Task) => (e: PointerEvent) => {
     const d = dragRef.current;
     dragRef.current = null;
     setDrag(null);
-    if (d && d.id === task.id) write(task, d.part, d.dx);
+    // The group under the pointer, for a bar dragged into another one.
+    const under = typeof document.elementFromPoint === "function" ? document.elementFromPoint(e.clientX, e.clientY) : null;
+    const over = under?.closest<HTMLElement>("[data-timeline-group]")?.dataset.timelineGroup ?? null;
+    if (d && d.id === task.id) write(task, d.part, d.dx, over);
   };
 
-  const groups =
-    prefs.timelineGroup === "status"
-      ? model.allColumns.map((c) => ({ key: c.key, title: c.name, rows: model.rows.filter((r) => r.column?.id === c.key) }))
-      : [
-          ...sprints
-            .map((sp) => ({ key: `s:${sp.id}`, title: sp.name, rows: model.rows.filter((r) => r.task.sprintId === sp.id) }))
-            .filter((g) => g.rows.length > 0),
-          { key: "s:", title: "Backlog", rows: model.rows.filter((r) => r.task.sprintId === null || !sprints.some((sp) => sp.id === r.task.sprintId)) },
-        ];
   const todayX = dayX(range, today, width) + width / 2;
 
   return (
@@ -129,7 +157,7 @@ export function BoardTimeline({
         <button type="button" className="board-timeline__today-button" onClick={goToday}>
           Today
         </button>
-        <span className="board-timeline__hint">Drag a bar’s ends to change its dates.</span>
+        <span className="board-timeline__hint">Drag a bar’s ends to change its dates{prefs.timelineGroup === "sprint" ? ", or the bar into another sprint" : ""}.</span>
         <span className="board-timeline__legend">
           <b>!!</b> urgent · <b>!</b> high · dashed: no start date
         </span>
@@ -151,15 +179,35 @@ export function BoardTimeline({
                 </span>
               ))}
             </div>
+            <div className="board-timeline__axis-row board-timeline__sprints">
+              <span className="board-timeline__axis-title" style={{ left: 0 }}>
+                Sprints
+              </span>
+              {bands.map((b) => (
+                <span key={b.id} className={`board-timeline__sprint-name board-timeline__sprint-name--${b.shade}`} style={{ left: labelWidth + Math.max(0, dayX(range, b.start, width)) }}>
+                  {b.name}
+                </span>
+              ))}
+            </div>
           </div>
+          {bands.map((b) => {
+            const left = Math.max(0, dayX(range, b.start, width));
+            const right = Math.min(range.days * width, dayX(range, b.end, width) + width);
+            return right > left ? (
+              <div key={b.id} className={`board-timeline__band board-timeline__band--${b.shade}`} style={{ left: labelWidth + left, width: right - left }} title={b.name} aria-hidden="true" />
+            ) : null;
+          })}
           {axis.weeks.map((w) => (
             <div key={w.day} className="board-timeline__week" style={{ left: labelWidth + w.day * width }} aria-hidden="true" />
           ))}
           <div className="board-timeline__today" style={{ left: labelWidth + todayX }} aria-hidden="true" />
           {groups.map((g) => (
-            <section key={g.key} aria-label={g.title}>
-              <h3 className="board-timeline__group">{g.title}</h3>
-              {g.rows.length === 0 && <p className="board-timeline__empty">No tickets</p>}
+            <section key={g.key} aria-label={g.title} data-timeline-group={g.key} className="board-timeline__section">
+              <h3 className={`board-timeline__group${g.muted ? " board-timeline__group--muted" : ""}`}>
+                {g.title}
+                {g.dates !== null && <span className="board-timeline__group-dates"> {g.dates}</span>}
+              </h3>
+              {g.rows.length === 0 && <p className="board-timeline__empty">No tickets{g.target.kind === "sprint" ? " — drag one here" : ""}</p>}
               {g.rows.map(({ task }) => {
                 const span = taskSpan(task);
                 const shift = drag?.id === task.id ? drag.dx : 0;
@@ -189,6 +237,7 @@ export function BoardTimeline({
                         style={{
                           left: labelWidth + dayX(range, span.from, width) + (drag?.id === task.id && drag.part !== "end" ? shift : 0),
                           width: barWidth,
+                          ["--bar-colour" as string]: barColour(task.priority),
                         }}
                         onPointerDown={press(task, "bar")}
                         onPointerMove={move}
@@ -203,7 +252,12 @@ export function BoardTimeline({
                       <div
                         className={`board-timeline__dot${span.hollow ? " board-timeline__dot--hollow" : ""}`}
                         data-bar={task.id}
-                        style={{ left: labelWidth + dayX(range, span.date, width) + shift + (width - Math.max(10, Math.min(14, width - 2))) / 2, width: Math.max(10, Math.min(14, width - 2)), height: Math.max(10, Math.min(14, width - 2)) }}
+                        style={{
+                          left: labelWidth + dayX(range, span.date, width) + shift + (width - Math.max(10, Math.min(14, width - 2))) / 2,
+                          width: Math.max(10, Math.min(14, width - 2)),
+                          height: Math.max(10, Math.min(14, width - 2)),
+                          ["--bar-colour" as string]: barColour(task.priority),
+                        }}
                         onPointerDown={press(task, "bar")}
                         onPointerMove={move}
                         onPointerUp={release(task)}

@@ -4,7 +4,7 @@ import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { afterEach, describe, expect, it } from "vitest";
 import { DEFAULT_PREFS, type ViewPrefs } from "../model/prefs";
-import { tableColumns } from "./BoardTable";
+import { sprintChoices, tableColumns } from "./BoardTable";
 import { FilterPopover, toggled } from "./FilterPopover";
 import { toggleField } from "./ViewTabs";
 
@@ -45,6 +45,9 @@ describe("the Filter and sort popover", () => {
     await user.click(screen.getByRole("button", { name: "Highest first" }));
     expect(seen.at(-1)).toMatchObject({ sort: "priority", reverse: true, state: "open" });
     expect(screen.getByRole("button", { name: "Lowest first" })).toBeTruthy();
+    expect(screen.getByText("Or type them in the box:", { exact: false }).textContent).toBe(
+      "Or type them in the box: is:open priority:1 due:today has:note no:sprint effort:l effort:open is:frog",
+    );
   });
 
   it("offers No XP among the sizes only while the game is on", async () => {
@@ -85,5 +88,15 @@ describe("list helpers", () => {
     expect(tableColumns([], false)).toEqual(["title", "status"]);
     expect(tableColumns(["note", "project", "priority"], false)).toEqual(["title", "status", "priority", "note"]);
     expect(tableColumns(["note", "project", "priority"], true)).toEqual(["title", "status", "priority", "project", "note"]);
+  });
+
+  it("the sprint cell offers the open sprints plus the task's own closed one", () => {
+    const sprints = [
+      { id: "old", name: "Old", start: "2026-04-20", end: "2026-05-03", closed: true },
+      { id: "gone", name: "Gone", start: "2026-04-06", end: "2026-04-19", closed: true },
+      { id: "now", name: "Now", start: "2026-05-04", end: "2026-05-17", closed: false },
+    ];
+    expect(sprintChoices(sprints, "old").map((s) => s.id)).toEqual(["old", "now"]);
+    expect(sprintChoices(sprints, null).map((s) => s.id)).toEqual(["now"]);
   });
 });

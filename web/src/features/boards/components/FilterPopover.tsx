@@ -117,6 +117,9 @@ export function FilterPopover({ prefs: filters, boardNames, activeCount, gameOn 
         )}
       </FilterGroup>
       {filters.sort !== "board" && <p className="board-filters__note">Sorted: dragging moves a card between columns but can’t reorder it.</p>}
+      <p className="board-filters__note">
+        Or type them in the box: <code>is:open priority:1 due:today has:note no:sprint effort:l effort:open is:frog</code>
+      </p>
     </Popover>
   );
 }

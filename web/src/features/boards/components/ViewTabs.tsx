@@ -3,6 +3,7 @@
 import { useState } from "react";
 import { Button, IconButton } from "../../../ui/Button";
 import { Menu } from "../../../ui/Menu";
+import { Icon, type IconName } from "../../../ui/Icon";
 import { isAction, type MenuItem } from "../../../ui/menuItems";
 import {
   BOARD_GROUPS,
@@ -50,6 +51,9 @@ export function toggleField(fields: readonly CardField[], field: CardField): Car
 }
 
 /** The selected view's options, shared by its tab menu and the "View" button. */
+/** Each layout's icon on its view tab. */
+const LAYOUT_ICONS: Record<Layout, IconName> = { board: "board", table: "table", timeline: "timeline" };
+
 export function viewOptionItems(props: ViewTabsProps, prefs: ViewPrefs, rename: () => void): MenuItem[] {
   const { boardId, selected } = props;
   const groups = BOARD_GROUPS.filter((g) => g !== "project" || boardId === "all");
@@ -131,6 +135,7 @@ export function ViewTabs(props: ViewTabsProps) {
             onClick={() => onSelect(view)}
             onDoubleClick={() => view.id === selected.id && setRenaming(view.id)}
           >
+            <Icon name={LAYOUT_ICONS[view.layout]} size={14} />
             {view.name}
           </button>
         ),

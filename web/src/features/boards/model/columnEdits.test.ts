@@ -69,6 +69,16 @@ describe("default columns", () => {
     expect(names(boardColumns(engine, "c"))).toEqual(["Open", "Closed"]);
   });
 
+  it("keeps an archived board's columns and its tasks' places when the defaults change", async () => {
+    const engine = await open();
+    await engine.set("project", "old", { name: "Old", order: "o", created_at: NOW, deleted_at: null, archived_at: NOW });
+    const t = await task(engine, "t", { project_id: "old", status: "old-doing" });
+    await setDefaultColumns(engine, [{ name: "Open", kind: "todo" }]);
+    const columns = boardColumns(engine, "old");
+    expect(names(columns)).toEqual(["To do", "In progress", "Done"]);
+    expect(columns.find((c) => c.id === liveTask(engine, t.id)!.status)?.name).toBe("In progress");
+  });
+
   it("deleting the last live column shows the defaults again, and editing revives them as defaults", async () => {
     const engine = await open();
     const [first] = await materializeColumns(engine, "p");

@@ -12,6 +12,7 @@ import {
   columnOf,
   liveTasks,
   moveToColumn,
+  projectTables,
   readDefaultColumns,
   virtualColumns,
   type Column,
@@ -112,9 +113,13 @@ function hasLiveColumns(engine: RecordEngine, boardId: string): boolean {
   return engine.all(COLUMN).some((r) => isLive(r) && r.fields.board_id === boardId);
 }
 
-/** Saves new default columns; boards still on the old defaults keep them as records. */
+/**
+ * Saves new default columns; boards still on the old defaults keep them as
+ * records. Every live board counts, archived ones too: their tasks' status
+ * ids name the old defaults.
+ */
 export async function setDefaultColumns(engine: RecordEngine, list: readonly DefaultColumn[]): Promise<void> {
-  for (const id of boardIds(engine)) if (!hasLiveColumns(engine, id)) await materializeColumns(engine, id);
+  for (const id of [INBOX, ...projectTables(engine).live.map((p) => p.id)]) if (!hasLiveColumns(engine, id)) await materializeColumns(engine, id);
   await engine.set("setting", "boards", { default_columns: list.map((d) => ({ name: d.name, kind: d.kind })) });
 }
 

@@ -43,6 +43,11 @@ describe("spans and drags", () => {
     ["a start-only dot moves its start", { start: "2026-05-05", due: null, createdAt: null }, "bar", 3, { start: "2026-05-08" }],
     ["an implied bar gains a start", implied, "bar", 1, { start: "2026-05-11", due: "2026-05-14" }],
     ["no dates, no writes", { start: null, due: null, createdAt: 5 * DAY }, "bar", 3, {}],
+    // A start after its due: the bar runs from the due to the start, and each handle moves the end it is drawn at.
+    ["inverted: the start handle moves the earlier end", { start: "2026-05-09", due: "2026-05-05", createdAt: null }, "start", -2, { due: "2026-05-03" }],
+    ["inverted: the start handle stops at the later end", { start: "2026-05-09", due: "2026-05-05", createdAt: null }, "start", 9, { due: "2026-05-09" }],
+    ["inverted: the end handle moves the later end", { start: "2026-05-09", due: "2026-05-05", createdAt: null }, "end", 1, { start: "2026-05-10" }],
+    ["inverted: the bar moves both as they are", { start: "2026-05-09", due: "2026-05-05", createdAt: null }, "bar", 1, { start: "2026-05-10", due: "2026-05-06" }],
   ])("%s", (_, task, part, days, expected) => expect(dragFields(task, part, days)).toEqual(expected));
 });
 

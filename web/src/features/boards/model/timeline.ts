@@ -87,21 +87,29 @@ export function dragDays(dx: number, dayWidth: number): number {
   return Object.is(days, -0) ? 0 : days;
 }
 
-/** The date fields a drag writes; empty when nothing changes. */
+/**
+ * The date fields a drag writes; empty when nothing changes. Each handle
+ * moves the end of the drawn bar it sits on: for a start after its due the
+ * earlier end is the due date, so the start handle moves that, never past
+ * the other end.
+ */
 export function dragFields(task: Pick<Task, "start" | "due" | "createdAt">, part: DragPart, days: number): Record<string, string> {
   if (days === 0) return {};
   const span = taskSpan(task);
   if (span.kind === "none") return {};
   if (span.kind === "dot") return task.due !== null ? { due: addDays(task.due, days) } : { start: addDays(span.date, days) };
+  const inverted = task.start !== null && task.due !== null && task.start > task.due;
+  const fromField = inverted ? "due" : "start";
+  const toField = inverted ? "start" : "due";
   if (part === "start") {
     const next = addDays(span.from, days);
-    return { start: next > span.to ? span.to : next };
+    return { [fromField]: next > span.to ? span.to : next };
   }
   if (part === "end") {
     const next = addDays(span.to, days);
-    return { due: next < span.from ? span.from : next };
+    return { [toField]: next < span.from ? span.from : next };
   }
-  return { start: addDays(span.from, days), due: addDays(span.to, days) };
+  return { [fromField]: addDays(span.from, days), [toField]: addDays(span.to, days) };
 }
 
 /** A date's x: its day offset from the range start times the day width. */

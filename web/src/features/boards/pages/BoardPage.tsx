@@ -8,7 +8,7 @@ import { PageHeader } from "../../../ui/PageHeader";
 import { useMediaQuery } from "../../../ui/useMediaQuery";
 import { PageHint } from "../../hints";
 import { adhdSettings } from "../../progress";
-import { KIND_LABELS, NewProjectDialog, engineToday, projectTables, settleAction, unarchiveProjectUndoable, useAddContext, type ColumnKind } from "../../tasks";
+import { FilterChips, KIND_LABELS, NewProjectDialog, engineToday, projectTables, settleAction, unarchiveProjectUndoable, useAddContext, type ColumnKind } from "../../tasks";
 import { BoardGrid } from "../components/BoardGrid";
 import type { ColumnActions } from "../components/ColumnHeader";
 import { BoardTable } from "../components/BoardTable";
@@ -78,8 +78,6 @@ function Board({ boardId }: { boardId: string }) {
   const prefs = pending?.viewId === view.id ? pending.prefs : view.prefs;
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
 
-  useAddContext(boardId === ALL ? {} : { projectId: boardId === "inbox" ? null : boardId });
-
   const latest = useRef(pending);
   const flush = () => {
     if (timer.current) clearTimeout(timer.current);
@@ -119,6 +117,9 @@ function Board({ boardId }: { boardId: string }) {
   const pickSprint = (pick: string) => setPrefsNow({ ...prefs, sprint: pick });
   const picked = resolveSprint(prefs.sprint, sprints.map(toBoardSprint), today);
   const pickedSprint = picked ? (sprints.find((s) => s.id === picked.id) ?? null) : picked === null ? null : undefined;
+  const pickedSprintId = picked ? picked.id : null;
+  // Tasks added anywhere while the board is open land on it, in the picked sprint.
+  useAddContext({ ...(boardId === ALL ? {} : { projectId: boardId === "inbox" ? null : boardId }), ...(pickedSprintId !== null ? { sprintId: pickedSprintId } : {}) });
   const autoCreate = boardSettings(engine).sprintAutoCreate;
   const sprintCount = allSprints.length;
   useEffect(() => {
@@ -127,6 +128,9 @@ function Board({ boardId }: { boardId: string }) {
   const newSprint = () => settleAction(createSprint(engine, {}, today).then((id) => pickSprint(id)), "add the sprint");
   const shared = sharedSprints(allSprints);
   const sprintNames = new Map(sprints.map((s) => [s.id, s.name]));
+  // The card's sprint badge only while every sprint shows and lanes don't already say it.
+  const badgeSprints = prefs.sprint === "all" && prefs.group !== "sprint" ? sprintNames : undefined;
+  const boardColours = new Map(projectTables(engine).live.map((p): [string, string] => [p.id, `var(--color-cat-${p.colour.key})`]));
   const fields = prefs.fields ?? boardSettings(engine).cardFields;
   const chips = filterChips(filters, context);
 
@@ -141,11 +145,11 @@ function Board({ boardId }: { boardId: string }) {
     setKind: (column, kind: ColumnKind) => {
       const c = column.column;
       if (!c || c.kind === kind) return;
-      let moved = 0;
+      const count = tasksInColumn(engine, c, boardColumns(engine, boardId)).length;
       settleAction(
-        runUndoable(engine, `“${c.name}” is now ${KIND_LABELS[kind].label}`, async (v) => {
-          moved = await updateColumn(v, c, { kind });
-        }).then(() => moved),
+        runUndoable(engine, `“${c.name}” is now ${KIND_LABELS[kind].label}`, (v) => updateColumn(v, c, { kind }).then(() => undefined), {
+          ...(count > 0 ? { description: `${count} ${count === 1 ? "ticket" : "tickets"} updated` } : {}),
+        }),
         "change the column",
       );
     },
@@ -270,22 +274,10 @@ function Board({ boardId }: { boardId: string }) {
           gameOn={adhdSettings(engine).enabled}
           onChange={setPrefsSoon}
         />
-        {chips.length > 0 && (
-          <ul className="board-page__chips" aria-label="Filters">
-            {chips.map((chip) => (
-              <li key={chip.key}>
-                <button type="button" className="board-chip" aria-label={`Remove filter ${chip.label}`} onClick={() => applyFilters(chip.clear(filters))}>
-                  {chip.label} ×
-                </button>
-              </li>
-            ))}
-            <li>
-              <Button variant="link" onClick={() => applyFilters(clearFilters(filters, boardId === ALL))}>
-                Clear filters
-              </Button>
-            </li>
-          </ul>
-        )}
+        <FilterChips
+          filters={chips.map((chip) => ({ key: chip.key, label: chip.label, onRemove: () => applyFilters(chip.clear(filters)) }))}
+          onClear={() => applyFilters(clearFilters(filters, boardId === ALL))}
+        />
         <ViewButton {...tabProps} />
         <span className="board-page__count">{countLine(model.shown, model.total)}</span>
       </div>
@@ -302,11 +294,11 @@ function Board({ boardId }: { boardId: string }) {
       <div className={model.slices ? "board-page__sliced" : undefined}>
       {model.slices && <SliceList slice={prefs.slice} entries={model.slices} total={model.sliceTotal} pick={slicePick} onPick={pickSlice} />}
       {layout === "table" ? (
-        <BoardTable engine={engine} boardId={boardId} model={model} prefs={prefs} fields={fields} boardNames={names} today={today} collapsed={collapsed} onToggleLane={onToggleLane} onPrefs={setPrefsNow} sprintNames={sprintNames} />
+        <BoardTable engine={engine} boardId={boardId} model={model} prefs={prefs} fields={fields} boardNames={names} today={today} collapsed={collapsed} onToggleLane={onToggleLane} onPrefs={setPrefsNow} sprintNames={sprintNames} sprints={sprints.map(toBoardSprint)} />
       ) : layout === "timeline" ? (
         <BoardTimeline engine={engine} model={model} prefs={prefs} today={today} onPrefs={setPrefsNow} sprints={sprints.map(toBoardSprint)} />
       ) : (
-        <BoardGrid engine={engine} boardId={boardId} model={model} now={now} filtered={model.shown < model.total} columnActions={columnActions} sum={prefs.sum} fields={fields} boardNames={names} today={today} collapsed={collapsed} onToggleLane={onToggleLane} sprintTargets={sprintBar} sprintNames={sprintNames} onSprintDrop={(task, sprintId) => settleAction(setTaskSprint(engine, task, sprintId), "plan the ticket")} />
+        <BoardGrid engine={engine} boardId={boardId} model={model} now={now} filtered={model.shown < model.total} columnActions={columnActions} sum={prefs.sum} fields={fields} boardNames={names} today={today} collapsed={collapsed} onToggleLane={onToggleLane} sprintTargets={sprintBar} sprintNames={badgeSprints} boardColours={boardColours} pickedSprint={pickedSprintId} onSprintDrop={(task, sprintId) => settleAction(setTaskSprint(engine, task, sprintId), "plan the ticket")} />
       )}
       </div>
     </div>

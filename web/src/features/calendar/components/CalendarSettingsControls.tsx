@@ -6,10 +6,8 @@ import { Button } from "../../../ui/Button";
 import { Select } from "../../../ui/Input";
 import { calendarApi } from "../model/api";
 import { refreshCalendars } from "../model/calendarList";
-import { primaryCalendar, resolveCalendar, type Reminder } from "../../tasks";
-import { reminderDefaultLabel } from "../model/reminderText";
+import { primaryCalendar, ReminderPicker, resolveCalendar, settingsDefaultLabel, type Reminder } from "../../tasks";
 import { NO_CALENDARS_HINT, calendarSyncLines, defaultCalendarOptions, type SyncRowState } from "../model/settingsRows";
-import { ReminderSelect } from "./editors/fields";
 import { useCalendars } from "./useCalendars";
 import "./CalendarSettingsControls.css";
 
@@ -40,7 +38,8 @@ export function DefaultReminderControl({
   const calendars = useCalendars();
   const id = resolveCalendar(null, defaultCalendarId, calendars);
   const calendar = calendars.find((c) => c.id === id) ?? primaryCalendar(calendars);
-  return <ReminderSelect label="Default reminder" value={value} defaultLabel={reminderDefaultLabel(null, calendar?.default_reminders)} onChange={onChange} />;
+  const own = calendar?.default_reminders ?? null;
+  return <ReminderPicker label="Default reminder" value={value} onChange={onChange} defaultLabel={settingsDefaultLabel(own)} fallback={own} />;
 }
 
 /** The Google Calendar status with "Sync now"; `accountGoogleHref` leads to the account's Google row. */

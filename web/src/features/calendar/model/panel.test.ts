@@ -17,7 +17,7 @@ import {
   type PanelContext,
   type PanelFilters,
 } from "./panel";
-import { inDateBucket, matchesText, taskComparator } from "./taskQuery";
+import { inDateBucket, matchesText, taskComparator } from "../../tasks";
 
 const TODAY = "2025-03-12";
 const task = (id: string, fields: Record<string, unknown> = {}): Task => taskFromFields(id, { title: id, order: id, ...fields });

@@ -7,7 +7,7 @@ import { formatLength } from "../../../lib/dates/time";
 import { blockStart, calendarTarget, type Block, type Project, type ProjectCalendarLookup, type Task } from "../../tasks";
 import type { GoogleCalendar } from "./google";
 import { dayLabel, timeText } from "./labels";
-import { inDateBucket, matchesText, taskComparator, type DateBucket } from "./taskQuery";
+import { inDateBucket, matchesText, taskComparator, type DateBucket } from "../../tasks";
 
 export type PanelShow = "all" | "unscheduled" | "scheduled";
 export type PanelDate = "overdue" | "today" | "view" | "week" | "nodate";

@@ -24,6 +24,7 @@ import {
   rescheduleOccurrence,
   setTaskDone,
   taskSettings,
+  useAddContext,
   type Task,
 } from "../../tasks";
 import { commitMove, deleteItem, type CommitContext } from "../model/commit";
@@ -55,6 +56,7 @@ import { paintLookup } from "../components/itemPaint";
 import { useCalendarData } from "../components/useCalendarData";
 import { useCalendarHint, useHourPx, useNow } from "../components/pageHooks";
 import { TaskPanel } from "../components/TaskPanel";
+import { useKnownSprints } from "../components/sprintsAccess";
 import { TimeGrid } from "../components/TimeGrid";
 import "./CalendarPage.css";
 
@@ -101,7 +103,9 @@ export default function CalendarPage() {
   const data = useCalendarData(days, fetchFrom, fetchTo);
   const { calendars, settings, google, zone } = data;
   const defaultDuration = taskSettings(engine).defaultDuration;
-  // The quick-add context takes the chosen date once quick add is in place.
+  // A task added from anywhere on the page is due on the chosen day.
+  useAddContext({ due: date });
+  const sprints = useKnownSprints(engine);
 
   const announce = useCallback((text: string) => setAnnouncement((a) => ({ text, n: a.n + 1 })), []);
   const setView = (next: CalendarView): void => {
@@ -356,7 +360,7 @@ export default function CalendarPage() {
             defaultCalendarId={settings.defaultCalendarId}
             projectCalendar={projectCalendarOf(engine)}
             blocksOf={blocksOf}
-            sprints={[]}
+            sprints={sprints}
             draggingId={panelDrag?.task.id ?? null}
             coarse={coarse}
             onHiddenCalendars={(ids) => data.updateSettings({ hiddenCalendars: ids })}

@@ -2,8 +2,8 @@ import { describe, expect, it } from "vitest";
 import { CameraMemory, changedMarkedly, fitCamera, fitTreeRight, revealCamera, zoomAt } from "./camera";
 import { QualityGovernor } from "./governor";
 import { HitIndex } from "./hit";
-import { labelCap, labelText, placeLabels } from "./labels";
-import { isDoubleTap, isDrag, spatialNext } from "./navigation";
+import { labelCap, labelText, placeLabels, regionTitle, TextWidths } from "./labels";
+import { contextMenuAllowed, isDoubleTap, isDrag, labelModeFor, spatialNext } from "./navigation";
 import { GraphRenderer } from "./renderer";
 import { linksBetweenFolders, type GraphScene } from "./scene";
 import { arrowHead, crossCurve, showsArrow, treeCurve } from "./edges";
@@ -90,6 +90,19 @@ describe("camera", () => {
 });
 
 describe("labels", () => {
+  it("measures a text once per font, and clears every width past the limit", () => {
+    const widths = new TextWidths(3);
+    let measured = 0;
+    const measure = (t: string): number => (measured++, t.length);
+    for (const t of ["a", "bb", "a", "ccc"]) widths.width("12px x", t, measure);
+    expect([measured, widths.count]).toEqual([3, 3]);
+    widths.width("bold 12px x", "a", measure);
+    expect([measured, widths.count]).toEqual([4, 1]);
+    widths.width("12px x", "a", measure);
+    expect(measured).toBe(5);
+  });
+
+
   const grid = (n: number) =>
     Array.from({ length: n }, (_, i) => ({ node: i, sx: (i % 30) * 70, sy: Math.floor(i / 30) * 40, sr: 8, width: 50, rank: n - i }));
 
@@ -114,6 +127,15 @@ describe("labels", () => {
     expect(focused.map((l) => l.node)).toEqual([1]);
     expect(labelText("a  very\nlong title that goes on and on and on")).toBe("a very long title that goes on …");
   });
+
+  it("puts left-to-right tree labels after the node and its badge, and keeps them off region titles", () => {
+    const cand = { node: 0, sx: 100, sy: 100, sr: 8, width: 60, rank: 1, badge: 20 };
+    const right = placeLabels({ candidates: [cand], forced: [], preferred: [], treeNear: [], mode: "always", cap: 150, width: 800, height: 600, side: "right" });
+    expect(right).toEqual([{ node: 0, x: 100 + 8 + 5 + 20, y: 100 - 7.5, width: 60 }]);
+    const title = { x0: 60, y0: 110, x1: 140, y1: 125 };
+    expect(placeLabels({ candidates: [cand], forced: [], preferred: [], treeNear: [], mode: "always", cap: 150, width: 800, height: 600, blocked: [title] })).toEqual([]);
+    expect(regionTitle("Projects  and\tthe long archive of 2024")).toBe("Projects and the long archi…");
+  });
 });
 
 describe("input", () => {
@@ -123,6 +145,9 @@ describe("input", () => {
     expect(isDrag(8, 0, true)).toBe(false);
     expect(isDoubleTap({ t: 0, x: 0, y: 0 }, 300, 20, 0)).toBe(true);
     expect(isDoubleTap({ t: 0, x: 0, y: 0 }, 330, 0, 0)).toBe(false);
+    // The context menu that follows a long press or a keyboard-opened menu is not opened again.
+    expect([contextMenuAllowed(5000, 4100, -1e9), contextMenuAllowed(5000, 4000, -1e9), contextMenuAllowed(5000, -1e9, 4600), contextMenuAllowed(5000, -1e9, 4500)]).toEqual([false, true, false, true]);
+    expect([labelModeFor("auto", true), labelModeFor("auto", false), labelModeFor("always", true)]).toEqual(["hover", "auto", "always"]);
   });
 
   it("hits the nearest node, the lower index on a tie", () => {
@@ -176,6 +201,47 @@ describe("renderer on a recording context", () => {
     return { canvas, calls };
   }
   const paint: GraphPaint = { bg: "#fff", card: "#fff", ink: "#000", muted: "#777", faint: "#999", accent: "#00f", groups: Array(10).fill("#123"), other: "#888", projects: Array(10).fill("#456"), attachment: "#999", font: "sans-serif", tone: { dark: false, high: false } };
+
+  it("fills nodes in batches by shape and colour, closed every 64 shapes while opaque", () => {
+    const { canvas, calls } = recorder();
+    const points: [number, number][] = Array.from({ length: 200 }, (_, i) => [(i % 20) * 30, Math.floor(i / 20) * 30]);
+    const r = new GraphRenderer(canvas, () => 0);
+    r.resize(800, 600, 1);
+    r.setPaint(paint);
+    r.setCamera({ x: 50, y: 50, k: 1 });
+    const fills = () => calls.filter((c) => c.startsWith("fill:")).length;
+    r.setScene(scene(points));
+    r.draw(0, false);
+    expect(fills()).toBe(Math.ceil(200 / 64));
+    // Half of them in a ring slot: the ring colour, then the inner fill, in their own batches.
+    calls.length = 0;
+    r.setScene(scene(points, { style: Uint8Array.from(points, (_, i) => (i % 2 ? 5 : 255)) }));
+    r.draw(0, false);
+    expect(fills()).toBe(2 + 2 * 2);
+    // Dimmed nodes (a highlight that leaves them out) share one path: no overlap darkens.
+    calls.length = 0;
+    r.setScene(scene(points));
+    r.setProps({ highlight: new Uint8Array(200) });
+    r.draw(0, false);
+    expect(fills()).toBe(1);
+  });
+
+  it("draws the focused node's badge first, then larger nodes', skipping one that would overlap", () => {
+    const { canvas, calls } = recorder();
+    // Nodes 0 and 1 sit close enough for their badges to overlap; 2 stands apart.
+    const s = scene([[0, 0], [4, 0], [200, 0]], { badge: ["+3", "+7", "+1"], r: Float32Array.of(5, 9, 4) });
+    const r = new GraphRenderer(canvas, () => 0);
+    r.resize(800, 600, 1);
+    r.setPaint(paint);
+    r.setScene(s);
+    r.setCamera({ x: 300, y: 300, k: 1 });
+    r.draw(0, false);
+    expect(calls.filter((c) => c.startsWith("fillText:+"))).toEqual(["fillText:+7", "fillText:+1"]);
+    calls.length = 0;
+    r.setProps({ focused: 0 });
+    r.draw(0, false);
+    expect(calls.filter((c) => c.startsWith("fillText:+"))).toEqual(["fillText:+3", "fillText:+1"]);
+  });
 
   it("draws at most 40 labels at quality 1 and 150 at rest, the focused one always", () => {
     const { canvas, calls } = recorder();

@@ -4,7 +4,7 @@
 import type { Camera } from "./camera";
 import { dimmedAlpha, edgeLook, edgeWidthScale, folderAlpha, solidDashAlpha } from "./edgeLook";
 import { arrowHead, bowed, crossCurve, showsArrow, tracePath, treeCurve, type Curve, type Point } from "./edges";
-import { labelCap, labelText, placeLabels, type LabelModeNow, type PlacedLabel } from "./labels";
+import { labelCap, labelText, placeLabels, regionTitle, TextWidths, type Box, type LabelModeNow, type PlacedLabel } from "./labels";
 import type { GraphPaint } from "./paint";
 import type { EdgeStyle, GraphScene } from "./scene";
 
@@ -21,6 +21,8 @@ export interface RendererProps {
   treeParent: ((i: number) => number | null) | null;
 }
 
+const widths = new TextWidths();
+
 /** A whole frame, or the dimmed base and the emphasis drawn over it. */
 export type DrawLayer = "all" | "base" | "over";
 
@@ -31,6 +33,8 @@ export interface DrawTarget {
   height: number;
   ratio: number;
   camera: Camera;
+  /** Filled in by the draw: the nodes whose badges were drawn, in drawing order. */
+  badges?: number[];
 }
 
 /** What the parts of one frame share. */
@@ -101,9 +105,10 @@ export function drawScene(
   drawEdges(f);
   drawNodes(f);
   if (layer === "base") return null;
+  const titles = drawRegionTitles(f, cx, cy);
   drawRings(f);
-  const placed = drawLabels(f);
-  drawBadges(f);
+  const placed = drawLabels(f, titles);
+  target.badges = drawBadges(f);
   return placed;
 }
 
@@ -121,6 +126,40 @@ function drawRegions({ ctx, s, paint, k }: Frame, cx: number, cy: number): void 
     ctx.strokeStyle = colour;
     ctx.stroke();
   }
+}
+
+/**
+ * The titles of folder regions big enough on screen (radius 36 or more),
+ * inside the top of the circle and at most 1.6 × its radius wide. Gives
+ * their boxes, which node labels keep clear of.
+ */
+function drawRegionTitles({ ctx, s, paint, k }: Frame, cx: number, cy: number): Box[] {
+  const boxes: Box[] = [];
+  if (s.regions.length === 0) return boxes;
+  ctx.font = `600 12px ${paint.font}`;
+  ctx.textAlign = "center";
+  ctx.textBaseline = "top";
+  ctx.lineJoin = "round";
+  for (const reg of s.regions) {
+    const rr = reg.r * k;
+    if (rr < 36) continue;
+    const room = 1.6 * rr;
+    let text = regionTitle(reg.label);
+    let w = widths.width(ctx.font, text, (t) => ctx.measureText(t).width);
+    while (w > room && text.length > 1) {
+      text = `${text.replace(/…$/, "").slice(0, -1).trimEnd()}…`;
+      w = widths.width(ctx.font, text, (t) => ctx.measureText(t).width);
+    }
+    const x = reg.x * k + cx;
+    const y = reg.y * k + cy - rr + 6;
+    ctx.lineWidth = 3;
+    ctx.strokeStyle = paint.bg;
+    ctx.strokeText(text, x, y);
+    ctx.fillStyle = paint.muted;
+    ctx.fillText(text, x, y);
+    boxes.push({ x0: x - w / 2, y0: y, x1: x + w / 2, y1: y + 15 });
+  }
+  return boxes;
 }
 
 /** Links between folder regions: bowed, thicker for more links. */
@@ -231,7 +270,52 @@ function drawEdges(f: Frame): void {
   ctx.globalAlpha = 1;
 }
 
-/** Nodes by shape: circles, squares for files, diamonds, hexagons; dashed or hollow outlines. */
+/** Adds a node's shape to the path, at radius `r` about (px, py). */
+function traceShape(ctx: CanvasRenderingContext2D, shape: number, px: number, py: number, r: number): void {
+  if (shape === 2) {
+    const h = r * 0.9;
+    ctx.roundRect(px - h, py - h, 2 * h, 2 * h, Math.min(2.5, h / 2));
+  } else if (shape === 3 || shape === 4) {
+    const d = r * 1.2;
+    ctx.moveTo(px, py - d);
+    ctx.lineTo(px + d, py);
+    ctx.lineTo(px, py + d);
+    ctx.lineTo(px - d, py);
+    ctx.closePath();
+  } else if (shape === 5) {
+    const d = r * 1.1;
+    for (let a = 0; a < 6; a++) {
+      const ang = -Math.PI / 2 + (a * Math.PI) / 3;
+      if (a === 0) ctx.moveTo(px + d * Math.cos(ang), py + d * Math.sin(ang));
+      else ctx.lineTo(px + d * Math.cos(ang), py + d * Math.sin(ang));
+    }
+    ctx.closePath();
+  } else {
+    ctx.moveTo(px + r, py);
+    ctx.arc(px, py, r, 0, 2 * Math.PI);
+  }
+}
+
+const grouped = new WeakMap<GraphScene, boolean>();
+/** Whether any note has a colour group: without one, ungrouped notes are drawn muted, not in the "other" colour. */
+function anyGrouped(s: GraphScene): boolean {
+  let hit = grouped.get(s);
+  if (hit === undefined) {
+    hit = false;
+    for (let i = 0; i < s.count && !hit; i++) hit = s.shape[i] === 0 && s.style[i]! < 10;
+    grouped.set(s, hit);
+  }
+  return hit;
+}
+
+/** Fill batches drawn opaquely are closed after this many shapes. */
+const FILL_BATCH = 64;
+
+/**
+ * Nodes by shape: circles, squares for files, diamonds, hexagons; dashed or
+ * hollow outlines. Batched by strength, shape and colour slot, so each
+ * batch sets its colours once.
+ */
 function drawNodes({ ctx, s, paint, p, k, width, height, ratio, quality, moving, layer, dimming, strong, sx, sy }: Frame): void {
   const dimmed = dimmedAlpha(paint.tone);
   const alphaOf = (i: number): number => {
@@ -240,52 +324,73 @@ function drawNodes({ ctx, s, paint, p, k, width, height, ratio, quality, moving,
     return 1;
   };
   const tiny = moving && quality === 2 ? 3 : 1.6;
+  const outlined = !(moving && quality === 2);
+  const batches = new Map<string, number[]>();
   for (let i = 0; i < s.count; i++) {
     if (!s.visible[i] || (layer === "over" && !strong.has(i))) continue;
+    const r = Math.max(1.25, s.r[i]! * k);
     const px = sx(i);
     const py = sy(i);
-    const r = Math.max(1.25, s.r[i]! * k);
     if (px + r < 0 || px - r > width || py + r < 0 || py - r > height) continue;
-    const slot = s.style[i]!;
+    const key = `${alphaOf(i)}|${r * ratio < tiny ? "t" : s.shape[i]}|${s.style[i]}|${outlined && r >= 2.5 ? 1 : 0}`;
+    const list = batches.get(key);
+    if (list) list.push(i);
+    else batches.set(key, [i]);
+  }
+  for (const [key, list] of batches) {
+    const [alphaText, shapeText, slotText, haloText] = key.split("|") as [string, string, string, string];
+    const alpha = Number(alphaText);
+    const slot = Number(slotText);
+    const first = list[0]!;
+    const shape = s.shape[first]!;
     const colour =
-      slot < 10 ? paint.groups[slot]! : slot >= 20 && slot < 30 ? paint.projects[slot - 20]! : s.shape[i] === 2 ? paint.attachment : s.shape[i] === 0 ? paint.other : paint.muted;
-    ctx.globalAlpha = alphaOf(i);
-    ctx.fillStyle = colour;
-    ctx.strokeStyle = colour;
-    if (r * ratio < tiny) {
-      ctx.fillRect(px - r, py - r, 2 * r, 2 * r);
+      slot < 10 ? paint.groups[slot]! : slot >= 20 && slot < 30 ? paint.projects[slot - 20]! : shape === 2 ? paint.attachment : shape === 0 ? (anyGrouped(s) ? paint.other : paint.muted) : paint.muted;
+    ctx.globalAlpha = alpha;
+    if (shapeText === "t") {
+      // Too small to show a shape: a filled square.
+      ctx.fillStyle = colour;
+      ctx.beginPath();
+      for (const i of list) {
+        const r = Math.max(1.25, s.r[i]! * k);
+        ctx.rect(sx(i) - r, sy(i) - r, 2 * r, 2 * r);
+      }
+      ctx.fill();
       continue;
     }
-    ctx.beginPath();
-    const shape = s.shape[i]!;
-    if (shape === 2) ctx.rect(px - r * 0.9, py - r * 0.9, r * 1.8, r * 1.8);
-    else if (shape === 3 || shape === 4) {
-      const d = r * 1.2;
-      ctx.moveTo(px, py - d);
-      ctx.lineTo(px + d, py);
-      ctx.lineTo(px, py + d);
-      ctx.lineTo(px - d, py);
-      ctx.closePath();
-    } else if (shape === 5) {
-      const d = r * 1.1;
-      for (let a = 0; a < 6; a++) {
-        const ang = -Math.PI / 2 + (a * Math.PI) / 3;
-        if (a === 0) ctx.moveTo(px + d * Math.cos(ang), py + d * Math.sin(ang));
-        else ctx.lineTo(px + d * Math.cos(ang), py + d * Math.sin(ang));
-      }
-      ctx.closePath();
-    } else ctx.arc(px, py, r, 0, 2 * Math.PI);
-    if (shape === 1 || shape === 4) {
-      ctx.lineWidth = 1.5;
-      if (shape === 1) ctx.setLineDash([3, 2.5]);
-      ctx.stroke();
-      ctx.setLineDash([]);
-    } else {
-      ctx.fill();
-      if (slot >= 5 && slot < 10) {
-        ctx.lineWidth = 2;
-        ctx.strokeStyle = paint.groups[slot - 5]!;
+    const hollow = shape === 1 || shape === 4;
+    const ring = slot >= 5 && slot < 10;
+    const lineWidth = list.length > 400 ? 1 : 1.5;
+    const chunk = alpha === 1 ? FILL_BATCH : Infinity;
+    for (let from = 0; from < list.length; from += chunk) {
+      const part = list.slice(from, from + chunk);
+      const trace = (inset: number): void => {
+        ctx.beginPath();
+        for (const i of part) traceShape(ctx, shape, sx(i), sy(i), Math.max(0.5, Math.max(1.25, s.r[i]! * k) - inset));
+      };
+      trace(0);
+      if (haloText === "1") {
+        // A background outline (1 px, 1.75 round hollow shapes) parts a node from what lies under it; the fill covers its inner half.
+        ctx.strokeStyle = paint.bg;
+        ctx.lineWidth = hollow ? lineWidth + 2 * 1.75 : 2;
+        ctx.setLineDash([]);
         ctx.stroke();
+      }
+      if (hollow) {
+        ctx.strokeStyle = colour;
+        ctx.lineWidth = lineWidth;
+        ctx.setLineDash(shape === 1 ? [3, 2.5] : []);
+        ctx.stroke();
+        ctx.setLineDash([]);
+      } else if (ring) {
+        // Ring slots: the ring colour, then the lighter fill inset by 2.
+        ctx.fillStyle = paint.groups[slot - 5]!;
+        ctx.fill();
+        trace(2);
+        ctx.fillStyle = colour;
+        ctx.fill();
+      } else {
+        ctx.fillStyle = colour;
+        ctx.fill();
       }
     }
   }
@@ -309,7 +414,16 @@ function drawRings({ ctx, s, paint, p, k, sx, sy }: Frame): void {
 }
 
 /** The labels that fit, forced ones (focused, hovered, root) and preferred ones first. */
-function drawLabels({ ctx, s, paint, p, k, width, height, quality, emph, sx, sy }: Frame): PlacedLabel[] {
+function drawLabels({ ctx, s, paint, p, k, width, height, quality, emph, sx, sy }: Frame, blocked: readonly Box[]): PlacedLabel[] {
+  const side = s.orientation === "right" ? "right" : "below";
+  // A label to the right of a node steps past its badge.
+  ctx.font = `600 11px ${paint.font}`;
+  const badgeWidth = (i: number): number => {
+    const b = s.badge[i];
+    return side === "right" && b && (s.r[i]! * k >= 3 || i === p.focused) ? Math.max(15, widths.width(ctx.font, b, (t) => ctx.measureText(t).width) + 8) : 0;
+  };
+  const badges = new Map<number, number>();
+  if (side === "right") for (let i = 0; i < s.count; i++) if (s.visible[i] && s.badge[i]) badges.set(i, badgeWidth(i));
   ctx.font = `12px ${paint.font}`;
   const forced = [p.focused, p.hovered, p.root].filter((v): v is number => v !== null && s.visible[v] === 1);
   const preferred = emph !== null ? [...p.neighbours(emph)] : [];
@@ -321,11 +435,11 @@ function drawLabels({ ctx, s, paint, p, k, width, height, quality, emph, sx, sy 
   for (const i of measured ?? s.visible.keys()) {
     if (!s.visible[i]) continue;
     const text = labelText(s.label[i]!);
-    const w = ctx.measureText(text).width;
-    candidates.push({ node: i, sx: sx(i), sy: sy(i), sr: s.r[i]! * k, width: w, rank: s.rank[i]! });
+    const w = widths.width(ctx.font, text, (t) => ctx.measureText(t).width);
+    candidates.push({ node: i, sx: sx(i), sy: sy(i), sr: s.r[i]! * k, width: w, rank: s.rank[i]!, badge: badges.get(i) ?? 0 });
   }
-  const placed = placeLabels({ candidates, forced, preferred, treeNear: p.treeNear, mode, cap: labelCap(quality, p.phone), width, height });
-  ctx.textAlign = "center";
+  const placed = placeLabels({ candidates, forced, preferred, treeNear: p.treeNear, mode, cap: labelCap(quality, p.phone), width, height, side, blocked });
+  ctx.textAlign = side === "right" ? "left" : "center";
   ctx.textBaseline = "top";
   ctx.lineJoin = "round";
   for (const l of placed) {
@@ -340,17 +454,30 @@ function drawLabels({ ctx, s, paint, p, k, width, height, quality, emph, sx, sy 
   return placed;
 }
 
-/** The badges on tree nodes (how many are folded away), unless the node is too small to carry one. */
-function drawBadges({ ctx, s, paint, p, k, sx, sy }: Frame): void {
+/**
+ * The badges on tree nodes (how many are folded away), unless the node is
+ * too small to carry one: the focused node's first, then larger nodes'; a
+ * badge that would overlap one already drawn is left out. Gives the nodes
+ * whose badges were drawn, in drawing order.
+ */
+function drawBadges({ ctx, s, paint, p, k, sx, sy }: Frame): number[] {
   ctx.font = `600 11px ${paint.font}`;
   ctx.textAlign = "center";
   ctx.textBaseline = "middle";
-  for (let i = 0; i < s.count; i++) {
-    const b = s.badge[i];
-    if (!b || !s.visible[i] || (s.r[i]! * k < 3 && i !== p.focused)) continue;
-    const w = Math.max(15, ctx.measureText(b).width + 8);
+  const nodes: number[] = [];
+  for (let i = 0; i < s.count; i++) if (s.badge[i] && s.visible[i] && (s.r[i]! * k >= 3 || i === p.focused)) nodes.push(i);
+  nodes.sort((a, b) => Number(b === p.focused) - Number(a === p.focused) || s.r[b]! - s.r[a]! || a - b);
+  const drawn: { x0: number; y0: number; x1: number; y1: number }[] = [];
+  const order: number[] = [];
+  for (const i of nodes) {
+    const b = s.badge[i]!;
+    const w = Math.max(15, widths.width(ctx.font, b, (t) => ctx.measureText(t).width) + 8);
     const bx = sx(i) + s.r[i]! * k;
     const by = sy(i) - s.r[i]! * k - 15;
+    const box = { x0: bx, y0: by, x1: bx + w, y1: by + 15 };
+    if (drawn.some((o) => o.x0 < box.x1 && o.x1 > box.x0 && o.y0 < box.y1 && o.y1 > box.y0)) continue;
+    drawn.push(box);
+    order.push(i);
     ctx.fillStyle = paint.card;
     ctx.strokeStyle = paint.muted;
     ctx.lineWidth = 1;
@@ -361,4 +488,5 @@ function drawBadges({ ctx, s, paint, p, k, sx, sy }: Frame): void {
     ctx.fillStyle = paint.ink;
     ctx.fillText(b, bx + w / 2, by + 8);
   }
+  return order;
 }

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { dimmedAlpha, edgeLook, folderAlpha, solidDashAlpha, type EdgeTone } from "./edgeLook";
-import { toneOf } from "./paint";
+import { otherColour, toneOf } from "./paint";
+import { contrastRatio, mixColors } from "../../../lib/theme/colour";
 import type { EdgeStyle } from "./scene";
 
 const LIGHT: EdgeTone = { dark: false, high: false };
@@ -47,5 +48,23 @@ describe("edge looks", () => {
     expect(toneOf(root({ "data-mode": "light", "data-palette": "calm" }))).toEqual(LIGHT);
     expect(toneOf(root({ "data-mode": "dark", "data-palette": "midnight" }))).toEqual(DARK);
     expect(toneOf(root({ "data-theme": "light", "data-palette": "contrast" }))).toEqual(HIGH);
+  });
+});
+
+describe("the colour of ungrouped notes", () => {
+  const steps = (bg: string, muted: string) => Array.from({ length: 8 }, (_, s) => mixColors(bg, muted, 0.2 + 0.05 * s));
+
+  it("keeps a contrast of 2 with the background and the card, and moves away from a group it looks like", () => {
+    const [bg, card, muted] = ["#ffffff", "#f6f6f6", "#5f6368"];
+    const candidates = steps(bg, muted);
+    const plain = otherColour(bg, card, muted, ["#1d6fd8"]);
+    expect(candidates).toContain(plain);
+    expect(Math.min(contrastRatio(plain, bg), contrastRatio(plain, card))).toBeGreaterThanOrEqual(2);
+    // A group coloured like the first step pushes the choice to a later, lighter one.
+    const away = otherColour(bg, card, muted, [candidates[0]!]);
+    expect(candidates.indexOf(away)).toBeGreaterThan(0);
+    expect(Math.min(contrastRatio(away, bg), contrastRatio(away, card))).toBeGreaterThanOrEqual(2);
+    // Even the first step too faint: the first step.
+    expect(otherColour("#ffffff", "#ffffff", "#f0f0f0", [])).toBe(mixColors("#ffffff", "#f0f0f0", 0.2));
   });
 });

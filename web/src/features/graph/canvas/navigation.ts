@@ -43,3 +43,13 @@ export function spatialNext(scene: GraphScene, from: number, arrow: Arrow, neigh
   }
   return best;
 }
+
+/** A context menu right after a long press or a menu opened from the keyboard is the same request again. */
+export function contextMenuAllowed(now: number, lastLongPress: number, lastKeyMenu: number): boolean {
+  return now - lastLongPress >= 1000 && now - lastKeyMenu >= 500;
+}
+
+/** "Auto" labels need a hovering pointer to show more on demand; a coarse pointer gets "Hover only". */
+export function labelModeFor(pref: "auto" | "hover" | "always", coarsePointer: boolean): "auto" | "hover" | "always" {
+  return pref === "auto" && coarsePointer ? "hover" : pref;
+}

@@ -1,5 +1,5 @@
 // Colours of the graph, read from the theme's custom properties.
-import { ensureContrastAll, mixColors } from "../../../lib/theme/colour";
+import { contrastRatio, cvdDistance, ensureContrastAll, mixColors } from "../../../lib/theme/colour";
 import { paletteOf } from "../../../lib/theme/palettes";
 import type { EdgeTone } from "./edgeLook";
 
@@ -37,7 +37,7 @@ export function readPaint(el: Element): GraphPaint {
     faint,
     accent: v("--color-accent", "#27649f"),
     groups: [...cats, ...cats.map((c) => safeMix(c, card, 0.3))],
-    other: safeMix(bg, muted, 0.45),
+    other: otherColour(bg, card, muted, [...cats, ...cats.map((c) => safeMix(c, card, 0.3))]),
     projects: PROJECTS.map((c) => v(`--color-cat-${c}`, "#505a64")),
     attachment: safeContrast(faint, [bg, card]),
     font: css.fontFamily || "sans-serif",
@@ -68,4 +68,27 @@ function safeContrast(c: string, bgs: string[]): string {
   } catch {
     return c;
   }
+}
+
+/**
+ * The colour of notes outside the ten groups: background mixed into the
+ * muted colour from 20 % to 55 % in 5 % steps, stopping before it would
+ * contrast under 2 with the background or the card, keeping the step that
+ * best parts it from the group colours (a gain over 0.25 in the smallest
+ * distance, under normal and red-green colour vision).
+ */
+export function otherColour(bg: string, card: string, muted: string, groups: readonly string[]): string {
+  let best: string | null = null;
+  let bestScore = -Infinity;
+  for (let step = 0; step <= 7; step++) {
+    const c = safeMix(bg, muted, 0.2 + 0.05 * step);
+    if (contrastRatio(c, bg) < 2 || contrastRatio(c, card) < 2) break;
+    let score = Infinity;
+    for (const g of groups) score = Math.min(score, cvdDistance(c, g, "standard"), cvdDistance(c, g, "red-green"));
+    if (best === null || score > bestScore + 0.25) {
+      best = c;
+      bestScore = score;
+    }
+  }
+  return best ?? safeMix(bg, muted, 0.2);
 }

@@ -3,7 +3,7 @@
 // fast surface used while moving, hit testing and frame counters. One frame
 // is drawn by `drawScene`.
 import { clampZoom, fitCamera, fitTreeRight, revealCamera, zoomAt, type Camera } from "./camera";
-import { drawScene, type DrawLayer, type RendererProps } from "./drawScene";
+import { drawScene, type DrawLayer, type DrawTarget, type RendererProps } from "./drawScene";
 import { QualityGovernor } from "./governor";
 import { HitIndex } from "./hit";
 import type { PlacedLabel } from "./labels";
@@ -59,6 +59,8 @@ export class GraphRenderer {
   private userMoved = false;
   readonly stats: FrameStats = { frames: [], draws: [], mode: "full", labels: 0 };
   placed: PlacedLabel[] = [];
+  /** The nodes whose badges the last full draw showed, in drawing order. */
+  private badges: number[] = [];
   onCamera: ((c: Camera) => void) | null = null;
   private tween: { from: GraphScene; start: number } | null = null;
   /** The last emphasis worked out, for the frames that follow with the same hover. */
@@ -174,6 +176,18 @@ export class GraphRenderer {
     }
   }
 
+  /** A new live frame: keeps fitting it unless the user has moved the view since the fit. */
+  followLive(): void {
+    if (!this.userMoved) this.fitPending = true;
+    this.request();
+  }
+
+  /** The user took hold of the graph (a node dragged): the camera stays where it is. */
+  holdCamera(): void {
+    this.userMoved = true;
+    this.fitPending = false;
+  }
+
   /** Zooms about a screen point; `animate` eases there (buttons and keys), wheels and pinches follow at once. */
   zoomBy(factor: number, sx = this.width / 2, sy = this.height / 2, animate = false): void {
     if (animate) this.moveCamera(zoomAt(this.cameraTarget(), factor, sx, sy));
@@ -229,7 +243,9 @@ export class GraphRenderer {
     const s = this.scene;
     if (!s) return null;
     const pad = touch ? 8 : 2;
-    for (let i = s.count - 1; i >= 0; i--) {
+    // The last drawn is on top.
+    for (let j = this.badges.length - 1; j >= 0; j--) {
+      const i = this.badges[j]!;
       if (!s.badge[i] || !s.visible[i]) continue;
       const p = this.nodeScreen(i)!;
       const w = Math.max(15, s.badge[i]!.length * 7 + 8);
@@ -454,12 +470,13 @@ export class GraphRenderer {
     const s = this.shownScene();
     const paint = this.paint;
     if (!ctx || !s || !paint) return;
-    const target = { ctx, width: this.width, height: this.height, ratio: this.ratio, camera: this.camera };
+    const target: DrawTarget = { ctx, width: this.width, height: this.height, ratio: this.ratio, camera: this.camera };
     const placed = drawScene(target, s, paint, this.props, (node) => this.emphasis(s, node), quality, moving, layer);
     if (placed) {
       this.placed = placed;
       this.stats.labels = placed.length;
     }
+    if (target.badges) this.badges = target.badges;
   }
 
   dispose(): void {

@@ -4,7 +4,7 @@ import { forwardRef, useEffect, useImperativeHandle, useRef, useState, type Keyb
 import { GraphRenderer, percentile, type RendererProps } from "../canvas/renderer";
 import { readPaint } from "../canvas/paint";
 import type { GraphScene } from "../canvas/scene";
-import { isDoubleTap, isDrag, LONG_PRESS_MS, spatialNext, type Arrow } from "../canvas/navigation";
+import { contextMenuAllowed, isDoubleTap, isDrag, labelModeFor, LONG_PRESS_MS, spatialNext, type Arrow } from "../canvas/navigation";
 import { CameraMemory } from "../canvas/camera";
 import { debugOverlayOn } from "../model/prefs";
 import "./GraphCanvas.css";
@@ -48,6 +48,8 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
   const press = useRef<{ id: number; x: number; y: number; node: number | null; badge: number | null; dragging: boolean; touch: boolean; grab: { dx: number; dy: number } | null; timer: ReturnType<typeof setTimeout> | null; long: boolean } | null>(null);
   const lastTap = useRef<{ t: number; x: number; y: number } | null>(null);
   const hoverTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  /** When a long press or a key last opened the node menu. */
+  const menuOpened = useRef({ long: -Infinity, key: -Infinity });
 
   useEffect(() => {
     const r = new GraphRenderer(canvas.current!);
@@ -102,14 +104,16 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
       if (restored) r.setCamera(restored);
       else r.fit(p.scene.live, false, true);
       prevKey.current = p.cameraKey;
-    } else if (p.scene.live) r.fit(true);
+    } else if (p.scene.live) r.followLive();
     return () => {
       memory.remember(p.cameraKey, { camera: r.camera, nodes: p.scene!.count, shown: shownCount, box: boxOf!, fitKey: p.fitKey });
     };
   }, [p.scene, p.cameraKey, p.fitKey, shownCount, boxOf]);
 
   useEffect(() => {
-    renderer.current?.setProps({ ...p.props, neighbours: p.neighbours });
+    const coarse = typeof matchMedia === "function" && matchMedia("(pointer: coarse)").matches;
+    const props = p.props.labels ? { ...p.props, labels: labelModeFor(p.props.labels, coarse) } : p.props;
+    renderer.current?.setProps({ ...props, neighbours: p.neighbours });
   }, [p.props, p.neighbours]);
 
   useImperativeHandle(ref, () => ({
@@ -136,9 +140,16 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
     const node = badge === null ? r.hit(at.x, at.y, touch) : null;
     const s = node !== null ? r.nodeScreen(node) : null;
     const state = { id: e.pointerId, x: at.x, y: at.y, node, badge, dragging: false, touch, grab: s ? { dx: at.x - s.x, dy: at.y - s.y } : null, timer: null as ReturnType<typeof setTimeout> | null, long: false };
+    if (pointers.current.size > 1) {
+      // A second finger starts a pinch: no press of either finger opens or drags anything.
+      if (press.current?.timer) clearTimeout(press.current.timer);
+      press.current = { ...state, node: null, badge: null, grab: null, dragging: true };
+      return;
+    }
     if (touch && node !== null) {
       state.timer = setTimeout(() => {
         state.long = true;
+        menuOpened.current.long = performance.now();
         latest.current.onFocus(node);
         navigator.vibrate?.(10);
         latest.current.onMenu(node, at);
@@ -158,8 +169,9 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
       const d0 = Math.hypot(a0.x - b0.x, a0.y - b0.y);
       const d1 = Math.hypot(a.x - b.x, a.y - b.y);
       pointers.current.set(e.pointerId, at);
+      // The camera follows the midpoint and scales by the change in distance.
+      r.panBy((a.x + b.x - a0.x - b0.x) / 2, (a.y + b.y - a0.y - b0.y) / 2);
       if (d0 > 0) r.zoomBy(d1 / d0, (a.x + b.x) / 2, (a.y + b.y) / 2);
-      if (press.current) press.current.dragging = true;
       return;
     }
     if (before) pointers.current.set(e.pointerId, at);
@@ -180,6 +192,7 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
     const first = !s.dragging;
     s.dragging = true;
     if (s.node !== null && latest.current.canDrag && s.grab) {
+      if (first) r.holdCamera();
       const w = r.toWorld(at.x - s.grab.dx, at.y - s.grab.dy);
       latest.current.onDrag(s.node, w);
       return;
@@ -190,8 +203,16 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
   };
 
   const onPointerUp = (e: PointerEvent<HTMLCanvasElement>): void => {
+    const pinching = pointers.current.size > 1;
     pointers.current.delete(e.pointerId);
     const s = press.current;
+    const left = [...pointers.current.entries()];
+    if (pinching && left.length === 1) {
+      // Lifting one finger of a pinch goes on as a pan with the other, from where it is now.
+      const [id, at] = left[0]!;
+      press.current = { id, x: at.x, y: at.y, node: null, badge: null, dragging: true, touch: true, grab: null, timer: null, long: false };
+      return;
+    }
     press.current = null;
     if (!s || s.id !== e.pointerId) return;
     if (s.timer) clearTimeout(s.timer);
@@ -263,6 +284,7 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
       cb.onOpen(focused, r.nodeScreen(focused) ?? { x: r.width / 2, y: r.height / 2 });
     } else if ((e.key === "m" || e.key === "ContextMenu") && focused !== null) {
       e.preventDefault();
+      menuOpened.current.key = performance.now();
       const sp = r.nodeScreen(focused);
       cb.onMenu(focused, sp ?? { x: r.width / 2, y: r.height / 2 });
     } else if (e.key === " " && focused !== null && cb.tree) {
@@ -296,6 +318,10 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
       aria-description={description}
       aria-label={description}
       onKeyDown={onKeyDown}
+      onContextMenu={(e) => {
+        // The context-menu key opens the node menu from keydown; its own menu event is swallowed.
+        if (!contextMenuAllowed(performance.now(), menuOpened.current.long, menuOpened.current.key)) e.preventDefault();
+      }}
       onFocus={(e) => e.target === e.currentTarget && e.currentTarget.matches(":focus-visible") && onFocusSurface()}
       data-zoom={zoom.toFixed(4)}
     >
@@ -312,13 +338,17 @@ export const GraphCanvas = forwardRef<GraphCanvasHandle, GraphCanvasProps>(funct
         onWheel={onWheel}
         onContextMenu={(e) => {
           e.preventDefault();
+          e.stopPropagation();
           const r = renderer.current;
-          if (!r) return;
+          if (!r || !contextMenuAllowed(performance.now(), menuOpened.current.long, menuOpened.current.key)) return;
           const at = point(e);
           const node = r.hit(at.x, at.y, false);
           if (node !== null) latest.current.onMenu(node, at);
         }}
       />
+      <p className="graph-visually-hidden" aria-live="polite">
+        {p.props.focused != null && p.scene?.visible[p.props.focused] ? p.describe(p.props.focused) : ""}
+      </p>
       {tooltip && (
         <div className="graph-canvas-tooltip" role="tooltip" style={{ left: tooltip.x + 12, top: tooltip.y + 12 }}>
           {tooltip.text}

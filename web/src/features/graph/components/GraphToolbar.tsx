@@ -52,7 +52,7 @@ function ViewMenu({ view, info, setView }: Pick<GraphControlsProps, "view" | "in
       label="View"
       title="View"
       align="start"
-      items={GRAPH_VIEWS.map((v, k) => ({ label: v.label, detail: v.description, hint: String(k + 1), checked: v.id === view, onSelect: () => setView(v.id) }))}
+      items={GRAPH_VIEWS.map((v, k) => ({ label: v.label, detail: v.description, hint: String(k + 1), key: String(k + 1), radio: true, checked: v.id === view, onSelect: () => setView(v.id) }))}
       trigger={(t) => (
         <button type="button" className="graph-tool" {...t} title="View (1 – 7)">
           View: {info.spoken}

@@ -6,21 +6,15 @@ import { BodiesContext, bodiesUpdates } from "../../../bindings/bodiesContext";
 import { engineUpdates } from "../../../bindings/engineContext";
 import type { RecordEngine } from "../../../core/data/engine";
 import type { DocSync } from "../../../core/bodies/docSync";
-import { NoteParseCache, notesData } from "../../notes";
-import { liveProjects, liveTasks, PROJECT_COLOURS_INDEX } from "./graphSources";
+import { noteParseCacheOf, notesData } from "../../notes";
+import { attachmentRecordName, liveProjects, liveTasks, PROJECT_COLOURS_INDEX } from "./graphSources";
 import { buildGraphModel, type GraphInput } from "../model/build";
 import type { GraphModel } from "../model/types";
 
-const parseCaches = new WeakMap<DocSync, NoteParseCache>();
-
 export function graphInputOf(engine: RecordEngine, bodies: DocSync | null): GraphInput {
   const data = notesData(engine);
-  let cache = bodies ? parseCaches.get(bodies) : undefined;
-  if (bodies && !cache) {
-    cache = new NoteParseCache((id) => bodies.text(id));
-    parseCaches.set(bodies, cache);
-  }
-  const parses = cache;
+  // The notes page's backlinks read the same cache, so a body is parsed once for both.
+  const parses = bodies ? noteParseCacheOf(bodies) : undefined;
   return {
     notes: data.notes.map((n) => ({ id: n.id, title: n.title, displayTitle: data.titles.get(n.id) ?? null, folderId: n.folderId, isTemplate: n.isTemplate })),
     folders: data.folders.map((f) => ({ id: f.id, name: f.name, parentId: f.parentId })),
@@ -28,6 +22,7 @@ export function graphInputOf(engine: RecordEngine, bodies: DocSync | null): Grap
     projects: liveProjects(engine).map((p) => ({ id: p.id, name: p.name, swatch: PROJECT_COLOURS_INDEX(p.colour.key) })),
     parse: (id) => parses?.get(id),
     resolve: (target) => data.resolve(target)?.id,
+    attachmentName: (hash) => attachmentRecordName(engine, hash),
   };
 }
 

@@ -1,6 +1,6 @@
 // The layout driver: picks the layout for the view, runs it (force frames
 // stream in), caches finished layouts and reports progress.
-import { useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { jobHash } from "../model/hash";
 import type { GraphGrouping } from "../model/groups";
 import type { GraphModel, GraphVisibility } from "../model/types";
@@ -53,14 +53,15 @@ export function useGraphLayout(model: GraphModel, vis: GraphVisibility, view: Gr
   const run = useRef<ForceRun | null>(null);
   const keys = useMemo(() => model.nodes.map((n) => n.key), [model]);
 
-  useEffect(() => {
-    if (!job || key === null) return;
-    if (cache.has(key)) return;
-    let cancelled = false;
-    const client = layoutClient();
-    if (layout === "force") {
-      const seed = lastForce ? carryPositions(lastForce, model) : null;
-      const f = forceJob(model, vis, grouping, seed);
+  // A force session for the current job, fed from `seed` (positions to
+  // start from, or null). Frames land in the state; the settled frame is
+  // cached. Returns its stop.
+  const startForce = useCallback(
+    (seed: Laid | null): ForceRun | null => {
+      if (layout !== "force" || key === null) return null;
+      const client = layoutClient();
+      let cancelled = false;
+      const f = forceJob(model, vis, grouping, seed ? carryPositions(seed, model) : null);
       const r = client.force(f, (p, settled) => {
         if (cancelled) return;
         const laid: Laid = { x: p.x, y: p.y, regions: [], keys };
@@ -70,12 +71,34 @@ export function useGraphLayout(model: GraphModel, vis: GraphVisibility, view: Gr
         }
         setState({ key, laid, live: !settled, done: settled });
       });
-      run.current = r;
       const poll = setInterval(() => setProgress({ key, value: r.progress() }), 250);
-      return () => {
+      const stop = (): void => {
         cancelled = true;
         clearInterval(poll);
         r.stop();
+      };
+      const handle: ForceRun = { ...r, stop };
+      run.current = handle;
+      return handle;
+    },
+    [layout, key, model, vis, grouping, keys],
+  );
+
+  useEffect(() => {
+    if (!job || key === null) return;
+    if (cache.has(key)) {
+      // A cached layout starts no session until a node is dragged (below).
+      return () => {
+        run.current?.stop();
+        run.current = null;
+      };
+    }
+    let cancelled = false;
+    const client = layoutClient();
+    if (layout === "force") {
+      startForce(lastForce);
+      return () => {
+        run.current?.stop();
         run.current = null;
       };
     }
@@ -94,19 +117,29 @@ export function useGraphLayout(model: GraphModel, vis: GraphVisibility, view: Gr
     return () => {
       cancelled = true;
     };
-  }, [job, key, layout, model, vis, grouping, keys]);
+  }, [job, key, layout, model, vis, keys, startForce]);
+
+  const drag = useCallback(
+    (node: number, to: { x: number; y: number } | null): void => {
+      // Dragging a cached layout wakes a session that starts where it rests.
+      if (!run.current && to !== null && key !== null && cache.has(key)) startForce(cache.get(key)!);
+      run.current?.drag(node, to);
+    },
+    [key, startForce],
+  );
 
   const hit = key !== null ? cache.get(key) : undefined;
-  const current = hit ? { key, laid: hit, live: false, done: true } : state.key === key ? state : null;
+  // Frames of this job (a drag of a settled layout) come before the cached rest.
+  const current = state.key === key && state.laid ? state : hit ? { key, laid: hit, live: false, done: true } : null;
   // Positions of an older model stand in until the current job finishes.
   const stale = !current && state.laid ? carryPositions(state.laid, model) : null;
   const laid = current?.laid ?? (stale ? { ...stale, regions: state.laid!.regions } : null);
   return {
     positions: laid ? { x: laid.x, y: laid.y } : null,
     regions: laid?.regions ?? [],
-    arranging: job !== null && !current?.done,
-    progress: current?.done ? 1 : progress.key === key ? progress.value : 0,
+    arranging: job !== null && !hit && !current?.done,
+    progress: current?.done || hit ? 1 : progress.key === key ? progress.value : 0,
     live: current?.live ?? false,
-    drag: (node, to) => run.current?.drag(node, to),
+    drag,
   };
 }

@@ -106,8 +106,10 @@ export class LayoutClient {
       // The worker gets copies; the original stays for a retry on the page.
       request,
       transfer: () => [],
+      // A force session stays pending after it settles: a drag wakes it
+      // again, and its frames must still find their way here.
       onReply: (r) => {
-        if (!keep || r.type === "error" || (r.type === "frame" && r.settled)) this.pending.delete(id);
+        if (!keep || r.type === "error") this.pending.delete(id);
         onReply(r);
       },
     };

@@ -160,6 +160,33 @@ describe("folders and trees", () => {
     expect(foldersLayout({ count: 1, nodes: new Uint32Array(0), folder: [], folders: [], radius: new Float32Array(0), sort: new Int32Array(0) }).regions).toEqual([]);
   });
 
+  it("gives folders without notes no room", () => {
+    const job = (folders: { id: string; parentId: string | null }[]) =>
+      foldersLayout({
+        count: 3,
+        nodes: Uint32Array.of(0, 1, 2),
+        folder: ["f", "f", "g"],
+        folders,
+        radius: new Float32Array([6, 5, 4]),
+        sort: Int32Array.of(0, 1, 2),
+      });
+    const plain = job([{ id: "f", parentId: null }, { id: "g", parentId: "f" }]);
+    // Empty folders at the top, beside g and under an empty folder.
+    const withEmpty = job([
+      { id: "a-empty", parentId: null },
+      { id: "f", parentId: null },
+      { id: "g", parentId: "f" },
+      { id: "b-empty", parentId: "f" },
+      { id: "c-empty", parentId: "a-empty" },
+    ]);
+    expect(Array.from(withEmpty.x)).toEqual(Array.from(plain.x));
+    expect(Array.from(withEmpty.y)).toEqual(Array.from(plain.y));
+    expect(withEmpty.regions).toEqual(plain.regions);
+    // Folders whose parents run in a circle still hold their notes.
+    const cycle = job([{ id: "f", parentId: "g" }, { id: "g", parentId: "f" }]);
+    expect(Array.from(cycle.x).every(Number.isFinite)).toBe(true);
+  });
+
   it.each([
     ["down", (x: number, y: number) => y > 0 && x !== 0],
     ["up", (x: number, y: number) => y < 0],
@@ -212,6 +239,35 @@ describe("the client", () => {
     expect(p.y[3]).toBe(312);
     client.dispose();
     vi.unstubAllGlobals();
+  });
+
+  it("wakes a settled force session when a node is dragged, and settles it again", async () => {
+    const client = new LayoutClient({ worker: false });
+    const frames: { x3: number; settled: boolean }[] = [];
+    let wake: (() => void) | null = null;
+    const next = (until: (f: { x3: number; settled: boolean }) => boolean) =>
+      new Promise<void>((resolve) => {
+        wake = () => {
+          if (until(frames[frames.length - 1]!)) resolve();
+        };
+      });
+    const settled = next((f) => f.settled);
+    const run = client.force(ringJob(20), (p, isSettled) => {
+      frames.push({ x3: p.x[3]!, settled: isSettled });
+      wake?.();
+    });
+    await settled;
+    const before = frames[frames.length - 1]!.x3;
+    const pinned = next((f) => !f.settled && f.x3 === 500);
+    run.drag(3, { x: 500, y: 500 });
+    await pinned;
+    const again = next((f) => f.settled);
+    run.drag(3, null);
+    await again;
+    // Released far from where it settled first, the node rests somewhere new.
+    expect(Math.abs(frames[frames.length - 1]!.x3 - before)).toBeGreaterThan(50);
+    run.stop();
+    client.dispose();
   });
 
   it("keeps the eight most recently used layouts", () => {

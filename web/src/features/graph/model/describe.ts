@@ -1,6 +1,6 @@
 // Descriptions of nodes and of the whole graph, for screen readers and tooltips.
 import type { GraphGrouping } from "./groups";
-import type { GraphTree } from "./tree";
+import type { GraphTree, ShownTree } from "./tree";
 import type { GraphModel, GraphVisibility } from "./types";
 import type { GraphViewInfo } from "./views";
 
@@ -42,6 +42,19 @@ function notesLinking(model: GraphModel, i: number, kind: string): number {
 export interface DescribeContext {
   tree?: { tree: GraphTree; siblings: (i: number) => { position: number; of: number }; hidden: ReadonlyMap<number, number> } | null;
   grouping?: GraphGrouping | null;
+}
+
+/** What a description says of a node's place in a tree: its level, its place among its siblings, what is folded away. */
+export function treeContext(tree: GraphTree, shown: ShownTree): NonNullable<DescribeContext["tree"]> {
+  return {
+    tree,
+    hidden: shown.hidden,
+    siblings: (i) => {
+      const p = tree.parent[i]!;
+      const list = p >= 0 ? (tree.children.get(p) ?? []) : [i];
+      return { position: list.indexOf(i) + 1, of: list.length };
+    },
+  };
 }
 
 export function describeNode(model: GraphModel, i: number, ctx: DescribeContext = {}): string {

@@ -7,8 +7,9 @@ import { buildGraphTree, collapsedNodes, shownTree, treeBadge } from "./tree";
 import { defaultGraphRoot } from "./root";
 import { matchOrder, matchStatus, rootCandidates, searchGraph } from "./search";
 import { readFilters, readPrefs, DEFAULT_PREFS } from "./prefs";
-import { describeNode, graphSummary } from "./describe";
-import { viewInfo } from "./views";
+import { describeNode, graphSummary, treeContext } from "./describe";
+import { graphPageState, viewInfo } from "./views";
+import { activeFilterCount } from "./panels";
 import { input } from "./testModel";
 
 const all = { folders: [], tags: [] };
@@ -133,6 +134,10 @@ describe("visibility", () => {
     expect(shown(m as never, applyGraphFilters(m, { folders: ["top"], tags: [] }, DEFAULT_TOGGLES))).toEqual(["n:a", "n:b"]);
     expect(shown(m as never, applyGraphFilters(m, { folders: [], tags: ["work"] }, DEFAULT_TOGGLES))).toEqual(["n:a", "n:b"]);
     expect(shown(m as never, applyGraphFilters(m, { folders: ["gone"], tags: [] }, DEFAULT_TOGGLES))).toEqual(["n:a", "n:b", "n:c"]);
+    // A tag no note carries any more is ignored, alone or beside a live one.
+    expect(shown(m as never, applyGraphFilters(m, { folders: [], tags: ["gone"] }, DEFAULT_TOGGLES))).toEqual(["n:a", "n:b", "n:c"]);
+    expect(shown(m as never, applyGraphFilters(m, { folders: [], tags: ["gone", "home"] }, DEFAULT_TOGGLES))).toEqual(["n:c"]);
+    expect(activeFilterCount(m, { folders: ["gone"], tags: ["gone", "work"] }, DEFAULT_TOGGLES)).toBe(1);
     const g = groupNodes(m, applyGraphFilters(m, { folders: ["top"], tags: [] }, DEFAULT_TOGGLES), "folder");
     // a sits in top/child, b in top: the common prefix [top] is shared, b's path ends there.
     expect(g.groups.map((x) => [x.label, x.count])).toEqual([["Child", 1]]);
@@ -187,6 +192,13 @@ describe("trees", () => {
     expect(open.shown.reduce((x, y) => x + y, 0)).toBe(29);
     const back = buildGraphTree(m, vis, b!, "in", 1)!;
     expect(back.children.get(b!)!.map((i) => m.nodes[i]!.ref)).toEqual(["a", "r"]);
+    // The tree's descriptions: the root, a level and place, a folded branch, a cut past the depth.
+    const ctx = { tree: treeContext(tree, s) };
+    expect(describeNode(m, r!, ctx)).toMatch(/ Root of the tree\.$/);
+    expect(describeNode(m, b!, ctx)).toMatch(/ Level 1, 2 of 2\.$/);
+    expect(describeNode(m, a!, ctx)).toMatch(/ Level 1, 1 of 2\. Collapsed, 26 hidden\.$/);
+    const shallow = buildGraphTree(m, vis, r!, "out", 1)!;
+    expect(describeNode(m, a!, { tree: treeContext(shallow, shownTree(shallow, collapsedNodes(shallow), m.nodes.length)) })).toMatch(/ 26 more links past the depth limit\.$/);
   });
 
   it("falls back from a deleted stored root to the best tree root", () => {
@@ -226,5 +238,19 @@ describe("search, prefs and descriptions", () => {
     expect(describeNode(m, m.byKey.get("u:nope")!)).toBe("Nope, unresolved link. No note has this title yet. Linked from 1.");
     const vis = applyGraphFilters(m, all, { ...DEFAULT_TOGGLES, unresolved: true });
     expect(graphSummary(m, vis, viewInfo("radial"))).toBe("Graph of 2 notes, 1 other item and 2 links, radial tree view");
+  });
+});
+
+describe("the page's status", () => {
+  it.each([
+    // No notes, no links, or the filters leave nothing.
+    [{ notes: 0, anyLinks: false, shown: 0, arranging: false }, "empty"],
+    [{ notes: 3, anyLinks: false, shown: 3, arranging: false }, "empty"],
+    [{ notes: 3, anyLinks: true, shown: 0, arranging: true }, "empty"],
+    // Before the first positions the graph is arranging, not empty.
+    [{ notes: 3, anyLinks: true, shown: 3, arranging: true }, "arranging"],
+    [{ notes: 3, anyLinks: true, shown: 3, arranging: false }, "ready"],
+  ] as const)("%o is %s", (input, state) => {
+    expect(graphPageState(input)).toBe(state);
   });
 });

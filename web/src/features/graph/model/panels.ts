@@ -5,7 +5,7 @@ import { mostLinked } from "./root";
 import { rootCandidates } from "./search";
 import type { ShownTree, GraphTree } from "./tree";
 import type { GraphModel, GraphVisibility } from "./types";
-import { DEFAULT_TOGGLES, type GraphFilters, type GraphToggles } from "./visibility";
+import { DEFAULT_TOGGLES, tagsInModel, type GraphFilters, type GraphToggles } from "./visibility";
 
 const collator = new Intl.Collator(undefined, { sensitivity: "base", numeric: true });
 
@@ -97,11 +97,8 @@ const sameToggles = (a: GraphToggles, b: GraphToggles): (keyof GraphToggles)[] =
 
 /** Chosen folders and tags still in the model, and toggles away from their defaults. */
 export function activeFilterCount(model: GraphModel, filters: GraphFilters, toggles: GraphToggles): number {
-  const tags = new Set<string>();
-  for (const node of model.nodes) for (const t of node.tags) tags.add(t.toLowerCase());
   const folders = filters.folders.filter((f) => model.folders.has(f)).length;
-  const tagCount = filters.tags.filter((t) => tags.has(t) || [...tags].some((x) => x.startsWith(`${t}/`))).length;
-  return folders + tagCount + sameToggles(toggles, DEFAULT_TOGGLES).length;
+  return folders + tagsInModel(model, filters.tags).length + sameToggles(toggles, DEFAULT_TOGGLES).length;
 }
 
 export const filterCountText = (n: number): string => (n === 1 ? "1 filter on" : `${n.toLocaleString()} filters on`);

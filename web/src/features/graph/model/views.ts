@@ -38,3 +38,15 @@ export function toolbarDensity(width: number, rooted: boolean): { density: Toolb
   const [full, compact, wrap] = rooted ? [1200, 1000, 830] : [840, 700, 600];
   return { density: width >= full ? "full" : width >= compact ? "compact" : "tight", wrap: width < wrap };
 }
+
+export type GraphPageState = "empty" | "arranging" | "ready";
+
+/**
+ * The page's status. What counts as shown is what the filters leave (the
+ * shown tree in tree views), not what has a position yet: before a layout's
+ * first positions the graph is arranging, not empty.
+ */
+export function graphPageState(input: { notes: number; anyLinks: boolean; shown: number; arranging: boolean }): GraphPageState {
+  if (input.notes === 0 || !input.anyLinks || input.shown === 0) return "empty";
+  return input.arranging ? "arranging" : "ready";
+}

@@ -33,11 +33,23 @@ function edgeKindOn(edge: GraphEdge, toggles: GraphToggles): boolean {
   return true;
 }
 
+/**
+ * The chosen tags that still name a tag of some note, or a tag under it.
+ * A tag that went away with its notes is ignored (and kept in the stored
+ * filters), or it would hide every note while the Filters button counts none.
+ */
+export function tagsInModel(model: GraphModel, chosen: readonly string[]): string[] {
+  if (chosen.length === 0) return [];
+  const tags = new Set<string>();
+  for (const node of model.nodes) for (const t of node.tags) tags.add(t.toLowerCase());
+  return chosen.filter((c) => tags.has(c) || [...tags].some((t) => underTag(t, c)));
+}
+
 export function applyGraphFilters(model: GraphModel, filters: GraphFilters, toggles: GraphToggles): GraphVisibility {
   const nodes = new Uint8Array(model.nodes.length);
   const edges = new Uint8Array(model.edges.length);
   const folders = new Set(filters.folders.filter((f) => model.folders.has(f)));
-  const tags = filters.tags;
+  const tags = tagsInModel(model, filters.tags);
   for (const node of model.nodes) {
     if (node.kind !== "note") continue;
     if (node.template && !toggles.templates) continue;

@@ -20,8 +20,8 @@ import { activeFilterCount } from "../model/panels";
 import type { Arrow } from "../canvas/navigation";
 import { DEFAULT_TOGGLES, type GraphFilters } from "../model/visibility";
 import { matchOrder, searchGraph } from "../model/search";
-import { describeNode, graphSummary } from "../model/describe";
-import { GRAPH_VIEWS, isGraphView, toolbarDensity, viewInfo, type GraphViewId } from "../model/views";
+import { describeNode, graphSummary, treeContext } from "../model/describe";
+import { GRAPH_VIEWS, graphPageState, isGraphView, toolbarDensity, viewInfo, type GraphViewId } from "../model/views";
 import { loadFilters, loadPrefs, loadRoot, loadView, saveFilters, savePrefs, saveRoot, saveView, type GraphPrefs } from "../model/prefs";
 import "./GraphPage.css";
 
@@ -125,10 +125,10 @@ export default function GraphPage() {
 
   const notes = model.nodes.filter((n) => n.kind === "note");
   const anyLinks = model.edges.some((e) => e.kind === "link");
-  const visibleCount = scene.visible.reduce((a, b) => a + b, 0);
-  const empty = notes.length === 0 || !anyLinks || visibleCount === 0;
-  const arranging = !empty && !isTree && layout.arranging;
-  const state = empty ? "empty" : arranging ? "arranging" : "ready";
+  const shownCount = isTree ? scene.visible.reduce((a, b) => a + b, 0) : vis.nodes.reduce((a, b) => a + b, 0);
+  const state = graphPageState({ notes: notes.length, anyLinks, shown: shownCount, arranging: !isTree && layout.arranging });
+  const empty = state === "empty";
+  const arranging = state === "arranging";
 
   const { open, createFromUnresolved, makeRoot, localAround, toggle, menuItems } = nodeActions({
     engine,
@@ -297,7 +297,7 @@ export default function GraphPage() {
           <EmptyState className="graph-empty" icon="graph" title="No notes yet" hint="Notes and their [[links]] show up here as a map." action={<Button onClick={() => navigate("/notes")}>New note</Button>} />
         ) : !anyLinks ? (
           <EmptyState className="graph-empty" icon="link" title="No links yet" hint="Link one note to another with [[ ]], and the graph draws it." action={<Button onClick={() => navigate("/notes")}>Open notes</Button>} />
-        ) : visibleCount === 0 && !layout.arranging ? (
+        ) : shownCount === 0 ? (
           <EmptyState
             className="graph-empty"
             icon="filter"
@@ -332,7 +332,7 @@ export default function GraphPage() {
             onMenu={(i, at) => setMenu({ key: model.nodes[i]!.key, x: at.x, y: at.y })}
             onToggle={toggle}
             onDrag={layout.drag}
-            describe={(i) => describeNode(model, i, { grouping })}
+            describe={(i) => describeNode(model, i, { grouping, tree: tree && shown ? treeContext(tree, shown) : null })}
           />
         )}
         {panelShown !== "none" && (

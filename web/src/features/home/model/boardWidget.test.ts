@@ -27,6 +27,17 @@ describe("board snapshot widget", () => {
     expect([inbox.title, inbox.link, inbox.columns.flatMap((c) => c.cards).map((t) => t.title)]).toEqual(["Inbox", "/board/inbox", ["inbox one"]]);
   });
 
+  it("leaves archived projects' cards out of All boards, as the board does", async () => {
+    const engine = await openTestEngine({ now: manualClock(NOON).now });
+    const old = await createProject(engine, "Old");
+    await createTask(engine, { title: "shelved", projectId: old });
+    await createTask(engine, { title: "inbox one", projectId: null });
+    await engine.set("project", old, { archived_at: NOON });
+    const all = boardSnapshot(engine, { board_id: "all", show: "column", column_kind: "todo" }, TODAY);
+    expect(all.cards.map((t) => t.title)).toEqual(["inbox one"]);
+    expect(boardSnapshot(engine, { board_id: old, show: "column", column_kind: "todo" }, TODAY).cards.map((t) => t.title)).toEqual(["shelved"]);
+  });
+
   it("says when the board's project is gone", async () => {
     const engine = await openTestEngine({ now: manualClock(NOON).now });
     const garden = await createProject(engine, "Garden");

@@ -69,8 +69,10 @@ export function boardSnapshot(engine: RecordEngine, config: Record<string, unkno
   const empty = { title, link, gone, columns: [], cards: [], more: 0, columnName: KIND_LABELS[c.columnKind].label };
   if (gone) return empty;
   // Cards are the top-level tasks; subtasks show inside their parent's card.
+  // All boards leaves archived projects out, as the board page does.
+  const archived = projectTables(engine).archivedIds;
   const tasks = boardTasks(engine, liveTasks(engine), today)
-    .filter((t) => !t.skipped && t.parentId === null && (c.boardId === ALL_BOARDS || boardOf(engine, t) === c.boardId))
+    .filter((t) => !t.skipped && t.parentId === null && (c.boardId === ALL_BOARDS ? !archived.has(t.projectId ?? "") : boardOf(engine, t) === c.boardId))
     .sort(boardOrder);
   const columnsOf = new Map<string, ReturnType<typeof boardColumns>>();
   const columnsFor = (board: string) => {

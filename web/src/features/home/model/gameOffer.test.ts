@@ -37,6 +37,9 @@ describe("the ADHD-mode switch", () => {
     expect(last().action?.label).toBe("Add to Home");
     await addGameWidgetsToHome(engine);
     expect(homeWidgets(engine).filter((w) => w.y === 0).map((w) => w.type)).toEqual(["progress", "quests"]);
+    // Random version-4 ids, as every other widget gets.
+    const v4 = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
+    expect(homeWidgets(engine).filter((w) => w.y === 0).every((w) => v4.test(w.id))).toBe(true);
     expect(last()).toMatchObject({ title: "Progress and Quests added to Home", description: "At the top of Home. Move or remove them like any widget." });
 
     await switchAdhd(engine, false, gameWidgetsOffer);

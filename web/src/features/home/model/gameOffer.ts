@@ -3,13 +3,13 @@
 import type { RecordEngine } from "../../../core/data/engine";
 import { runUndoable } from "../../../core/data/undo";
 import type { GameWidgetsOffer } from "../../progress";
-import { addWidgetsAtTop, adhdOfferAt, homeWidgets, markAdhdOffer, saveHomeWidgets, WIDGET_NAMES } from "./layout";
+import { addWidgetsAtTop, adhdOfferAt, homeWidgets, markAdhdOffer, newWidgetId, saveHomeWidgets, WIDGET_NAMES } from "./layout";
 
 const GAME_WIDGETS = ["progress", "quests"] as const;
 
-/** Puts the missing game widgets at the top of Home, as one undoable action. */
-export async function addGameWidgetsToHome(engine: RecordEngine): Promise<void> {
-  const { widgets, added } = addWidgetsAtTop(homeWidgets(engine), GAME_WIDGETS, (type) => `${type}-${engine.now().toString(36)}`);
+/** Puts the missing game widgets at the top of Home, as one undoable action; each gets a random id like any widget. */
+export async function addGameWidgetsToHome(engine: RecordEngine, newId: () => string = newWidgetId): Promise<void> {
+  const { widgets, added } = addWidgetsAtTop(homeWidgets(engine), GAME_WIDGETS, () => newId());
   if (added.length === 0) return;
   const names = added.map((t) => WIDGET_NAMES[t]).join(" and ");
   await runUndoable(engine, `${names} added to Home`, (view) => saveHomeWidgets(view, widgets), {
@@ -21,5 +21,5 @@ export const gameWidgetsOffer: GameWidgetsOffer = {
   missing: (engine) => GAME_WIDGETS.filter((t) => !homeWidgets(engine).some((w) => w.type === t)).map((t) => WIDGET_NAMES[t]!),
   made: (engine) => adhdOfferAt(engine) !== null,
   markMade: (engine) => markAdhdOffer(engine, engine.now()),
-  add: addGameWidgetsToHome,
+  add: (engine) => addGameWidgetsToHome(engine),
 };

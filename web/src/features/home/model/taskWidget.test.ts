@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { createProject, createTask } from "../../tasks";
+import { setDatePreferences, datePreferences } from "../../../lib/dates/format";
+import { createBlock, createProject, createTask } from "../../tasks";
 import { manualClock, openTestEngine } from "../../tasks/testing/engine";
 import { readTaskConfig, taskWidget } from "./taskWidget";
 
@@ -56,5 +57,23 @@ describe("task list widget", () => {
   it("reads bad settings as the defaults", () => {
     expect(readTaskConfig({ filter: "weird", limit: 0, priority: 9, project_id: 3 })).toEqual({ title: "", filter: "today", projectId: null, priority: 1, limit: 10 });
     expect(readTaskConfig({ filter: "inbox", limit: 100, priority: 3, project_id: "p" })).toEqual({ title: "", filter: "inbox", projectId: "p", priority: 3, limit: 100 });
+  });
+});
+
+describe("the Today widget's block times", () => {
+  it("read in the user's time format", async () => {
+    const engine = await openTestEngine({ now: manualClock(NOON).now });
+    const id = await createTask(engine, { title: "late call", due: TODAY, projectId: null });
+    await createBlock(engine, id, { date: TODAY, time: "23:00", duration: 30, tz: null });
+    const read = () => taskWidget(engine, { filter: "today" }, TODAY, NOON, null).rows.find((r) => r.task.id === id)?.blockTime;
+    const before = datePreferences().timeFormat;
+    try {
+      setDatePreferences({ timeFormat: "12h" });
+      expect(read()).toMatch(/^11:00\s?PM$/);
+      setDatePreferences({ timeFormat: "24h" });
+      expect(read()).toBe("23:00");
+    } finally {
+      setDatePreferences({ timeFormat: before });
+    }
   });
 });

@@ -5,7 +5,9 @@ import type { RecordEngine } from "../../../core/data/engine";
 import { addDays } from "../../../lib/dates/calendar";
 import {
   allBlocks,
+  blockStart,
   blocksByDay,
+  clockOf,
   buildTaskList,
   compareByDue,
   dayTasks,
@@ -57,6 +59,8 @@ export interface TaskWidgetRow {
   task: Task;
   parent: Task | null;
   block: Block | null;
+  /** The block's start in the user's time format, or null. */
+  blockTime: string | null;
   showDue: boolean;
 }
 
@@ -88,7 +92,13 @@ function linkOf(c: TaskWidgetConfig): string | null {
 
 function rowsOf(engine: RecordEngine, c: TaskWidgetConfig, today: string, now: number, zone: string | null): TaskWidgetRow[] {
   const tree = liveTaskTree(engine);
-  const row = (task: Task, block: Block | null = null, showDue = true): TaskWidgetRow => ({ task, parent: tree.parent(task.id), block, showDue });
+  const row = (task: Task, block: Block | null = null, showDue = true): TaskWidgetRow => ({
+    task,
+    parent: tree.parent(task.id),
+    block,
+    blockTime: block ? clockOf(blockStart(block, zone)) : null,
+    showDue,
+  });
   if (c.filter === "inbox" || c.filter === "project") {
     if (c.filter === "project" && !c.projectId) return [];
     const list = buildTaskList(engine, c.filter, { today, now, zone, ...(c.projectId ? { projectId: c.projectId } : {}) });

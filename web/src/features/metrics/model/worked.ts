@@ -3,69 +3,10 @@
 // and how they add up per day, per project and per hour of the day. A minute
 // covered twice counts once; where projects overlap they share it equally.
 import { localDateOf } from "../../../lib/dates/calendar";
-import type { GameData, MetricsProject } from "../../progress";
+import { projectInScope as inScope, type GameData, type MetricsProject, type WorkedInterval } from "../../progress";
 import { INBOX } from "../../tasks";
 
-export interface WorkedInterval {
-  taskId: string;
-  /** The task's live project, else the Inbox. */
-  project: string;
-  start: number;
-  end: number;
-}
-
-export interface WorkedOptions {
-  /** Only intervals ending after this instant. */
-  since?: number;
-  /** Only intervals under a project of the scope. */
-  scope?: MetricsProject;
-  /** Only these tasks' intervals: quicker than a test over every task. */
-  taskIds?: readonly string[];
-}
-
-/**
- * Worked intervals, with what the caller leaves out skipped early: a task
- * whose work all ended before `since` costs one comparison, since each set's
- * merged intervals are sorted and the last ends latest.
- */
-export function workedIntervals(data: GameData, now: number, options: WorkedOptions = {}): WorkedInterval[] {
-  const { since = -Infinity, scope, taskIds } = options;
-  const out: WorkedInterval[] = [];
-  const projectOf = (taskId: string): string | null => {
-    const task = data.live.get(taskId);
-    if (!task) return null;
-    const project = task.projectId !== null && data.projects.has(task.projectId) ? task.projectId : INBOX;
-    return scope === undefined || inScope(project, scope) ? project : null;
-  };
-  const add = (taskId: string, project: string, start: number, end: number) => {
-    const clipped = Math.min(end, now);
-    if (clipped > start && clipped > since) out.push({ taskId, project, start, end: clipped });
-  };
-  const fromBlocks = (taskId: string, set: { intervals(): readonly (readonly [number, number])[] }) => {
-    const merged = set.intervals();
-    const last = merged[merged.length - 1];
-    if (!last || last[1] <= since || merged[0]![0] >= now) return;
-    const project = projectOf(taskId);
-    if (project !== null) for (const [s, e] of merged) add(taskId, project, s, e);
-  };
-  const fromSlot = (slot: { taskId: string; start: number; end: number }) => {
-    if (slot.end <= since || slot.start >= now) return;
-    const project = projectOf(slot.taskId);
-    if (project !== null) add(slot.taskId, project, slot.start, slot.end);
-  };
-  if (taskIds) {
-    for (const taskId of taskIds) {
-      const set = data.blocksByTask.get(taskId);
-      if (set) fromBlocks(taskId, set);
-      const slot = data.slots.get(taskId);
-      if (slot) fromSlot(slot);
-    }
-    return out;
-  }
-  for (const [taskId, set] of data.blocksByTask) fromBlocks(taskId, set);
-  for (const slot of data.slots.values()) fromSlot(slot);
-  return out;
-}
+export { workedIntervals, type WorkedInterval, type WorkedOptions } from "../../progress";
 
 /** Whether any time has been worked in the scope; stops at the first. */
 export function hasWorked(data: GameData, now: number, scope: MetricsProject): boolean {
@@ -82,10 +23,7 @@ export function hasWorked(data: GameData, now: number, scope: MetricsProject): b
   return false;
 }
 
-export function inScope(project: string, scope: MetricsProject): boolean {
-  if (scope === undefined) return true;
-  return scope === null ? project === INBOX : project === scope;
-}
+export { projectInScope as inScope } from "../../progress";
 
 /** The next local midnight after `ms`. */
 function nextMidnight(ms: number): number {

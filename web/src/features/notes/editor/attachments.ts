@@ -2,7 +2,6 @@
 // state, and files pasted or dropped into the note. A widget asks the store
 // for a URL again whenever the file's state changes, and gives its URL back
 // when it goes away.
-import { syntaxTree } from "@codemirror/language";
 import type { Extension, Range } from "@codemirror/state";
 import { Decoration, EditorView, ViewPlugin, WidgetType, type DecorationSet, type ViewUpdate } from "@codemirror/view";
 import { attachmentKind, formatSize, guessMime, type AttachmentKind } from "../../../core/attachments/files";
@@ -14,6 +13,7 @@ import { attachmentStatus } from "./attachmentStatus";
 import { isInCode } from "./code";
 import type { ContextRef } from "./context";
 import { hasRefresh } from "./decorations";
+import { visibleTreeChanged } from "./treeChange";
 
 /** One shown attachment: follows the store, holds at most one URL. */
 class AttachmentView {
@@ -346,7 +346,7 @@ export function attachmentExtensions(ref: ContextRef): Extension {
           update.viewportChanged ||
           update.selectionSet ||
           update.state.readOnly !== update.startState.readOnly ||
-          syntaxTree(update.startState) !== syntaxTree(update.state)
+          visibleTreeChanged(update)
         ) {
           this.decorations = buildAttachments(update.view, ref);
         }

@@ -12,6 +12,7 @@ import { parseTaskEmbeds } from "../model/taskEmbeds";
 import { isInCode } from "./code";
 import { refreshEffect, type ContextRef } from "./context";
 import { CheckboxWidget, TaskChipWidget, chipView } from "./widgets";
+import { visibleTreeChanged } from "./treeChange";
 
 const HEADING = /^(?:ATXHeading|SetextHeading)([1-6])$/;
 
@@ -95,7 +96,7 @@ export function noteDecorations(ref: ContextRef): Extension {
         this.decorations = buildMarks(view, ref);
       }
       update(update: ViewUpdate): void {
-        if (update.docChanged || update.viewportChanged || hasRefresh(update) || syntaxTree(update.startState) !== syntaxTree(update.state)) {
+        if (update.docChanged || update.viewportChanged || hasRefresh(update) || visibleTreeChanged(update)) {
           this.decorations = buildMarks(update.view, ref);
         }
       }
@@ -109,7 +110,7 @@ export function noteDecorations(ref: ContextRef): Extension {
         this.decorations = buildChips(view, ref);
       }
       update(update: ViewUpdate): void {
-        if (update.docChanged || update.viewportChanged || hasRefresh(update) || syntaxTree(update.startState) !== syntaxTree(update.state)) {
+        if (update.docChanged || update.viewportChanged || hasRefresh(update) || visibleTreeChanged(update)) {
           this.decorations = buildChips(update.view, ref);
         }
       }

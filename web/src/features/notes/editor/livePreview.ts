@@ -11,6 +11,7 @@ import { parseWikiLinks } from "../model/links";
 import { isInCode } from "./code";
 import { columnStyles, splitTableLine } from "./tables";
 import { BulletWidget, EmptyCellWidget, RuleWidget } from "./widgets";
+import { visibleTreeChanged } from "./treeChange";
 
 /** Whether the live preview draws; the last value given wins. */
 export const livePreviewOn = Facet.define<boolean, boolean>({ combine: (values) => (values.length > 0 ? values[values.length - 1]! : true) });
@@ -40,7 +41,9 @@ export function previewDecorations(state: EditorState, visible: readonly { from:
   const others: Range<Decoration>[] = [];
   const doc = state.doc;
   const lineOf = (pos: number) => doc.lineAt(pos);
-  const isRaw = (pos: number): boolean => raw.has(lineOf(pos).number);
+  // The raw lines' spans, so that each node asks without looking its line up.
+  const rawSpans = [...raw].filter((n) => n <= doc.lines).map((n) => doc.line(n));
+  const isRaw = (pos: number): boolean => rawSpans.some((line) => pos >= line.from && pos <= line.to);
   const hide = (from: number, to: number): void => {
     if (to > from) hides.push({ from, to });
   };
@@ -213,7 +216,7 @@ class LivePreview implements PluginValue {
       update.docChanged ||
       update.viewportChanged ||
       update.state.readOnly !== update.startState.readOnly ||
-      syntaxTree(update.startState) !== syntaxTree(update.state)
+      visibleTreeChanged(update)
     ) {
       this.decorations = this.build();
     }

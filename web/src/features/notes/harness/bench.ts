@@ -14,6 +14,7 @@ import { EngineContext } from "../../../bindings/engineContext";
 import { NoteEditor } from "../editor/NoteEditor";
 import { taskEmbedText } from "../model/taskEmbeds";
 import { harnessContext } from "./context";
+import { afterNextPaint } from "../../../lib/afterPaint";
 
 const never: DocTransport = { syncDoc: () => new Promise(() => undefined) };
 const NOTE = "bench-note";
@@ -49,7 +50,8 @@ export function benchFunctions(engine: RecordEngine, root: Root) {
       await store.put({ id: NOTE, text, rev: 1, serverSv: null, dirty: false }, Y.encodeStateAsUpdate(doc));
 
       const start = performance.now();
-      const bodies = await DocSync.open(store, never);
+      // As the page opens them: a keystroke's save follows its frame.
+      const bodies = await DocSync.open(store, never, { settleLocal: (run) => void afterNextPaint(run) });
       const body = await bodies.doc(NOTE);
       const docMs = performance.now() - start;
       const ctx = harnessContext(engine, NOTE, null, { opened: [], external: [] });

@@ -79,6 +79,14 @@ async function start(): Promise<void> {
       );
     },
     text: async (id: string) => (await bodies.doc(id)).getText(BODY_TEXT).toString(),
+    /** Changes the body outside the editor, as another device's edit arrives: the view does not scroll to it. */
+    edit: async (id: string, from: number, remove: number, insert: string) => {
+      const body = (await bodies.doc(id)).getText(BODY_TEXT);
+      body.doc!.transact(() => {
+        if (remove > 0) body.delete(from, remove);
+        if (insert !== "") body.insert(from, insert);
+      });
+    },
     saved: (id: string) => bodies.whenSaved(id),
     task: (id: string) => engine.get("task", id)?.fields ?? null,
     tasksOf: (noteId: string) => engine.all("task").filter((t) => t.fields.note_id === noteId).map((t) => t.id),

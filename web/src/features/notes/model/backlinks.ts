@@ -31,18 +31,24 @@ export class BacklinkIndex {
     this.ids = new Set(notes.map((n) => n.id));
   }
 
-  /** Indexes the given notes' texts again where they changed; drops notes without text. */
+  /**
+   * Indexes the given notes' texts again where they changed; drops notes
+   * without text. A note's own links never change its backlinks, so the
+   * note whose backlinks are about to be read may be passed as `kept`: its
+   * entry stays as indexed while its text changes with each keystroke.
+   */
   update(
     ids: Iterable<string>,
     textOf: (id: string) => string | undefined,
     linksOf: (id: string) => readonly WikiLink[] | undefined = () => undefined,
+    kept?: string,
   ): void {
     let withText = 0;
     const given = new Set<string>();
     for (const id of ids) {
       if (!this.ids.has(id) || given.has(id)) continue;
       given.add(id);
-      const text = textOf(id);
+      const text = id === kept && this.sources.has(id) ? this.sources.get(id)!.text : textOf(id);
       if (text === undefined || text === "") {
         this.drop(id);
         continue;

@@ -8,6 +8,7 @@ export * from "./tree";
 export * from "./links";
 export * from "./snippets";
 export * from "./backlinks";
+export * from "./backlinkStore";
 export * from "./ranking";
 export * from "./create";
 export * from "./rename";

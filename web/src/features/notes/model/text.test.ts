@@ -152,6 +152,25 @@ describe("backlinks and the parse cache", () => {
     expect(index.of("a", (id) => byId.get(id)).map((l) => l.note.id)).toEqual(["plan"]);
   });
 
+  it("keeps the read note's own entry while its text changes, and takes it up for another note's backlinks", () => {
+    const [plan, a] = [note("plan", { title: "Plan" }), note("a", { title: "A" })];
+    const texts: Record<string, string> = { plan: "[[A]] once", a: "see [[Plan]]" };
+    const index = new BacklinkIndex([plan, a], LinkResolver([plan, a]));
+    const byId = new Map([plan, a].map((n) => [n.id, n]));
+    const parsed: string[] = [];
+    const linksOf = (id: string) => void parsed.push(id);
+    index.update(["plan", "a"], (id) => texts[id], linksOf, "plan");
+    expect(parsed).toEqual(["plan", "a"]);
+    texts.plan = "[[A]] twice, typed on";
+    index.update(["plan", "a"], (id) => texts[id], linksOf, "plan");
+    expect(parsed).toEqual(["plan", "a"]);
+    expect(index.of("plan", (id) => byId.get(id)).map((l) => l.snippet)).toEqual(["see [[Plan]]"]);
+    // A's backlinks read Plan's text as it is now.
+    index.update(["plan", "a"], (id) => texts[id], linksOf, "a");
+    expect(parsed).toEqual(["plan", "a", "plan"]);
+    expect(index.of("a", (id) => byId.get(id)).map((l) => l.snippet)).toEqual(["[[A]] twice, typed on"]);
+  });
+
   it("parses a note again only when its text changed", () => {
     const texts: Record<string, string> = { n: "#tag [[Link]] {{task:t}} {{task:t}} ![f](attachment:" + "a".repeat(64) + ")" };
     const cache = new NoteParseCache((id) => texts[id]);

@@ -9,9 +9,8 @@ import { shortcutLabel, useShortcut } from "../../../lib/keymap";
 import { useSettings } from "../../../bindings/settings";
 import { Menu } from "../../../ui/Menu";
 import { notesSettings } from "../model/settings";
-import { MODE_LABELS, paneMenuItems } from "../components/notePage/paneMenu";
-import { Button, IconButton } from "../../../ui/Button";
-import { EmptyState } from "../../../ui/EmptyState";
+import { MODE_LABELS, paneMenuItems, phonePaneMenuItems, phonePaneMenuLabel } from "../components/notePage/paneMenu";
+import { IconButton } from "../../../ui/Button";
 import { toast } from "../../../ui/toast";
 import { useIsPhone } from "../../../ui/useMediaQuery";
 import { createNote } from "../model/create";
@@ -19,13 +18,14 @@ import { notesData } from "../model/data";
 import { lastShownNote } from "../model/lastNote";
 import { defaultNoteFolder } from "../model/settings";
 import { UNTITLED, uniqueTitle } from "../model/titles";
-import { GROW_STEP, splitFits, type SplitSide } from "../model/panes/layout";
-import type { Placement } from "../model/panes/open";
+import { GROW_STEP, recentLiveNotes, splitFits, type SplitSide } from "../model/panes/layout";
+import { clickPlacement, type Placement } from "../model/panes/open";
 import { LAYOUT_KEY } from "../model/panes/store";
 import { MAX_PANES, panesInOrder, type Divider } from "../model/panes/tree";
 import { NoteTree } from "../components/tree/NoteTree";
 import { NewFromTemplateDialog } from "../components/templates/NewFromTemplateDialog";
 import { NotePane } from "../components/workspace/NotePane";
+import { EmptyPane } from "../components/workspace/EmptyPane";
 import { PaneArea } from "../components/workspace/PaneArea";
 import { useFreshNotes } from "../components/workspace/freshNotes";
 import { paneStore, usePaneLayout, workspacePaneOpener } from "../components/workspace/paneStore";
@@ -43,6 +43,26 @@ import { SORT_LABELS, sortStore } from "../model/treeView/prefs";
 import { positionBy } from "../model/moves";
 import { sortFolderTree } from "../model/tree";
 import "../components/workspace/workspace.css";
+
+/**
+ * Focuses a pane once it is drawn: its editor (else its first field) when
+ * asked, else the pane itself. The editor loads after the pane, so this
+ * tries again for a few frames.
+ */
+function focusPane(pane: string, editor: boolean): void {
+  let tries = 0;
+  const attempt = () => {
+    const section = document.querySelector<HTMLElement>(`section[data-pane="${CSS.escape(pane)}"]`);
+    const target = !section ? null : editor ? section.querySelector<HTMLElement>(".cm-content") : section;
+    if (target) return target.focus();
+    if (++tries < 30) return void requestAnimationFrame(attempt);
+    if (editor) section?.querySelector<HTMLElement>("input, button")?.focus();
+  };
+  requestAnimationFrame(attempt);
+}
+
+/** Accounts whose layout was pruned in this window (the pane store lives as long). */
+const prunedAccounts = new Set<string>();
 
 export default function NotesPage() {
   const { id: routeNote = null } = useParams();
@@ -67,12 +87,12 @@ export default function NotesPage() {
     [store, navigate, titleOf],
   );
 
-  // Panes of notes that are gone are closed once per account, when it has notes.
-  const pruned = useRef<string | null>(null);
+  // Panes of notes that are gone are closed once per account, when it has notes;
+  // not on every visit of the page, which would shut a pane showing a note in the trash.
   useEffect(() => {
     const account = scopedKey(LAYOUT_KEY);
-    if (data.notes.length === 0 || pruned.current === account) return;
-    pruned.current = account;
+    if (data.notes.length === 0 || prunedAccounts.has(account)) return;
+    prunedAccounts.add(account);
     store.prune((noteId) => data.note(noteId) !== undefined);
   }, [data, store]);
 
@@ -158,10 +178,7 @@ export default function NotesPage() {
         const noteId = store.get().panes[pane]?.noteId ?? null;
         if (phone && noteId) return void navigate(notePath(noteId), { state: { pane } });
         store.focus(pane);
-        requestAnimationFrame(() => {
-          const section = document.querySelector(`section[data-pane="${CSS.escape(pane)}"]`);
-          section?.querySelector<HTMLElement>(".cm-content, input, button")?.focus();
-        });
+        focusPane(pane, true);
       },
       close: (pane) => store.close(pane),
       closeOthers: (pane) => store.closeOthers(pane),
@@ -203,7 +220,14 @@ export default function NotesPage() {
 
   useShortcut("pane.split-right", () => splitActive("right"), { enabled: !phone });
   useShortcut("pane.split-down", () => splitActive("down"), { enabled: !phone });
-  useShortcut("pane.close", () => store.close(store.get().active), { enabled: !phone });
+  useShortcut(
+    "pane.close",
+    () => {
+      store.close(store.get().active);
+      focusPane(store.get().active, false);
+    },
+    { enabled: !phone },
+  );
   useShortcut("pane.grow", () => store.grow(store.get().active, GROW_STEP), { enabled: !phone });
   useShortcut("pane.shrink", () => store.grow(store.get().active, -GROW_STEP), { enabled: !phone });
   useShortcut("pane.equalize", () => store.equalize(null), { enabled: !phone });
@@ -222,6 +246,7 @@ export default function NotesPage() {
       const pane = panesInOrder(store.get().root)[n - 1];
       if (!pane) return false;
       store.focus(pane);
+      focusPane(pane, true);
       return true;
     },
     { enabled: !phone },
@@ -236,6 +261,7 @@ export default function NotesPage() {
         className={`notes-pane${active ? " notes-pane-active" : ""}`}
         aria-label={`Pane ${index + 1} of ${total}: ${title}${active ? ", active" : ""}`}
         data-pane={pane}
+        tabIndex={-1}
         onPointerDownCapture={() => store.focus(pane)}
         onFocusCapture={() => store.focus(pane)}
         onKeyDown={(e) => {
@@ -274,31 +300,30 @@ export default function NotesPage() {
               noteId={record.noteId}
               mode={record.mode}
               store={store}
-              paneMenu={total === 1 && !phone ? menuOf(pane) : null}
+              paneMenu={
+                phone
+                  ? {
+                      label: phonePaneMenuLabel(Object.keys(layout.panes).length),
+                      items: () => phonePaneMenuItems(store, { pane, defaultMode, titleOf, openCopy: () => splitPane(pane, "right") }),
+                    }
+                  : total === 1
+                    ? { label: "View and layout", items: menuOf(pane) }
+                    : null
+              }
               goToNote={(id, focusBody) => open(id, "here", pane, focusBody ? { focusBody: true } : {})}
               intent={store.intent(pane)}
               hint={active ? { phone, single: total === 1 } : null}
+              closePane={Object.keys(layout.panes).length > 1 ? () => store.close(pane) : null}
               open={(note, where) => open(note.id, where ?? "here", pane, note.created ? { focusBody: true } : {})}
             />
           ) : (
-            <EmptyState
-              icon="note"
-              title={total > 1 ? "No note in this pane" : "No note open"}
-              hint="Pick one from the list, or press Ctrl K to find or create one."
-              action={
-                <>
-                  <Button onClick={() => void newNote()}>New note</Button>
-                  {total === 1 ? (
-                    <Button variant="secondary" onClick={() => setTemplateDialog({ folderId: null })}>
-                      From template…
-                    </Button>
-                  ) : (
-                    <Button variant="secondary" onClick={() => store.close(pane)}>
-                      Close pane
-                    </Button>
-                  )}
-                </>
-              }
+            <EmptyPane
+              several={total > 1}
+              recent={recentLiveNotes(layout, (id) => data.note(id) !== undefined).map((id) => ({ id, title: titleOf(id) ?? "Untitled" }))}
+              newNote={() => void newNote()}
+              fromTemplate={() => setTemplateDialog({ folderId: null })}
+              close={() => store.close(pane)}
+              openNote={(id, e) => open(id, clickPlacement(e) ?? "here", pane)}
             />
           )}
         </div>
@@ -344,7 +369,13 @@ export default function NotesPage() {
   }
   return (
     <div className="notes-workspace">
-      {!layout.listHidden && list}
+      {layout.listHidden ? (
+        <div className="notes-list-rail">
+          <IconButton icon="chevron-right" label="Show notes list" size="sm" onClick={() => store.setListHidden(false)} />
+        </div>
+      ) : (
+        list
+      )}
       <PaneArea store={store} layout={layout} renderPane={renderPane} dividerLabel={dividerLabel} dropNote={dropNote} titleOf={titleOf} />
       {dialog}
       <DragLabel />

@@ -84,7 +84,7 @@ export function CommandPalette({ page, subject: requested, ports, providers, onC
       pathname,
       subject,
       ports,
-      bodyOf: (id) => bodies?.text(id),
+      bodyOf: (id) => (bodies?.hasCopy(id) ? bodies.text(id) : undefined),
       prefetchBodies: (ids) => bodies?.prefetch(ids) ?? Promise.resolve(),
       navigate: go,
       enterStep,

@@ -29,6 +29,8 @@ export interface PalettePorts {
   openSheet(): void;
   sendFeedback?: () => void;
   syncNow?: () => void;
+  /** What next? (ADHD mode). */
+  whatNext?: () => void;
 }
 
 export interface PaletteContext {

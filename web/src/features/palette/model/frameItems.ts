@@ -64,6 +64,10 @@ export function frameActionsAfter(context: PaletteContext): PaletteItem[] {
       run: () => look.set({ reduceGlare: !look.reduceGlare }),
     });
   }
+  if (ports.adhd && ports.whatNext) {
+    const whatNext = ports.whatNext;
+    items.push({ key: "action:what-next", section: "Actions", label: "What next?", icon: "target", keywords: "suggest pick choose energy adhd focus", keys: shortcutHint("what-next"), run: () => whatNext() });
+  }
   items.push({ key: "action:shortcuts", section: "Actions", label: "Keyboard shortcuts", icon: "keyboard", keywords: "keys help cheat sheet hotkeys", keys: shortcutHint("sheet"), run: () => ports.openSheet() });
   if (ports.sendFeedback) {
     const send = ports.sendFeedback;

@@ -1,10 +1,13 @@
 // The Progress overview: level, today, quests and boss, streak, and how XP
 // and coins work.
+import { useState } from "react";
 import { Link } from "react-router";
 import { addDays } from "../../../lib/dates/calendar";
 import { weekdayName } from "../../../lib/dates/labels";
 import { CoinCount, ProgressBar, ProgressRing, SectionCard } from "../../../ui/charts";
+import { Button, IconButton } from "../../../ui/Button";
 import { Icon } from "../../../ui/Icon";
+import { useHint } from "../../hints";
 import type { GameData } from "../model/gameData";
 import type { Ledger } from "../model/ledger";
 import { weeklyRecap } from "../model/recap";
@@ -164,19 +167,39 @@ function StreakCard({ ledger, scoped }: { ledger: Ledger; scoped: boolean }) {
   );
 }
 
+/** Open until "Got it" records the hint; then a line that opens it again. */
 function HowCard() {
+  const { show, dismiss } = useHint("progress-how");
+  const [open, setOpen] = useState(false);
+  const expanded = show || open;
   return (
-    <SectionCard title="How XP and coins work" icon="info">
-      <p>
-        <strong>Finish a task:</strong> 10 XP per size point — S 1 · M 2 · L 3 · XL 5 (unsized counts as S).
-      </p>
-      <p>
-        <strong>Bonuses:</strong> +5 per 30 min worked on it · frog ×1.5 · started it (Just 5 minutes, a timer) +10 · open over a week +15 · first of the day +5 · 3+ subtasks +5.
-      </p>
-      <p>
-        <strong>Coins:</strong> 1 for every 10 XP, plus quests, good weeks and the odd surprise drop. Spend them in the Shop.
-      </p>
-      <p className="progress-muted">Nothing is ever taken away: no penalties, no lost streaks for a bad day.</p>
+    <SectionCard
+      title="How XP and coins work"
+      icon="info"
+      action={
+        show ? (
+          <Button size="sm" variant="secondary" onClick={dismiss}>
+            Got it
+          </Button>
+        ) : (
+          <IconButton icon={expanded ? "chevron-up" : "chevron-down"} label={expanded ? "Hide" : "Show"} size="sm" onClick={() => setOpen(!open)} aria-expanded={expanded} />
+        )
+      }
+    >
+      {expanded && (
+        <>
+          <p>
+            <strong>Finish a task:</strong> 10 XP per size point — S 1 · M 2 · L 3 · XL 5 (unsized counts as S).
+          </p>
+          <p>
+            <strong>Bonuses:</strong> +5 per 30 min worked on it · frog ×1.5 · started it (Just 5 minutes, a timer) +10 · open over a week +15 · first of the day +5 · 3+ subtasks +5.
+          </p>
+          <p>
+            <strong>Coins:</strong> 1 for every 10 XP, plus quests, good weeks and the odd surprise drop. Spend them in the Shop.
+          </p>
+          <p className="progress-muted">Nothing is ever taken away: no penalties, no lost streaks for a bad day.</p>
+        </>
+      )}
     </SectionCard>
   );
 }

@@ -41,4 +41,16 @@ describe("game keeper", () => {
     expect(questLock(gameSettingsFields(engine), today)).toEqual(["frog"]);
     stop();
   });
+
+  it("pins the week start after the first sync with ADHD mode off too, and locks no quests", async () => {
+    const clock = manualClock(Date.UTC(2026, 2, 10, 9));
+    const engine = await openTestEngine({ now: clock.now });
+    changeSyncState(engine, { lastSyncedAt: clock.now() });
+    const stop = startGameKeeper(engine);
+    for (let i = 0; i < 5; i++) await settle();
+    expect(pinnedWeekStart(engine)).not.toBeNull();
+    const today = cachedLedger(engine, clock.now()).today.date;
+    expect(questLock(gameSettingsFields(engine), today)).toBeNull();
+    stop();
+  });
 });

@@ -1,6 +1,8 @@
 // The game keeper: once the engine has synced, it pins the account's week
-// start (while the user follows the language default) and locks today's
-// quests, so every device counts the same weeks and shows the same three.
+// start (while the user follows the language default, whether or not ADHD
+// mode is on: Metrics counts weeks by it too) and, in ADHD mode, locks
+// today's quests, so every device counts the same weeks and shows the same
+// three.
 // One write at a time; each day is handled once per page.
 import type { RecordEngine } from "../../../core/data/engine";
 import { syncState, subscribeSyncState } from "../../../core/sync/state";
@@ -16,9 +18,9 @@ export function startGameKeeper(engine: RecordEngine, now: () => number = () => 
 
   const run = async (): Promise<void> => {
     if (syncState(engine).lastSyncedAt === null) return;
+    if (chosenWeekStart(engine) === null && pinnedWeekStart(engine) === null) await pinWeekStart(engine, localeWeekStart());
     const settings = adhdSettings(engine);
     if (!settings.enabled) return;
-    if (chosenWeekStart(engine) === null && pinnedWeekStart(engine) === null) await pinWeekStart(engine, localeWeekStart());
     if (!settings.quests || settings.epoch === null) return;
     const ledger = cachedLedger(engine, now());
     const date = ledger.today.date;

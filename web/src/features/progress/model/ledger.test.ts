@@ -425,6 +425,18 @@ describe("weekly recap", () => {
     const inbox = weeklyRecap(ledger, gameData(engine), "2026-03-09", { tz: "UTC", projectId: null });
     expect(inbox).toMatchObject({ tasks: 1, points: 1, workedMinutes: 0 });
   });
+
+  it("counts only the time worked up to now, as Metrics does", async () => {
+    const { weeklyRecap } = await import("./recap");
+    const { gameData } = await import("./gameData");
+    const { engine } = await setup();
+    await task(engine, "a", {});
+    // Now is Tuesday 09:00: half of the running block, none of Thursday's.
+    await engine.set("block", "now", { task_id: "a", date: "2026-03-10", time: "08:30", duration: 60, tz: "UTC", created_at: 1, deleted_at: null });
+    await engine.set("block", "later", { task_id: "a", date: "2026-03-12", time: "10:00", duration: 120, tz: "UTC", created_at: 1, deleted_at: null });
+    const recap = weeklyRecap(buildLedger(engine, T0, opts), gameData(engine), "2026-03-09", { tz: "UTC" });
+    expect(recap.workedMinutes).toBe(30);
+  });
 });
 
 describe("project scope", () => {

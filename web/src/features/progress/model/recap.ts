@@ -4,6 +4,7 @@ import { addDays } from "../../../lib/dates/calendar";
 import type { Award } from "./awards";
 import type { GameData } from "./gameData";
 import type { Ledger } from "./ledger";
+import { workedMinutesOn } from "./worked";
 import { dayOf } from "./zoneDays";
 
 export interface WeeklyRecap {
@@ -40,17 +41,8 @@ export function weeklyRecap(ledger: Ledger, data: GameData, weekStart: string, o
   const scopedTasks = new Set(awards.map((a) => a.occurrence.taskId));
   const bossOf = (key: string) => key.slice("boss:".length);
   const bonuses = ledger.bonuses.filter((b) => inWeek(dayOf(b.at, tz)) && (options.projectId === undefined || (b.kind === "boss" && scopedTasks.has(bossOf(b.key)))));
-  let worked = 0;
-  const from = weekStart;
-  for (const [taskId, set] of data.blocksByTask) {
-    const task = data.live.get(taskId);
-    if (!task) continue;
-    if (options.projectId !== undefined) {
-      const inbox = task.projectId === null || !data.projects.has(task.projectId);
-      if (options.projectId === null ? !inbox : task.projectId !== options.projectId) continue;
-    }
-    worked += set.minutesByDay(tz, from, end);
-  }
+  // Only what has been worked up to now: tomorrow's blocks are plans.
+  const worked = workedMinutesOn(data, ledger.now, tz, weekStart, end, options.projectId);
   const week = ledger.streak?.history.find((w) => w.start === weekStart);
   return {
     tasks: awards.length,

@@ -19,6 +19,8 @@ export interface CalendarDefaults {
   defaultCalendarId: string | null;
   /** null: each calendar's own defaults. */
   defaultReminders: Reminder[] | null;
+  /** "remove" takes done tasks off the calendar. */
+  doneTasks?: "keep" | "remove";
 }
 
 export interface CalendarAccess {

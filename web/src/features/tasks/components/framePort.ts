@@ -3,6 +3,7 @@
 // them (the note area, the routine's notes field, Getting started). The app installs the real ones
 // once; until then (and in tests without a frame) these do nothing.
 import type { ReactNode } from "react";
+import type { RecordEngine } from "../../../core/data/engine";
 import { createStore, useStore } from "../../../lib/store";
 import type { ProjectColourKey } from "../../../lib/theme/palettes";
 import type { AddContext } from "../model/quickAdd/addBox";
@@ -16,6 +17,8 @@ export interface NewProjectRequest {
   colour?: ProjectColourKey;
   /** Open the project's page once it is made. */
   go?: boolean;
+  /** Where the focus goes once the dialog is gone (the add box that asked), instead of the control that opened it. */
+  returnFocus?: () => void;
 }
 
 /** What the task detail hands its note area. */
@@ -28,6 +31,28 @@ export interface TaskNoteAreaProps {
 export interface RoutineNotesFieldProps {
   draft: { title: string; projectId: string | null; noteMode: NoteMode; noteId: string | null; templateNoteId: string | null; notesFolderId: string | null };
   onChange(patch: { noteMode?: NoteMode; noteId?: string | null; templateNoteId?: string | null; notesFolderId?: string | null }): void;
+}
+
+/** A focus session of a task, as the Time section lists it. */
+export interface TaskFocusSession {
+  id: string;
+  kind: "five" | "focus" | "break" | "manual";
+  start: number;
+  /** null while running. */
+  end: number | null;
+}
+
+/** What the detail and the lists need of the game and the focus timer (the features above own them). */
+export interface TaskWorkPort {
+  /** Whether the game mode is on, and whether Inbox tasks earn XP. */
+  game(engine: RecordEngine): { on: boolean; inboxXp: boolean };
+  /** Starts a five-minute session on the task. */
+  justFive(engine: RecordEngine, taskId: string): void;
+  /** The task's focus sessions, breaks included, by start. */
+  sessions(engine: RecordEngine, taskId: string): TaskFocusSession[];
+  /** Starts a plain timer on the task. */
+  startTimer(engine: RecordEngine, taskId: string): void;
+  stopTimer(engine: RecordEngine, sessionId: string): void;
 }
 
 export interface TaskFramePort {
@@ -43,6 +68,15 @@ export interface TaskFramePort {
   routineNotesField(props: RoutineNotesFieldProps): ReactNode;
   /** Draws Getting started on Today (the onboarding feature owns it). */
   checklist(): ReactNode;
+  /** The game and the focus timer. */
+  work: TaskWorkPort;
+  /** The notes folders, in tree order with their depths, and making a root folder (the notes feature owns them). */
+  notesFolders: {
+    list(engine: RecordEngine): { id: string; name: string; depth: number }[];
+    create(engine: RecordEngine, name: string): Promise<string>;
+  };
+  /** The sprints a task can join, besides the backlog (the boards feature owns them). */
+  sprints(engine: RecordEngine, task: Task): { id: string; label: string }[];
 }
 
 const installed = createStore<Partial<TaskFramePort>>({});
@@ -99,4 +133,31 @@ export function hasProjectDialog(kind: ProjectDialogKind): boolean {
 
 export function openNewProject(request: NewProjectRequest): void {
   port().openNewProject?.(request);
+}
+
+const NO_GAME = { on: false, inboxXp: true };
+
+/** The game and timer side; without it the game is off and the timer offers nothing. */
+export function useWork(): TaskWorkPort | null {
+  return useStore(installed).work ?? null;
+}
+
+/** The game mode as the frame reports it; off without a frame. */
+export function gameOf(engine: RecordEngine): { on: boolean; inboxXp: boolean } {
+  return port().work?.game(engine) ?? NO_GAME;
+}
+
+/** The sprint choices, or null while no frame offers sprints. */
+export function useSprints(): TaskFramePort["sprints"] | null {
+  return useStore(installed).sprints ?? null;
+}
+
+/** The notes folders side, or null without a frame. */
+export function useNotesFolders(): TaskFramePort["notesFolders"] | null {
+  return useStore(installed).notesFolders ?? null;
+}
+
+/** The game and timer side as installed now, for code outside React. */
+export function workPort(): TaskWorkPort | null {
+  return port().work ?? null;
 }

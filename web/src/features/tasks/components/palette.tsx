@@ -11,16 +11,17 @@ import { moveToProjectAction } from "../model/actions/changeTask";
 import { deleteTaskAction, dueTodayAction, setPriorityAction, setSizeAction, settleAction, toggleDone } from "../model/actions/taskActions";
 import { titleOf } from "../model/actions/texts";
 import { engineToday } from "../model/engineAccess";
-import { projectItems, projectActions, subjectItems, taskItems, type TaskPaletteActions } from "../model/palette/items";
+import { newProjectItem, projectItems, projectActions, subjectItems, taskItems, type TaskPaletteActions } from "../model/palette/items";
 import { createTaskItems, defaultNewColour, stepInfo, stepItems, type StepActions, type TaskPaletteStep } from "../model/palette/steps";
 import { liveProjects, liveTasks } from "../model/records/queries";
 import { resolveTask } from "../model/routines/occurrence";
 import { createTask } from "../model/writes/create";
 import { createProject } from "../model/writes/projects";
-import { openTask } from "./framePort";
+import { openTask, workPort } from "./framePort";
 import { ProjectColourPicker } from "./projects/ProjectColourPicker";
 
 function actionsFor(engine: RecordEngine): TaskPaletteActions {
+  const work = workPort();
   return {
     openTask,
     complete: (id, done) => settleAction(toggleDone(engine, id, done), "complete the task"),
@@ -31,6 +32,7 @@ function actionsFor(engine: RecordEngine): TaskPaletteActions {
     },
     archiveProject: (project, archived) =>
       settleAction(archived ? archiveProjectUndoable(engine, project) : unarchiveProjectUndoable(engine, project), "archive the project"),
+    ...(work ? { justFive: (id: string) => work.justFive(engine, id) } : {}),
   };
 }
 
@@ -65,6 +67,11 @@ function step(name: TaskPaletteStep, more: Partial<PaletteStep> = {}): PaletteSt
   };
 }
 
+/** The page's project's colour and archiving, listed after the import and work-log items. */
+export const projectPagePalette: PaletteProvider = {
+  items: (context) => projectActions(context, liveProjects(context.engine), actionsFor(context.engine)),
+};
+
 export const tasksPalette: PaletteProvider = {
   takesSubject: (engine, id) => resolveTask(engine, id) !== null,
   items(context, query, command) {
@@ -73,7 +80,7 @@ export const tasksPalette: PaletteProvider = {
     const projects = liveProjects(engine);
     const subject = context.subject !== null ? resolveTask(engine, context.subject) : null;
     const items = subject ? subjectItems(context, subject, actions) : [];
-    items.push(...projectActions(context, projects, actions));
+    items.push(newProjectItem(context));
     if (!command) {
       items.push(...taskItems(query, liveTasks(engine), new Map(projects.map((p) => [p.id, p])), engineToday(engine), actions));
       items.push(...projectItems(context, projects));

@@ -57,3 +57,13 @@ it("groups by repeat with paused last, and pauses from the row", async () => {
   expect(liveRoutine(engine, weekly)!.paused).toBe(true);
   expect(within(screen.getByRole("region", { name: "Paused" })).getByText("Run")).toBeTruthy();
 });
+
+it("lower-cases only the day words of the next date, never a month", async () => {
+  const engine = await setup();
+  await createRoutine(engine, { title: "New year", rule: normalizeRule({ freq: "yearly" })!, start: "2026-01-01" }, "2025-01-10");
+  await createRoutine(engine, { title: "Water", rule: normalizeRule({ freq: "daily" })!, start: "2025-01-11" }, "2025-01-10");
+  show(engine);
+  const state = (title: string) => screen.getByText(title).closest("li")!.textContent!;
+  expect(state("New year")).toMatch(/Next Jan/);
+  expect(state("Water")).toMatch(/Next tomorrow/);
+});

@@ -57,7 +57,7 @@ export default function RoutinesPage() {
         const next = nextOccurrence(routine, clock.today, index);
         if (next?.due) {
           const at = next.slot?.time ?? routine.time;
-          state = { text: `Next ${inlineDateLabel(next.due, clock.today).toLowerCase()}${at ? ` ${clockLabel(at)}` : ""}` };
+          state = { text: `Next ${inlineDateLabel(next.due, clock.today)}${at ? ` ${clockLabel(at)}` : ""}` };
           openId = next.id;
         } else state = { text: "Ended" };
       }

@@ -6,6 +6,9 @@ import { EngineContext } from "../../../bindings/engineContext";
 import { setUndoToaster, type RecordEngine } from "../../../core/data";
 import { openTestEngine } from "../testing/engine";
 import { createTask } from "../model/writes/create";
+import { engineToday } from "../model/engineAccess";
+import { normalizeRule } from "../model/recurrence";
+import { createRoutine, occurrenceId } from "../model/routines";
 import "..";
 import TaskPage, { hasAppHistory } from "./TaskPage";
 
@@ -51,6 +54,27 @@ it("toggles the task's completion with Mod+Enter, offering undo", async () => {
   });
   expect(engine.get("task", id)!.fields.done).toBe(false);
   expect(toasts).toEqual(["Task completed", "Task reopened"]);
+});
+
+it("completes with Mod+Enter as a row does: a frog is eaten, an occurrence names the next one", async () => {
+  const engine = await openTestEngine();
+  const frog = await createTask(engine, { title: "Taxes", projectId: null });
+  await engine.set("task", frog, { frog: true });
+  const rid = await createRoutine(engine, { title: "Stretch", rule: normalizeRule({ freq: "daily" })!, start: engineToday(engine) }, engineToday(engine));
+  const toasts: string[] = [];
+  setUndoToaster((r) => {
+    toasts.push(r.title);
+    return { dismiss: () => undefined, isShown: () => true };
+  });
+  for (const id of [frog, occurrenceId(rid, engineToday(engine))]) {
+    show(engine, [`/task/${id}`]);
+    await act(async () => {
+      fireEvent.keyDown(document.body, { key: "Enter", code: "Enter", ctrlKey: true });
+    });
+    cleanup();
+  }
+  expect(toasts[0]).toBe("Frog eaten!");
+  expect(toasts[1]).toMatch(/^Done — next /);
 });
 
 it("goes back to Today when the page was opened directly", async () => {

@@ -2,9 +2,8 @@
 // detail. Back returns where the user came from, or to Today.
 import { useNavigate, useParams } from "react-router";
 import { useEngineRecords } from "../../../bindings/engineContext";
-import { runUndoable } from "../../../core/data/undo";
 import { useShortcut } from "../../../lib/keymap/useShortcut";
-import { setTaskDone } from "../model/writes/completion";
+import { settleAction, toggleDone } from "../model/actions/taskActions";
 import { resolveTask } from "../model/routines/occurrence";
 import { Button } from "../../../ui/Button";
 import { TaskDetail } from "../components/detail/TaskDetail";
@@ -27,13 +26,10 @@ export default function TaskPage() {
     else void navigate("/today");
   };
 
+  // The same completion as a row's: occurrence and frog toasts, the timer stopped, the game's gains.
   useShortcut("ticket.complete", () => {
-    if (!task) return false;
-    const done = !task.done;
-    if (!done && task.virtual) return false;
-    void runUndoable(engine, done ? "Task completed" : "Task reopened", (view) => setTaskDone(view, task.id, done), {
-      description: task.title.trim() || "Untitled",
-    }).catch((error: unknown) => console.error("Hollyvane: couldn't change the task", error));
+    if (!task || (task.done && task.virtual)) return false;
+    settleAction(toggleDone(engine, task.id, !task.done), "change the task");
   });
 
   return (

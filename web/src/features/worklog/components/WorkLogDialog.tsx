@@ -12,7 +12,8 @@ import { buildWorkLog } from "../model/build";
 import { presetSprints, workLogInput } from "../model/fromEngine";
 import { offeredPresets, presetRange, presetSprint, PRESETS, readSettings, type RangePreset, type WorkLogSettings } from "../model/ranges";
 import { loadSettings } from "../model/settingsStore";
-import { runWorkLog } from "./exportRun";
+import { lastActionText, notesLoadingText, notesMissingText, rangeText } from "../model/dialogTexts";
+import { noteText, runWorkLog } from "./exportRun";
 
 export function WorkLogDialog({ projectId: initial, onClose }: { projectId: string | null; onClose: () => void }) {
   const engine = useEngine();
@@ -43,6 +44,24 @@ export function WorkLogDialog({ projectId: initial, onClose }: { projectId: stri
     return input ? buildWorkLog(input) : null;
   }, [engine, projectId, range.from, range.to, tz, settings.subtasks, now, sprintId]); // eslint-disable-line react-hooks/exhaustive-deps
 
+  // The log's notes that aren't on this device are fetched (unless offline) while the dialog is open.
+  const noteKey = log ? log.noteIds.join("\n") : "";
+  const absent = (log?.noteIds ?? []).filter((id) => noteText(bodies, id) === undefined);
+  const online = typeof navigator === "undefined" || navigator.onLine;
+  const fetching = absent.length > 0 && bodies !== null && online;
+  const [fetched, setFetched] = useState<string | null>(null);
+  useEffect(() => {
+    if (!fetching || !bodies) return;
+    let live = true;
+    void bodies.prefetch(noteKey.split("\n")).then(() => {
+      if (live) setFetched(noteKey);
+    });
+    return () => {
+      live = false;
+    };
+  }, [fetching, noteKey, bodies]);
+  const noteStatus = absent.length === 0 ? null : fetching && fetched !== noteKey ? notesLoadingText(absent.length) : notesMissingText(absent.length);
+
   const run = async (action: "export" | "copy"): Promise<void> => {
     if (!log || !projectId) return;
     setBusy(true);
@@ -64,6 +83,13 @@ export function WorkLogDialog({ projectId: initial, onClose }: { projectId: stri
         <form
           className="worklog-form"
           onSubmit={(e) => {
+            e.preventDefault();
+            if (!empty && !busy) void run(primary);
+          }}
+          onKeyDown={(e) => {
+            // Enter runs the primary action, unless the focused control does something with Enter itself.
+            const t = e.target as HTMLElement;
+            if (e.key !== "Enter" || e.defaultPrevented || e.nativeEvent.isComposing || t.closest("button, select, textarea, a[href]")) return;
             e.preventDefault();
             if (!empty && !busy) void run(primary);
           }}
@@ -108,9 +134,7 @@ export function WorkLogDialog({ projectId: initial, onClose }: { projectId: stri
               </label>
             </>
           ) : (
-            <p>
-              {range.from} – {range.to}
-            </p>
+            <p>{rangeText(range.from, range.to)}</p>
           )}
           <p className="worklog-muted">Whole days in {tz}.</p>
           <label>
@@ -124,11 +148,8 @@ export function WorkLogDialog({ projectId: initial, onClose }: { projectId: stri
                 ? "No work logged in this range."
                 : `${log.tasks.length} ${log.tasks.length === 1 ? "task" : "tasks"} · ${log.entries.length} ${log.entries.length === 1 ? "entry" : "entries"} · ${hours}`}
           </p>
-          {settings.last && (
-            <p className="worklog-muted">
-              {settings.last.action === "export" ? "Last exported" : "Last copied"} {new Date(settings.last.at).toLocaleDateString()} for {settings.last.from} – {settings.last.to}
-            </p>
-          )}
+          {noteStatus && <p className="worklog-muted">{noteStatus}</p>}
+          {settings.last && <p className="worklog-muted">{lastActionText(settings.last, today)}</p>}
         </form>
       </DialogBody>
       <DialogFooter>

@@ -10,12 +10,21 @@ import { buildWorkLog, type WorkLog } from "../model/build";
 import { renderWorkLog, workLogFileName } from "../model/render";
 import { presetSprints, workLogInput } from "../model/fromEngine";
 import { repeatPlan, type RepeatPlan } from "../model/repeat";
+import { rangeText } from "../model/dialogTexts";
 import { saveSettings, storedSettings } from "../model/settingsStore";
 import type { WorkLogSettings } from "../model/ranges";
 
 export interface NoteTexts {
   prefetch(ids: readonly string[]): Promise<void>;
   text(id: string): string | undefined;
+  /** Whether the note's body is on this device; without it, a known text counts. */
+  hasCopy?(id: string): boolean;
+}
+
+/** The note's text when its body is on this device. */
+export function noteText(bodies: NoteTexts | null, id: string): string | undefined {
+  if (!bodies || (bodies.hasCopy && !bodies.hasCopy(id))) return undefined;
+  return bodies.text(id);
 }
 
 export function download(text: string, name: string): void {
@@ -35,7 +44,7 @@ export async function runWorkLog(log: WorkLog, bodies: NoteTexts | null, action:
     if (bodies && navigator.onLine) await bodies.prefetch(log.noteIds);
     const texts = new Map<string, string>();
     for (const id of log.noteIds) {
-      const t = bodies?.text(id);
+      const t = noteText(bodies, id);
       if (t !== undefined) texts.set(id, t);
     }
     const text = renderWorkLog(log, texts);
@@ -65,7 +74,7 @@ export function workLogRepeat(engine: RecordEngine, projectId: string): (RepeatP
     const input = workLogInput(engine, { projectId, from: plan.from, to: plan.to, tz, includeSubtasks: plan.settings.subtasks, now: Date.now(), sprintId: plan.sprintId });
     const log = input ? buildWorkLog(input) : null;
     if (!log || log.entries.length === 0) {
-      toast({ title: "No work logged in this range", description: `${plan.from} – ${plan.to}` });
+      toast({ title: "No work logged in this range", description: rangeText(plan.from, plan.to) });
       return;
     }
     await runWorkLog(log, bodies, plan.settings.action, projectId, plan.settings);

@@ -1,17 +1,38 @@
-// What the work log gives the command palette: on a project's page, the
-// export made last time for that project, again.
-import type { PaletteProvider } from "../../palette";
-import { liveProjects, routeProject } from "../../tasks";
+// What the work log gives the command palette: on a project's page (or its
+// board), the export dialog for that project, and the export made last time
+// for it, again.
+import type { PaletteItem, PaletteProvider } from "../../palette";
+import { liveProjects, openProjectDialog, routeProject } from "../../tasks";
 import { workLogRepeat } from "./exportRun";
 
 export const workLogPalette: PaletteProvider = {
   items(context) {
     const project = routeProject(context.pathname, liveProjects(context.engine));
-    const repeat = project ? workLogRepeat(context.engine, project.id) : null;
-    if (!project || !repeat) return [];
-    const bodies = { prefetch: context.prefetchBodies, text: (id: string) => context.bodyOf(id) };
-    return [
-      { key: `action:worklog-repeat:${project.id}`, section: "Actions", label: repeat.label, icon: "arrow-down", keywords: "export copy work log timesheet again", detail: repeat.detail, run: () => void repeat.run(bodies) },
+    if (!project) return [];
+    const items: PaletteItem[] = [
+      {
+        key: `action:worklog:${project.id}`,
+        section: "Actions",
+        label: "Export work log…",
+        icon: "clock",
+        keywords: "timesheet hours time report invoice client summary markdown download ai",
+        detail: project.name,
+        run: () => openProjectDialog("work-log", project.id),
+      },
     ];
+    const repeat = workLogRepeat(context.engine, project.id);
+    if (repeat) {
+      const bodies = { prefetch: context.prefetchBodies, text: (id: string) => context.bodyOf(id) };
+      items.push({
+        key: `action:worklog-repeat:${project.id}`,
+        section: "Actions",
+        label: repeat.label,
+        icon: "arrow-down",
+        keywords: "export copy timesheet hours time report invoice markdown download repeat same last settings",
+        detail: repeat.detail,
+        run: () => void repeat.run(bodies),
+      });
+    }
+    return items;
   },
 };

@@ -1,6 +1,6 @@
 // The palette's one-step repeat of a project's last work-log export: its
 // label and detail, and the range its stored settings give today.
-import { formatDate } from "../../../lib/dates/format";
+import { rangeText } from "./dialogTexts";
 import { offeredPresets, presetRange, presetSprint, PRESETS, type PresetSprint, type WorkLogSettings } from "./ranges";
 
 export interface RepeatPlan {
@@ -12,8 +12,7 @@ export interface RepeatPlan {
   settings: WorkLogSettings;
 }
 
-const withYear = (date: string): string => formatDate(date, { year: true });
-const sprintText = (s: PresetSprint): string => `${s.name} (${formatDate(s.start, { year: false })} – ${withYear(s.end)})`;
+const sprintText = (s: PresetSprint): string => `${s.name} (${rangeText(s.start, s.end)})`;
 
 export function repeatPlan(projectName: string, settings: WorkLogSettings, sprints: readonly PresetSprint[], today: string, weekStart: number): RepeatPlan {
   const preset = offeredPresets(sprints, today).includes(settings.preset) ? settings.preset : "this-week";
@@ -22,7 +21,7 @@ export function repeatPlan(projectName: string, settings: WorkLogSettings, sprin
   const presetLabel = PRESETS.find((p) => p.value === preset)!.label;
   return {
     label: `${settings.action === "copy" ? "Copy" : "Export"} work log for ${projectName || "Untitled"} (last settings)`,
-    detail: `${presetLabel} · ${sprint ? sprintText(sprint) : `${formatDate(range.from, { year: false })} – ${withYear(range.to)}`}`,
+    detail: `${presetLabel} · ${sprint ? sprintText(sprint) : rangeText(range.from, range.to)}`,
     ...range,
     sprintId: sprint?.id ?? null,
     settings: { ...settings, preset },

@@ -9,7 +9,7 @@ import { type Task } from "../../../tasks";
 import { boardSettings } from "../settings";
 import { cadenceEnd, defaultSprintName, nextSlot } from "./cadence";
 import { sharedOf, shiftsAfter, sprintCadence, type Shift } from "./operations";
-import { SHARED_BOARD, SPRINT_TYPE, counted, freeSprintId, isOpen, recordTaken, taskPoints, type Sprint } from "./record";
+import { SPRINT_TYPE, counted, freeSprintId, isOpen, newSharedSprintFields, recordTaken, taskPoints, type Sprint } from "./record";
 import { projectOfTicket, tasksOfSprint } from "./tickets";
 
 export type Rollover = "next" | "backlog";
@@ -139,7 +139,7 @@ async function writeCompletion(engine: RecordEngine, plan: CompletionPlan, today
       writes.push({
         type: SPRINT_TYPE,
         id: next.id,
-        fields: { board_id: SHARED_BOARD, name: next.name, start: next.start, end: next.end, goal: next.goal, closed_at: null, created_at: now, deleted_at: null },
+        fields: newSharedSprintFields({ name: next.name, start: next.start, end: next.end, goal: next.goal, now }),
       });
   } else {
     const fields: Record<string, unknown> = {};

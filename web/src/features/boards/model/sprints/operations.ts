@@ -8,13 +8,13 @@ import { liveTaskTree, type Task } from "../../../tasks";
 import { boardSettings } from "../settings";
 import { cadenceEnd, defaultSprintName, nextSlot, type Cadence } from "./cadence";
 import {
-  SHARED_BOARD,
   SHARED_PREFIX,
   SPRINT_TYPE,
   activeSprint,
   freeSprintId,
   isOpen,
   liveSprints,
+  newSharedSprintFields,
   recordTaken,
   sharedSprints,
   type Sprint,
@@ -30,7 +30,7 @@ export function sharedOf(engine: RecordEngine): Sprint[] {
 }
 
 function sprintFields(start: string, end: string, name: string, goal: string, now: number): Record<string, unknown> {
-  return { board_id: SHARED_BOARD, name, start, end, goal, closed_at: null, created_at: now, deleted_at: null };
+  return newSharedSprintFields({ name, start, end, goal, now });
 }
 
 export interface CreateOptions {

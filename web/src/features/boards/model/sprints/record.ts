@@ -111,6 +111,17 @@ export function nextSprint(list: readonly Sprint[], day: string): Sprint | null 
   return list.find((s) => isOpen(s) && s.start > day) ?? null;
 }
 
+/**
+ * The fields of a new open shared sprint. Its id names its slot, so another
+ * device may write the same record at the same time and then complete,
+ * merge or delete it: an open, unmerged, live sprint is one without those
+ * fields, so the new record leaves them out rather than writing nulls that
+ * could win over that device's closing.
+ */
+export function newSharedSprintFields(fields: { name: string; start: string; end: string; goal: string; now: number }): Record<string, unknown> {
+  return { board_id: SHARED_BOARD, name: fields.name, start: fields.start, end: fields.end, goal: fields.goal, created_at: fields.now };
+}
+
 /** The shared sprint ids a new record may take: the base, then "-2", "-3" … */
 export function freeSprintId(start: string, taken: (id: string) => boolean): string {
   const base = SHARED_PREFIX + start;

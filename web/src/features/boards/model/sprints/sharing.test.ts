@@ -111,6 +111,33 @@ describe("sharing board sprints", () => {
 });
 
 describe("two devices", () => {
+  it("keep a slot's sprint closed when one completes it while the other creates it", async () => {
+    const a = await open();
+    // The other device's clock runs a minute later, so its writes win.
+    const b = await openTestEngine({ now: () => SPRINT_NOW + 60_000 });
+    const id = await autoCreateSprint(a, "2025-03-31");
+    expect(await autoCreateSprint(b, "2025-03-31")).toBe(id);
+    await completeSprint(a, sprintOf(a, id!), "2025-03-31", { startNext: true });
+    exchange(a, b);
+    exchange(b, a);
+    for (const e of [a, b]) {
+      expect(sprintOf(e, id!).closedAt).toBe(SPRINT_NOW);
+      const openShared = sharedSprints(liveSprints(e)).filter(isOpen);
+      expect(openShared.map((s) => s.start)).toEqual(["2025-03-31"]);
+    }
+  });
+
+  it("keep a slot's sprint deleted when one deletes it while the other creates it", async () => {
+    const a = await open();
+    const b = await openTestEngine({ now: () => SPRINT_NOW + 60_000 });
+    const id = (await autoCreateSprint(a, TODAY))!;
+    await a.set("sprint", id, { deleted_at: SPRINT_NOW });
+    await autoCreateSprint(b, TODAY);
+    exchange(a, b);
+    exchange(b, a);
+    for (const e of [a, b]) expect(liveSprints(e).map((s) => s.id)).toEqual([]);
+  });
+
   it("converge on one sprint per slot whatever the order", async () => {
     const seed = testSeed("sprints converge");
     const rng = seededRandom(seed);

@@ -10,7 +10,7 @@ import { INBOX, boardOf, liveTasks } from "../../../tasks";
 import { boardSettings, boardSettingsSection } from "../settings";
 import { cadenceEnd, defaultSprintName, weekdayOnOrBefore, type Cadence } from "./cadence";
 import { sprintCadence } from "./operations";
-import { SHARED_BOARD, SHARED_PREFIX, SPRINT_TYPE, isOpen, liveSprints, sharedSprints, type Sprint } from "./record";
+import { SHARED_PREFIX, SPRINT_TYPE, isOpen, liveSprints, newSharedSprintFields, sharedSprints, type Sprint } from "./record";
 
 export const MAX_SLOT_STEPS = 1000;
 export const NO_SLOT = "sprint sharing: no slot";
@@ -175,17 +175,7 @@ async function applySharing(engine: RecordEngine, plan: SharingPlan): Promise<vo
     writes.push({
       type: SPRINT_TYPE,
       id: slot.id,
-      fields: {
-        board_id: SHARED_BOARD,
-        name: majorityName(slot.members) ?? defaultSprintName(all, slot.start),
-        start: slot.start,
-        end: slot.end,
-        goal: goals.join(" · "),
-        closed_at: null,
-        merged_into: null,
-        created_at: now,
-        deleted_at: null,
-      },
+      fields: newSharedSprintFields({ name: majorityName(slot.members) ?? defaultSprintName(all, slot.start), start: slot.start, end: slot.end, goal: goals.join(" · "), now }),
     });
   }
   const moves = new Map(plan.targets);

@@ -1,8 +1,9 @@
 // The tickets of a sprint: live tasks (routine occurrences as the board
 // lists them) whose `sprint_id` names it.
 import type { RecordEngine } from "../../../../core/data/engine";
-import { INBOX, boardOf, boardTasks, cached, liveTasks, projectTables, versionsOf, type Task } from "../../../tasks";
-import { isOpen, type Sprint } from "./record";
+import { INBOX, boardOf, boardTasks, cached, engineToday, liveTasks, projectTables, versionsOf, type Task } from "../../../tasks";
+import { isOpen, liveSprints, type Sprint } from "./record";
+import { sprintDates } from "./texts";
 
 function sprintTasks(engine: RecordEngine, today: string): Map<string, Task[]> {
   return cached(engine, `sprintTasks:${today}`, versionsOf(engine, "task", "routine", "project", "setting"), () => {
@@ -37,4 +38,13 @@ export function tasksOfSprint(engine: RecordEngine, sprint: Sprint, today: strin
 export function projectOfTicket(engine: RecordEngine, task: Task): string | null {
   const b = boardOf(engine, task);
   return b === INBOX ? null : b;
+}
+
+/** The open sprints a task can join from its detail: the shared ones and its board's own, with their dates. */
+export function sprintChoices(engine: RecordEngine, task: Task): { id: string; label: string }[] {
+  const board = boardOf(engine, task);
+  const today = engineToday(engine);
+  return liveSprints(engine)
+    .filter((s) => isOpen(s) && s.mergedInto === null && (s.shared || s.boardId === board))
+    .map((s) => ({ id: s.id, label: `${s.name} (${sprintDates(s.start, s.end, today)})` }));
 }

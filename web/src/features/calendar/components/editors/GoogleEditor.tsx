@@ -10,7 +10,6 @@ import { Switch } from "../../../../ui/Switch";
 import type { PaintedCalendar } from "../../model/calendarList";
 import { googleForm, googleSavePayload, type GoogleForm } from "../../model/editorPayload";
 import { googleErrorText, safeLink, type GoogleEvent } from "../../model/google";
-import { reminderDefaultLabel } from "../../model/reminderText";
 import { timeText, untitled } from "../../model/labels";
 import type { GoogleEventsView } from "../useCalendars";
 import { DateField, LengthField, ReminderSelect, Row, TimeField } from "./fields";
@@ -131,7 +130,8 @@ export function GoogleEditor({ event, lockReason, calendars, google, showError, 
         <Row label="Reminder">
           <ReminderSelect
             value={form.reminders}
-            defaultLabel={reminderDefaultLabel(null, calendars.find((c) => c.id === form.calendarId)?.default_reminders)}
+            settingsDefault={null}
+            calendarDefault={calendars.find((c) => c.id === form.calendarId)?.default_reminders}
             onChange={(reminders) => change({ reminders })}
           />
         </Row>

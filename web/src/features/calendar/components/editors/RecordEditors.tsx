@@ -18,7 +18,7 @@ import {
   describeRoutine,
   dueFields,
   calendarTarget,
-  duplicateRoutine,
+  openRoutineEditor,
   moveBlock,
   NO_CALENDAR,
   projectCalendarOf,
@@ -41,7 +41,6 @@ import type { PaintedCalendar } from "../../model/calendarList";
 import { EVENT_TYPE, eventFromRecord } from "../../model/events";
 import { dayLabel, minuteText } from "../../model/labels";
 import { blocksSummary } from "../../model/panel";
-import { reminderDefaultLabel } from "../../model/reminderText";
 import type { CalendarSettings } from "../../model/settings";
 import { CalendarSelect, DateField, LengthField, ReminderSelect, Row, TextField, TimeField } from "./fields";
 
@@ -84,10 +83,10 @@ function toggleDone(engine: RecordEngine, task: Task): void {
   write(runUndoable(engine, done ? "Task completed" : "Task reopened", (view) => setTaskDone(view, task.id, done), { description: task.title.trim() || "Untitled" }));
 }
 
-function reminderLabelFor(ctx: RecordEditorContext, calendarValue: string | null): string {
+/** The target calendar's own reminders, for the default's label and the custom start. */
+function calendarRemindersFor(ctx: RecordEditorContext, calendarValue: string | null): Reminder[] | undefined {
   const id = resolveCalendar(calendarValue, ctx.settings.defaultCalendarId, ctx.calendars);
-  const calendar = ctx.calendars.find((c) => c.id === id);
-  return reminderDefaultLabel(ctx.settings.defaultReminders, calendar?.default_reminders);
+  return ctx.calendars.find((c) => c.id === id)?.default_reminders;
 }
 
 /** A task, from the panel. */
@@ -129,7 +128,12 @@ export function TaskEditor({ id, ctx }: { id: string; ctx: RecordEditorContext }
       </Row>
       {target.value !== NO_CALENDAR && (
         <Row label="Reminder">
-          <ReminderSelect value={task.reminders} defaultLabel={reminderLabelFor(ctx, target.value)} onChange={(reminders) => set({ reminders })} />
+          <ReminderSelect
+            value={task.reminders}
+            settingsDefault={ctx.settings.defaultReminders}
+            calendarDefault={calendarRemindersFor(ctx, target.value)}
+            onChange={(reminders) => set({ reminders })}
+          />
         </Row>
       )}
       <TextField label="Description" multiline placeholder="Add a description…" value={task.description} onSave={(description) => set({ description })} />
@@ -279,13 +283,29 @@ export function OccurrenceEditor({ id, ctx }: { id: string; ctx: RecordEditorCon
         <Button size="sm" variant="ghost" onClick={() => ctx.onNavigate(`/task/${encodeURIComponent(task.id)}`)}>
           Open
         </Button>
-        <Button size="sm" variant="ghost" onClick={() => ctx.onNavigate("/recurring")}>
-          Edit routine
-        </Button>
         {routine && (
-          <Button size="sm" variant="ghost" onClick={() => write(duplicateRoutine(engine, routine, {}, ctx.today))}>
-            Duplicate
-          </Button>
+          <>
+            <Button
+              size="sm"
+              variant="ghost"
+              onClick={() => {
+                ctx.onClose();
+                openRoutineEditor({ kind: "edit", routineId: routine.id, occurrenceId: task.id });
+              }}
+            >
+              Edit routine
+            </Button>
+            <Button
+              size="sm"
+              variant="ghost"
+              onClick={() => {
+                ctx.onClose();
+                openRoutineEditor({ kind: "duplicate", routineId: routine.id });
+              }}
+            >
+              Duplicate
+            </Button>
+          </>
         )}
         {!task.done && (
           <Button
@@ -339,7 +359,12 @@ export function EventEditor({ id, ctx }: { id: string; ctx: RecordEditorContext 
         <CalendarSelect value={event.calendarId} calendars={ctx.calendars} defaultCalendarId={ctx.settings.defaultCalendarId} allowNone={false} onChange={(v) => set({ calendar_id: v })} />
       </Row>
       <Row label="Reminder">
-        <ReminderSelect value={reminders} defaultLabel={reminderLabelFor(ctx, event.calendarId)} onChange={(list) => set({ reminders: list })} />
+        <ReminderSelect
+          value={reminders}
+          settingsDefault={ctx.settings.defaultReminders}
+          calendarDefault={calendarRemindersFor(ctx, event.calendarId)}
+          onChange={(list) => set({ reminders: list })}
+        />
       </Row>
       <TextField label="Description" multiline placeholder="Add a description…" value={event.description} onSave={(description) => set({ description })} />
       <div className="cal-editor__actions">

@@ -5,9 +5,8 @@ import { useEffect, useRef, useState, type ReactNode } from "react";
 import { isCalendarDate } from "../../../../lib/dates/calendar";
 import { formatLength, lengthOptions, parseTimeField } from "../../../../lib/dates/time";
 import { Input, Select, Textarea } from "../../../../ui/Input";
-import { calendarLabel, NO_CALENDAR, type Reminder } from "../../../tasks";
+import { calendarLabel, itemDefaultLabel, NO_CALENDAR, ReminderPicker, type Reminder } from "../../../tasks";
 import type { PaintedCalendar } from "../../model/calendarList";
-import { REMINDER_PRESETS, listOfChoice, reminderChoice, reminderLabel, reminderListLabel, type ReminderChoice } from "../../model/reminderText";
 
 export function Row({ label, children }: { label: string; children: ReactNode }) {
   return (
@@ -174,29 +173,26 @@ export function CalendarSelect({
   );
 }
 
-/** The reminder: the default (with its label), none, the presets, or the list as it is. */
+/** The shared reminder picker; its custom list starts from the first default that is set. */
 export function ReminderSelect({
   value,
-  defaultLabel,
+  settingsDefault,
+  calendarDefault,
   onChange,
-  label = "Reminder",
 }: {
   value: Reminder[] | null;
-  defaultLabel: string;
+  /** The `calendar` group's list; null when the calendar's own apply. */
+  settingsDefault: readonly Reminder[] | null;
+  /** The target calendar's own defaults, when known. */
+  calendarDefault: readonly Reminder[] | null | undefined;
   onChange: (list: Reminder[] | null) => void;
-  label?: string;
 }) {
-  const choice = reminderChoice(value);
   return (
-    <Select aria-label={label} value={choice} onChange={(e) => onChange(listOfChoice(e.currentTarget.value as ReminderChoice, value))}>
-      <option value="default">{defaultLabel}</option>
-      <option value="none">None</option>
-      {REMINDER_PRESETS.map((m) => (
-        <option key={m} value={String(m)}>
-          {reminderLabel({ minutes: m, method: "popup" })}
-        </option>
-      ))}
-      {choice === "custom" && value && <option value="custom">{reminderListLabel(value)}</option>}
-    </Select>
+    <ReminderPicker
+      value={value}
+      onChange={onChange}
+      defaultLabel={itemDefaultLabel(settingsDefault, calendarDefault)}
+      fallback={settingsDefault ?? calendarDefault ?? null}
+    />
   );
 }

@@ -7,7 +7,7 @@ import { Link } from "react-router";
 import { addDays } from "../../../../lib/dates/calendar";
 import { CoinCount, ProgressBar, ProgressRing } from "../../../../ui/charts";
 import { Field, Select } from "../../../../ui/Input";
-import { gameWeekStart, plural, useGameData, useLedger, weeklyRecap } from "../../../progress";
+import { StoneStack, gameWeekStart, plural, useGameData, useLedger, weeklyRecap } from "../../../progress";
 import { WidgetShell, type WidgetContext } from "../WidgetShell";
 import { comebackNote, comebackOfWeek } from "../../model/comeback";
 import { questProgressText } from "../../model/quests";
@@ -61,6 +61,11 @@ export function ProgressWidget({ ctx }: { ctx: WidgetContext }) {
   return (
     <WidgetShell ctx={ctx} title="Progress" link="/progress" settings={settings}>
       <div className={full ? "home-game" : "home-game home-game__row"}>
+        {full && (
+          <div className="home-game__stones">
+            <StoneStack level={level.level} size={96} />
+          </div>
+        )}
         <div className="home-game__row">
           <ProgressRing value={today.xp} max={today.goal} size={full ? 72 : 40} thickness={full ? 7 : 5} label="Daily goal" {...(full ? { caption: "XP today" } : {})} />
           <div>

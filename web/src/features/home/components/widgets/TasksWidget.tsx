@@ -150,7 +150,7 @@ function TaskRowView({ row, today, now }: { row: TaskWidgetRow; today: string; n
         )}
         <div className="home-tasks__meta">
           {row.parent && <span className="home-tasks__parent" dir="auto">{row.parent.title}</span>}
-          {row.block && <span>{row.block.time}</span>}
+          {row.blockTime !== null && <span>{row.blockTime}</span>}
           {row.showDue && <DueChip task={task} today={today} now={now} />}
           {project && (
             <span className="home-tasks__project">

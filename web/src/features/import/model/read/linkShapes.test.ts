@@ -50,13 +50,20 @@ describe("link shapes", () => {
   it("are found as their regular expressions find them", () => {
     const seed = testSeed("link shapes against their expressions");
     const rnd = seededRandom(seed);
+    // Compared as JSON first: the matcher's deep equality for each of the
+    // 24,000 comparisons took minutes on a busy machine; a difference still
+    // goes through it, for its message.
+    const json = (value: unknown) => JSON.stringify(value, (_key, v: unknown) => (v === undefined ? "(undefined)" : v));
+    const same = (found: unknown, expected: unknown, what: string) => {
+      if (json(found) !== json(expected)) expect(found, what).toEqual(expected);
+    };
     for (let round = 0; round < 4000; round++) {
       const text = Array.from({ length: rnd.int(0, 24) }, () => rnd.pick(PIECES)).join("");
       for (const [name, shape, pattern] of shapes) {
         const expected = [...text.matchAll(pattern)].map((m) => ({ start: m.index, end: m.index + m[0].length, groups: m.slice(1) }));
-        expect(findShapes(text, shape), `${name} in ${JSON.stringify(text)}, seed ${seed}`).toEqual(expected);
+        same(findShapes(text, shape), expected, `${name} in ${JSON.stringify(text)}, seed ${seed}`);
       }
-      expect(codeSpans(text), `code spans in ${JSON.stringify(text)}, seed ${seed}`).toEqual(spansBySearch(text));
+      same(codeSpans(text), spansBySearch(text), `code spans in ${JSON.stringify(text)}, seed ${seed}`);
     }
   });
 

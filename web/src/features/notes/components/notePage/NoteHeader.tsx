@@ -5,7 +5,8 @@ import { useEngine } from "../../../../bindings/engineContext";
 import { noteFromTemplateCall } from "../../../../core/bodies/noteMaker";
 import { errorText } from "../../../../lib/errorText";
 import { toast } from "../../../../ui/toast";
-import { Button } from "../../../../ui/Button";
+import { useRef } from "react";
+import { Button, IconButton } from "../../../../ui/Button";
 import { Tooltip } from "../../../../ui/Tooltip";
 import { runUndoable } from "../../../../core/data/undo";
 import { useNavigate } from "react-router";
@@ -24,12 +25,15 @@ import { useHomePins } from "../homePins";
 export interface NoteHeaderProps {
   note: NoteView;
   store: PaneStore;
-  /** The pane menu's items when the note header carries it (one pane), else null. */
-  paneMenu: (() => MenuItem[]) | null;
+  /** The pane menu when the note header carries it (one pane on the desktop, every pane on a phone), else null. */
+  paneMenu: { label: string; items: () => MenuItem[] } | null;
   goToNote: (noteId: string, focusBody?: boolean) => void;
+  /** Attaches chosen files; "loading" while the body is not there yet; null where the header offers none. */
+  attach: ((files: readonly File[]) => void) | "loading" | null;
 }
 
-export function NoteHeader({ note, store, paneMenu, goToNote }: NoteHeaderProps) {
+export function NoteHeader({ note, store, paneMenu, goToNote, attach }: NoteHeaderProps) {
+  const fileInput = useRef<HTMLInputElement>(null);
   const engine = useEngine();
   const bodies = useBodies(false);
   const pins = useHomePins();
@@ -94,6 +98,28 @@ export function NoteHeader({ note, store, paneMenu, goToNote }: NoteHeaderProps)
         ))}
       </select>
       <span className="note-header-space" />
+      {attach !== null && (
+        <>
+          <IconButton
+            icon="attach"
+            size="sm"
+            label="Attach files (or paste / drop them into the note)"
+            disabled={attach === "loading"}
+            onClick={() => fileInput.current?.click()}
+          />
+          <input
+            ref={fileInput}
+            type="file"
+            multiple
+            hidden
+            onChange={(e) => {
+              const chosen = [...(e.target.files ?? [])];
+              e.target.value = "";
+              if (chosen.length > 0 && typeof attach === "function") attach(chosen);
+            }}
+          />
+        </>
+      )}
       {pins && (
         <Tooltip label={pinned ? "Shown on the home page — click to unpin" : "Show this note on the home page"}>
           <Button size="sm" variant={pinned ? "secondary" : "ghost"} icon="pin" aria-pressed={pinned} onClick={togglePin}>
@@ -101,7 +127,7 @@ export function NoteHeader({ note, store, paneMenu, goToNote }: NoteHeaderProps)
           </Button>
         </Tooltip>
       )}
-      {paneMenu && <Menu label="View and layout" size="sm" items={paneMenu()} />}
+      {paneMenu && <Menu label={paneMenu.label} size="sm" items={paneMenu.items()} />}
       <Menu label="Note options" size="sm" items={options} />
     </div>
   );

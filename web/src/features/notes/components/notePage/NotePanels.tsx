@@ -5,17 +5,16 @@ import type * as Y from "yjs";
 import { useBodiesVersion } from "../../../../bindings/bodiesContext";
 import { useEngine } from "../../../../bindings/engineContext";
 import { BODY_TEXT } from "../../../../core/bodies/docSync";
-import type { RecordEngine } from "../../../../core/data/engine";
-import { nowTime } from "../../../../lib/dates/time";
 import { Link } from "react-router";
-import { activeProjects, engineToday, openTask, parseAddBox, setTaskDone } from "../../../tasks";
+import { liveTask, openTask, setTaskDone } from "../../../tasks";
 import type { NoteEditorHandle } from "../../editor/NoteEditor";
-import { BacklinkIndex } from "../../model/backlinks";
-import { notesData, type NotesData } from "../../model/data";
-import { parseWikiLinks } from "../../model/links";
+import { backlinksOf } from "../../model/backlinkStore";
+import { notesData } from "../../model/data";
+import { snippetSegments } from "../../model/snippets";
 import { notePath } from "../../model/panes/routeSync";
 import { heldOrder, openFirst, ORDER_HOLD_MS } from "../../model/panes/taskOrder";
-import { createTaskInNote, taskEmbedText, tasksOfNote } from "../../model/taskEmbeds";
+import { addNoteTask, noteTaskHints, ownLine } from "../../model/noteQuickAdd";
+import { taskEmbedText, tasksOfNote } from "../../model/taskEmbeds";
 
 export function NoteTasks({ noteId, readOnly, editor, doc }: { noteId: string; readOnly: boolean; editor: RefObject<NoteEditorHandle | null>; doc: Y.Doc | null }) {
   const engine = useEngine();
@@ -37,13 +36,12 @@ export function NoteTasks({ noteId, readOnly, editor, doc }: { noteId: string; r
   const shown = order.flatMap((id) => (byId.has(id) ? [byId.get(id)!] : []));
 
   const add = () => {
-    if (text.trim() === "") return;
-    const result = parseAddBox(text, activeProjects(engine), engineToday(engine), { projectId: null }, nowTime(engine.now()));
-    if (!result.input) return;
+    const id = addNoteTask(engine, noteId, text);
+    if (id === null) return;
     setText("");
-    const id = createTaskInNote(engine, noteId, result.input);
     appendLine(editor, doc, `- ${taskEmbedText(id)}`);
   };
+  const hints = readOnly ? [] : noteTaskHints(engine, text);
 
   return (
     <section className="note-panel" aria-label="Tasks">
@@ -76,35 +74,33 @@ export function NoteTasks({ noteId, readOnly, editor, doc }: { noteId: string; r
           }}
         />
       )}
+      {hints.length > 0 && (
+        <p className="note-panel-hints" aria-live="polite">
+          {hints.join(" · ")}
+        </p>
+      )}
     </section>
   );
 }
 
-/** A bullet line at the end of the body: through the editor when it is there, else on the text itself. */
-function appendLine(editor: RefObject<NoteEditorHandle | null>, doc: Y.Doc | null, line: string) {
-  if (editor.current?.append(line)) return;
+/**
+ * A line at the end of the body, on a line of its own: through the editor
+ * when it is there (so it joins the editor's undo), else on the text itself.
+ */
+export function appendLine(editor: RefObject<Pick<NoteEditorHandle, "append"> | null>, doc: Y.Doc | null, line: string): void {
   if (!doc) return;
   const body = doc.getText(BODY_TEXT);
-  const current = body.toString();
-  body.insert(body.length, current === "" || current.endsWith("\n") ? line : `\n${line}`);
-}
-
-const indexes = new WeakMap<NotesData, BacklinkIndex>();
-
-function backlinkIndex(engine: RecordEngine): BacklinkIndex {
-  const data = notesData(engine);
-  let index = indexes.get(data);
-  if (!index) indexes.set(data, (index = new BacklinkIndex(data.notes, data.resolve)));
-  return index;
+  const text = ownLine(body.toString(), line);
+  if (editor.current?.append(text)) return;
+  body.insert(body.length, text);
 }
 
 export function NoteBacklinks({ noteId, title }: { noteId: string; title: string }) {
   const engine = useEngine();
   const { bodies } = useBodiesVersion();
   const data = notesData(engine);
-  const index = backlinkIndex(engine);
-  index.update(bodies.knownIds(), (id) => bodies.text(id));
-  const links = index.of(noteId, data.note);
+  const links = backlinksOf(bodies, data, noteId);
+  const taskTitle = (id: string) => liveTask(engine, id)?.title;
   return (
     <section className="note-panel" aria-label="Backlinks">
       <h2>
@@ -121,7 +117,9 @@ export function NoteBacklinks({ noteId, title }: { noteId: string; title: string
               <Link to={notePath(link.note.id)} className="note-backlink">
                 <span className="note-backlink-title" dir="auto">{data.titles.get(link.note.id) ?? link.note.title}</span>
                 <span className="note-backlink-snippet" dir="auto">
-                  <SnippetMarks text={link.snippet} isThis={(target) => data.resolve(target)?.id === noteId} />
+                  {snippetSegments(link.snippet, (target) => data.resolve(target)?.id === noteId, taskTitle).map((part, i) =>
+                    part.mark ? <mark key={i}>{part.text}</mark> : <span key={i}>{part.text}</span>,
+                  )}
                 </span>
               </Link>
             </li>
@@ -130,16 +128,4 @@ export function NoteBacklinks({ noteId, title }: { noteId: string; title: string
       )}
     </section>
   );
-}
-
-function SnippetMarks({ text, isThis }: { text: string; isThis: (target: string) => boolean }) {
-  const parts: { text: string; marked: boolean }[] = [];
-  let at = 0;
-  for (const link of parseWikiLinks(text)) {
-    if (!isThis(link.target)) continue;
-    parts.push({ text: text.slice(at, link.from), marked: false }, { text: text.slice(link.from, link.to), marked: true });
-    at = link.to;
-  }
-  parts.push({ text: text.slice(at), marked: false });
-  return <>{parts.map((p, i) => (p.marked ? <mark key={i}>{p.text}</mark> : <span key={i}>{p.text}</span>))}</>;
 }

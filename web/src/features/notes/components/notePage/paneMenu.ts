@@ -5,7 +5,7 @@ import type { MenuItem } from "../../../../ui/menuItems";
 import { splitFits, type SplitSide } from "../../model/panes/layout";
 import { matchingPreset, presetFits, PRESETS } from "../../model/panes/presets";
 import type { PaneStore } from "../../model/panes/store";
-import { MAX_PANES, type PaneMode } from "../../model/panes/tree";
+import { MAX_PANES, panesInOrder, type PaneMode } from "../../model/panes/tree";
 
 export const MODE_LABELS: Record<PaneMode, string> = { edit: "Editing", source: "Source", read: "Reading" };
 export const MODE_DETAILS: Record<PaneMode, string> = { edit: "Live preview", source: "Every Markdown mark shown", read: "Read-only" };
@@ -62,5 +62,54 @@ export function paneMenuItems(store: PaneStore, pane: string, defaultMode: PaneM
     ...(count > 1
       ? (["separator", { label: "Close other panes", onSelect: () => store.closeOthers(pane) }, { label: "Close pane", onSelect: () => store.close(pane) }] as MenuItem[])
       : []),
+  ];
+}
+
+/** The phone's pane menu: its label names the panes when there are several. */
+export function phonePaneMenuLabel(count: number): string {
+  return count > 1 ? `Panes (${count})` : "View and panes";
+}
+
+export interface PhonePaneMenuInput {
+  pane: string;
+  defaultMode: PaneMode;
+  titleOf(noteId: string): string | null;
+  /** Opens the pane's note again in a new pane. */
+  openCopy(): void;
+}
+
+/** The phone's pane menu: the panes to switch between, the view, a copy in a new pane and closing. */
+export function phonePaneMenuItems(store: PaneStore, { pane, defaultMode, titleOf, openCopy }: PhonePaneMenuInput): MenuItem[] {
+  const layout = store.get();
+  const count = Object.keys(layout.panes).length;
+  const mode = layout.panes[pane]?.mode ?? defaultMode;
+  const panes: MenuItem[] =
+    count > 1
+      ? [
+          { heading: "Panes" },
+          ...panesInOrder(layout.root).map((id): MenuItem => {
+            const record = layout.panes[id];
+            const noteId = record?.noteId ?? null;
+            const title = noteId ? (titleOf(noteId) ?? "Missing note") : "No note";
+            const own = record?.mode ?? defaultMode;
+            return { label: own === defaultMode ? title : `${title} · ${MODE_LABELS[own]}`, checked: id === layout.active, onSelect: () => store.focus(id) };
+          }),
+          "separator",
+        ]
+      : [];
+  const full = count >= MAX_PANES;
+  return [
+    ...panes,
+    { heading: "View" },
+    ...(["edit", "source", "read"] as const).map((m) => ({
+      label: MODE_LABELS[m],
+      detail: MODE_DETAILS[m],
+      checked: mode === m,
+      onSelect: () => store.setMode(pane, m === defaultMode ? null : m),
+    })),
+    "separator",
+    { label: "Open a copy in a new pane", disabled: full, ...(full ? { detail: "Up to 4 panes" } : {}), onSelect: openCopy },
+    ...(count > 1 ? [{ label: "Close other panes", onSelect: () => store.closeOthers(pane) }] : []),
+    { label: "Close this pane", onSelect: () => store.close(pane) },
   ];
 }

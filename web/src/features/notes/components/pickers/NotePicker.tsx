@@ -16,7 +16,7 @@ export interface NotePickerProps {
   extra?: { label: string; run: () => void };
 }
 
-export function NotePicker({ placeholder = "Find a note…", onPick, onCancel, extra }: NotePickerProps) {
+export function NotePicker({ placeholder = "Find a note to link…", onPick, onCancel, extra }: NotePickerProps) {
   const engine = useEngine();
   const [query, setQuery] = useState("");
   const [index, setIndex] = useState(0);

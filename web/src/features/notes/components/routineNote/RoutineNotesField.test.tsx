@@ -68,7 +68,7 @@ describe("the routine editor's note for every occurrence", () => {
     const engine = await openTestEngine();
     const { seen } = show(engine, draftOf({ title: "  " }));
     fireEvent.click(screen.getByRole("button", { name: "Pick a note…" }));
-    const search = screen.getByRole("textbox", { name: "Find a note…" });
+    const search = screen.getByRole("textbox", { name: "Find a note to link…" });
     fireEvent.change(search, { target: { value: "nothing like it" } });
     expect(options().map((o) => o.textContent)).toEqual(["Create “Routine notes”"]);
     fireEvent.keyDown(search, { key: "Enter" });

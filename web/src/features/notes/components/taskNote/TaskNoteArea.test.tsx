@@ -53,10 +53,10 @@ describe("the note area of the task detail", () => {
     show(engine, id);
     expect(screen.getByText("No note linked")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Link a note" }));
-    fireEvent.change(screen.getByRole("textbox", { name: "Find a note…" }), { target: { value: "trip" } });
+    fireEvent.change(screen.getByRole("textbox", { name: "Find a note to link…" }), { target: { value: "trip" } });
     const hits = within(screen.getByRole("listbox", { name: "Notes" })).getAllByRole("option");
     expect(hits.map((o) => o.textContent)).toEqual(["Trip plan"]);
-    fireEvent.keyDown(screen.getByRole("textbox", { name: "Find a note…" }), { key: "Enter" });
+    fireEvent.keyDown(screen.getByRole("textbox", { name: "Find a note to link…" }), { key: "Enter" });
     await settle();
     expect(noteOf(engine, id)).toBe(wanted);
     expect((screen.getByRole("textbox", { name: "Note title" }) as HTMLInputElement).value).toBe("Trip plan");

@@ -139,6 +139,10 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
   const handlers: RowHandlers = {
     open: (noteId, placement) => open(noteId, placement),
     toggle: (id) => updateCollapsed((s) => void (s.has(id) ? s.delete(id) : s.add(id))),
+    newNoteIn: (id) => {
+      openFolder(id);
+      newNote(id);
+    },
     startRename: (item) => setEditing(`${item.type}:${item.id}`),
     finishRename: (item, text) => {
       setEditing(null);
@@ -186,6 +190,7 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
     () => ({
       open: (...a) => handlersRef.current!.open(...a),
       toggle: (...a) => handlersRef.current!.toggle(...a),
+      newNoteIn: (...a) => handlersRef.current!.newNoteIn(...a),
       startRename: (...a) => handlersRef.current!.startRename(...a),
       finishRename: (...a) => handlersRef.current!.finishRename(...a),
       moveBy: (...a) => handlersRef.current!.moveBy(...a),
@@ -239,7 +244,7 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
           onClick={() => setTemplates((t) => !t)}
         />
         <IconButton icon="folder-plus" size="sm" label="New folder" onClick={() => setNewFolderIn(null)} />
-        <IconButton icon="plus" size="sm" label="New note" onClick={() => newNote(null)} />
+        <IconButton icon="plus" size="sm" label="New note" shortcut={shortcutLabel("new-note")} onClick={() => newNote(null)} />
       </div>
       <SearchField query={query} setQuery={setQuery} />
       {searching ? (

@@ -16,6 +16,8 @@ import type { NoteView } from "../../model/views";
 export interface RowHandlers {
   open(noteId: string, placement: Placement): void;
   toggle(folderId: string): void;
+  /** A new note at the end of the folder. */
+  newNoteIn(folderId: string): void;
   startRename(item: TreeItem): void;
   finishRename(item: TreeItem, text: string | null): void;
   moveBy(item: TreeItem, distance: -1 | 1): void;
@@ -176,6 +178,9 @@ export const FolderRow = memo(function FolderRow(props: {
           </span>
         )}
       </button>
+      <span className="notes-tree-row-menu" data-no-drag>
+        <IconButton icon="plus" size="xs" label="New note in folder" onClick={() => handlers.newNoteIn(id)} />
+      </span>
       <RowMenu label={shown} item={item} handlers={handlers} />
     </div>
   );

@@ -13,6 +13,7 @@ import { compareNamesNumeric } from "../../model/siblingOrder";
 import { plainSnippet } from "../../model/snippets";
 import { markWords, queryWords } from "../../model/treeView/marks";
 import { folderPathNames } from "../../model/treeView/rows";
+import { isSeeding } from "../../model/templates/seed";
 
 function Marked({ text, words }: { text: string; words: readonly string[] }) {
   return (
@@ -124,7 +125,13 @@ export function TemplatesView({
         </Button>
       </div>
       {templates.length === 0 ? (
-        <p className="notes-tree-muted">{navigator.onLine ? "No templates. Make any note one with “Use as template” in its ⋯ menu." : "The default templates are added once you’re online."}</p>
+        <p className="notes-tree-muted">
+          {isSeeding(engine)
+            ? "Adding the default templates…"
+            : navigator.onLine
+              ? "No templates. Make any note one with “Use as template” in its ⋯ menu."
+              : "The default templates are added once you’re online."}
+        </p>
       ) : (
         <ul className="notes-tree-results">
           {templates.map(({ note, title }) => (

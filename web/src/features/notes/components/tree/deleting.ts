@@ -3,17 +3,15 @@
 import type { RecordEngine } from "../../../../core/data/engine";
 import { runUndoable } from "../../../../core/data/undo";
 import { notesData } from "../../model/data";
+import { closePanesShowing } from "../../model/panes/closeShowing";
 import type { PaneStore } from "../../model/panes/store";
 import type { FolderNode } from "../../model/tree";
 import { deleteFolder } from "../../model/trash";
 import { NOTE_TYPE } from "../../model/views";
+import { workspacePaneOpener } from "../workspace/paneStore";
 
-function closeShowing(store: PaneStore, noteIds: readonly string[]): (() => void) | null {
-  const before = store.get();
-  const shown = Object.values(before.panes).some((p) => p.noteId !== null && noteIds.includes(p.noteId));
-  for (const id of noteIds) store.closeNote(id);
-  return shown ? () => store.restore(before) : null;
-}
+/** The notes page is shown while it offers its pane opener. */
+const pageShown = () => workspacePaneOpener.get() !== null;
 
 function notesUnder(node: FolderNode, out: string[] = []): string[] {
   for (const n of node.notes) out.push(n.id);
@@ -24,20 +22,20 @@ function notesUnder(node: FolderNode, out: string[] = []): string[] {
 export async function deleteNoteFromWorkspace(engine: RecordEngine, store: PaneStore, noteId: string, goToNote: (id: string) => void): Promise<void> {
   const note = notesData(engine).note(noteId);
   if (!note) return;
-  const restorePanes = closeShowing(store, [noteId]);
+  const closed = closePanesShowing(store, [noteId], pageShown, goToNote);
   await runUndoable(engine, "Note deleted", (view) => view.set(NOTE_TYPE, noteId, { deleted_at: view.now() }), {
     description: note.title.trim() === "" ? "Untitled" : note.title,
-    onUndo: () => (restorePanes ? restorePanes() : goToNote(noteId)),
+    onUndo: () => (closed.shown !== null ? closed.undo() : goToNote(noteId)),
   });
 }
 
-export async function deleteFolderFromWorkspace(engine: RecordEngine, store: PaneStore, folderId: string): Promise<void> {
+export async function deleteFolderFromWorkspace(engine: RecordEngine, store: PaneStore, folderId: string, goToNote: (id: string) => void): Promise<void> {
   const tree = notesData(engine).tree;
   const node = tree.nodes.get(folderId);
   if (!node) return;
-  const restorePanes = closeShowing(store, notesUnder(node));
+  const closed = closePanesShowing(store, notesUnder(node), pageShown, goToNote);
   await runUndoable(engine, "Folder deleted", (view) => deleteFolder(view, tree, folderId), {
     description: node.folder.name.trim() === "" ? "Folder" : node.folder.name,
-    onUndo: () => restorePanes?.(),
+    onUndo: () => closed.undo(),
   });
 }

@@ -148,7 +148,7 @@ export function rowMenus({ engine, bodies, store, phone, pins, mover, sort, open
       ...moveItems(item),
       ...moveToMenu(item),
       "separator",
-      { label: "Delete", danger: true, onSelect: () => void deleteFolderFromWorkspace(engine, store, folderId) },
+      { label: "Delete", danger: true, onSelect: () => void deleteFolderFromWorkspace(engine, store, folderId, (id) => open(id, "here")) },
     ];
   };
 

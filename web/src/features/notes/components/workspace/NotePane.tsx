@@ -8,6 +8,9 @@ import { useEngine } from "../../../../bindings/engineContext";
 import { SkeletonLines } from "../../../../ui/Skeleton";
 import { toast } from "../../../../ui/toast";
 import { EmptyState } from "../../../../ui/EmptyState";
+import { Button } from "../../../../ui/Button";
+import { NOTE_TYPE } from "../../model/views";
+import { editorVersion } from "./editorVersion";
 import { NoteEditor, type EditorMode, type NoteEditorHandle } from "../../editor/NoteEditor";
 import { notesData } from "../../model/data";
 import type { LinkTargetNote, OpenWhere } from "../../model/openLink";
@@ -16,6 +19,11 @@ import type { PaneIntent } from "../../model/panes/store";
 import type { PaneStore } from "../../model/panes/store";
 import type { MenuItem } from "../../../../ui/menuItems";
 import { NoteHeader } from "../notePage/NoteHeader";
+import { NoteNotices } from "../notePage/NoteNotices";
+import { noteNotices } from "../../model/notePageNotices";
+import { LINE_WIDTH_CLASS, notesSettings } from "../../model/settings";
+import { useSettings } from "../../../../bindings/settings";
+import { useIsPhone } from "../../../../ui/useMediaQuery";
 import "../notePage/notePage.css";
 import { NoteBacklinks, NoteTasks } from "../notePage/NotePanels";
 import { paneEditorContext } from "./editorContext";
@@ -25,21 +33,37 @@ import { PhoneFormatBar } from "../notePage/PhoneFormatBar";
 export interface NotePaneProps {
   noteId: string;
   store: PaneStore;
-  /** The pane menu when the note header carries it (one pane on the desktop). */
-  paneMenu: (() => MenuItem[]) | null;
+  /** The pane menu when the note header carries it (one pane on the desktop, every pane on a phone). */
+  paneMenu: { label: string; items: () => MenuItem[] } | null;
   goToNote: (noteId: string, focusBody?: boolean) => void;
   mode: EditorMode | null;
   intent: PaneIntent | null;
   open: (note: LinkTargetNote, where: OpenWhere) => void;
   /** Set for the active pane: where the page shows it, for the editing hint. */
   hint?: { phone: boolean; single: boolean } | null;
+  /** Closes this pane; null when it is the only one. */
+  closePane?: (() => void) | null;
 }
 
 export function NotePane(props: NotePaneProps) {
   const engine = useEngine();
   if (notesData(engine).note(props.noteId)) return <LiveNotePane {...props} />;
-  return engine.get("note", props.noteId) ? (
-    <EmptyState icon="trash" title="This note is in the trash" />
+  const { noteId, closePane } = props;
+  return engine.get(NOTE_TYPE, noteId) ? (
+    <EmptyState
+      icon="trash"
+      title="This note is in the trash"
+      action={
+        <>
+          <Button onClick={() => void engine.restore(NOTE_TYPE, noteId)}>Restore it</Button>
+          {closePane && (
+            <Button variant="secondary" onClick={closePane}>
+              Close pane
+            </Button>
+          )}
+        </>
+      }
+    />
   ) : (
     <EmptyState icon="note" title="This note isn't here" hint="It was deleted, or hasn't synced to this device yet." />
   );
@@ -51,6 +75,9 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, h
   const attachments = useAttachments();
   const data = notesData(engine);
   const note = data.note(noteId);
+  const phone = useIsPhone();
+  const [settings] = useSettings(notesSettings);
+  const version = editorVersion(engine, data.resolve);
   const [loaded, setLoaded] = useState<{ id: string; doc: Y.Doc } | null>(null);
   const doc = loaded?.id === noteId ? loaded.doc : null;
   const editor = useRef<NoteEditorHandle>(null);
@@ -140,9 +167,20 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, h
     });
   };
 
+  const displayTitle = data.titles.get(noteId) ?? note.title;
+  const notices = noteNotices({
+    isTemplate: note.isTemplate,
+    displayTitle,
+    conflict: data.conflicts.has(noteId),
+    // Files being added are the page's, not the note's: the active pane tells of them.
+    attachments: hint ? attachments.notices : null,
+  });
+  // The desktop's attach button, in the views that edit; it waits for the body.
+  const attach = phone || mode === "read" ? null : doc ? (files: readonly File[]) => editor.current?.attach(files) : "loading";
+
   return (
-    <article className="notes-pane-note">
-      <NoteHeader note={note} store={store} paneMenu={paneMenu} goToNote={goToNote} />
+    <article className={`notes-pane-note ${LINE_WIDTH_CLASS[settings.lineWidth]}`}>
+      <NoteHeader note={note} store={store} paneMenu={paneMenu} goToNote={goToNote} attach={attach} />
       <input
         dir="auto"
         ref={titleField}
@@ -179,6 +217,7 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, h
           }
         }}
       />
+      <NoteNotices notices={notices} dismiss={(id) => attachments.dismissNotice(id)} />
       {hint && hintFits && mode !== "read" && (
         <PageHint
           id="notes"
@@ -213,7 +252,7 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, h
             ref={editor}
             doc={doc}
             mode={mode ?? undefined}
-            version={data}
+            version={version}
             reveal={intent?.reveal ? { anchor: intent.reveal, focus: true } : null}
             ctx={paneEditorContext(engine, noteId, note.folderId, attachments, open)}
           />
@@ -223,7 +262,7 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, h
         <SkeletonLines n={6} />
       )}
       <NoteTasks noteId={noteId} readOnly={mode === "read"} editor={editor} doc={doc} />
-      <NoteBacklinks noteId={noteId} title={data.titles.get(noteId) ?? note.title} />
+      <NoteBacklinks noteId={noteId} title={displayTitle} />
     </article>
   );
 }

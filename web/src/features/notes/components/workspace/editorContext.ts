@@ -1,13 +1,13 @@
 // The editor context of one pane: links open through the workspace,
-// tasks through the tasks feature.
+// tasks through the tasks feature, typed tasks through quick add.
 import type { AttachmentManager } from "../../../../core/attachments/manager";
 import type { RecordEngine } from "../../../../core/data/engine";
-import { activeProjects, liveTask, setTaskDone } from "../../../tasks";
+import { activeProjects, liveTask, openTask, setTaskDone } from "../../../tasks";
 import type { EditorContext } from "../../editor/context";
 import { notesData } from "../../model/data";
 import { linkOptions } from "../../model/links";
 import { linkTargetNote, type LinkTargetNote, type OpenWhere } from "../../model/openLink";
-import { createTaskInNote } from "../../model/taskEmbeds";
+import { addNoteTask, noteTaskHints } from "../../model/noteQuickAdd";
 
 export function paneEditorContext(
   engine: RecordEngine,
@@ -30,9 +30,10 @@ export function paneEditorContext(
       const task = liveTask(engine, id);
       if (task) void setTaskDone(engine, id, !task.done);
     },
-    addTask: (text) => (text.trim() === "" ? null : createTaskInNote(engine, noteId, { title: text.trim(), projectId: null })),
+    openTask: (id) => openTask(id),
+    addTask: (text) => addNoteTask(engine, noteId, text),
     projects: () => activeProjects(engine).map((p) => ({ id: p.id, name: p.name })),
-    preview: () => [],
+    preview: (text) => noteTaskHints(engine, text),
     attachments,
     openExternal: (url) => {
       if (/^(https?:|mailto:)/i.test(url)) window.open(url, "_blank", "noopener");

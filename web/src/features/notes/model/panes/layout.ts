@@ -303,3 +303,11 @@ export function equalize(layout: PaneLayout, path: SplitPath | null): PaneLayout
   const root = path ? (nodeAt(layout.root, path) ? replaceAt(layout.root, path, (n) => equalizeNode(n, false)) : layout.root) : equalizeNode(layout.root, true);
   return root === layout.root ? layout : { ...layout, root };
 }
+
+/** How many recent notes an empty pane offers. */
+export const RECENT_ON_EMPTY = 5;
+
+/** The pane layout's recent notes that are still live, at most `limit`, newest first. */
+export function recentLiveNotes(layout: Pick<PaneLayout, "recentNotes">, isLive: (noteId: string) => boolean, limit = RECENT_ON_EMPTY): string[] {
+  return layout.recentNotes.filter(isLive).slice(0, limit);
+}

@@ -28,6 +28,7 @@ export interface ComboFieldProps<T> {
   invalidHint: string;
   size?: "sm" | "md";
   autoFocus?: boolean;
+  disabled?: boolean;
   className?: string;
 }
 
@@ -43,6 +44,7 @@ export function ComboField<T>({
   invalidHint,
   size = "md",
   autoFocus,
+  disabled,
   className,
 }: ComboFieldProps<T>) {
   const shown = value === null ? "" : format(value);
@@ -142,6 +144,7 @@ export function ComboField<T>({
         aria-invalid={invalid || undefined}
         title={invalid ? invalidHint : undefined}
         placeholder={placeholder}
+        disabled={disabled}
         value={text}
         className={cx("combo-field", className)}
         autoComplete="off"

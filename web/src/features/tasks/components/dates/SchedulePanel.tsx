@@ -25,13 +25,15 @@ export interface SchedulePanelProps {
   /** The local time as "HH:MM". */
   now: string;
   onPick: (pick: SchedulePick) => void;
+  /** Offer "No date": by default only with a current date; the pick toolbar offers it for tasks with different dates. */
+  offerNoDate?: boolean;
 }
 
 function dateText(date: string, today: string): string {
   return formatWeekdayDate(date, { year: date.slice(0, 4) !== today.slice(0, 4) });
 }
 
-export function SchedulePanel({ current, today, now, onPick }: SchedulePanelProps) {
+export function SchedulePanel({ current, today, now, onPick, offerNoDate = current !== null }: SchedulePanelProps) {
   const [text, setText] = useState("");
   const field = useRef<HTMLInputElement | null>(null);
   const panel = useRef<HTMLDivElement | null>(null);
@@ -116,7 +118,7 @@ export function SchedulePanel({ current, today, now, onPick }: SchedulePanelProp
             {q.date === current && <Icon name="check" size={14} className="schedule-panel__check" />}
           </button>
         ))}
-        {current !== null && (
+        {offerNoDate && (
           <button type="button" data-schedule-stop="" className="schedule-panel__choice" onClick={() => onPick({ date: null })}>
             <span className="schedule-panel__label">No date</span>
           </button>

@@ -11,9 +11,10 @@ export interface SchedulePopoverProps {
   trigger: (props: PopoverTriggerProps) => ReactNode;
   open?: boolean;
   onOpenChange?: (open: boolean) => void;
+  offerNoDate?: boolean;
 }
 
-export function SchedulePopover({ current, today, now, onPick, trigger, open, onOpenChange }: SchedulePopoverProps) {
+export function SchedulePopover({ current, today, now, onPick, trigger, open, onOpenChange, offerNoDate }: SchedulePopoverProps) {
   return (
     <Popover label="Schedule" trigger={trigger} open={open} onOpenChange={onOpenChange} className="schedule-popover" align="end">
       {(close) => (
@@ -21,6 +22,7 @@ export function SchedulePopover({ current, today, now, onPick, trigger, open, on
           current={current}
           today={today}
           now={now}
+          {...(offerNoDate !== undefined ? { offerNoDate } : {})}
           onPick={(pick) => {
             close();
             onPick(pick);

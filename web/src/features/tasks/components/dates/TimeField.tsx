@@ -10,11 +10,13 @@ export interface TimeFieldProps {
   /** For an end time: options run from this start, with their lengths. */
   startFrom?: string | null;
   label?: string;
+  /** "Time" unless the field says what no time means ("No time"). */
+  placeholder?: string;
   size?: "sm" | "md";
   autoFocus?: boolean;
 }
 
-export function TimeField({ value, onCommit, step = 15, startFrom, label = "Time", size, autoFocus }: TimeFieldProps) {
+export function TimeField({ value, onCommit, step = 15, startFrom, label = "Time", placeholder = "Time", size, autoFocus }: TimeFieldProps) {
   const options = timeOptions(step, startFrom).map((o) => ({
     value: o.time,
     label: clockLabel(o.time),
@@ -29,7 +31,7 @@ export function TimeField({ value, onCommit, step = 15, startFrom, label = "Time
       nearest={(v) => nearestTimeOption(timeOptions(step, startFrom), v ?? nowTime(), startFrom)}
       onCommit={onCommit}
       label={label}
-      placeholder="Time"
+      placeholder={placeholder}
       invalidHint="Type a time like 7, 7:30, 730 or 7pm"
       size={size}
       autoFocus={autoFocus}
@@ -43,9 +45,10 @@ export interface LengthFieldProps {
   onCommit: (minutes: number) => void;
   label?: string;
   size?: "sm" | "md";
+  disabled?: boolean;
 }
 
-export function LengthField({ value, onCommit, label = "Length", size }: LengthFieldProps) {
+export function LengthField({ value, onCommit, label = "Length", size, disabled }: LengthFieldProps) {
   const list = lengthOptions(value);
   return (
     <ComboField
@@ -59,6 +62,7 @@ export function LengthField({ value, onCommit, label = "Length", size }: LengthF
       placeholder="Length"
       invalidHint="Type a length like 40, 1h, 1h30 or 2.5h"
       size={size}
+      disabled={disabled}
       className="length-field"
     />
   );

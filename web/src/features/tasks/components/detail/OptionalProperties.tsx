@@ -4,10 +4,17 @@ import { useState } from "react";
 import { useEngineRecords } from "../../../../bindings/engineContext";
 import { readKey, writeKey } from "../../../../core/storage/access";
 import { scopedKey } from "../../../../core/storage/keys";
-import { Button, DateInput, Input, Switch } from "../../../../ui";
+import { Button, DateInput, Input, Select, Switch } from "../../../../ui";
 import { editRoutineAction } from "../../model/actions/routineActions";
 import { settleAction } from "../../model/actions/taskActions";
-import { heldProperties, moreFieldsText, parentCandidates, shownProperties } from "../../model/detail/properties";
+import { heldProperties, moreFieldsText, parentCandidates, reminderReachable, shownProperties, xpHint, type ReminderReach } from "../../model/detail/properties";
+import { blocksOfTask } from "../../model/blocks/block";
+import { NO_CALENDAR, projectCalendarOf, resolveCalendar, taskCalendarValue } from "../../model/records/calendarTarget";
+import { noXpOf, xpChoiceOf, type XpChoice } from "../../model/records/effort";
+import { deviceZone } from "../../../../lib/dates/calendar";
+import { useCalendarDefaults, useTaskCalendars } from "../calendarAccess";
+import { gameOf, useSprints } from "../framePort";
+import { CommitSelect } from "./CommitSelect";
 import { liveTaskTree } from "../../model/liveTree";
 import { projectTables, liveTasks } from "../../model/records/queries";
 import type { Reminder } from "../../model/records/reminders";
@@ -22,14 +29,30 @@ const MORE_KEY = "ticket.moreFields";
 
 type Edit = (fields: Record<string, unknown>, patch: Record<string, unknown>) => void;
 
-export function OptionalProperties({ task, edit }: { task: Task; edit: Edit }) {
+/** What the reminder's reach depends on: a time, the target calendar, and the done-tasks setting. */
+function useReminderReach(task: Task): ReminderReach {
+  const engine = useEngineRecords();
+  const calendars = useTaskCalendars();
+  const settings = useCalendarDefaults();
+  const timed = task.slot !== null || blocksOfTask(engine, task.id, deviceZone()).length > 0;
+  const value = taskCalendarValue(task, projectCalendarOf(engine));
+  const calendar = value === NO_CALENDAR ? NO_CALENDAR : resolveCalendar(value, settings.defaultCalendarId, calendars);
+  return { timed, calendar, removeDone: settings.doneTasks === "remove" };
+}
+
+export function OptionalProperties({ task, edit, scoped }: { task: Task; edit: Edit; scoped: boolean }) {
   const engine = useEngineRecords();
   const [expanded, setExpanded] = useState(() => readKey(scopedKey(MORE_KEY)) === "1");
-  const held = heldProperties(task);
-  const shown = shownProperties(held, expanded);
-  const toggleText = moreFieldsText(held, expanded);
   const archived = task.projectId !== null && projectTables(engine).liveById.get(task.projectId)?.archivedAt != null;
   const reminderDefault = useReminderDefault(task);
+  const reach = useReminderReach(task);
+  const game = gameOf(engine);
+  const sprints = useSprints();
+  const offer = { sprint: sprints !== null, reminder: !archived && reminderReachable(task, reach), xp: game.on };
+  const held = heldProperties(task, offer);
+  const shown = shownProperties(held, expanded, offer);
+  const toggleText = moreFieldsText(held, expanded, offer);
+  const inInbox = task.projectId === null || !projectTables(engine).liveById.has(task.projectId);
 
   // Calendar and reminders of an occurrence belong to its routine: they change for all of them.
   const writeSeries = (fields: Record<string, unknown>, changes: { calendarId?: string | null; reminders?: Reminder[] | null }) => {
@@ -97,13 +120,54 @@ export function OptionalProperties({ task, edit }: { task: Task; edit: Edit }) {
                 />
               </div>
             );
+          case "sprint": {
+            const choices = sprints?.(engine, task) ?? [];
+            const gone = task.sprintId !== null && !choices.some((c) => c.id === task.sprintId);
+            return (
+              <label key={p} className="task-detail__prop">
+                <span>Sprint</span>
+                <Select size="sm" aria-label="Sprint" value={task.sprintId ?? ""} onChange={(e) => writeOwn({ sprint_id: e.target.value === "" ? null : e.target.value })}>
+                  <option value="">Backlog</option>
+                  {gone && <option value={task.sprintId!}>A past sprint</option>}
+                  {choices.map((c) => (
+                    <option key={c.id} value={c.id}>
+                      {c.label}
+                    </option>
+                  ))}
+                </Select>
+              </label>
+            );
+          }
           case "frog":
             return (
               <div key={p} className="task-detail__prop">
                 <span>Frog</span>
-                <Switch checked={task.frog} onChange={(frog) => edit({ frog }, { frog })} label="🐸 the one you’re dreading" />
+                {/* Off is null: a task that never was a frog and one that stopped being one read alike. */}
+                <Switch checked={task.frog} onChange={(frog) => edit({ frog: frog ? true : null }, { frog })} label="🐸 the one you’re dreading" />
               </div>
             );
+          case "xp": {
+            const choice = xpChoiceOf(task.noXp);
+            return (
+              <label key={p} className="task-detail__prop">
+                <span>XP</span>
+                <CommitSelect
+                  label="XP"
+                  value={choice}
+                  deferred={scoped}
+                  onCommit={(v) => {
+                    const noXp = noXpOf(v as XpChoice);
+                    edit({ no_xp: noXp }, { noXp });
+                  }}
+                >
+                  <option value="default">Default</option>
+                  <option value="earn">Earns XP</option>
+                  <option value="none">No XP</option>
+                </CommitSelect>
+                <span className="task-detail__prop-hint">{xpHint(choice, inInbox, game.inboxXp)}</span>
+              </label>
+            );
+          }
         }
       })}
       {toggleText && (

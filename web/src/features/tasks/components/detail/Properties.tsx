@@ -5,7 +5,7 @@ import { useState } from "react";
 import { useEngineRecords } from "../../../../bindings/engineContext";
 import { deviceZone } from "../../../../lib/dates/calendar";
 import { dueLabel } from "../../../../lib/dates/labels";
-import { Button, Input, Segmented, Select } from "../../../../ui";
+import { Button, Input, Select } from "../../../../ui";
 import { changeTask, moveToProjectAction } from "../../model/actions/changeTask";
 import { rescheduleTask, settleAction } from "../../model/actions/taskActions";
 import { blocksOfTask } from "../../model/blocks/block";
@@ -19,6 +19,7 @@ import { isOccurrence, type Task } from "../../model/records/task";
 import { currentColumnId, moveToColumnById } from "../../model/writes/status";
 import { SchedulePopover } from "../dates/SchedulePopover";
 import { useClock } from "../list/useClock";
+import { CommitSegmented } from "./CommitSegmented";
 import { CommitSelect } from "./CommitSelect";
 import { History } from "./History";
 import { OptionalProperties } from "./OptionalProperties";
@@ -140,19 +141,19 @@ export function Properties({ task, scoped, edit, onOpen }: PropertiesProps) {
       </label>
       <div className="task-detail__prop">
         <span>Size</span>
-        <Segmented<string>
+        <CommitSegmented
           label="Size"
-          size="sm"
           value={task.effort ?? UNSIZED}
-          onChange={(v) => {
+          deferred={scoped}
+          onCommit={(v) => {
             const effort = v === UNSIZED ? null : (v as Effort);
-            if (effort !== task.effort) edit({ effort }, { effort });
+            edit({ effort }, { effort });
           }}
           options={[...EFFORTS.map((e) => ({ value: e as string, label: e === "open" ? "Open" : EFFORT_LABELS[e] })), { value: UNSIZED, label: "–" }]}
         />
         <span className="task-detail__prop-hint">{effortDescription(task.effort)}</span>
       </div>
-      <OptionalProperties task={task} edit={edit} />
+      <OptionalProperties task={task} edit={edit} scoped={scoped} />
       <History task={task} onOpen={onOpen} />
     </>
   );

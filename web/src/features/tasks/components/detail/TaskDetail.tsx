@@ -10,7 +10,7 @@ import { isOccurrence, type Task } from "../../model/records/task";
 import { resolveTask } from "../../model/routines/occurrence";
 import { restoreTask } from "../../model/writes/trash";
 import { setResumeNote } from "../../model/writes/properties";
-import { useNoteArea } from "../framePort";
+import { useNoteArea, useWork } from "../framePort";
 import { EditableText } from "./EditableText";
 import { Properties } from "./Properties";
 import { Subtasks } from "./Subtasks";
@@ -53,6 +53,7 @@ export function TaskDetail({ id, variant, onOpen, onDeleted }: TaskDetailProps) 
 function TaskDetailBody({ task, variant, onOpen, onDeleted }: { task: Task } & Omit<TaskDetailProps, "id">) {
   const engine = useEngineRecords();
   const noteArea = useNoteArea();
+  const work = useWork();
   const tree = liveTaskTree(engine);
   const ancestors = task.virtual ? [] : tree.ancestors(task.id);
   const descendants = task.virtual ? 0 : tree.descendants(task.id).length;
@@ -106,6 +107,11 @@ function TaskDetailBody({ task, variant, onOpen, onDeleted }: { task: Task } & O
               if (title !== "" && title !== task.title) edit({ title }, { title });
             }}
           />
+          {work && !task.done && work.game(engine).on && (
+            <Button variant="secondary" size="sm" icon="play" onClick={() => work.justFive(engine, task.id)}>
+              Just 5 minutes
+            </Button>
+          )}
         </div>
         <EditableText
           className="task-detail__resume"

@@ -4,6 +4,8 @@
 import { useEffect, useRef } from "react";
 import { useEngineRecords } from "../../../../bindings/engineContext";
 import { Button, Dialog, IconButton } from "../../../../ui";
+import { useShortcut } from "../../../../lib/keymap/useShortcut";
+import { settleAction, toggleDone } from "../../model/actions/taskActions";
 import { projectTables } from "../../model/records/queries";
 import { resolveTask } from "../../model/routines/occurrence";
 import { stepFrom, taskElement, visibleTaskIds } from "./sheetSteps";
@@ -47,6 +49,18 @@ export function TaskSheet({ id, onOpen, onOpenPage, onClose }: TaskSheetProps) {
     onOpen(next);
     taskElement(document, next, sheet ?? null)?.scrollIntoView({ block: "nearest" });
   };
+
+  // The sheet's own shortcuts work while it is the topmost dialog.
+  useShortcut(
+    "ticket.complete",
+    () => {
+      const shown = resolveTask(engine, id);
+      if (!shown || (shown.done && shown.virtual)) return false;
+      settleAction(toggleDone(engine, shown.id, !shown.done), "change the task");
+    },
+    { within: body },
+  );
+  useShortcut("ticket.page", () => onOpenPage(id), { within: body });
 
   // On the document, capturing: focus may sit on the dialog's own panel,
   // around this body, and the dialog keeps its keys from bubbling out.

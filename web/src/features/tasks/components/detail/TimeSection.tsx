@@ -1,6 +1,6 @@
 // The Time section of the detail: the task's blocks, newest first, and the
 // form that adds or edits one.
-import { useRef, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { useEngineRecords } from "../../../../bindings/engineContext";
 import { runUndoable } from "../../../../core/data/undo";
 import { readKey, writeKey } from "../../../../core/storage/access";
@@ -14,7 +14,13 @@ import { blockEnd, blockStart, blocksOfTask, type Block } from "../../model/bloc
 import { blockDefaults, blockProblem, LENGTH_PROBLEM, validLength, type BlockDraft, type BlockKind } from "../../model/blocks/blockForm";
 import { createBlock, deleteBlock, moveBlock, resizeBlock, updateBlock } from "../../model/blocks/blockWrites";
 import { blockCountText, blockState, clockOf, dayLabel, spentMinutes } from "../../model/blocks/texts";
+import type { RecordEngine } from "../../../../core/data/engine";
+import { cx } from "../../../../ui/cx";
+import { FOCUS_KIND_LABELS, focusSessionsText, refreshEvery, runningClock, TIMER_TITLE } from "../../model/detail/focusTexts";
+import { NO_CALENDAR, projectCalendarOf, resolveCalendar, taskCalendarValue } from "../../model/records/calendarTarget";
 import type { Task } from "../../model/records/task";
+import { useCalendarDefaults, useTaskCalendars, type TaskCalendar } from "../calendarAccess";
+import { useWork } from "../framePort";
 import { TimeField } from "../dates/TimeField";
 import { useClock } from "../list/useClock";
 
@@ -25,14 +31,45 @@ function spentText(minutes: number): string {
   return minutes < 1 ? "< 1 min" : formatLength(minutes);
 }
 
+/** The engine's now, read again every `every` ms. */
+function useTicker(engine: RecordEngine, every: number): number {
+  const [now, setNow] = useState(() => engine.now());
+  useEffect(() => {
+    const timer = setInterval(() => setNow(engine.now()), every);
+    return () => clearInterval(timer);
+  }, [engine, every]);
+  return now;
+}
+
+/** Where a block's item goes: none while the task stays off the calendars, else its own, the task's, the default, the primary. */
+function useBlockCalendar(task: Task): (block: Block) => TaskCalendar | null {
+  const engine = useEngineRecords();
+  const calendars = useTaskCalendars();
+  const settings = useCalendarDefaults();
+  const projectCalendar = projectCalendarOf(engine);
+  return (block) => {
+    if (task.calendarId === NO_CALENDAR) return null;
+    const id = resolveCalendar(taskCalendarValue(task, projectCalendar, block), settings.defaultCalendarId, calendars);
+    return id === null ? null : (calendars.find((c) => c.id === id) ?? null);
+  };
+}
+
 export function TimeSection({ task }: { task: Task }) {
   const engine = useEngineRecords();
   const clock = useClock(engine);
   const zone = deviceZone();
+  const work = useWork();
+  const calendarOf = useBlockCalendar(task);
+  const [showSessions, setShowSessions] = useState(false);
+  const sessions = (work?.sessions(engine, task.id) ?? []).filter((s) => s.kind !== "break");
+  const timer = sessions.find((s) => s.end === null && s.kind === "manual") ?? null;
   const [open, setOpen] = useState(() => readKey(scopedKey(OPEN_KEY)) === "open");
   const [form, setForm] = useState<{ block: Block | null } | null>(null);
   const addButton = useRef<HTMLButtonElement | null>(null);
   const blocks = blocksOfTask(engine, task.id, zone);
+  const blockRunning = blocks.some((b) => blockState(b, clock.now, zone) === "now");
+  const now = useTicker(engine, refreshEvery(timer !== null, blockRunning));
+  const sessionMinutes = sessions.reduce((sum, s) => sum + Math.max(0, (s.end ?? now) - s.start) / 60_000, 0);
   const newestFirst = [...blocks].sort((a, b) => blockStart(b, zone) - blockStart(a, zone));
 
   const toggle = (next: boolean) => {
@@ -60,6 +97,11 @@ export function TimeSection({ task }: { task: Task }) {
           Time
         </Button>
         <span className="task-time__summary">{summary}</span>
+        {timer && work && (
+          <Button variant="ghost" size="sm" icon="stop" title={TIMER_TITLE} onClick={() => work.stopTimer(engine, timer.id)}>
+            {runningClock(now - timer.start)}
+          </Button>
+        )}
         <Button
           ref={addButton}
           variant="ghost"
@@ -85,6 +127,7 @@ export function TimeSection({ task }: { task: Task }) {
                   {dayLabel(block.date, clock.today)}, {clockOf(blockStart(block, zone))} – {clockOf(blockEnd(block, zone))}
                 </span>
                 <span className="task-time__length">{formatLength(block.duration)}</span>
+                <BlockCalendar calendar={calendarOf(block)} />
                 <Button variant="ghost" size="sm" icon="edit" aria-label="Edit block" onClick={() => setForm({ block })} />
                 <Button variant="ghost" size="sm" icon="trash" aria-label="Delete block" onClick={() => remove(block)} />
               </li>
@@ -106,7 +149,64 @@ export function TimeSection({ task }: { task: Task }) {
           canCancel={form !== null && (form.block !== null || blocks.length > 0)}
         />
       )}
+      {work && (
+        <div className="task-time__timer">
+          <span className="task-time__summary">{TIMER_TITLE}</span>
+          {timer ? (
+            <Button variant="secondary" size="sm" icon="stop" onClick={() => work.stopTimer(engine, timer.id)}>
+              Stop {runningClock(now - timer.start)}
+            </Button>
+          ) : (
+            <Button variant="secondary" size="sm" icon="play" onClick={() => work.startTimer(engine, task.id)}>
+              Start timer
+            </Button>
+          )}
+        </div>
+      )}
+      {sessions.length > 0 && (
+        <div className="task-time__sessions">
+          <Button
+            variant="ghost"
+            size="sm"
+            icon={showSessions ? "chevron-down" : "chevron-right"}
+            aria-expanded={showSessions}
+            title="Timer and focus sessions: focus aids, not time spent"
+            onClick={() => setShowSessions(!showSessions)}
+          >
+            {focusSessionsText(sessions.length, sessionMinutes)}
+          </Button>
+          {showSessions && (
+            <ul aria-label="Focus sessions">
+              {[...sessions].reverse().map((s) => (
+                <li key={s.id} className="task-time__block">
+                  <span>{FOCUS_KIND_LABELS[s.kind]}</span>
+                  <span>
+                    {dayLabel(localDateOf(s.start), clock.today)}, {clockOf(s.start)}
+                    {s.end !== null && ` – ${clockOf(s.end)}`}
+                  </span>
+                  <span className="task-time__length">{s.end === null ? "running" : formatLength((s.end - s.start) / 60_000)}</span>
+                </li>
+              ))}
+            </ul>
+          )}
+        </div>
+      )}
     </section>
+  );
+}
+
+function BlockCalendar({ calendar }: { calendar: TaskCalendar | null }) {
+  if (!calendar) return null;
+  const name = calendar.summary || calendar.id;
+  return (
+    <span className="task-time__calendar" title={`On the “${name}” calendar`}>
+      <span
+        className={cx("task-time__square", calendar.paint.patterned && "is-dashed")}
+        style={{ borderColor: calendar.paint.edge, background: calendar.paint.patterned ? "transparent" : calendar.paint.color }}
+        aria-hidden="true"
+      />
+      {name}
+    </span>
   );
 }
 

@@ -200,6 +200,21 @@ describe("the task sheet", () => {
     expect(document.activeElement?.getAttribute("data-task-row")).toBe(b);
   });
 
+  it("Mod+Enter completes the shown task and Mod+Shift+F opens its page", async () => {
+    const engine = await engineAt();
+    const a = await createTask(engine, { title: "A", projectId: null });
+    const pages: string[] = [];
+    show(engine, <TaskSheet id={a} onOpen={() => undefined} onOpenPage={(id) => pages.push(id)} onClose={() => undefined} />);
+    const sheet = screen.getByRole("dialog", { name: "Task" });
+    await act(async () => {
+      fireEvent.keyDown(sheet, { key: "Enter", code: "Enter", ctrlKey: true });
+    });
+    expect(engine.get("task", a)!.fields.done).toBe(true);
+    // A modifier chord works from a text field too.
+    fireEvent.keyDown(nameBox(), { key: "F", code: "KeyF", ctrlKey: true, shiftKey: true });
+    expect(pages).toEqual([a]);
+  });
+
   it("d in the sheet opens the date picker, but not while typing", async () => {
     const engine = await engineAt();
     const a = await createTask(engine, { title: "A", projectId: null });

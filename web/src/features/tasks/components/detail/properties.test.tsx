@@ -95,7 +95,7 @@ describe("the detail's properties", () => {
     const view = show(engine, id);
     expect(screen.getByRole("switch", { name: "🐸 the one you’re dreading" })).toBeTruthy();
     expect(screen.queryByRole("textbox", { name: "Start date" })).toBeNull();
-    fireEvent.click(screen.getByRole("button", { name: "4 more: parent, start date, calendar, reminder" }));
+    fireEvent.click(screen.getByRole("button", { name: "3 more: parent, start date, calendar" }));
     expect(screen.getByRole("button", { name: "Make subtask of…" })).toBeTruthy();
     expect(screen.getByRole("button", { name: "Fewer fields" })).toBeTruthy();
     view.unmount();
@@ -147,6 +147,35 @@ describe("the detail's properties", () => {
       fireEvent.click(screen.getByRole("button", { name: "Skip this one" }));
     });
     expect(resolveTask(engine, occ)!.skipped).toBe(true);
+  });
+});
+
+describe("the detail's switches and choices", () => {
+  it("turning the frog off stores null, not false", async () => {
+    const engine = await engineAt();
+    const id = await createTask(engine, { title: "Taxes", projectId: null });
+    await engine.set("task", id, { frog: true });
+    show(engine, id);
+    await act(async () => {
+      fireEvent.click(screen.getByRole("switch", { name: "🐸 the one you’re dreading" }));
+    });
+    expect(engine.get("task", id)!.fields.frog).toBeNull();
+  });
+
+  it("on an open occurrence, arrowing through the sizes asks nothing until Enter", async () => {
+    const engine = await engineAt();
+    const rid = await createRoutine(engine, { title: "Stretch", rule: normalizeRule({ freq: "daily" })!, start: "2025-01-01" }, "2025-01-10");
+    show(engine, occurrenceId(rid, "2025-01-10"));
+    const unsized = screen.getByRole("radio", { name: "–" });
+    unsized.focus();
+    fireEvent.keyDown(unsized, { key: "ArrowRight" });
+    fireEvent.keyDown(document.activeElement!, { key: "ArrowRight" });
+    expect(screen.queryByRole("dialog", { name: "Change which occurrences?" })).toBeNull();
+    expect(screen.getByRole("radio", { name: "M" }).getAttribute("aria-checked")).toBe("true");
+    await act(async () => {
+      fireEvent.click(document.activeElement!);
+    });
+    expect(screen.getByRole("dialog", { name: "Change which occurrences?" }).textContent).toContain("Size → M");
   });
 });
 

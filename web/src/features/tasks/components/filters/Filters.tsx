@@ -35,7 +35,8 @@ export function FilterChips({ filters, onClear }: { filters: readonly ActiveFilt
   return (
     <div className="filter-chips">
       {filters.map((f) => (
-        <Chip key={f.key} onRemove={f.onRemove} removeLabel="Remove this filter" title="Remove this filter">
+        // Each remove button says which filter it drops, for a screen reader going through them.
+        <Chip key={f.key} onRemove={f.onRemove} removeLabel={typeof f.label === "string" ? `Remove filter ${f.label}` : "Remove this filter"} title="Remove this filter">
           {f.label}
         </Chip>
       ))}

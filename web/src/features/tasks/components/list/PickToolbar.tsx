@@ -63,6 +63,7 @@ function PickBar({ ids, today, now }: { ids: readonly string[]; today: string; n
       <span className="pick-toolbar__count">{n} picked</span>
       <SchedulePopover
         current={null}
+        offerNoDate
         today={today}
         now={now}
         onPick={(pick) => {

@@ -9,7 +9,9 @@ import { cx } from "../../../../ui/cx";
 import { blockEnd, blockStart, type Block } from "../../model/blocks/block";
 import { blockChip, clockOf, compactLength, spentMinutes, timeMeta } from "../../model/blocks/texts";
 import type { ListRow } from "../../model/lists/taskList";
-import { EFFORT_LABELS } from "../../model/records/effort";
+import { earnsNoXp, EFFORT_LABELS } from "../../model/records/effort";
+import { projectTables } from "../../model/records/queries";
+import { gameOf } from "../framePort";
 import type { Project } from "../../model/records/project";
 import { isOccurrence } from "../../model/records/task";
 import { liveRoutine } from "../../model/routines/occurrence";
@@ -72,6 +74,18 @@ export function RowMeta({ row, clock, zone, blocks, project, collapsed, onFold, 
         Frog
       </span>,
     );
+  }
+
+  const game = engine ? gameOf(engine) : null;
+  if (game?.on && engine) {
+    const inInbox = task.projectId === null || !projectTables(engine).liveById.has(task.projectId);
+    if (earnsNoXp(task.noXp, inInbox, game.inboxXp)) {
+      items.push(
+        <span key="xp" className="row-meta__badge" title="Earns no XP">
+          no XP
+        </span>,
+      );
+    }
   }
 
   if (task.due !== null && (row.showDate || task.dueTime !== null || task.repeat !== null)) {

@@ -22,7 +22,7 @@ import {
   toggleDone,
 } from "../../model/actions/taskActions";
 import { MonthGrid } from "../dates/MonthGrid";
-import { openTask } from "../framePort";
+import { openTask, useWork } from "../framePort";
 import { restoreRowFocus } from "./rowFocus";
 import "../../../../ui/ActionSheet.css";
 
@@ -55,6 +55,7 @@ export interface TaskActionsSheetProps {
 export function TaskActionsSheet({ task, today, page: first = "main", onClose, onScheduleBlock }: TaskActionsSheetProps) {
   const engine = useEngineRecords();
   const [page, setPage] = useState<SheetPage>(first);
+  const work = useWork();
   const go = (to: SheetPage): MenuAction["onSelect"] => () => setPage(to);
   const run = (promise: Promise<unknown>, what: string) => {
     onClose();
@@ -83,6 +84,7 @@ export function TaskActionsSheet({ task, today, page: first = "main", onClose, o
       { label: "Priority…", icon: "flag", hint: task.priority === 4 ? "None" : `P${task.priority}`, keepOpen: true, onSelect: go("priority") },
       { label: "Move to…", icon: "folder", hint: project?.name ?? "Inbox", keepOpen: true, onSelect: go("move") },
       { label: "Size…", icon: "size", hint: task.effort ? EFFORT_LABELS[task.effort] : "–", keepOpen: true, onSelect: go("size") },
+      ...(work && !task.done && work.game(engine).on ? [{ label: "Just 5 minutes", icon: "play" as const, onSelect: () => (onClose(), work.justFive(engine, task.id)) }] : []),
       { heading: "Schedule" },
       ...scheduleItems(),
       "separator",

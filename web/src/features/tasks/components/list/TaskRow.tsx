@@ -9,6 +9,7 @@ import type { Block } from "../../model/blocks/block";
 import { picks } from "../../model/lists/pickSet";
 import type { ListRow } from "../../model/lists/taskList";
 import type { Project } from "../../model/records/project";
+import { sameReminders } from "../../model/records/reminders";
 import type { Task } from "../../model/records/task";
 import { deleteTaskAction, deletingSkips, renameAction, settleAction, toggleDone } from "../../model/actions/taskActions";
 import { openTask } from "../framePort";
@@ -207,6 +208,9 @@ function sameTask(a: Task, b: Task): boolean {
       a.frog === b.frog &&
       a.description === b.description &&
       a.projectId === b.projectId &&
+      a.calendarId === b.calendarId &&
+      sameReminders(a.reminders, b.reminders) &&
+      a.noXp === b.noXp &&
       a.missedEarlier === b.missedEarlier &&
       a.slot?.time === b.slot?.time &&
       a.slot?.duration === b.slot?.duration &&

@@ -9,6 +9,8 @@ import type { RecordEngine } from "../../../../core/data/engine";
 import { rowBlocks } from "../../../../lib/rowBlocks";
 import { buildTaskList } from "../../model/lists/taskList";
 import { openTestEngine } from "../../testing/engine";
+import { normalizeRule } from "../../model/recurrence";
+import { createRoutine, occurrenceId } from "../../model/routines";
 import { TaskRows, type RowContext } from "./TaskSection";
 
 let engine: RecordEngine;
@@ -91,5 +93,27 @@ describe("task rows in blocks", () => {
     const after = rowOf(follower);
     expect(after).not.toBe(before);
     expect(document.activeElement).toBe(after);
+  });
+
+  it("redraws a routine's occurrence when the routine's reminders or calendar change", async () => {
+    const rid = await createRoutine(engine, { title: "Stretch", rule: normalizeRule({ freq: "daily" })!, start: TODAY, time: "09:00" }, TODAY);
+    // One context throughout, so only the rows' own comparison decides a redraw.
+    const ctx = context();
+    const tree = () => (
+      <EngineContext.Provider value={engine}>
+        <MemoryRouter>
+          <TaskRows rows={inboxRows()} context={ctx} />
+        </MemoryRouter>
+      </EngineContext.Provider>
+    );
+    const view = render(tree());
+    const row = () => document.querySelector<HTMLElement>(`[data-task-row="${occurrenceId(rid, TODAY)}"]`)!;
+    expect(row()).toBeTruthy();
+    expect(row().querySelector('[aria-label="No reminders"]')).toBeNull();
+    await act(async () => {
+      await engine.set("routine", rid, { reminders: [] });
+    });
+    view.rerender(tree());
+    expect(row().querySelector('[aria-label="No reminders"]')).toBeTruthy();
   });
 });

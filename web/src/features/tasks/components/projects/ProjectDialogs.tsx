@@ -25,7 +25,9 @@ import { liveProjects, projectTables } from "../../model/records/queries";
 import { taskSettings } from "../../model/records/settings";
 import { createProject } from "../../model/writes/projects";
 import { CalendarPicker } from "./CalendarPicker";
-import { folderName, NotesFolderSelect } from "./NotesFolderSelect";
+import { folderName, NotesFolderSelect, pickedFolder } from "./NotesFolderSelect";
+import { CREATE_FOLDER } from "../../model/records/notesFolder";
+import { useNotesFolders } from "../framePort";
 import { PriorityPicker } from "./PriorityPicker";
 import { ProjectColourPicker } from "./ProjectColourPicker";
 import { useDialogForm } from "./useDialogForm";
@@ -184,10 +186,18 @@ export function ProjectPriorityDialog({ projectId, onClose }: ProjectDialogProps
 export function ProjectNotesFolderDialog({ projectId, onClose }: ProjectDialogProps) {
   const engine = useEngineRecords();
   const project = useProject(projectId);
+  const folders = useNotesFolders();
   const [value, setValue] = useState<string | null | undefined>(undefined);
   const chosen = value === undefined ? (project?.notesFolderId ?? null) : value;
   const save = () => {
-    if (project && chosen !== project.notesFolderId) {
+    if (project && chosen === CREATE_FOLDER) {
+      // The folder is made inside the same undoable change, then set.
+      const name = project.name.trim();
+      settleAction(
+        setProjectNotesFolderAction(engine, project, { id: null, name }, (view) => pickedFolder(view, CREATE_FOLDER, name, folders?.create)),
+        "change the notes folder",
+      );
+    } else if (project && chosen !== project.notesFolderId) {
       const folder = { id: chosen, name: chosen === null ? null : folderName(engine, chosen) };
       settleAction(setProjectNotesFolderAction(engine, project, folder), "change the notes folder");
     }
@@ -200,7 +210,7 @@ export function ProjectNotesFolderDialog({ projectId, onClose }: ProjectDialogPr
           <p className="project-dialog__text">
             Notes created from {project.name}’s tickets and routines go here. Notes that already exist stay where they are.
           </p>
-          <NotesFolderSelect engine={engine} value={chosen} onChange={setValue} />
+          <NotesFolderSelect engine={engine} value={chosen} name={project.name} onChange={setValue} />
         </>
       )}
     </ProjectDialog>
@@ -211,21 +221,30 @@ export interface NewProjectDialogProps {
   name: string;
   colour?: ProjectColourKey;
   go?: boolean;
+  returnFocus?: () => void;
   onClose: () => void;
 }
 
-export function NewProjectDialog({ name: initialName, colour, go, onClose }: NewProjectDialogProps) {
+export function NewProjectDialog({ name: initialName, colour, go, returnFocus, onClose: close }: NewProjectDialogProps) {
+  // The control that opened the dialog may be gone by then (the add box's "Create it"); the asker takes the focus back.
+  const onClose = () => {
+    close();
+    if (returnFocus) setTimeout(returnFocus, 0);
+  };
   const engine = useEngineRecords();
   const navigate = useNavigate();
   const [name, setName] = useState(initialName);
   const [calendar, setCalendar] = useState<string | null>(null);
   const [priority, setPriority] = useState<number | null>(null);
   const [folder, setFolder] = useState<string | null>(null);
+  const folders = useNotesFolders();
   const blank = name.trim() === "";
   const create = () => {
     if (blank) return;
     const key = colour ?? nextProjectColour(liveProjects(engine).map((p) => p.colour.light)).key;
-    createProject(engine, name.trim(), key, { calendarId: calendar, defaultPriority: priority, notesFolderId: folder })
+    // A new folder is made first, so the project is created with it.
+    pickedFolder(engine, folder, name, folders?.create)
+      .then((notesFolderId) => createProject(engine, name.trim(), key, { calendarId: calendar, defaultPriority: priority, notesFolderId }))
       .then((id) => {
         if (go) void navigate(`/project/${encodeURIComponent(id)}`);
       })
@@ -251,7 +270,7 @@ export function NewProjectDialog({ name: initialName, colour, go, onClose }: New
           </div>
           <div className="project-dialog__group">
             <div className="project-dialog__caption">Notes folder (optional)</div>
-            <NotesFolderSelect engine={engine} value={folder} onChange={setFolder} />
+            <NotesFolderSelect engine={engine} value={folder} name={name} onChange={setFolder} />
           </div>
         </DialogBody>
         <DialogFooter>

@@ -76,7 +76,7 @@ export function AddBox({ view, context }: AddBoxProps) {
           onEscape={() => field.current?.blur()}
         />
       </div>
-      {quick.text.trim() !== "" && <ChipRow quick={quick} />}
+      {quick.text.trim() !== "" && <ChipRow quick={quick} field={field} />}
       {added !== null && quick.text === "" && (
         <div className="add-box__added" role="status">
           {added}

@@ -1,6 +1,6 @@
 // The text field of an add box, with project completion after "#", and the
 // chips that show what the text was read as.
-import { useId, useLayoutEffect, useRef, useState, type KeyboardEvent, type Ref } from "react";
+import { useId, useLayoutEffect, useRef, useState, type KeyboardEvent, type Ref, type RefObject } from "react";
 import { useEngineRecords } from "../../../../bindings/engineContext";
 import { Button } from "../../../../ui/Button";
 import { Icon } from "../../../../ui/Icon";
@@ -146,7 +146,7 @@ export function QuickAddField({ quick, placeholder, label, onSubmit, onEscape, a
 }
 
 /** The "where" label and the chips, each with a button that keeps its words in the title. */
-export function ChipRow({ quick, offerProjects = true }: { quick: QuickAdd; offerProjects?: boolean }) {
+export function ChipRow({ quick, offerProjects = true, field }: { quick: QuickAdd; offerProjects?: boolean; field?: RefObject<HTMLElement | null> }) {
   const engine = useEngineRecords();
   if (quick.chips.length === 0 && !quick.where) return null;
   const archived = archivedProjects(engine);
@@ -159,7 +159,7 @@ export function ChipRow({ quick, offerProjects = true }: { quick: QuickAdd; offe
         </span>
       )}
       {quick.chips.map((chip) => (
-        <ChipView key={chip.kind} chip={chip} quick={quick} archivedMatch={offerProjects && chip.missing ? archived.find((p) => p.name === chip.missing) : undefined} offerCreate={offerProjects} />
+        <ChipView key={chip.kind} chip={chip} quick={quick} archivedMatch={offerProjects && chip.missing ? archived.find((p) => p.name === chip.missing) : undefined} offerCreate={offerProjects} field={field} />
       ))}
     </div>
   );
@@ -170,11 +170,13 @@ function ChipView({
   quick,
   archivedMatch,
   offerCreate,
+  field,
 }: {
   chip: Chip;
   quick: QuickAdd;
   archivedMatch: { id: string; name: string } | undefined;
   offerCreate: boolean;
+  field: RefObject<HTMLElement | null> | undefined;
 }) {
   const engine = useEngineRecords();
   const label = archivedMatch ? `#${archivedMatch.name} (archived)` : chip.label;
@@ -194,7 +196,7 @@ function ChipView({
         </Button>
       )}
       {!archivedMatch && chip.missing && offerCreate && (
-        <Button size="xs" variant="link" onClick={() => openNewProject({ name: chip.missing! })}>
+        <Button size="xs" variant="link" onClick={() => openNewProject({ name: chip.missing!, ...(field ? { returnFocus: () => field.current?.focus() } : {}) })}>
           Create it
         </Button>
       )}

@@ -8,6 +8,11 @@ import { manualClock, openTestEngine } from "../../testing/engine";
 import { liveTasks } from "../../model/records/queries";
 import { createProject } from "../../model/writes/projects";
 import { NewTaskDialog } from "./NewTaskDialog";
+import { useState } from "react";
+import { MemoryRouter } from "react-router";
+import { AddBox } from "./AddBox";
+import { setTaskFramePort, type NewProjectRequest } from "../framePort";
+import { NewProjectDialog } from "../projects/ProjectDialogs";
 
 // Wednesday 2025-06-11, 15:00 on the device's clock.
 const NOW = new Date(2025, 5, 11, 15, 0).getTime();
@@ -82,5 +87,46 @@ describe("the New task dialog", () => {
     fireEvent.keyDown(field, { key: "Tab" });
     expect(field.value).toBe('Fix door #"Home improvement" ');
     expect(screen.getByText("#Home improvement")).toBeTruthy();
+  });
+});
+
+describe("creating a missing project from the add box", () => {
+  it("gives the focus back to the box, now with the new project's chip", async () => {
+    const engine = await openTestEngine({ now: manualClock(NOW).now });
+    let request: NewProjectRequest | null = null;
+    let rerender = () => undefined as void;
+    const undo = setTaskFramePort({
+      openNewProject: (r) => {
+        request = r;
+        rerender();
+      },
+    });
+    function Host() {
+      const [, setTick] = useState(0);
+      rerender = () => setTick((n) => n + 1);
+      return (
+        <>
+          <AddBox view="inbox" context={{ projectId: null }} />
+          {request && <NewProjectDialog {...request} onClose={() => ((request = null), rerender())} />}
+        </>
+      );
+    }
+    render(
+      <EngineContext.Provider value={engine}>
+        <MemoryRouter>
+          <Host />
+        </MemoryRouter>
+      </EngineContext.Provider>,
+    );
+    const box = screen.getByRole("combobox", { name: "Add a task" });
+    fireEvent.change(box, { target: { value: "Read #Books" } });
+    fireEvent.click(screen.getByRole("button", { name: "Create it" }));
+    await act(async () => {
+      fireEvent.click(screen.getByRole("button", { name: "Create project" }));
+      await new Promise((r) => setTimeout(r, 10));
+    });
+    expect(document.activeElement).toBe(box);
+    expect(screen.queryByRole("button", { name: "Create it" })).toBeNull();
+    undo();
   });
 });

@@ -33,9 +33,11 @@ export interface ReminderPickerProps {
   fallback?: readonly Reminder[] | null;
   /** A bell in the select while the value is not the default. */
   bell?: boolean;
+  /** The select's name, where a row names it otherwise (the settings' "Default reminder"). */
+  label?: string;
 }
 
-export function ReminderPicker({ value, onChange, defaultLabel, fallback, bell = false }: ReminderPickerProps) {
+export function ReminderPicker({ value, onChange, defaultLabel, fallback, bell = false, label = "Reminder" }: ReminderPickerProps) {
   const [customChosen, setCustomChosen] = useState(false);
   const selected = reminderSelectValue(value);
   const list = value ?? [];
@@ -56,7 +58,7 @@ export function ReminderPicker({ value, onChange, defaultLabel, fallback, bell =
     <div className="reminder-picker">
       <div className="reminder-picker__select">
         {bell && value !== null && <Icon name="bell" size={14} className="reminder-picker__bell" />}
-        <Select aria-label="Reminder" value={selected} onChange={(e) => choose(e.currentTarget.value as ReminderSelect)}>
+        <Select aria-label={label} value={selected} onChange={(e) => choose(e.currentTarget.value as ReminderSelect)}>
           <option value="default">{defaultLabel}</option>
           <option value="none">None</option>
           {REMINDER_PRESETS.map((m) => (
@@ -132,11 +134,11 @@ function ReminderRow({ reminder, onChange, onRemove }: { reminder: Reminder; onC
       <NumberInput
         aria-label="Amount"
         size="sm"
-        digits={amountDigits(unit)}
+        digits={amountDigits(amount)}
         min={0}
         max={maxAmount(unit)}
         value={text}
-        onChange={(e) => setText(e.currentTarget.value.slice(0, amountDigits(unit)))}
+        onChange={(e) => setText(e.currentTarget.value.slice(0, amountDigits(amount)))}
         onBlur={commit}
         onKeyDown={(e) => {
           if (e.key === "Enter") {

@@ -8,7 +8,8 @@ import { Button, DateInput, Field, IconButton, Input, Segmented, Select, Switch 
 import { useCalendarDefaults, useTaskCalendars } from "../calendarAccess";
 import { calendarLabel, NO_CALENDAR } from "../../model/records/calendarTarget";
 import { activeProjects, projectTables } from "../../model/records/queries";
-import { EFFORT_LABELS, EFFORTS, effortDescription, type Effort } from "../../model/records/effort";
+import { EFFORT_LABELS, EFFORTS, effortDescription, noXpOf, xpChoiceOf, type Effort, type XpChoice } from "../../model/records/effort";
+import { xpHint } from "../../model/detail/properties";
 import { describeRule, LONG_DAYS } from "../../model/recurrence/describe";
 import { DAY_CODES, FREQS, weekdayOfCode, type Freq } from "../../model/recurrence/rule";
 import {
@@ -29,8 +30,10 @@ import {
   type MonthlyMode,
   type RoutineDraft,
 } from "../../model/routineEditor/draft";
-import { TimeField } from "../dates/TimeField";
-import { useRoutineNotesField } from "../framePort";
+import { LengthField, TimeField } from "../dates/TimeField";
+import { gameOf, useRoutineNotesField } from "../framePort";
+import { ReminderPicker } from "../reminders/ReminderPicker";
+import { useReminderDefault } from "../reminders/useReminderDefault";
 import "./routines.css";
 
 const FREQ_LABELS: Record<Freq, string> = { daily: "Daily", weekly: "Weekly", monthly: "Monthly", yearly: "Yearly" };
@@ -72,6 +75,9 @@ export function RoutineForm({ draft, onChange, hideName = false }: RoutineFormPr
   const ends = endKind(rule);
   const set = (patch: Partial<RoutineDraft>) => onChange({ ...draft, ...patch });
   const notesField = useRoutineNotesField();
+  const reminderDefault = useReminderDefault(draft);
+  const game = gameOf(engine);
+  const inInbox = draft.projectId === null || !projectTables(engine).liveById.has(draft.projectId);
   const addItem = () => {
     const title = newItem.trim();
     if (!title) return;
@@ -165,27 +171,12 @@ export function RoutineForm({ draft, onChange, hideName = false }: RoutineFormPr
       <div className="routine-form__row">
         <Field label="Time">
           <div className="routine-form__inline">
-            <TimeField value={draft.time} label="Time" onCommit={(time) => set({ time })} />
+            <TimeField value={draft.time} label="Time" placeholder="No time" onCommit={(time) => set({ time })} />
             {draft.time !== null && <IconButton icon="close" size="sm" variant="ghost" label="No time (no calendar event)" onClick={() => set({ time: null })} />}
           </div>
         </Field>
         <Field label="Length">
-          <div className="routine-form__inline">
-            <Input
-              type="number"
-              min={5}
-              max={1440}
-              step={5}
-              aria-label="Length"
-              disabled={draft.time === null}
-              value={String(draft.duration)}
-              onChange={(e) => {
-                const n = Math.round(Number(e.currentTarget.value));
-                if (n >= 1 && n <= 1440) set({ duration: n });
-              }}
-            />
-            <span>min</span>
-          </div>
+          <LengthField value={draft.duration} label="Length" disabled={draft.time === null} onCommit={(duration) => set({ duration })} />
         </Field>
       </div>
       {draft.time === null && <p className="routine-form__hint">Without a time it stays off the calendar.</p>}
@@ -258,6 +249,23 @@ export function RoutineForm({ draft, onChange, hideName = false }: RoutineFormPr
           <option value={NO_CALENDAR}>Don’t add to calendar</option>
         </Select>
       </Field>
+      {draft.calendarId !== NO_CALENDAR && (
+        <Field label="Reminder">
+          <ReminderPicker value={draft.reminders} onChange={(reminders) => set({ reminders })} defaultLabel={reminderDefault.label} fallback={reminderDefault.fallback} />
+        </Field>
+      )}
+      {game.on && (
+        <Field label="XP">
+          <div className="routine-form__inline">
+            <Select aria-label="XP" value={xpChoiceOf(draft.noXp)} onChange={(e) => set({ noXp: noXpOf(e.currentTarget.value as XpChoice) })}>
+              <option value="default">Default</option>
+              <option value="earn">Earns XP</option>
+              <option value="none">No XP</option>
+            </Select>
+            <span className="routine-form__hint">{xpHint(xpChoiceOf(draft.noXp), inInbox, game.inboxXp)}</span>
+          </div>
+        </Field>
+      )}
       <Field label="Size">
         <Segmented<string>
           label="Size"

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { liveTaskTree } from "../liveTree";
+import { earnsNoXp } from "../records/effort";
 import { liveTask, liveTasks } from "../records/queries";
 import type { Task } from "../records/task";
 import { openTestEngine } from "../../testing/engine";
@@ -16,11 +17,14 @@ import {
   occurrenceLine,
   parentCandidates,
   readEstimate,
+  reminderReachable,
   shownProperties,
+  xpHint,
   timesText,
 } from "./properties";
 
-const base = { parentId: null, start: null, calendarId: null, reminders: null, frog: false };
+const base = { parentId: null, start: null, sprintId: null, calendarId: null, reminders: null, frog: false, noXp: null };
+const BASIC = { sprint: false, reminder: true, xp: false };
 
 describe("optional properties", () => {
   it.each([
@@ -28,12 +32,55 @@ describe("optional properties", () => {
     [{ frog: true, start: "2025-01-02" }, ["start", "frog"], "3 more: parent, calendar, reminder"],
     [{ parentId: "p", start: "2025-01-02", calendarId: "c", reminders: [], frog: true }, ["parent", "start", "calendar", "reminder", "frog"], null],
   ])("%j holds %j, toggle %j", (fields, held, text) => {
-    const h = heldProperties({ ...base, ...fields });
+    const h = heldProperties({ ...base, ...fields }, BASIC);
     expect(h).toEqual(held);
-    expect(moreFieldsText(h, false)).toBe(text);
-    expect(moreFieldsText(h, true)).toBe("Fewer fields");
-    expect(shownProperties(h, false)).toEqual(held);
-    expect(shownProperties(h, true)).toHaveLength(5);
+    expect(moreFieldsText(h, false, BASIC)).toBe(text);
+    expect(moreFieldsText(h, true, BASIC)).toBe("Fewer fields");
+    expect(shownProperties(h, false, BASIC)).toEqual(held);
+    expect(shownProperties(h, true, BASIC)).toHaveLength(5);
+  });
+
+  it("offers the sprint, the reminder and XP only where they apply, and names them in the toggle", () => {
+    const all = { sprint: true, reminder: true, xp: true };
+    expect(moreFieldsText([], false, all)).toBe("7 more: parent, start date, sprint, calendar, reminder, frog, XP");
+    expect(heldProperties({ ...base, sprintId: "s", noXp: false }, all)).toEqual(["sprint", "xp"]);
+    // A stored list the task cannot reach is not offered, even when held.
+    const unreachable = { sprint: false, reminder: false, xp: false };
+    expect(heldProperties({ ...base, reminders: [], noXp: true, sprintId: "s" }, unreachable)).toEqual([]);
+    expect(shownProperties([], true, unreachable)).toEqual(["parent", "start", "calendar", "frog"]);
+  });
+});
+
+describe("the reminder's reach", () => {
+  const reach = { timed: true, calendar: "work", removeDone: false };
+  it.each([
+    ["a dated, timed task on a calendar", { due: "2025-01-10", done: false }, reach, true],
+    ["no date", { due: null, done: false }, reach, false],
+    ["no time", { due: "2025-01-10", done: false }, { ...reach, timed: false }, false],
+    ["kept off the calendars", { due: "2025-01-10", done: false }, { ...reach, calendar: "none" }, false],
+    ["no calendar resolves", { due: "2025-01-10", done: false }, { ...reach, calendar: null }, false],
+    ["done, done tasks kept", { due: "2025-01-10", done: true }, reach, true],
+    ["done, done tasks removed", { due: "2025-01-10", done: true }, { ...reach, removeDone: true }, false],
+  ])("%s", (_name, task, r, reachable) => {
+    expect(reminderReachable(task, r)).toBe(reachable);
+  });
+
+  it.each([
+    [true, false, true, true],
+    [false, true, false, false],
+    [null, true, false, true],
+    [null, true, true, false],
+    [null, false, false, false],
+  ] as const)("no_xp %j, in the Inbox %j, Inbox earning %j: earns none %j", (noXp, inInbox, inboxEarns, none) => {
+    expect(earnsNoXp(noXp, inInbox, inboxEarns)).toBe(none);
+  });
+
+  it("hints what the XP choice does", () => {
+    expect(xpHint("none", true, true)).toBe("Never earns XP or coins");
+    expect(xpHint("earn", true, false)).toBe("Always earns, even in the Inbox");
+    expect(xpHint("default", true, false)).toBe("Inbox doesn’t earn XP");
+    expect(xpHint("default", true, true)).toBe("Inbox earns XP");
+    expect(xpHint("default", false, false)).toBe("Project tasks earn XP");
   });
 });
 

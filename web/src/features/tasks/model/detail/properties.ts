@@ -2,48 +2,95 @@
 // parent picker's candidates, the estimate choices and the routine's record.
 import { isLive, type EngineRecord } from "../../../../core/data/record";
 import { isCalendarDate } from "../../../../lib/dates/calendar";
+import { NO_CALENDAR } from "../records/calendarTarget";
+import { inboxXpHint, PROJECT_XP_HINT, type XpChoice } from "../records/effort";
 import type { Task } from "../records/task";
 
-export type OptionalProperty = "parent" | "start" | "calendar" | "reminder" | "frog";
+export type OptionalProperty = "parent" | "start" | "sprint" | "calendar" | "reminder" | "frog" | "xp";
 
-const OPTIONAL: readonly OptionalProperty[] = ["parent", "start", "calendar", "reminder", "frog"];
+const OPTIONAL: readonly OptionalProperty[] = ["parent", "start", "sprint", "calendar", "reminder", "frog", "xp"];
 const NAMES: Record<OptionalProperty, string> = {
   parent: "parent",
   start: "start date",
+  sprint: "sprint",
   calendar: "calendar",
   reminder: "reminder",
   frog: "frog",
+  xp: "XP",
 };
 
-/** The optional properties that hold a value, in their display order. */
-export function heldProperties(task: Pick<Task, "parentId" | "start" | "calendarId" | "reminders" | "frog">): OptionalProperty[] {
-  return OPTIONAL.filter((p) => {
+/** The properties that come and go: the sprint where sprints are drawn, the reminder while the task reaches a calendar, XP in the game mode. */
+export interface PropertyOffer {
+  sprint: boolean;
+  reminder: boolean;
+  xp: boolean;
+}
+
+export const ALL_OFFERED: PropertyOffer = { sprint: true, reminder: true, xp: true };
+
+function offered(offer: PropertyOffer): OptionalProperty[] {
+  return OPTIONAL.filter((p) => (p === "sprint" || p === "reminder" || p === "xp" ? offer[p] : true));
+}
+
+/** The offered optional properties that hold a value, in their display order. */
+export function heldProperties(
+  task: Pick<Task, "parentId" | "start" | "sprintId" | "calendarId" | "reminders" | "frog" | "noXp">,
+  offer: PropertyOffer = ALL_OFFERED,
+): OptionalProperty[] {
+  return offered(offer).filter((p) => {
     switch (p) {
       case "parent":
         return task.parentId !== null;
       case "start":
         return task.start !== null;
+      case "sprint":
+        return task.sprintId !== null;
       case "calendar":
         return task.calendarId !== null;
       case "reminder":
         return task.reminders !== null;
       case "frog":
         return task.frog;
+      case "xp":
+        return task.noXp !== null;
     }
   });
 }
 
-/** The properties shown: all of them when expanded, else the held ones. */
-export function shownProperties(held: readonly OptionalProperty[], expanded: boolean): OptionalProperty[] {
-  return expanded ? [...OPTIONAL] : [...held];
+/** The properties shown: all offered ones when expanded, else the held ones. */
+export function shownProperties(held: readonly OptionalProperty[], expanded: boolean, offer: PropertyOffer = ALL_OFFERED): OptionalProperty[] {
+  return expanded ? offered(offer) : [...held];
 }
 
 /** The toggle's text: "<n> more: <names>", "Fewer fields", or null when there is nothing to toggle. */
-export function moreFieldsText(held: readonly OptionalProperty[], expanded: boolean): string | null {
+export function moreFieldsText(held: readonly OptionalProperty[], expanded: boolean, offer: PropertyOffer = ALL_OFFERED): string | null {
   if (expanded) return "Fewer fields";
-  const hidden = OPTIONAL.filter((p) => !held.includes(p));
+  const hidden = offered(offer).filter((p) => !held.includes(p));
   if (hidden.length === 0) return null;
   return `${hidden.length} more: ${hidden.map((p) => NAMES[p]).join(", ")}`;
+}
+
+export interface ReminderReach {
+  /** The task has a time: a block, an older `due_time`, or a routine slot. */
+  timed: boolean;
+  /** Where its items go: a calendar id, "none", or null when nothing resolves. */
+  calendar: string | null;
+  /** The `calendar` group removes done tasks from the calendar. */
+  removeDone: boolean;
+}
+
+/** Whether the task's reminders can apply at all: dated and timed, on a calendar, and not a done task the calendar drops. */
+export function reminderReachable(task: Pick<Task, "due" | "done">, reach: ReminderReach): boolean {
+  if (task.due === null || !reach.timed) return false;
+  if (reach.calendar === null || reach.calendar === NO_CALENDAR) return false;
+  return !(task.done && reach.removeDone);
+}
+
+/** The XP choice's hint: what the task's own choice does, or what the default gives it. */
+export function xpHint(choice: XpChoice, inInbox: boolean, inboxEarns: boolean): string {
+  if (choice === "none") return "Never earns XP or coins";
+  if (choice === "earn") return "Always earns, even in the Inbox";
+  return inInbox ? inboxXpHint(inboxEarns) : PROJECT_XP_HINT;
 }
 
 export const MAX_PARENT_CHOICES = 8;

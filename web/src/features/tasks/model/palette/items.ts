@@ -18,6 +18,8 @@ export interface TaskPaletteActions {
   dueToday(id: string): void;
   deleteTask(id: string): void;
   archiveProject(project: Project, archived: boolean): void;
+  /** A five-minute focus session; absent without the timer. */
+  justFive?: (id: string) => void;
 }
 
 /** The "Task" section: what the palette can do to the task it was opened on. */
@@ -36,6 +38,10 @@ export function subjectItems(context: PaletteContext, task: Task, actions: TaskP
     keys: inSheet ? shortcutHint("ticket.complete") : "x",
     run: () => actions.complete(id, !task.done),
   });
+  if (context.ports.adhd && !task.done && actions.justFive) {
+    const justFive = actions.justFive;
+    items.push({ key: "sel:five", section: "Task", label: `Just 5 minutes on “${titleOf(task)}”`, icon: "play", keywords: "start focus timer adhd begin", run: () => justFive(id) });
+  }
   items.push({ key: "sel:move", section: "Task", label: "Move task to…", icon: "arrow-right", keywords: "project inbox", keys: "m", stay: true, run: () => context.enterStep("move") });
   items.push({ key: "sel:priority", section: "Task", label: "Set priority…", icon: "flag", keywords: "p1 p2 p3 p4 urgent", stay: true, run: () => context.enterStep("priority") });
   items.push({ key: "sel:size", section: "Task", label: "Set size…", icon: "size", keywords: "effort points estimate s m l xl t-shirt", keys: "s", stay: true, run: () => context.enterStep("size") });
@@ -52,10 +58,14 @@ export function routeProject(pathname: string, projects: readonly Project[]): Pr
   return id === null ? null : (projects.find((p) => p.id === id) ?? null);
 }
 
-/** "New project", and on a project's page its colour and archiving. */
+/** "New project". */
+export function newProjectItem(context: PaletteContext): PaletteItem {
+  return { key: "action:new-project", section: "Actions", label: "New project", icon: "folder-plus", keywords: "add create list board", stay: true, run: () => context.enterStep("new-project") };
+}
+
+/** On a project's page, its colour and archiving (after the import and work-log items). */
 export function projectActions(context: PaletteContext, projects: readonly Project[], actions: Pick<TaskPaletteActions, "archiveProject">): PaletteItem[] {
   const items: PaletteItem[] = [];
-  items.push({ key: "action:new-project", section: "Actions", label: "New project", icon: "folder-plus", keywords: "add create list board", stay: true, run: () => context.enterStep("new-project") });
   const project = routeProject(context.pathname, projects);
   if (project) {
     items.push({ key: `action:colour:${project.id}`, section: "Actions", label: "Set project colour…", icon: "color", keywords: "color colour change swatch", detail: project.name, stay: true, run: () => context.enterStep("colour") });

@@ -62,6 +62,11 @@ export function inboxXpHint(inboxEarns: boolean): string {
 
 export const PROJECT_XP_HINT = "Project tasks earn XP";
 
+/** Whether the game would give the task nothing: its own No XP, or an Inbox task while the Inbox earns none. */
+export function earnsNoXp(noXp: boolean | null, inInbox: boolean, inboxEarns: boolean): boolean {
+  return noXp === true || (noXp === null && inInbox && !inboxEarns);
+}
+
 /** Priority 1 is the highest, 4 means none. */
 export const PRIORITY_NAMES: Record<number, { short: string; long: string }> = {
   1: { short: "P1", long: "Priority 1 (urgent)" },

@@ -90,10 +90,10 @@ describe("custom amounts", () => {
     expect([maxAmount(1), maxAmount(60), maxAmount(1440)]).toEqual([40320, 672, 28]);
   });
 
-  it("gives the minutes field room for every amount it may hold", () => {
-    expect(String(1001).length).toBeLessThanOrEqual(amountDigits(1));
-    expect(String(maxAmount(1)).length).toBeLessThanOrEqual(amountDigits(1));
-    expect(String(maxAmount(60)).length).toBeLessThanOrEqual(amountDigits(60));
+  it("takes three digits, but shows a stored larger amount whole", () => {
+    expect([amountDigits(0), amountDigits(30), amountDigits(672)]).toEqual([3, 3, 3]);
+    expect(amountDigits(1001)).toBe(4);
+    expect(amountDigits(maxAmount(1))).toBe(5);
   });
 
   it("keeps the amount when the unit changes, capped at 28 days", () => {

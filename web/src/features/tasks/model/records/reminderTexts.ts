@@ -88,11 +88,11 @@ export function maxAmount(unit: ReminderUnit): number {
 }
 
 /**
- * How many digits the amount field takes: three, but five for minutes, so a
- * stored 1001 minutes shows whole instead of being cut to three digits.
+ * How many digits the amount field takes: three, or as many as the stored
+ * amount has, so a stored 1001 minutes shows whole instead of being cut.
  */
-export function amountDigits(unit: ReminderUnit): number {
-  return unit === 1 ? 5 : 3;
+export function amountDigits(stored: number): number {
+  return Math.max(3, String(stored).length);
 }
 
 /** A changed unit keeps the amount, capped at 28 days. */

@@ -103,6 +103,7 @@ describe("changes of an edit", () => {
     time: "07:00",
     duration: 40,
     calendarId: null,
+    reminders: null,
     subtasks: [{ title: "Shoes" }],
     anchor: "due",
   };
@@ -121,6 +122,8 @@ describe("changes of an edit", () => {
     [{ subtasks: [{ title: "Shoes" }, { title: "Water" }] }, { subtasks: [{ title: "Shoes" }, { title: "Water" }] }],
     [{ noteMode: "each" as const, templateNoteId: "tpl-one-on-one" }, { noteMode: "each", templateNoteId: "tpl-one-on-one" }],
     [{ noteMode: "shared" as const, noteId: "n1", notesFolderId: "f1" }, { noteMode: "shared", noteId: "n1", notesFolderId: "f1" }],
+    [{ reminders: [] }, { reminders: [] }],
+    [{ reminders: [{ minutes: 10, method: "popup" as const }] }, { reminders: [{ minutes: 10, method: "popup" }] }],
   ])("%j gives %j", (patch, changes) => {
     expect(changesOf({ ...draftOf(routine), ...patch }, routine)).toEqual(changes);
   });

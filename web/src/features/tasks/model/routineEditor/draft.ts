@@ -2,6 +2,7 @@
 // starts, how the repeat controls change it, and what an edit changes.
 import { addDays, splitDate, weekdayOf } from "../../../../lib/dates/calendar";
 import type { Effort } from "../records/effort";
+import { sameReminders, type Reminder } from "../records/reminders";
 import type { Task } from "../records/task";
 import { snapStart, type Anchor } from "../recurrence/expand";
 import { codeOfWeekday, parseBydayEntry, type DayCode, type Freq, type RoutineRule } from "../recurrence/rule";
@@ -20,6 +21,8 @@ export interface RoutineDraft {
   time: string | null;
   duration: number;
   calendarId: string | null;
+  /** null: the default reminders. */
+  reminders: Reminder[] | null;
   subtasks: ChecklistItem[];
   noteMode: NoteMode;
   noteId: string | null;
@@ -50,6 +53,7 @@ export function newDraft(today: string): RoutineDraft {
     time: "09:00",
     duration: DEFAULT_ROUTINE_DURATION,
     calendarId: null,
+    reminders: null,
     subtasks: [],
     ...NO_NOTES,
     anchor: "due",
@@ -69,6 +73,7 @@ export function draftOf(routine: Routine): RoutineDraft {
     time: routine.time,
     duration: routine.duration,
     calendarId: routine.calendarId,
+    reminders: routine.reminders === null ? null : routine.reminders.map((r) => ({ ...r })),
     subtasks: routine.subtasks.map((s) => ({ ...s })),
     noteMode: routine.noteMode,
     noteId: routine.noteId,
@@ -95,6 +100,7 @@ export function draftOfTask(task: Task, children: readonly Task[], today: string
     time: blockTime ?? "09:00",
     duration: task.duration ?? DEFAULT_ROUTINE_DURATION,
     calendarId: task.calendarId,
+    reminders: task.reminders,
     subtasks: checklistOfTasks(children),
   };
 }
@@ -242,6 +248,7 @@ export function changesOf(draft: RoutineDraft, routine: Routine): RoutineChanges
   if (draft.time !== routine.time) c.time = draft.time;
   if (draft.duration !== routine.duration) c.duration = draft.duration;
   if (draft.calendarId !== routine.calendarId) c.calendarId = draft.calendarId;
+  if (!sameReminders(draft.reminders, routine.reminders)) c.reminders = draft.reminders;
   const checklist = keptChecklist(draft.subtasks);
   if (!sameChecklist(checklist, routine.subtasks)) c.subtasks = checklist;
   if (draft.anchor !== routine.anchor) c.anchor = draft.anchor;
