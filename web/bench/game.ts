@@ -1,11 +1,13 @@
-// Figures for the game ledger: buildLedger over a three-year history (10,000
-// completed tasks, 20,000 blocks, 3,000 sessions, 500 redemptions, 1,000
-// quest locks), cold and right after one more completion. Prints figures;
-// asserts nothing. Run through scripts/bench.d/game.sh.
+// Figures for the game ledger over a three-year history (10,000 completed
+// tasks, 20,000 blocks, 3,000 sessions, 500 redemptions, 1,000 quest locks):
+// worked out from scratch, and kept in memory as the app reads it, cold and
+// right after one more change. Prints figures; asserts nothing. Run through
+// scripts/bench.d/game.sh.
+import { availableParallelism, loadavg } from "node:os";
 import type { RecordWrite } from "../src/core/data/record";
 import { addDays } from "../src/lib/dates/calendar";
 import { seededRandom } from "../src/lib/random";
-import { buildLedger } from "../src/features/progress/model/ledger";
+import { buildLedger, cachedLedger } from "../src/features/progress/model/ledger";
 import { questLockField } from "../src/features/progress/model/settings";
 import { QUESTS } from "../src/features/progress/model/quests";
 import { openTestEngine } from "../src/features/tasks/testing/engine";
@@ -14,6 +16,8 @@ const DAY = 86_400_000;
 const NOW = Date.UTC(2026, 2, 10, 12);
 const START = NOW - 3 * 365 * DAY;
 const ROUNDS = 5;
+// The kept ledger is quick: more rounds give a steadier median.
+const KEPT_ROUNDS = 20;
 
 const ms = (n: number) => `${n.toFixed(1)} ms`;
 
@@ -73,18 +77,43 @@ async function main(): Promise<void> {
     buildLedger(engine, now, opts);
     return performance.now() - t;
   }));
-  const after: number[] = [];
-  for (let i = 0; i < ROUNDS; i++) {
-    now += 60_000;
-    await engine.set("task", `t${i}`, { done: true, done_at: now });
-    const t = performance.now();
-    buildLedger(engine, now, opts);
-    after.push(performance.now() - t);
-  }
-  console.log(`game ledger over three years (${ledger.awards.length} awards, ${ledger.bonuses.length} bonuses, level ${ledger.level.level}):`);
-  console.log(`  buildLedger cold: ${ms(cold)}`);
-  console.log(`  buildLedger again, nothing changed: ${ms(warm)}`);
-  console.log(`  buildLedger right after one more completion: ${ms(median(after))}  (goal ≤ 16 ms, updated from the change alone)`);
+  const timed = async (write: () => Promise<void>, read: () => unknown, rounds = ROUNDS): Promise<string> => {
+    const wall: number[] = [];
+    for (let i = 0; i < rounds; i++) {
+      now += 60_000;
+      await write();
+      const t = performance.now();
+      read();
+      wall.push(performance.now() - t);
+    }
+    return ms(median(wall));
+  };
+  let next = 0;
+  const complete = () => engine.set("task", `t${next++}`, { done: true, done_at: now });
+  const scratch = await timed(complete, () => buildLedger(engine, now, opts));
+
+  // What the app reads: the ledger kept in memory and updated from the change.
+  const t = performance.now();
+  cachedLedger(engine, now, opts);
+  const keptCold = performance.now() - t;
+  const kept = await timed(complete, () => cachedLedger(engine, now, opts), KEPT_ROUNDS);
+  const reopen = await timed(() => engine.set("task", `t${--next}`, { done: false, done_at: null }), () => cachedLedger(engine, now, opts), KEPT_ROUNDS);
+  let block = 0;
+  const blocks = await timed(
+    () => engine.set("block", `nb${block++}`, { task_id: `t${block}`, date: "2026-03-10", time: "08:00", duration: 30, created_at: now, deleted_at: null }),
+    () => cachedLedger(engine, now, opts),
+    KEPT_ROUNDS,
+  );
+
+  console.log(`game ledger over three years (machine load ${loadavg()[0]!.toFixed(1)} on ${availableParallelism()} cores):`);
+  console.log(`  ${ledger.awards.length} awards, ${ledger.bonuses.length} bonuses, level ${ledger.level.level}`);
+  console.log(`  worked out from scratch, cold: ${ms(cold)}`);
+  console.log(`  worked out from scratch again, nothing changed: ${ms(warm)}`);
+  console.log(`  worked out from scratch right after one more completion: ${scratch}`);
+  console.log(`  kept ledger, first built: ${ms(keptCold)}`);
+  console.log(`  kept ledger right after one more completion: ${kept}  (goal ≤ 16 ms, updated from the change alone)`);
+  console.log(`  kept ledger right after a completion undone: ${reopen}`);
+  console.log(`  kept ledger right after one more block: ${blocks}`);
 }
 
 main().catch((error: unknown) => {

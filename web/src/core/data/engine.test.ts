@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { formatStamp, parseStamp } from "./clock";
-import { RecordEngine, offlineTransport } from "./engine";
+import { CHANGE_LOG_LIMIT, RecordEngine, offlineTransport } from "./engine";
 import { editedAfterDelete, isLive } from "./record";
 import { DEVICE, ManualTime, MemoryStore } from "./testSupport";
 import type { Cell } from "./cell";
@@ -530,6 +530,49 @@ describe("one cell the store refuses", () => {
     engine.setUnsavableHandler(null);
     engine.setUnsavableHandler((r) => reports.push(r.reason));
     expect(reports).toEqual(["refused"]);
+  });
+});
+
+describe("changed records since a version", () => {
+  it("lists each batch's records after the version, and null once it forgot that far back", async () => {
+    const { engine } = await openEngine([cell("task", "a", "title", "One", stamp(T - 10))]);
+    const opened = engine.recordsVersion;
+    expect(engine.changedSince(opened)).toEqual([]);
+    await engine.set("task", "a", { title: "Two", done: true });
+    const afterA = engine.recordsVersion;
+    await engine.setMany([
+      { type: "task", id: "b", fields: { title: "B" } },
+      { type: "note", id: "n", fields: { title: "N" } },
+    ]);
+    engine.applyCells([cell("task", "a", "title", "Remote", stamp(T + 60_000))]);
+    expect(engine.changedSince(opened)).toEqual([
+      { type: "task", id: "a" },
+      { type: "task", id: "b" },
+      { type: "note", id: "n" },
+      { type: "task", id: "a" },
+    ]);
+    expect(engine.changedSince(afterA)).toEqual([
+      { type: "task", id: "b" },
+      { type: "note", id: "n" },
+      { type: "task", id: "a" },
+    ]);
+    expect(engine.changedSince(engine.recordsVersion)).toEqual([]);
+
+    // Past the limit the oldest are forgotten: a reader that far behind reads everything again.
+    const many = Array.from({ length: 2 * CHANGE_LOG_LIMIT + 10 }, (_, i) => cell("task", `m${i}`, "title", "M", stamp(T + 70_000, i)));
+    for (let i = 0; i < many.length; i += 1000) engine.applyCells(many.slice(i, i + 1000));
+    const recent = engine.recordsVersion;
+    engine.applyCells([cell("task", "a", "title", "Later", stamp(T + 80_000))]);
+    expect(engine.changedSince(afterA)).toBeNull();
+    expect(engine.changedSince(recent)).toEqual([{ type: "task", id: "a" }]);
+  });
+
+  it("forgets everything before one batch too large to list", async () => {
+    const { engine } = await openEngine();
+    const before = engine.recordsVersion;
+    engine.applyCells(Array.from({ length: CHANGE_LOG_LIMIT + 1 }, (_, i) => cell("task", `m${i}`, "title", "M", stamp(T, i))));
+    expect(engine.changedSince(before)).toBeNull();
+    expect(engine.changedSince(engine.recordsVersion)).toEqual([]);
   });
 });
 

@@ -70,6 +70,15 @@ const MAX_PARTS_FAILED = 32;
  */
 export const OFFSET_STORE_STEP = 1000;
 
+/** How many changed records the engine remembers for `changedSince`; older ones are forgotten. */
+export const CHANGE_LOG_LIMIT = 20000;
+
+/** A record some applied cells changed. */
+export interface RecordChange {
+  type: string;
+  id: string;
+}
+
 /** A record's changes gathered while a batch of cells is applied. */
 interface PendingRecord {
   t: string;
@@ -107,6 +116,15 @@ export class RecordEngine {
   readonly typeVersions = new Map<string, number>();
   /** This engine's write hooks; `addWriteHook` adds one. */
   readonly writeHooks = new WriteHooks();
+
+  // The records each batch of cells changed, oldest first, with the
+  // recordsVersion after their batch: what lets a derived view follow the
+  // changes instead of reading every record again. Bounded; `logFloor` is
+  // the newest version no longer covered.
+  private logVersions: number[] = [];
+  private logTypes: string[] = [];
+  private logIds: string[] = [];
+  private logFloor = 0;
 
   // Sync position and identity, loaded from the replica's meta keys.
   cursor = 0;
@@ -244,6 +262,50 @@ export class RecordEngine {
 
   recordsVersionOf(type: string): number {
     return this.typeVersions.get(type) ?? 0;
+  }
+
+  /**
+   * The records changed after `version` (a `recordsVersion` read earlier),
+   * oldest first; a record changed by several batches is listed once per
+   * batch. Null when the engine no longer remembers that far back.
+   */
+  changedSince(version: number): RecordChange[] | null {
+    if (version < this.logFloor) return null;
+    const versions = this.logVersions;
+    let lo = 0;
+    let hi = versions.length;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (versions[mid]! <= version) lo = mid + 1;
+      else hi = mid;
+    }
+    const out: RecordChange[] = [];
+    for (let i = lo; i < versions.length; i++) out.push({ type: this.logTypes[i]!, id: this.logIds[i]! });
+    return out;
+  }
+
+  private logChanges(touched: readonly { t: string; id: string }[]): void {
+    if (touched.length > CHANGE_LOG_LIMIT) {
+      // A batch this large (opening a replica, a first sync) is read whole by anyone following.
+      this.logFloor = this.recordsVersion;
+      this.logVersions = [];
+      this.logTypes = [];
+      this.logIds = [];
+      return;
+    }
+    for (const c of touched) {
+      this.logVersions.push(this.recordsVersion);
+      this.logTypes.push(c.t);
+      this.logIds.push(c.id);
+    }
+    // Trimmed in halves, so a long run of writes costs a copy now and then, not one per batch.
+    if (this.logVersions.length > 2 * CHANGE_LOG_LIMIT) {
+      const drop = this.logVersions.length - CHANGE_LOG_LIMIT;
+      this.logFloor = this.logVersions[drop - 1]!;
+      this.logVersions = this.logVersions.slice(drop);
+      this.logTypes = this.logTypes.slice(drop);
+      this.logIds = this.logIds.slice(drop);
+    }
   }
 
   /** Number of dirty cells. */
@@ -489,6 +551,7 @@ export class RecordEngine {
         clocks: previous ? { ...previous.clocks, ...c.clocks } : c.clocks,
       });
     }
+    this.logChanges(touched);
   }
 
   /** Clears the dirty flag in memory of each cell that still carries the pushed stamp. */

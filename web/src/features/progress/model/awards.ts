@@ -1,7 +1,7 @@
 // What one completion earns: XP in labelled parts, coins, and now and then a
 // drop chosen by the hash of its key, so every device finds the same one.
 import type { Task } from "../../tasks";
-import type { GameData } from "./gameData";
+import type { GameData, GameRecords } from "./gameData";
 import { fnv1a32 } from "./hash";
 import { roundHalfUp } from "./levels";
 import type { CompletionOccurrence } from "./occurrences";
@@ -38,7 +38,7 @@ export function countsForXp(subject: XpSubject, settings: Pick<AdhdSettings, "in
 }
 
 /** The same test for a task view; a project that is not live makes it an Inbox task. */
-export function taskCountsForXp(task: Task, data: Pick<GameData, "projects">, settings: Pick<AdhdSettings, "inboxXp">): boolean {
+export function taskCountsForXp(task: Task, data: Pick<GameRecords, "projects">, settings: Pick<AdhdSettings, "inboxXp">): boolean {
   const inbox = task.projectId === null || !data.projects.has(task.projectId);
   return countsForXp({ noXp: task.noXp, inbox }, settings);
 }
@@ -83,11 +83,36 @@ export function workedMinutes(occurrences: readonly CompletionOccurrence[], data
   return worked;
 }
 
+/** Open non-break sessions by task, each reaching to now. */
+export function openWork(data: Pick<GameRecords, "openSessions">, now: number): Map<string, Interval[]> {
+  const openByTask = new Map<string, Interval[]>();
+  for (const s of data.openSessions) if (s.taskId !== null) openByTask.set(s.taskId, [...(openByTask.get(s.taskId) ?? []), [s.start, now]]);
+  return openByTask;
+}
+
+/** Worked minutes of one occurrence whose window opens at `from` (the task's previous occurrence). */
+export function workedOf(o: CompletionOccurrence, from: number, data: GameRecords, now: number, openByTask: ReadonlyMap<string, Interval[]>): WorkedMinutes {
+  const to = Math.min(o.doneAt, now);
+  const blocks = data.live.has(o.taskId) ? data.blocksByTask.get(o.taskId) : undefined;
+  let calendar = blocks ? blocks.minutes(from, to) : 0;
+  const slot = o.kind === "rep" && o.task !== null ? data.slots.get(o.taskId) : undefined;
+  if (slot) calendar += (slot.end - slot.start) / 60000;
+  const open = openByTask.get(o.taskId);
+  const closed = data.workedSessions.get(o.taskId);
+  let session = 0;
+  if (open) {
+    const all: Interval[] = [...open];
+    for (const s of data.sessionsByTask.get(o.taskId) ?? []) if (s.kind !== "break" && s.end !== null) all.push([s.start, s.end]);
+    session = unionMinutes(all, from, to);
+  } else if (closed) session = closed.minutes(from, to);
+  const length = o.doneAt < data.blocksSince && session > 0 ? session : calendar;
+  return { calendar, session, length };
+}
+
 function computeWorked(occurrences: readonly CompletionOccurrence[], data: GameData, now: number): WorkedMinutes[] {
   const out: WorkedMinutes[] = [];
   const previous = new Map<string, number>();
-  const openByTask = new Map<string, Interval[]>();
-  for (const s of data.openSessions) if (s.taskId !== null) openByTask.set(s.taskId, [...(openByTask.get(s.taskId) ?? []), [s.start, now]]);
+  const openByTask = openWork(data, now);
   for (const o of occurrences) {
     const from = previous.get(o.taskId) ?? -Infinity;
     previous.set(o.taskId, o.doneAt);
@@ -97,21 +122,7 @@ function computeWorked(occurrences: readonly CompletionOccurrence[], data: GameD
       out.push(hit.worked);
       continue;
     }
-    const to = Math.min(o.doneAt, now);
-    const blocks = data.live.has(o.taskId) ? data.blocksByTask.get(o.taskId) : undefined;
-    let calendar = blocks ? blocks.minutes(from, to) : 0;
-    const slot = o.kind === "rep" && o.task !== null ? data.slots.get(o.taskId) : undefined;
-    if (slot) calendar += (slot.end - slot.start) / 60000;
-    const open = openByTask.get(o.taskId);
-    const closed = data.workedSessions.get(o.taskId);
-    let session = 0;
-    if (open) {
-      const all: Interval[] = [...open];
-      for (const s of data.sessionsByTask.get(o.taskId) ?? []) if (s.kind !== "break" && s.end !== null) all.push([s.start, s.end]);
-      session = unionMinutes(all, from, to);
-    } else if (closed) session = closed.minutes(from, to);
-    const length = o.doneAt < data.blocksSince && session > 0 ? session : calendar;
-    const worked = { calendar, session, length };
+    const worked = workedOf(o, from, data, now, openByTask);
     if (settled) workedCache.set(o, { from, stamp: data.workStamp, worked });
     out.push(worked);
   }

@@ -89,25 +89,44 @@ export class IntervalSet {
   }
 }
 
-export interface GameData {
+/**
+ * What the game rules read of the records: the game data below, or the
+ * ledger's own view that follows the records change by change.
+ */
+export interface GameRecords {
   tasks: TaskLookup;
+  live: ReadonlyMap<string, Task>;
+  /** Live tasks by their live parent's id. */
+  children: { get(parentId: string): readonly Task[] | undefined };
+  projects: ReadonlySet<string>;
+  archived: ReadonlySet<string>;
+  sessions: readonly SessionView[];
+  sessionsByTask: ReadonlyMap<string, readonly SessionView[]>;
+  /** Closed non-break sessions by task; open ones are in `openSessions`. */
+  workedSessions: ReadonlyMap<string, IntervalSet>;
+  openSessions: readonly SessionView[];
+  /** Blocks of each live task (without routine slots), with its own slot when it has a due time and no block. */
+  blocksByTask: { get(taskId: string): IntervalSet | undefined };
+  slots: ReadonlyMap<string, WorkInterval>;
+  blocksSince: number;
+  routines: ReadonlyMap<string, Routine>;
+  /** Changes with projects and routines: what a task's occurrence reads besides the task. */
+  contextStamp: string;
+}
+
+export interface GameData extends GameRecords {
   live: Map<string, Task>;
   children: Map<string, Task[]>;
   projects: Set<string>;
   archived: Set<string>;
   sessions: SessionView[];
   sessionsByTask: Map<string, SessionView[]>;
-  /** Closed non-break sessions by task; open ones are in `openSessions`. */
   workedSessions: Map<string, IntervalSet>;
   openSessions: SessionView[];
-  /** Blocks of each task (without routine slots), live tasks only when read through `blocksOf`. */
   blocksByTask: Map<string, IntervalSet>;
   slots: Map<string, WorkInterval>;
-  blocksSince: number;
   completions: EngineRecord[];
   routines: Map<string, Routine>;
-  /** Changes with projects and routines: what a task's occurrence reads besides the task. */
-  contextStamp: string;
   /** Changes with blocks and sessions: what worked minutes read besides the occurrences. */
   workStamp: string;
 }
@@ -120,7 +139,8 @@ function push<K, V>(map: Map<K, V[]>, key: K, value: V): void {
 
 const blockIntervals = new WeakMap<EngineRecord, Interval | null>();
 
-function intervalOf(record: EngineRecord): Interval | null {
+/** A block record's interval, or null when it is no block. */
+export function intervalOf(record: EngineRecord): Interval | null {
   let hit = blockIntervals.get(record);
   if (hit === undefined) {
     const b = toBlock(record);
@@ -174,7 +194,8 @@ function blockRecords(engine: RecordEngine): BlockRecords {
 // stored blocks' plus that slot, kept per task view while those blocks stay.
 const withSlot = new WeakMap<Task, { base: IntervalSet | undefined; set: IntervalSet | undefined }>();
 
-function blocksWithSlot(task: Task, base: IntervalSet | undefined): IntervalSet | undefined {
+/** The task's blocks with its own slot added, when it has a due time (the caller checks it has no stored block). */
+export function blocksWithSlot(task: Task, base: IntervalSet | undefined): IntervalSet | undefined {
   const hit = withSlot.get(task);
   if (hit && hit.base === base) return hit.set;
   const b = syntheticBlock(task);
@@ -208,14 +229,14 @@ function taskRecords(engine: RecordEngine): TaskRecords {
   });
 }
 
-interface SessionRecords {
+export interface SessionRecords {
   sessions: SessionView[];
   byTask: Map<string, SessionView[]>;
   worked: Map<string, IntervalSet>;
   open: SessionView[];
 }
 
-function sessionRecords(engine: RecordEngine): SessionRecords {
+export function sessionRecords(engine: RecordEngine): SessionRecords {
   return cached(engine, "game:sessions", versionsOf(engine, "session"), () => {
     const sessions = readSessions(engine);
     const byTask = new Map<string, SessionView[]>();
@@ -234,6 +255,16 @@ function sessionRecords(engine: RecordEngine): SessionRecords {
     }
     return { sessions, byTask, worked, open };
   });
+}
+
+/** The slot of a live task that is a done routine occurrence, when its routine and time are known. */
+export function doneSlot(t: Task, routines: ReadonlyMap<string, Routine>): WorkInterval | null {
+  if (!t.done || !isOccurrence(t) || t.due === null) return null;
+  const routine = routines.get(t.routineId as string);
+  const slot = routine ? slotOf(t, routine) : null;
+  if (!slot) return null;
+  const start = zonedInstant(t.due, slot.time, slot.zone);
+  return { id: `slot-${t.id}`, taskId: t.id, start, end: start + slot.duration * 60000 };
 }
 
 export function buildGameData(engine: RecordEngine): GameData {
@@ -265,12 +296,8 @@ export function buildGameData(engine: RecordEngine): GameData {
   }
   const slots = new Map<string, WorkInterval>();
   for (const t of live.values()) {
-    if (!t.done || !isOccurrence(t) || t.due === null) continue;
-    const routine = routines.get(t.routineId as string);
-    const slot = routine ? slotOf(t, routine) : null;
-    if (!slot) continue;
-    const start = zonedInstant(t.due, slot.time, slot.zone);
-    slots.set(t.id, { id: `slot-${t.id}`, taskId: t.id, start, end: start + slot.duration * 60000 });
+    const slot = doneSlot(t, routines);
+    if (slot) slots.set(t.id, slot);
   }
   const completions = engine.all("completion").filter(isLive);
   return {
@@ -301,7 +328,7 @@ export function gameData(engine: RecordEngine): GameData {
 
 
 /** Time spent on a task: the union of its blocks (not routine slots) up to now, in minutes. */
-export function spentMinutes(task: { id: string } | string, data: GameData, now: number): number {
+export function spentMinutes(task: { id: string } | string, data: GameRecords, now: number): number {
   const id = typeof task === "string" ? task : task.id;
   return data.blocksByTask.get(id)?.minutes(-Infinity, now) ?? 0;
 }

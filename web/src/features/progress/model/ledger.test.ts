@@ -305,6 +305,30 @@ describe("two devices", () => {
   });
 });
 
+describe("one key, one instant", () => {
+  it("keeps the same completion on every device, whatever order its records arrived in", async () => {
+    const writeIn = async (order: string[]) => {
+      const { engine } = await setup();
+      const fields = {
+        c1: { task_id: "old", due: "2026-03-07", done_at: T0 - DAY, effort: "s", title: "Small" },
+        c2: { task_id: "old", due: "2026-03-07", done_at: T0 - DAY, effort: "xl", title: "Large" },
+        t: { title: "As a task", parent_id: "rep", done: true, done_at: T0 - DAY, effort: "m", project_id: "p1", created_at: 1, deleted_at: null },
+      } as const;
+      await task(engine, "rep", { repeat: { every: 1, unit: "day" }, due: "2026-03-07" });
+      for (const id of order) {
+        if (id === "t") await engine.set("task", "old", fields.t);
+        else await engine.set("completion", id, { ...fields[id as "c1" | "c2"], created_at: 1, deleted_at: null });
+      }
+      return buildLedger(engine, T0, opts).awards.map((a) => [a.key, a.occurrence.title, a.xp]);
+    };
+    const legacyOnly = await writeIn(["c1", "c2"]);
+    expect(legacyOnly).toEqual([["rep:old:2026-03-07", "Small", 15]]);
+    expect(await writeIn(["c2", "c1"])).toEqual(legacyOnly);
+    // A task and a record under one key and instant: the task stands.
+    expect(await writeIn(["c2", "t", "c1"])).toEqual([["rep:old:2026-03-07", "As a task", 25]]);
+  });
+});
+
 describe("a ledger kept up to date", () => {
   it("works a past day's quests out again when its awards or lock change", async () => {
     const { engine } = await setup();

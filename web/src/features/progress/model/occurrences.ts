@@ -4,7 +4,8 @@
 // occurrence, a subtask of a repeating task, or an older completion record.
 import { isCalendarDate } from "../../../lib/dates/calendar";
 import { effortPoints, isOccurrence, toEffort, type Effort, type Task } from "../../tasks";
-import type { GameData } from "./gameData";
+import type { EngineRecord } from "../../../core/data/record";
+import type { GameData, GameRecords } from "./gameData";
 import { sortedFrom } from "../../../lib/sortedFrom";
 
 export interface CompletionOccurrence {
@@ -37,7 +38,7 @@ const dateOrNull = (v: unknown): string | null => (isCalendarDate(v) ? v : null)
 const repeats = (t: Task): boolean => t.repeat !== null || isOccurrence(t);
 
 /** The nearest live ancestor that repeats, or null; gives up after 64 steps, at a gap or a cycle. */
-function repeatingAncestor(task: Task, data: GameData): Task | null {
+function repeatingAncestor(task: Task, data: Pick<GameRecords, "live">): Task | null {
   let parentId = task.parentId;
   for (let step = 0; step < MAX_WALK && parentId !== null; step++) {
     if (parentId === task.id) return null;
@@ -49,11 +50,11 @@ function repeatingAncestor(task: Task, data: GameData): Task | null {
   return null;
 }
 
-function isInbox(projectId: string | null, data: GameData): boolean {
+function isInbox(projectId: string | null, data: Pick<GameRecords, "projects">): boolean {
   return projectId === null || !data.projects.has(projectId);
 }
 
-function fromTask(task: Task, data: GameData, ancestor: Task | null): CompletionOccurrence | null {
+function fromTask(task: Task, data: GameRecords, ancestor: Task | null): CompletionOccurrence | null {
   if (!task.done || task.doneAt === null || task.repeat !== null) return null;
   let key: string;
   let kind: "task" | "rep" = "rep";
@@ -90,7 +91,7 @@ function fromTask(task: Task, data: GameData, ancestor: Task | null): Completion
 
 type Fields = { readonly [field: string]: unknown };
 
-function fromLegacy(fields: Fields, fallbackDue: string | null, data: GameData, subtask: boolean, parent: CompletionOccurrence | null): CompletionOccurrence | null {
+function fromLegacy(fields: Fields, fallbackDue: string | null, data: GameRecords, subtask: boolean, parent: CompletionOccurrence | null): CompletionOccurrence | null {
   const taskId = text(subtask ? fields.id : fields.task_id);
   const doneAt = num(fields.done_at);
   if (taskId === null || doneAt === null) return null;
@@ -126,7 +127,8 @@ function fromLegacy(fields: Fields, fallbackDue: string | null, data: GameData, 
 // so one completion rebuilds one occurrence.
 const fromTaskCache = new WeakMap<Task, { stamp: string; ancestor: Task | null; occurrence: CompletionOccurrence | null }>();
 
-function cachedFromTask(task: Task, data: GameData): CompletionOccurrence | null {
+/** The occurrence a live task gives, or null (not done, no time, or a legacy repeat). */
+export function taskOccurrence(task: Task, data: GameRecords): CompletionOccurrence | null {
   const ancestor = task.parentId !== null && !isOccurrence(task) ? repeatingAncestor(task, data) : null;
   const hit = fromTaskCache.get(task);
   if (hit && hit.stamp === data.contextStamp && hit.ancestor === ancestor) return hit.occurrence;
@@ -135,7 +137,7 @@ function cachedFromTask(task: Task, data: GameData): CompletionOccurrence | null
   return occurrence;
 }
 
-const byDoneAtThenKey = (a: CompletionOccurrence, b: CompletionOccurrence): number =>
+export const byDoneAtThenKey = (a: CompletionOccurrence, b: CompletionOccurrence): number =>
   a.doneAt - b.doneAt || (a.key < b.key ? -1 : a.key > b.key ? 1 : 0);
 
 // The last sorted list: a write changes a few occurrences, so the next list
@@ -164,31 +166,56 @@ export function completionOccurrences(data: GameData): CompletionOccurrence[] {
   return list;
 }
 
+/** The occurrences of a live legacy completion record: its own, then its subtasks', each with its place. */
+export function legacyOccurrences(record: EngineRecord, data: GameRecords): { occurrence: CompletionOccurrence; index: number }[] {
+  const out: { occurrence: CompletionOccurrence; index: number }[] = [];
+  const main = fromLegacy(record.fields, null, data, false, null);
+  if (main) out.push({ occurrence: main, index: -1 });
+  const subs = record.fields.subtasks;
+  if (!Array.isArray(subs)) return out;
+  for (let i = 0; i < subs.length; i++) {
+    const s: unknown = subs[i];
+    if (typeof s !== "object" || s === null || Array.isArray(s)) continue;
+    const o = fromLegacy(s as Fields, main?.due ?? dateOrNull(record.fields.due), data, true, main);
+    if (o) out.push({ occurrence: o, index: i });
+  }
+  return out;
+}
+
+/**
+ * Which of two occurrences under one key stands: the earlier; at the same
+ * instant a task's before an older completion record's, then by record id
+ * and place, so every device keeps the same one whatever order it met them.
+ */
+export function compareCandidates(a: OccurrenceCandidate, b: OccurrenceCandidate): number {
+  return a.occurrence.doneAt - b.occurrence.doneAt || a.rank - b.rank || (a.id < b.id ? -1 : a.id > b.id ? 1 : 0) || a.index - b.index;
+}
+
+/** An occurrence with where it came from: rank 0 a task, 1 an older completion record (index -1 its own, else its subtask's). */
+export interface OccurrenceCandidate {
+  occurrence: CompletionOccurrence;
+  rank: 0 | 1;
+  id: string;
+  index: number;
+}
+
 function collectOccurrences(data: GameData): CompletionOccurrence[] {
   // A plain task's key holds its own id, so only repeating keys can meet twice.
   const plain: CompletionOccurrence[] = [];
-  const byKey = new Map<string, CompletionOccurrence>();
-  const add = (o: CompletionOccurrence | null): void => {
+  const byKey = new Map<string, OccurrenceCandidate>();
+  const add = (o: CompletionOccurrence | null, rank: 0 | 1, id: string, index: number): void => {
     if (!o) return;
     if (o.kind === "task") {
       plain.push(o);
       return;
     }
+    const candidate = { occurrence: o, rank, id, index };
     const known = byKey.get(o.key);
-    if (!known || o.doneAt < known.doneAt) byKey.set(o.key, o);
+    if (!known || compareCandidates(candidate, known) < 0) byKey.set(o.key, candidate);
   };
-  for (const task of data.live.values()) if (task.done) add(cachedFromTask(task, data));
-  for (const record of data.completions) {
-    const main = fromLegacy(record.fields, null, data, false, null);
-    add(main);
-    const subs = record.fields.subtasks;
-    if (!Array.isArray(subs)) continue;
-    for (const s of subs) {
-      if (typeof s !== "object" || s === null || Array.isArray(s)) continue;
-      add(fromLegacy(s as Fields, main?.due ?? dateOrNull(record.fields.due), data, true, main));
-    }
-  }
-  for (const o of byKey.values()) plain.push(o);
+  for (const task of data.live.values()) if (task.done) add(taskOccurrence(task, data), 0, task.id, -1);
+  for (const record of data.completions) for (const { occurrence, index } of legacyOccurrences(record, data)) add(occurrence, 1, record.id, index);
+  for (const c of byKey.values()) plain.push(c.occurrence);
   lastSorted = sortedFrom(lastSorted, plain, byDoneAtThenKey);
   return lastSorted;
 }

@@ -3,7 +3,7 @@
 // so each is kept and reused until one of those changes: a completion today
 // recomputes today, not three years of days.
 import type { Award } from "./awards";
-import type { GameData } from "./gameData";
+import type { GameRecords } from "./gameData";
 import { mergeIntervals, type Interval } from "./intervals";
 import { drawQuests, focusByDay, openSupply, questStates, taskSessionCounts, type QuestBonus, type QuestDay, type QuestState } from "./quests";
 import { questLock, type AdhdSettings } from "./settings";
@@ -33,7 +33,8 @@ function sameNumbers(a: readonly number[], b: readonly number[]): boolean {
   return true;
 }
 
-function focusDays(data: GameData, settings: Pick<AdhdSettings, "inboxXp">, epoch: number, now: number, zone: string | null): Map<string, [number, number][]> {
+/** Focus intervals by date, from the epoch to now: kept while the sessions' counted intervals stay. */
+export function focusDays(data: GameRecords, settings: Pick<AdhdSettings, "inboxXp">, epoch: number, now: number, zone: string | null): Map<string, [number, number][]> {
   const clipped: number[] = [];
   for (const s of data.sessions) {
     if (s.kind !== "focus" && s.kind !== "five") continue;
@@ -85,8 +86,8 @@ function pastDay(day: QuestDay, lock: string[] | null, zone: string | null, now:
 
 const NO_FOCUS: [number, number][] = [];
 
-export function questHistory(data: GameData, awards: readonly Award[], settings: AdhdSettings, epoch: number, now: number, zone: string | null, fields: Fields, today: string): QuestHistory {
-  const focus = focusDays(data, settings, epoch, now, zone);
+/** Starts of `five` sessions by date, from the epoch to now. */
+export function fiveStartsByDay(data: Pick<GameRecords, "sessions">, epoch: number, now: number, zone: string | null): Map<string, number[]> {
   const fives = new Map<string, number[]>();
   for (const s of data.sessions) {
     if (s.kind !== "five" || s.start < epoch || s.start > now) continue;
@@ -95,6 +96,22 @@ export function questHistory(data: GameData, awards: readonly Award[], settings:
     if (list) list.push(s.start);
     else fives.set(d, [s.start]);
   }
+  return fives;
+}
+
+/** Today's three, drawn from what the open tasks can still supply. */
+export function todayQuests(day: QuestDay, data: GameRecords, settings: AdhdSettings, fields: Fields, zone: string | null, now: number, supply = openSupply(data, settings, now)): { states: QuestState[]; bonuses: QuestBonus[] } {
+  return questStates(day, drawQuests(day, supply, questLock(fields, day.date)), zone, now);
+}
+
+/** A past day's three: reused while its awards, focus, `five` starts and lock stay. */
+export function pastQuests(day: QuestDay, fields: Fields, zone: string | null, now: number): { states: QuestState[]; bonuses: QuestBonus[] } {
+  return pastDay(day, questLock(fields, day.date), zone, now);
+}
+
+export function questHistory(data: GameRecords, awards: readonly Award[], settings: AdhdSettings, epoch: number, now: number, zone: string | null, fields: Fields, today: string): QuestHistory {
+  const focus = focusDays(data, settings, epoch, now, zone);
+  const fives = fiveStartsByDay(data, epoch, now, zone);
   const awardsByDay = new Map<string, Award[]>();
   for (const a of awards) {
     const list = awardsByDay.get(a.day);
@@ -105,8 +122,7 @@ export function questHistory(data: GameData, awards: readonly Award[], settings:
   const out: QuestHistory = { today: [], days: [], bonuses: [] };
   for (const date of [...dates].filter((d) => d <= today).sort()) {
     const day: QuestDay = { date, awards: awardsByDay.get(date) ?? [], focus: focus.get(date) ?? NO_FOCUS, fiveStarts: fives.get(date) ?? [] };
-    const lock = questLock(fields, date);
-    const result = date === today ? questStates(day, drawQuests(day, openSupply(data, settings, now), lock), zone, now) : pastDay(day, lock, zone, now);
+    const result = date === today ? todayQuests(day, data, settings, fields, zone, now) : pastQuests(day, fields, zone, now);
     out.days.push({ date, quests: result.states });
     if (date === today) out.today = result.states;
     out.bonuses.push(...result.bonuses);

@@ -3,7 +3,8 @@
 // device keeps showing the same three.
 import { isOccurrence } from "../../tasks";
 import { taskCountsForXp, WEEK_MS, type Award } from "./awards";
-import type { GameData } from "./gameData";
+import type { GameRecords } from "./gameData";
+import type { Task } from "../../tasks";
 import { fnv1a32 } from "./hash";
 import { mergeIntervals, type Interval } from "./intervals";
 import type { AdhdSettings } from "./settings";
@@ -62,12 +63,22 @@ const isDusty = (a: Award): boolean =>
   a.occurrence.kind === "task" && a.occurrence.createdAt !== null && a.occurrence.doneAt - a.occurrence.createdAt > WEEK_MS;
 
 /** Open tasks that could complete today's supplied quests. */
-export function openSupply(data: GameData, settings: Pick<AdhdSettings, "inboxXp">, now: number): OpenSupply {
+export function openSupply(data: GameRecords, settings: Pick<AdhdSettings, "inboxXp">, now: number): OpenSupply {
+  return supplyOf(data.live.values(), data, settings, now);
+}
+
+/** Whether a live task adds to the open supply at all (the dusty count also asks its age). */
+export function suppliesQuests(t: Task, data: Pick<GameRecords, "projects" | "archived">, settings: Pick<AdhdSettings, "inboxXp">): boolean {
+  if (t.done || t.skipped || (t.repeat !== null && t.repeatPaused)) return false;
+  if (t.projectId !== null && data.archived.has(t.projectId)) return false;
+  return taskCountsForXp(t, data, settings);
+}
+
+/** The open supply counted over some live tasks. */
+export function supplyOf(tasks: Iterable<Task>, data: Pick<GameRecords, "projects" | "archived">, settings: Pick<AdhdSettings, "inboxXp">, now: number): OpenSupply {
   const out: OpenSupply = { largeTasks: 0, frogs: 0, dusty: 0, inbox: 0, subtasks: 0 };
-  for (const t of data.live.values()) {
-    if (t.done || t.skipped || (t.repeat !== null && t.repeatPaused)) continue;
-    if (t.projectId !== null && data.archived.has(t.projectId)) continue;
-    if (!taskCountsForXp(t, data, settings)) continue;
+  for (const t of tasks) {
+    if (!suppliesQuests(t, data, settings)) continue;
     if (t.frog) out.frogs++;
     if (t.effort === "l" || t.effort === "xl") out.largeTasks++;
     if (t.repeat === null && !isOccurrence(t) && t.createdAt !== null && now - t.createdAt > WEEK_MS) out.dusty++;
@@ -180,7 +191,7 @@ export function questStates(day: QuestDay, quests: readonly QuestDef[], zone: st
 }
 
 /** Focus intervals (focus and five sessions of no task or a task that earns) from the epoch to now, merged. */
-export function focusIntervals(data: GameData, settings: Pick<AdhdSettings, "inboxXp">, epoch: number, now: number): [number, number][] {
+export function focusIntervals(data: GameRecords, settings: Pick<AdhdSettings, "inboxXp">, epoch: number, now: number): [number, number][] {
   const list: Interval[] = [];
   for (const s of data.sessions) {
     if (s.kind !== "focus" && s.kind !== "five") continue;
@@ -190,7 +201,7 @@ export function focusIntervals(data: GameData, settings: Pick<AdhdSettings, "inb
 }
 
 /** Whether a session's time counts as focus: one of no task, or of a task that earns. */
-export function taskSessionCounts(s: { taskId: string | null }, data: GameData, settings: Pick<AdhdSettings, "inboxXp">): boolean {
+export function taskSessionCounts(s: { taskId: string | null }, data: Pick<GameRecords, "live" | "tasks" | "projects">, settings: Pick<AdhdSettings, "inboxXp">): boolean {
   if (s.taskId === null) return true;
   const task = data.live.get(s.taskId) ?? data.tasks.get(s.taskId);
   return !task || taskCountsForXp(task, data, settings);

@@ -1,7 +1,7 @@
 // The weekly streak: a week counts when it has enough active days. A missed
 // week is forgiven once a month and the week in progress never breaks the
 // run, so a bad few days never wipe out what was built.
-import { addDays, daysBetween, splitDate, weekdayOf } from "../../../lib/dates/calendar";
+import { addDays, daysBetween, fromDayNumber, splitDate, toDayNumber, weekdayOf } from "../../../lib/dates/calendar";
 
 export interface StreakWeek {
   start: string;
@@ -56,20 +56,29 @@ function plural(n: number, word: string): string {
  * today's, and the week bonuses of the counting weeks.
  */
 export function streakOf(active: readonly ActiveDay[], fromDate: string, today: string, weekStart: number, need: number): { streak: StreakInfo; bonuses: WeekBonus[] } {
-  const byDate = new Map(active.map((d) => [d.date, d]));
-  const first = weekStartDate(fromDate < today ? fromDate : today, weekStart);
-  const current = weekStartDate(today, weekStart);
+  // Weeks are counted by day number: a history of years holds thousands of dates.
+  const first = toDayNumber(weekStartDate(fromDate < today ? fromDate : today, weekStart));
+  const current = toDayNumber(weekStartDate(today, weekStart));
+  const byDay = new Map<number, ActiveDay>();
+  for (const d of active) {
+    const n = toDayNumber(d.date);
+    if (n >= first && n < current + 7) byDay.set(n, d);
+  }
+  const byWeek = new Map<number, ActiveDay[]>();
+  for (const [n, d] of [...byDay].sort((a, b) => a[0] - b[0])) {
+    const week = first + 7 * Math.floor((n - first) / 7);
+    const list = byWeek.get(week);
+    if (list) list.push(d);
+    else byWeek.set(week, [d]);
+  }
   const history: StreakWeek[] = [];
   const bonuses: WeekBonus[] = [];
   const forgivenMonths = new Set<string>();
   let run = 0;
   let best = 0;
-  for (let start = first; start <= current; start = addDays(start, 7)) {
-    const days: ActiveDay[] = [];
-    for (let i = 0; i < 7; i++) {
-      const d = byDate.get(addDays(start, i));
-      if (d) days.push(d);
-    }
+  for (let n = first; n <= current; n += 7) {
+    const start = fromDayNumber(n);
+    const days = byWeek.get(n) ?? [];
     const byTime = [...days].sort((a, b) => a.firstAt - b.firstAt);
     const counts = days.map((d) => d.count);
     const met = days.length >= need;
@@ -78,7 +87,7 @@ export function streakOf(active: readonly ActiveDay[], fromDate: string, today: 
       run++;
       best = Math.max(best, run);
       bonuses.push({ key: `week:${start}`, kind: "week", label: `Week streak · ${plural(days.length, "active day")}`, coins: 20, at: week.metAt! });
-    } else if (start !== current) {
+    } else if (n !== current) {
       const month = weekMonth(start);
       if (run > 0 && !forgivenMonths.has(month)) {
         forgivenMonths.add(month);
