@@ -63,7 +63,11 @@ describe("settings pages", () => {
   });
 
   it("Calendar: the default reminder chosen there is what a task's reminder offers as its default", async () => {
-    const ctx = await context(await newAccount());
+    // A task offers a reminder only while it reaches a calendar.
+    const account = await newAccount();
+    await fixture.server.control("POST", "calendar/connect", { account, connected: true });
+    await fixture.server.control("POST", "calendar/calendars", { account, calendars: [{ id: "work@group.calendar.google.com", summary: "Work", primary: true, color: "#039be5" }] });
+    const ctx = await context(account);
     try {
       const { page, errors } = await open(ctx, "/settings?section=calendar");
       expect(await page.locator(".settings-content__title").innerText()).toBe("Calendar");
