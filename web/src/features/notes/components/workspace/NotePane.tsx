@@ -29,6 +29,7 @@ import { NoteBacklinks, NoteTasks } from "../notePage/NotePanels";
 import { paneEditorContext } from "./editorContext";
 import { PageHint } from "../../../hints";
 import { PhoneFormatBar } from "../notePage/PhoneFormatBar";
+import { untilReady } from "./untilReady";
 
 export interface NotePaneProps {
   noteId: string;
@@ -98,23 +99,22 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, h
   // What was typed for the text while its editor was still loading: the title
   // keeps the focus and collects it, so no keystroke goes to the page's shortcuts.
   const typedAhead = useRef("");
-  const frame = useRef(0);
-  // Enter in the title before the editor was there: focus it once it is (the body and the editor's code both load).
+  const stopWaiting = useRef<(() => void) | null>(null);
+  // Enter in the title before the editor was there: focus it once it is (the
+  // body and the editor's code both load), however long that takes on a busy
+  // machine, so what was typed meanwhile is never dropped.
   const focusBodyWhenReady = () => {
-    cancelAnimationFrame(frame.current);
-    let tries = 0;
-    const attempt = () => {
-      if (!focusBodySoon.current) return;
-      if (editor.current && (typedAhead.current === "" || editor.current.append(typedAhead.current))) {
-        focusBodySoon.current = false;
-        typedAhead.current = "";
-        editor.current.focus();
-      } else if (++tries < 300) frame.current = requestAnimationFrame(attempt);
-      else focusBodySoon.current = false;
-    };
-    frame.current = requestAnimationFrame(attempt);
+    stopWaiting.current?.();
+    stopWaiting.current = untilReady(() => {
+      if (!focusBodySoon.current) return true;
+      if (!editor.current || (typedAhead.current !== "" && !editor.current.append(typedAhead.current))) return false;
+      focusBodySoon.current = false;
+      typedAhead.current = "";
+      editor.current.focus();
+      return true;
+    });
   };
-  useEffect(() => () => cancelAnimationFrame(frame.current), []);
+  useEffect(() => () => stopWaiting.current?.(), []);
 
   useEffect(() => {
     let gone = false;
