@@ -151,7 +151,10 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, h
       titleField.current?.select();
     } else if (intent.focusBody && doc) {
       handledIntent.current = intent.key;
-      requestAnimationFrame(() => editor.current?.focus());
+      // Keys typed ahead in the title go in first; that path focuses the text itself.
+      requestAnimationFrame(() => {
+        if (!focusBodySoon.current) editor.current?.focus();
+      });
     }
   }, [intent, doc]);
 
