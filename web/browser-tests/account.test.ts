@@ -237,7 +237,8 @@ describe("the account section", () => {
 
       await page.locator(".account__device", { hasText: "Old laptop" }).getByRole("button", { name: "Sign out" }).click();
       await page.getByRole("button", { name: "Sign out device" }).click();
-      await page.getByText("Old laptop").waitFor({ state: "detached" });
+      // Until nothing on the page names it any more.
+      await expect.poll(() => page.getByText("Old laptop").count()).toBe(0);
     } finally {
       await context.close();
     }
