@@ -3,12 +3,36 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 failed=()
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
 
-# Each suite's wall time is printed with its result, so a slow one shows.
+# Each suite's wall time is printed with its result, so a slow one shows. Its
+# output is kept too, so the failures can be named again at the very end, where
+# a reader of a long log (or of its tail only) looks first.
 run() {
-  local name=$1 start=$SECONDS; shift
+  local name=$1 start=$SECONDS rc log; shift
+  log=$(mktemp "$logs/suite.XXXXXX")
   echo "==> $name"
-  if "$@"; then echo "==> $name: passed ($((SECONDS - start)) s)"; else echo "==> $name: FAILED ($((SECONDS - start)) s)"; failed+=("$name"); fi
+  "$@" 2>&1 | tee "$log"
+  rc=${PIPESTATUS[0]}
+  if ((rc == 0)); then
+    echo "==> $name: passed ($((SECONDS - start)) s)"
+    rm -f "$log"
+  else
+    echo "==> $name: FAILED ($((SECONDS - start)) s)"
+    failed+=("$name")
+  fi
+}
+
+# The failing tests' own lines from every failed suite, colours stripped.
+recap() {
+  local f
+  for f in "$logs"/suite.*; do
+    [[ -e $f ]] || continue
+    sed 's/\x1b\[[0-9;]*m//g' "$f" |
+      grep -aE '(^| )(FAIL|×|✗) |^ *(AssertionError|Error|TimeoutError)[:]|Test timed out|[0-9]+ failed' |
+      awk '!seen[$0]++' | head -n 40
+  done
 }
 
 run "C++ (store, desktop)" ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600
@@ -19,6 +43,8 @@ run "web" bash -c 'cd web && npm test --silent'
 run "scripts" bash -c 'rc=0; for t in scripts/tests/*.test.sh; do "$t" || rc=1; done; exit $rc'
 
 if ((${#failed[@]})); then
+  echo "==> what failed"
+  recap
   echo "FAILED: ${failed[*]} ($SECONDS s in all)"
   exit 1
 fi
