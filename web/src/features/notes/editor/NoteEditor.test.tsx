@@ -73,6 +73,19 @@ describe("NoteEditor", () => {
     expect(body.toString()).toBe("Remote: start");
   });
 
+  it("puts keys typed while it loaded at the caret, so the keys after them follow on", async () => {
+    const engine = await openTestEngine();
+    const doc = new Y.Doc();
+    const { view, handle } = mount(engine, doc);
+    expect(handle.current!.ready()).toBe(true);
+    act(() => {
+      expect(handle.current!.typeAhead("[[L")).toBe(true);
+    });
+    // The next keys arrive in the focused editor, where the caret is.
+    act(() => view().dispatch(view().state.replaceSelection("eaf one]]"), { userEvent: "input.type" }));
+    expect(doc.getText(BODY_TEXT).toString()).toBe("[[Leaf one]]");
+  });
+
   it("reveals a heading once the body brings it, and refreshes on a new version", async () => {
     const engine = await openTestEngine();
     const doc = new Y.Doc();

@@ -27,6 +27,13 @@ export interface NoteEditorHandle {
   bold(): void;
   /** Appends text; false when no editor is mounted. */
   append(text: string): boolean;
+  /** Whether the editor is running: until then focus() and the commands do nothing. */
+  ready(): boolean;
+  /**
+   * Types text at the caret, as keys would, and leaves the caret after it:
+   * what was keyed while the editor loaded. False while it is not running.
+   */
+  typeAhead(text: string): boolean;
 }
 
 export interface RevealRequest {
@@ -156,6 +163,13 @@ export function NoteEditor({ doc, ctx, version, className = "min-h-[40vh]", reve
           const r = running.current;
           if (!r) return false;
           appendText(r.view, text);
+          return true;
+        },
+        ready: () => running.current !== null,
+        typeAhead: (text) => {
+          const r = running.current;
+          if (!r) return false;
+          if (text !== "") r.view.dispatch(r.view.state.replaceSelection(text), { userEvent: "input.type", scrollIntoView: true });
           return true;
         },
       };

@@ -107,7 +107,8 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, h
     stopWaiting.current?.();
     stopWaiting.current = untilReady(() => {
       if (!focusBodySoon.current) return true;
-      if (!editor.current || (typedAhead.current !== "" && !editor.current.append(typedAhead.current))) return false;
+      // Not before the editor runs: focusing it sooner does nothing, and the keys would land in the title.
+      if (!editor.current?.typeAhead(typedAhead.current)) return false;
       focusBodySoon.current = false;
       typedAhead.current = "";
       editor.current.focus();
@@ -152,9 +153,11 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, h
     } else if (intent.focusBody && doc) {
       handledIntent.current = intent.key;
       // Keys typed ahead in the title go in first; that path focuses the text itself.
-      requestAnimationFrame(() => {
-        if (!focusBodySoon.current) editor.current?.focus();
-      });
+      if (!focusBodySoon.current) {
+        focusBodySoon.current = true;
+        typedAhead.current = "";
+        focusBodyWhenReady();
+      }
     }
   }, [intent, doc]);
 
@@ -210,7 +213,7 @@ function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, h
           if (e.key === "Enter") {
             e.preventDefault();
             // The editor may still be loading: saving the title cannot wait for it.
-            if (editor.current) editor.current.focus();
+            if (editor.current?.ready()) editor.current.focus();
             else {
               finish();
               focusBodySoon.current = true;
