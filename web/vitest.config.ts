@@ -1,4 +1,5 @@
 import { defineConfig } from "vitest/config";
+import { patient } from "./src/test/patience";
 
 export default defineConfig({
   define: { __HOLLYVANE_BUILD__: JSON.stringify("web") },
@@ -8,8 +9,9 @@ export default defineConfig({
     passWithNoTests: true,
     setupFiles: ["src/test/setup.ts"],
     // Several suites share this machine's cores at once; a test that needs a
-    // few seconds alone can need several times that then. Hangs still fail.
-    testTimeout: 30_000,
-    hookTimeout: 30_000,
+    // few seconds alone can need ten times that then, and more on fewer
+    // cores. Hangs still fail.
+    testTimeout: patient(60_000),
+    hookTimeout: patient(60_000),
   },
 });

@@ -13,6 +13,7 @@ import { PageErrorBoundary } from "./PageErrorBoundary";
 import { AppRoutes } from "./routes";
 import { setPageCrashReporter } from "./pageErrors";
 import { StartPageRedirect } from "./StartPageRedirect";
+import { patient } from "../../test/patience";
 
 afterEach(() => {
   cleanup();
@@ -99,12 +100,12 @@ describe("pages", () => {
     const engine = await openTestEngine();
     renderAt(engine, path, <AppRoutes />);
     // A real page's chunk is compiled on its first load here, which takes longer than a placeholder's.
-    expect(await screen.findByRole("heading", { level: 1, name: title }, { timeout: 15_000 })).toBeTruthy();
+    expect(await screen.findByRole("heading", { level: 1, name: title }, { timeout: patient(60_000) })).toBeTruthy();
     // The notes workspace names its active pane in the entry, replacing it in place.
     // The graph writes its view into the address, replacing the entry.
     if (path === "/graph") await waitFor(() => expect(where()).toBe("REPLACE /graph"));
     else expect(where()).toBe(path.startsWith("/notes") ? `REPLACE ${path}` : `POP ${path}`);
-  }, 20_000);
+  }, patient(90_000));
 
   it("names a project's list and board, and says when the project is not here", async () => {
     const engine = await openTestEngine();
@@ -127,16 +128,16 @@ describe("pages", () => {
       moved_to: null,
     };
     renderAt(engine, "/admin", <AppRoutes />, owner);
-    expect(await screen.findByRole("heading", { level: 1, name: "Admin" }, { timeout: 10_000 })).toBeTruthy();
+    expect(await screen.findByRole("heading", { level: 1, name: "Admin" })).toBeTruthy();
     cleanup();
     renderAt(engine, "/admin", <AppRoutes />, { ...owner, device: { kind: "desktop", name: "" } });
-    expect(await screen.findByText("Admin is on the web", undefined, { timeout: 10_000 })).toBeTruthy();
+    expect(await screen.findByText("Admin is on the web")).toBeTruthy();
     cleanup();
     renderAt(engine, "/admin", <AppRoutes />, { ...owner, user: { ...owner.user!, role: "member" } });
-    expect(await screen.findByText("Page not found", undefined, { timeout: 10_000 })).toBeTruthy();
+    expect(await screen.findByText("Page not found")).toBeTruthy();
     cleanup();
     renderAt(engine, "/admin", <AppRoutes />, null);
-    expect(await screen.findByText("Admin needs a connection", undefined, { timeout: 10_000 })).toBeTruthy();
+    expect(await screen.findByText("Admin needs a connection")).toBeTruthy();
   });
 });
 
