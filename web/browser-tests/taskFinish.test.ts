@@ -61,8 +61,10 @@ describe("the task sheet", () => {
       await time.getByRole("button", { name: /^Stop / }).click();
       await toast(page, "Timer stopped").waitFor();
       await headStop.waitFor({ state: "detached" });
-      await time.getByRole("button", { name: /^Focus sessions · 1 · / }).click();
-      await time.getByRole("list", { name: "Focus sessions" }).getByText("Timer").waitFor();
+      await time.getByRole("button", { name: "Focus sessions · 1 · < 1 min" }).click();
+      const sessions = time.getByRole("list", { name: "Focus sessions" });
+      await sessions.getByText("Timer").waitFor();
+      await sessions.getByText("< 1 min").waitFor();
 
       // Mod+Enter completes from inside the sheet's text fields too, while
       // Enter and Shift+Enter stay the fields' own.
