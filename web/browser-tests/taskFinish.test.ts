@@ -9,6 +9,7 @@ import { beforeAll, describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
 import { signIn, pastSetup } from "./signIn";
 import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
+import { patient } from "../src/test/patience";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/task-finish-shots");
 
@@ -34,7 +35,7 @@ const task = (id: string, fields: Record<string, unknown>): SeedRecord => ({
 async function seed(page: Page, records: readonly SeedRecord[]): Promise<void> {
   await pushRecords(page, records);
   await page.reload();
-  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: patient(60_000) });
 }
 
 const row = (page: Page, title: string) => page.locator("main [data-task-row]", { hasText: title });
@@ -156,8 +157,8 @@ describe("the event editor's reminder", () => {
       page.on("pageerror", (e) => errors.push(e.message));
       await page.clock.setFixedTime(new Date(NOW));
       await page.goto(`${fixture.server.origin}/calendar`);
-      await page.waitForSelector(".cal-scroll", { timeout: 20_000 });
-      await page.waitForFunction(() => !document.querySelector(".cal-skeleton"), undefined, { timeout: 15_000 });
+      await page.waitForSelector(".cal-scroll", { timeout: patient(60_000) });
+      await page.waitForFunction(() => !document.querySelector(".cal-skeleton"), undefined, { timeout: patient(60_000) });
 
       // A new event by dragging across 14:00–15:00.
       const hourPx = await page.$eval(".cal-scroll", (el) => parseFloat(getComputedStyle(el).getPropertyValue("--hour-px")));

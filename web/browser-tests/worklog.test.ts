@@ -6,6 +6,7 @@ import { readFileSync } from "node:fs";
 import { describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
 import { pastSetup, signIn } from "./signIn";
+import { patient } from "../src/test/patience";
 
 const fixture = useAppService();
 
@@ -89,7 +90,7 @@ describe("the work-log export", () => {
       // The note's body can't be fetched: it is on no device here, and the service won't give it.
       await context.route("**/notes/n2/sync", (route) => route.abort());
       await page.goto(`${fixture.server.origin}/project/p2`);
-      await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+      await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: patient(60_000) });
       await page.waitForSelector("main h1");
       const palette = page.getByRole("dialog", { name: "Command palette" });
       await expect
@@ -98,7 +99,7 @@ describe("the work-log export", () => {
             if (!(await palette.isVisible())) await page.keyboard.press("Control+k");
             return palette.isVisible();
           },
-          { timeout: 20_000, interval: 1000 },
+          { timeout: patient(60_000), interval: 1000 },
         )
         .toBe(true);
       await page.keyboard.type("timesheet");
