@@ -8,24 +8,36 @@ import type { RecordEngine } from "../../../../core/data/engine";
 import { runUndoable } from "../../../../core/data/undo";
 import type { DocSync } from "../../../../core/bodies/docSync";
 import { NOTE_TYPE } from "../../model/views";
-import { freshLockNames, passesDiscardTest, withFresh, withoutFresh } from "../../model/templates/freshNotes";
+import { freshLockNames, passesDiscardTest, withFresh, withoutFresh, type FreshOrigin } from "../../model/templates/freshNotes";
 import { facts, heldElsewhere, locks, readList, writeList, type Marked } from "../../freshNotes";
 
 export interface FreshNotes {
-  mark(noteId: string): void;
+  /** A note opened with its title focused in `pane`, which showed `previous` before. */
+  mark(noteId: string, pane: string, previous: string | null): void;
   /** Whether the note, marked here, would be discarded on leaving it with this title text. */
   wouldDiscard(noteId: string, titleDraft: string | null): boolean;
 }
 
-/** Tracks fresh notes for the notes shown in this tab's panes. */
-export function useFreshNotes(engine: RecordEngine, bodies: DocSync | null, shown: readonly string[]): FreshNotes {
+/**
+ * Tracks fresh notes for the notes shown in this tab's panes. `discarded`
+ * hears of each note deleted on leaving it, with the pane it was opened in.
+ */
+export function useFreshNotes(
+  engine: RecordEngine,
+  bodies: DocSync | null,
+  shown: readonly string[],
+  discarded: (noteId: string, origin: FreshOrigin | null) => void,
+): FreshNotes {
   const marked = useRef(new Map<string, Marked>());
+  const origins = useRef(new Map<string, FreshOrigin>());
+  const onDiscard = useRef(discarded);
   /** Locks this tab holds: how to let go, and when it has. */
   const held = useRef(new Map<string, { release: () => void; gone: Promise<unknown> }>());
   const shownKey = shown.join("\n");
   const shownNow = useRef(shownKey);
   useLayoutEffect(() => {
     shownNow.current = shownKey;
+    onDiscard.current = discarded;
   });
 
   useEffect(() => {
@@ -50,6 +62,8 @@ export function useFreshNotes(engine: RecordEngine, bodies: DocSync | null, show
         const mark = marked.current.get(id);
         if (!mark || again.has(id)) continue;
         marked.current.delete(id);
+        const origin = origins.current.get(id) ?? null;
+        origins.current.delete(id);
         const lock = held.current.get(id);
         held.current.delete(id);
         lock?.release();
@@ -60,7 +74,9 @@ export function useFreshNotes(engine: RecordEngine, bodies: DocSync | null, show
           .then((elsewhere) => {
           const f = facts(engine, bodies, id, mark);
           if (elsewhere || !passesDiscardTest(f)) return;
-          void runUndoable(engine, "Empty note discarded", (view) => view.set(NOTE_TYPE, id, { deleted_at: view.now() }), { description: f.storedTitle });
+          void runUndoable(engine, "Empty note discarded", (view) => view.set(NOTE_TYPE, id, { deleted_at: view.now() }), { description: f.storedTitle }).then(() =>
+            onDiscard.current(id, origin),
+          );
         });
       }
     }, 0);
@@ -75,7 +91,8 @@ export function useFreshNotes(engine: RecordEngine, bodies: DocSync | null, show
   }, []);
 
   return {
-    mark(noteId) {
+    mark(noteId, pane, previous) {
+      if (previous !== noteId) origins.current.set(noteId, { pane, previous });
       const record = engine.get(NOTE_TYPE, noteId);
       marked.current.set(noteId, { bodyRev: record?.fields.body_rev, title: record?.fields.title });
       writeList(withFresh(readList(), noteId));
