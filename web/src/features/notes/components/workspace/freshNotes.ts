@@ -18,6 +18,13 @@ export interface FreshNotes {
   wouldDiscard(noteId: string, titleDraft: string | null): boolean;
 }
 
+// Kept for the window, not the page: a phone going from a note back to the
+// list mounts the page anew, and the note it left must still be known.
+const marked = { current: new Map<string, Marked>() };
+const origins = { current: new Map<string, FreshOrigin>() };
+/** Locks let go of when the page went away, until they are gone. */
+const releasing = new Map<string, Promise<unknown>>();
+
 /**
  * Tracks fresh notes for the notes shown in this tab's panes. `discarded`
  * hears of each note deleted on leaving it, with the pane it was opened in.
@@ -28,8 +35,6 @@ export function useFreshNotes(
   shown: readonly string[],
   discarded: (noteId: string, origin: FreshOrigin | null) => void,
 ): FreshNotes {
-  const marked = useRef(new Map<string, Marked>());
-  const origins = useRef(new Map<string, FreshOrigin>());
   const onDiscard = useRef(discarded);
   /** Locks this tab holds: how to let go, and when it has. */
   const held = useRef(new Map<string, { release: () => void; gone: Promise<unknown> }>());
@@ -67,9 +72,11 @@ export function useFreshNotes(
         const lock = held.current.get(id);
         held.current.delete(id);
         lock?.release();
+        const gone = lock?.gone ?? releasing.get(id);
+        releasing.delete(id);
         writeList(withoutFresh(readList(), id));
         // Our own lock must be gone before asking whether another tab holds one.
-        void Promise.resolve(lock?.gone)
+        void Promise.resolve(gone)
           .then(() => heldElsewhere(id))
           .then((elsewhere) => {
           const f = facts(engine, bodies, id, mark);
@@ -85,7 +92,10 @@ export function useFreshNotes(
   useEffect(() => {
     const all = held.current;
     return () => {
-      for (const lock of all.values()) lock.release();
+      for (const [id, lock] of all) {
+        lock.release();
+        releasing.set(id, lock.gone);
+      }
       all.clear();
     };
   }, []);
