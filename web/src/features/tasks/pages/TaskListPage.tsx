@@ -1,6 +1,6 @@
 // The Inbox, Today, Upcoming and project lists: an add box, the sections of
 // open tasks, and the completed ones behind a toggle.
-import { useCallback, useMemo, useState, type CSSProperties } from "react";
+import { useCallback, useDeferredValue, useMemo, useState, type CSSProperties } from "react";
 import { Link, useNavigate, useParams } from "react-router";
 import { useEngineRecords } from "../../../bindings/engineContext";
 import { useCalendarDefaults, useTaskCalendars } from "../components/calendarAccess";
@@ -161,15 +161,20 @@ function TaskList({ view, projectId }: { view: TaskListView; projectId?: string 
   const { ids: pickedIds } = useStore(picks.store);
   const picked = useMemo(() => new Set(pickedIds), [pickedIds]);
 
-  const version = engine.recordsVersion;
+  // The rebuild of thousands of rows follows a change as a deferred render
+  // that yields to the browser: a completed row paints its own new state
+  // first (it reads its record), and moves to its section after.
+  const version = useDeferredValue(engine.recordsVersion);
   const model = useMemo(
     () => buildTaskList(engine, view, { today: clock.today, now: clock.now, zone, ...(projectId !== undefined ? { projectId } : {}), collapsed }),
     // The records' version stands for everything the list reads.
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [engine, version, view, projectId, clock, zone, collapsed],
   );
-  const byTask = blocksByTask(engine, zone);
-  const projects = projectTables(engine).liveById;
+  // eslint-disable-next-line react-hooks/exhaustive-deps
+  const byTask = useMemo(() => blocksByTask(engine, zone), [engine, version, zone]);
+  // eslint-disable-next-line react-hooks/exhaustive-deps
+  const projects = useMemo(() => projectTables(engine).liveById, [engine, version]);
 
   const onFold = useCallback((id: string) => {
     setCollapsed((old) => {
@@ -184,7 +189,10 @@ function TaskList({ view, projectId }: { view: TaskListView; projectId?: string 
   const blocksOf = useCallback((id: string) => byTask.get(id) ?? NO_BLOCKS, [byTask]);
 
   const firstRow = model.sections.find((s) => s.rows.length > 0)?.rows[0]?.task.id ?? null;
-  const context: RowContext = { clock, zone, blocksOf, projects, picked, collapsed, tabStop: firstRow, fine, touch, onFold, onSheet, calendarOf };
+  const context: RowContext = useMemo(
+    () => ({ clock, zone, blocksOf, projects, picked, collapsed, tabStop: firstRow, fine, touch, onFold, onSheet, calendarOf }),
+    [clock, zone, blocksOf, projects, picked, collapsed, firstRow, fine, touch, onFold, onSheet, calendarOf],
+  );
 
   if (view === "project" && !model.project) return <ProjectMissing />;
   const project = model.project ?? null;

@@ -17,6 +17,7 @@ import { RowHoverActions } from "./RowHoverActions";
 import { RowMeta } from "./RowMeta";
 import { restoreRowFocus, stopRename, useRenaming } from "./rowFocus";
 import { SwipeRow } from "./SwipeRow";
+import { useRowDone } from "./useRowDone";
 import type { SheetPage } from "./TaskActionsSheet";
 import type { Clock } from "./useClock";
 import type { CalendarSquareOf } from "./CalendarSquare";
@@ -92,12 +93,13 @@ function RowTitle({ task }: { task: Task }) {
 function TaskRowView({ row, clock, zone, blocks, project, picked, collapsed, tabStop, fine, touch, onFold, onSheet, calendarOf }: TaskRowProps) {
   const engine = useEngine(false);
   const { task } = row;
+  const done = useRowDone(engine, task);
   const renaming = useRenaming() === task.id;
   const [active, setActive] = useState(false);
   const focusBefore = useRef<string | null>(null);
   const title = task.title.trim() === "" ? "Untitled" : task.title;
 
-  const toggle = () => settleAction(toggleDone(engine, task.id, !task.done, { onUndo: () => restoreRowFocus(task.id) }), "change the task");
+  const toggle = () => settleAction(toggleDone(engine, task.id, !done, { onUndo: () => restoreRowFocus(task.id) }), "change the task");
 
   const onClick = (e: MouseEvent<HTMLDivElement>) => {
     if ((e.target as Element).closest("button, a, input, select, textarea, .row-actions")) return;
@@ -113,7 +115,7 @@ function TaskRowView({ row, clock, zone, blocks, project, picked, collapsed, tab
   const style = { "--row-indent": `${row.depth * 1.875 + 0.75}rem` } as CSSProperties;
   const content = (
     <div
-      className={cx("task-row", task.done && "is-done", picked && "is-picked")}
+      className={cx("task-row", done && "is-done", picked && "is-picked")}
       data-task-row={task.id}
       tabIndex={tabStop ? 0 : -1}
       style={style}
@@ -138,9 +140,9 @@ function TaskRowView({ row, clock, zone, blocks, project, picked, collapsed, tab
       onClick={onClick}
     >
       <TaskCheck
-        done={task.done}
+        done={done}
         priority={task.priority as Priority}
-        label={`${task.done ? "Mark as not done" : "Complete"}: ${title}`}
+        label={`${done ? "Mark as not done" : "Complete"}: ${title}`}
         onToggle={toggle}
         className="task-row__check"
       />
@@ -165,7 +167,7 @@ function TaskRowView({ row, clock, zone, blocks, project, picked, collapsed, tab
           calendar={calendarOf(task, blocks)}
         />
       </div>
-      {fine && active && !task.done && !renaming && (
+      {fine && active && !done && !renaming && (
         <RowHoverActions task={task} today={clock.today} now={clock.time} onSheet={(page) => onSheet(task, page)} />
       )}
     </div>
@@ -174,7 +176,7 @@ function TaskRowView({ row, clock, zone, blocks, project, picked, collapsed, tab
   return (
     <SwipeRow
       id={task.id}
-      done={task.done}
+      done={done}
       skip={deletingSkips(task)}
       onComplete={toggle}
       onSchedule={() => onSheet(task, "schedule")}

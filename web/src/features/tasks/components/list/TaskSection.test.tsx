@@ -11,6 +11,7 @@ import { buildTaskList } from "../../model/lists/taskList";
 import { openTestEngine } from "../../testing/engine";
 import { normalizeRule } from "../../model/recurrence";
 import { createRoutine, occurrenceId } from "../../model/routines";
+import { toggleDone } from "../../model/actions/taskActions";
 import { TaskRows, type RowContext } from "./TaskSection";
 
 let engine: RecordEngine;
@@ -115,5 +116,35 @@ describe("task rows in blocks", () => {
     });
     view.rerender(tree());
     expect(row().querySelector('[aria-label="No reminders"]')).toBeTruthy();
+  });
+
+  it("strikes a row through from its written record before the list hands it new rows, and back on reopening", async () => {
+    const rid = await createRoutine(engine, { title: "Stretch", rule: normalizeRule({ freq: "daily" })!, start: TODAY }, TODAY);
+    const plain = await engine.create("task", { title: "Water the plants", order: "a0" });
+    const occurrence = occurrenceId(rid, TODAY);
+    // The rows and context stay as they were listed: only the rows' own reading can show the change.
+    const rows = inboxRows();
+    const ctx = context();
+    render(
+      <EngineContext.Provider value={engine}>
+        <MemoryRouter>
+          <TaskRows rows={rows} context={ctx} />
+        </MemoryRouter>
+      </EngineContext.Provider>,
+    );
+    const struck = (id: string) => rowOf(id).classList.contains("is-done");
+    const check = (id: string) => rowOf(id).querySelector('[role="checkbox"]')!.getAttribute("aria-label");
+    for (const id of [plain, occurrence]) {
+      expect(struck(id)).toBe(false);
+      await act(async () => {
+        await toggleDone(engine, id, true);
+      });
+      expect(struck(id), id).toBe(true);
+      expect(check(id)).toMatch(/^Mark as not done: /);
+      await act(async () => {
+        await toggleDone(engine, id, false);
+      });
+      expect(struck(id), id).toBe(false);
+    }
   });
 });

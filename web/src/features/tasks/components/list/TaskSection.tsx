@@ -1,7 +1,7 @@
 // One section of a task list: its heading and its rows. The rows sit in
 // blocks, each skipped as a whole while off screen, so a list of thousands
 // leaves the browser a few hundred boxes to check on each frame.
-import { useEffect, useLayoutEffect, useMemo, useRef, type CSSProperties, type ReactNode, type RefObject } from "react";
+import { memo, useEffect, useLayoutEffect, useMemo, useRef, type CSSProperties, type ReactNode, type RefObject } from "react";
 import { rowBlocks } from "../../../../lib/rowBlocks";
 import { useRowLimit } from "../../../../lib/rowLimit";
 import type { Block } from "../../model/blocks/block";
@@ -74,7 +74,8 @@ function useKeepRowFocus(list: RefObject<HTMLDivElement | null>): void {
   });
 }
 
-export function TaskRows({ rows, context }: { rows: readonly ListRow[]; context: RowContext }) {
+/** The rows of a section; the same rows and context render nothing anew. */
+export const TaskRows = memo(function TaskRows({ rows, context }: { rows: readonly ListRow[]; context: RowContext }) {
   const limit = useRowLimit(rows.length);
   const blocks = useMemo(() => rowBlocks(limit < rows.length ? rows.slice(0, limit) : rows, rowKey), [rows, limit]);
   const list = useRef<HTMLDivElement | null>(null);
@@ -106,7 +107,7 @@ export function TaskRows({ rows, context }: { rows: readonly ListRow[]; context:
       ))}
     </div>
   );
-}
+});
 
 export interface TaskSectionProps {
   title: ReactNode;

@@ -101,7 +101,7 @@ export function taskFromFields(id: string, fields: Fields, clocks: { readonly [f
     parentId: textOrNull(fields.parent_id),
     bossWeek: textOrNull(fields.boss_week),
     priority: toPriority(fields.priority),
-    done: fields.done === true,
+    done: isDoneField(fields.done),
     doneAt: numberOrNull(fields.done_at),
     order: text(fields.order),
     duration: numberOrNull(fields.duration),
@@ -152,4 +152,9 @@ export function isOccurrence(task: Task): boolean {
 /** Displayed title: "Untitled" when blank. */
 export function displayTitle(title: string): string {
   return title.trim() === "" ? "Untitled" : title;
+}
+
+/** Whether a task's stored `done` cell says done. */
+export function isDoneField(value: unknown): boolean {
+  return value === true;
 }
