@@ -1,10 +1,10 @@
 // The many-body and collision forces of d3-force, reworked for thousands of
-// nodes: the d3 quadtree is copied into typed arrays once per tick and
-// walked from a reused stack. The arithmetic, the visiting order and the
-// random draws are d3's own, so the velocities come out the same to the bit
-// (the tests compare them with d3's forces); d3's visit allocates a record
-// for every quad it looks at, which made these two forces most of a tick.
-import { quadtree } from "d3-quadtree";
+// nodes: the quadtree is built straight into typed arrays every tick (the
+// same tree d3-quadtree builds) and walked from a reused stack. The
+// arithmetic, the visiting order and the random draws are d3's own, so the
+// velocities come out the same to the bit (the tests compare them with d3's
+// forces); d3's tree allocates a node per quad and its visit a record for
+// every quad it looks at, which made these two forces most of a tick.
 import type { SimulationNodeDatum } from "d3-force";
 import { FlatTree } from "./flatTree";
 
@@ -19,7 +19,7 @@ const jiggle = (random: () => number): number => (random() - 0.5) * 1e-6;
 class Points {
   x = new Float64Array(0);
   y = new Float64Array(0);
-  private readonly indices: number[] = [];
+  private count = 0;
 
   fill<N extends SimulationNodeDatum>(nodes: N[], withVelocity: boolean): void {
     const n = nodes.length;
@@ -32,21 +32,12 @@ class Points {
       this.x[i] = withVelocity ? node.x! + node.vx! : node.x!;
       this.y[i] = withVelocity ? node.y! + node.vy! : node.y!;
     }
-    while (this.indices.length < n) this.indices.push(this.indices.length);
-    this.indices.length = n;
+    this.count = n;
   }
 
-  /** A d3 quadtree over the points, built as d3's forces build theirs. */
+  /** The quadtree over the points, the one d3's forces build. */
   tree(tree: FlatTree): FlatTree {
-    const { x, y } = this;
-    return tree.load(
-      quadtree<number>(
-        this.indices,
-        (i) => x[i]!,
-        (i) => y[i]!,
-      ),
-      this.indices.length,
-    );
+    return tree.build(this.x, this.y, this.count);
   }
 }
 
