@@ -51,7 +51,9 @@ export function manyBodyForce<N extends SimulationNodeDatum>(options: { strength
   let strengths = new Float64Array(0);
   const points = new Points();
   const flat = new FlatTree();
-  // Per quad, side by side for the walk: centre of charge x and y, charge, width.
+  // Per quad, side by side for the walk: centre of charge x and y, charge,
+  // and width² / theta² (d3's far-enough bound, worked out once a tick
+  // instead of once a visit).
   let quads = new Float64Array(0);
 
   /** Each quad's charge and centre of charge, children before parents. */
@@ -85,7 +87,8 @@ export function manyBodyForce<N extends SimulationNodeDatum>(options: { strength
         while ((d = next[d]!) >= 0);
       }
       quads[at + 2] = strength;
-      quads[at + 3] = x1[q]! - x0[q]!;
+      const w = x1[q]! - x0[q]!;
+      quads[at + 3] = (w * w) / theta2;
     }
   };
 
@@ -113,10 +116,9 @@ export function manyBodyForce<N extends SimulationNodeDatum>(options: { strength
         if (!v) continue;
         let x = quads[at]! - nx;
         let y = quads[at + 1]! - ny;
-        let w = quads[at + 3]!;
         let l = x * x + y * y;
         // Far enough: the quad acts as one body.
-        if ((w * w) / theta2 < l) {
+        if (quads[at + 3]! < l) {
           if (l < distanceMax2) {
             if (x === 0) {
               x = jiggle(random);
@@ -154,7 +156,7 @@ export function manyBodyForce<N extends SimulationNodeDatum>(options: { strength
         }
         do
           if (d !== i) {
-            w = (strengths[d]! * alpha) / l;
+            const w = (strengths[d]! * alpha) / l;
             vx += x * w;
             vy += y * w;
           }
