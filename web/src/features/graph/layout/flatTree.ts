@@ -150,62 +150,77 @@ export class FlatTree {
       grown.set(this.kids);
       this.kids = grown;
     }
-    this.kids.fill(EMPTY, 4 * q, 4 * q + 4);
+    // Four stores: a fill call per quad costs more than the stores themselves.
+    const at = 4 * q;
+    this.kids[at] = EMPTY;
+    this.kids[at + 1] = EMPTY;
+    this.kids[at + 2] = EMPTY;
+    this.kids[at + 3] = EMPTY;
     return q;
   }
 
   /** Lays the built tree out in pre-order, with each quad's bounds worked out as d3's visit does. */
   private flatten(root: number, rx0: number, ry0: number, rx1: number, ry1: number): void {
-    // Leaves plus internal nodes; the pending list never holds more than three per level plus one.
+    // Leaves plus internal nodes.
     this.reserve(this.internal * 4 + 1);
-    let sp = 0;
-    const push = (code: number, into: number, depth: number, x0: number, y0: number, x1: number, y1: number): void => {
-      if (this.pendCode.length <= sp) this.growPending();
-      this.pendCode[sp] = code;
-      this.pendInto[sp] = into;
-      this.pendDepth[sp] = depth;
-      const b = 4 * sp;
-      this.pendBox[b] = x0;
-      this.pendBox[b + 1] = y0;
-      this.pendBox[b + 2] = x1;
-      this.pendBox[b + 3] = y1;
-      sp++;
-    };
-    push(root, -1, 0, rx0, ry0, rx1, ry1);
+    // The pending list never holds more than three quads per level plus one.
+    while (this.pendCode.length < 3 * this.internal + 4) this.growPending();
+    const { kids, child, leaf, x0: qx0, y0: qy0, x1: qx1, y1: qy1, pendCode, pendInto, pendDepth, pendBox } = this;
+    pendCode[0] = root;
+    pendInto[0] = -1;
+    pendDepth[0] = 0;
+    pendBox[0] = rx0;
+    pendBox[1] = ry0;
+    pendBox[2] = rx1;
+    pendBox[3] = ry1;
+    let sp = 1;
+    let size = 0;
     let deepest = 0;
-    const { kids } = this;
     while (sp > 0) {
       sp--;
-      const code = this.pendCode[sp]!;
-      const into = this.pendInto[sp]!;
-      const depth = this.pendDepth[sp]!;
+      const code = pendCode[sp]!;
+      const into = pendInto[sp]!;
+      const depth = pendDepth[sp]!;
       const b = 4 * sp;
-      const x0 = this.pendBox[b]!;
-      const y0 = this.pendBox[b + 1]!;
-      const x1 = this.pendBox[b + 2]!;
-      const y1 = this.pendBox[b + 3]!;
-      const q = this.size++;
-      if (into >= 0) this.child[into] = q;
-      this.x0[q] = x0;
-      this.y0[q] = y0;
-      this.x1[q] = x1;
-      this.y1[q] = y1;
-      this.child.fill(-1, 4 * q, 4 * q + 4);
+      const x0 = pendBox[b]!;
+      const y0 = pendBox[b + 1]!;
+      const x1 = pendBox[b + 2]!;
+      const y1 = pendBox[b + 3]!;
+      const q = size++;
+      if (into >= 0) child[into] = q;
+      qx0[q] = x0;
+      qy0[q] = y0;
+      qx1[q] = x1;
+      qy1[q] = y1;
+      const at = 4 * q;
+      child[at] = -1;
+      child[at + 1] = -1;
+      child[at + 2] = -1;
+      child[at + 3] = -1;
       if (depth > deepest) deepest = depth;
-      if (code >= 0) {
-        this.leaf[q] = -1;
-        const xm = (x0 + x1) / 2;
-        const ym = (y0 + y1) / 2;
-        // Pushed last to first, so the first child is laid out first.
-        for (let k = 3; k >= 0; k--) {
-          const kid = kids[4 * code + k]!;
-          if (kid === EMPTY) continue;
-          push(kid, 4 * q + k, depth + 1, k & 1 ? xm : x0, k & 2 ? ym : y0, k & 1 ? x1 : xm, k & 2 ? y1 : ym);
-        }
-      } else {
-        this.leaf[q] = leafPoint(code);
+      if (code < 0) {
+        leaf[q] = leafPoint(code);
+        continue;
+      }
+      leaf[q] = -1;
+      const xm = (x0 + x1) / 2;
+      const ym = (y0 + y1) / 2;
+      // Pushed last to first, so the first child is laid out first.
+      for (let k = 3; k >= 0; k--) {
+        const kid = kids[4 * code + k]!;
+        if (kid === EMPTY) continue;
+        pendCode[sp] = kid;
+        pendInto[sp] = at + k;
+        pendDepth[sp] = depth + 1;
+        const c = 4 * sp;
+        pendBox[c] = k & 1 ? xm : x0;
+        pendBox[c + 1] = k & 2 ? ym : y0;
+        pendBox[c + 2] = k & 1 ? x1 : xm;
+        pendBox[c + 3] = k & 2 ? y1 : ym;
+        sp++;
       }
     }
+    this.size = size;
     if (this.stack.length < 3 * deepest + 4) this.stack = new Int32Array(2 * (3 * deepest + 4));
   }
 
