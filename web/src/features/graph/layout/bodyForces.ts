@@ -1,10 +1,10 @@
 // The many-body and collision forces of d3-force, reworked for thousands of
-// nodes: the d3 quadtree is copied into typed arrays once per tick and
-// walked from a reused stack. The arithmetic, the visiting order and the
-// random draws are d3's own, so the velocities come out the same to the bit
-// (the tests compare them with d3's forces); d3's visit allocates a record
-// for every quad it looks at, which made these two forces most of a tick.
-import { quadtree } from "d3-quadtree";
+// nodes: the quadtree is built straight into typed arrays every tick (the
+// same tree d3-quadtree builds) and walked from a reused stack. The
+// arithmetic, the visiting order and the random draws are d3's own, so the
+// velocities come out the same to the bit (the tests compare them with d3's
+// forces); d3's tree allocates a node per quad and its visit a record for
+// every quad it looks at, which made these two forces most of a tick.
 import type { SimulationNodeDatum } from "d3-force";
 import { FlatTree } from "./flatTree";
 
@@ -19,7 +19,7 @@ const jiggle = (random: () => number): number => (random() - 0.5) * 1e-6;
 class Points {
   x = new Float64Array(0);
   y = new Float64Array(0);
-  private readonly indices: number[] = [];
+  private count = 0;
 
   fill<N extends SimulationNodeDatum>(nodes: N[], withVelocity: boolean): void {
     const n = nodes.length;
@@ -32,21 +32,12 @@ class Points {
       this.x[i] = withVelocity ? node.x! + node.vx! : node.x!;
       this.y[i] = withVelocity ? node.y! + node.vy! : node.y!;
     }
-    while (this.indices.length < n) this.indices.push(this.indices.length);
-    this.indices.length = n;
+    this.count = n;
   }
 
-  /** A d3 quadtree over the points, built as d3's forces build theirs. */
+  /** The quadtree over the points, the one d3's forces build. */
   tree(tree: FlatTree): FlatTree {
-    const { x, y } = this;
-    return tree.load(
-      quadtree<number>(
-        this.indices,
-        (i) => x[i]!,
-        (i) => y[i]!,
-      ),
-      this.indices.length,
-    );
+    return tree.build(this.x, this.y, this.count);
   }
 }
 
@@ -60,7 +51,9 @@ export function manyBodyForce<N extends SimulationNodeDatum>(options: { strength
   let strengths = new Float64Array(0);
   const points = new Points();
   const flat = new FlatTree();
-  // Per quad, side by side for the walk: centre of charge x and y, charge, width.
+  // Per quad, side by side for the walk: centre of charge x and y, charge,
+  // and width² / theta² (d3's far-enough bound, worked out once a tick
+  // instead of once a visit).
   let quads = new Float64Array(0);
 
   /** Each quad's charge and centre of charge, children before parents. */
@@ -94,7 +87,8 @@ export function manyBodyForce<N extends SimulationNodeDatum>(options: { strength
         while ((d = next[d]!) >= 0);
       }
       quads[at + 2] = strength;
-      quads[at + 3] = x1[q]! - x0[q]!;
+      const w = x1[q]! - x0[q]!;
+      quads[at + 3] = (w * w) / theta2;
     }
   };
 
@@ -122,10 +116,9 @@ export function manyBodyForce<N extends SimulationNodeDatum>(options: { strength
         if (!v) continue;
         let x = quads[at]! - nx;
         let y = quads[at + 1]! - ny;
-        let w = quads[at + 3]!;
         let l = x * x + y * y;
         // Far enough: the quad acts as one body.
-        if ((w * w) / theta2 < l) {
+        if (quads[at + 3]! < l) {
           if (l < distanceMax2) {
             if (x === 0) {
               x = jiggle(random);
@@ -163,7 +156,7 @@ export function manyBodyForce<N extends SimulationNodeDatum>(options: { strength
         }
         do
           if (d !== i) {
-            w = (strengths[d]! * alpha) / l;
+            const w = (strengths[d]! * alpha) / l;
             vx += x * w;
             vy += y * w;
           }
