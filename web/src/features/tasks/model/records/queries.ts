@@ -196,6 +196,8 @@ export function visibleTasks(engine: RecordEngine): Task[] {
     const archived = archivedProjectIds(engine);
     const hidden = new Map<string, boolean>();
     const inArchived = (task: Task): boolean => {
+      // Most tasks have no parent: no walk, and nothing for one to remember.
+      if (task.parentId === null) return task.projectId !== null && archived.has(task.projectId);
       const seen = new Set<string>();
       const path: string[] = [];
       let result = false;
@@ -215,7 +217,7 @@ export function visibleTasks(engine: RecordEngine): Task[] {
       for (const id of path) if (result || !hidden.has(id)) hidden.set(id, result);
       return result;
     };
-    return live.filter((t) => !t.skipped && !inArchived(t));
+    return archived.size === 0 ? live.filter((t) => !t.skipped) : live.filter((t) => !t.skipped && !inArchived(t));
   });
 }
 
