@@ -12,6 +12,7 @@ export interface SidebarCounts {
 /** A task that the Inbox lists: no live project, and no older repeat on it or any ancestor. */
 export function isInboxTask(task: Task, liveProjects: ReadonlyMap<string, unknown>, liveTasksById: ReadonlyMap<string, Task>): boolean {
   if (task.projectId !== null && liveProjects.has(task.projectId)) return false;
+  if (task.parentId === null) return task.repeat === null;
   const seen = new Set<string>();
   for (let t: Task | undefined = task; t && !seen.has(t.id); t = t.parentId ? liveTasksById.get(t.parentId) : undefined) {
     seen.add(t.id);

@@ -105,6 +105,24 @@ function allCards(engine: RecordEngine, today: string): { tasks: Task[]; tree: T
   }));
 }
 
+/** A board's columns, kept across writes to other records so its cards can be kept too. */
+function columnsOf(engine: RecordEngine, boardId: string): Column[] {
+  return cached(engine, `boardColumns:${boardId}`, versionsOf(engine, "column", "setting"), () => boardColumns(engine, boardId));
+}
+
+// The card of each task view, kept while its board and column stay: most
+// builds follow a write to a few tasks, and thousands of fresh cards a build
+// kept the garbage collector busy.
+const cardsOfTasks = new WeakMap<Task, Card>();
+
+function cardOf(task: Task, boardId: string, column: Column | undefined): Card {
+  const kept = cardsOfTasks.get(task);
+  if (kept && kept.boardId === boardId && kept.column === column) return kept;
+  const card = { task, boardId, column };
+  cardsOfTasks.set(task, card);
+  return card;
+}
+
 export function dueLaneKey(task: Task, today: string): string {
   if (task.due === null) return "d:none";
   if (task.due < today) return "d:overdue";
@@ -166,7 +184,7 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
   const archived = projectTables(engine).archivedIds;
   const names = boardNames(engine);
   const boards = boardId === ALL ? [...names.keys()] : [boardId];
-  const columnsByBoard = new Map(boards.map((b) => [b, boardColumns(engine, b)]));
+  const columnsByBoard = new Map(boards.map((b) => [b, columnsOf(engine, b)]));
   const subtaskCards = options.subtaskCards || filters.subtasks === "is";
 
   // The board of each of thousands of tasks, without a cache look-up apiece.
@@ -178,7 +196,7 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
     if (boardId === ALL ? archived.has(task.projectId ?? "") : board !== boardId) continue;
     const columns = columnsByBoard.get(board);
     if (!columns) continue;
-    cards.push({ task, boardId: board, column: columnOf(task, columns) });
+    cards.push(cardOf(task, board, columnOf(task, columns)));
   }
 
   let allColumns: DisplayColumn[];
@@ -209,10 +227,11 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
   };
   const shownKeys = new Set(columns.map((c) => c.key));
   const columnIndex = new Map(allColumns.map((c, i) => [c.key, i]));
-  const cardById = new Map(cards.map((c) => [c.task.id, c]));
+  // Only the status sort asks, so the map of thousands of cards waits for it.
+  let cardById: Map<string, Card> | undefined;
   const compare = cardComparator(prefs.sort, prefs.reverse, {
     columnIndex: (t) => {
-      const card = cardById.get(t.id);
+      const card = (cardById ??= new Map(cards.map((c) => [c.task.id, c]))).get(t.id);
       return card ? (columnIndex.get(displayKey(card) ?? "") ?? 0) : 0;
     },
     sprintStart: (t) => sprintsOf(boardOf(engine, t)).find((s) => s.id === t.sprintId)?.start ?? null,
@@ -227,10 +246,12 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
   const cells = new Map<string, Card[]>();
   const sprintsSeen: BoardSprint[] = [];
   for (const b of boards) for (const s of sprintsOf(b)) if (!sprintsSeen.some((x) => x.id === s.id)) sprintsSeen.push(s);
-  const laneOfCard = new Map<string, string>();
-  for (const card of passing) {
+  // Each passing card's lane, in the order of `passing`; the map by id waits for a drag or a key.
+  const laneKeys: string[] = new Array<string>(passing.length);
+  for (let i = 0; i < passing.length; i++) {
+    const card = passing[i] as Card;
     const lane = laneKeyOf(card, prefs.group, tree, sprintsOf(card.boardId), today);
-    laneOfCard.set(card.task.id, lane);
+    laneKeys[i] = lane;
     const column = displayKey(card);
     if (column === undefined || !shownKeys.has(column)) continue;
     const key = cellKey(lane, column);
@@ -252,6 +273,7 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
   }
 
   let rows: Card[] | undefined;
+  let laneOf: Map<string, string> | undefined;
   return {
     cards,
     columns,
@@ -261,7 +283,10 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
     sliceTotal: filtered.length,
     subtasksOf: (id) => tree.children(id),
     parentCardOf: (id) => (subtaskCards ? tree.parent(id) : null),
-    laneOf: laneOfCard,
+    get laneOf() {
+      laneOf ??= new Map(passing.map((c, i) => [c.task.id, laneKeys[i] as string]));
+      return laneOf;
+    },
     cells,
     // Only the table reads the rows; the board layout spares itself the sort.
     get rows() {

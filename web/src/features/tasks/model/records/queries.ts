@@ -17,25 +17,84 @@ interface TaskTables {
   liveById: Map<string, Task>;
 }
 
-const lastTables = new WeakMap<RecordEngine, TaskTables>();
+interface TablesState {
+  tables: TaskTables;
+  /** The engine's `recordsVersion` the tables were built at. */
+  version: number;
+  /** Task id → its place in `all`, which only a full build moves. */
+  allIndex: Map<string, number>;
+}
+
+const lastTables = new WeakMap<RecordEngine, TablesState>();
+
+/** Changed tasks beyond this many are read afresh rather than followed. */
+const FOLLOW_LIMIT = 64;
 
 export function taskTables(engine: RecordEngine): TaskTables {
   return cached(engine, "tasks", versionsOf(engine, "task"), () => {
-    const all: Task[] = [];
-    const live: Task[] = [];
-    const liveById = new Map<string, Task>();
-    for (const record of engine.all("task")) {
-      const view = toTask(record);
-      all.push(view);
-      if (isLive(record)) {
-        live.push(view);
-        liveById.set(view.id, view);
-      }
-    }
-    const tables = { all, live: keptOrder(lastTables.get(plainEngine(engine)), live, liveById) ?? live.sort(compareByOrder), liveById };
-    lastTables.set(plainEngine(engine), tables);
-    return tables;
+    const base = plainEngine(engine);
+    const last = lastTables.get(base);
+    const state = (last && followed(base, last)) ?? fullTables(base, last);
+    lastTables.set(base, state);
+    return state.tables;
   });
+}
+
+function fullTables(engine: RecordEngine, last: TablesState | undefined): TablesState {
+  const all: Task[] = [];
+  const live: Task[] = [];
+  const liveById = new Map<string, Task>();
+  const allIndex = new Map<string, number>();
+  for (const record of engine.all("task")) {
+    const view = toTask(record);
+    allIndex.set(view.id, all.length);
+    all.push(view);
+    if (isLive(record)) {
+      live.push(view);
+      liveById.set(view.id, view);
+    }
+  }
+  const tables = { all, live: keptOrder(last?.tables, live, liveById) ?? live.sort(compareByOrder), liveById };
+  return { tables, version: engine.recordsVersion, allIndex };
+}
+
+/**
+ * The last tables with the changed tasks' new views, when a few tasks that
+ * were already there changed and none went to or came back from the trash:
+ * reading every task again after each write is what made a big board lag.
+ * `liveById` is carried over and updated in place, as it is only read
+ * through the latest tables.
+ */
+function followed(engine: RecordEngine, last: TablesState): TablesState | undefined {
+  const changes = engine.changedSince(last.version);
+  if (changes === null) return undefined;
+  const ids = new Set<string>();
+  for (const c of changes) if (c.type === "task") ids.add(c.id);
+  if (ids.size > FOLLOW_LIMIT) return undefined;
+  const { all, live, liveById } = last.tables;
+  const nextAll = all.slice();
+  const nextLive = live.slice();
+  const replaced: Task[] = [];
+  let moved = false;
+  for (const id of ids) {
+    const at = last.allIndex.get(id);
+    const record = engine.get("task", id);
+    if (at === undefined || !record) return undefined;
+    const before = all[at] as Task;
+    const wasLive = liveById.get(id) === before;
+    if (wasLive !== isLive(record)) return undefined;
+    const view = toTask(record);
+    nextAll[at] = view;
+    if (!wasLive) continue;
+    const place = live.indexOf(before);
+    if (place < 0) return undefined;
+    nextLive[place] = view;
+    replaced.push(view);
+    if (view.order !== before.order) moved = true;
+  }
+  for (const view of replaced) liveById.set(view.id, view);
+  if (moved) nextLive.sort(compareByOrder);
+  return { tables: { all: nextAll, live: nextLive, liveById }, version: engine.recordsVersion, allIndex: last.allIndex };
 }
 
 /**
@@ -137,6 +196,8 @@ export function visibleTasks(engine: RecordEngine): Task[] {
     const archived = archivedProjectIds(engine);
     const hidden = new Map<string, boolean>();
     const inArchived = (task: Task): boolean => {
+      // Most tasks have no parent: no walk, and nothing for one to remember.
+      if (task.parentId === null) return task.projectId !== null && archived.has(task.projectId);
       const seen = new Set<string>();
       const path: string[] = [];
       let result = false;
@@ -156,7 +217,7 @@ export function visibleTasks(engine: RecordEngine): Task[] {
       for (const id of path) if (result || !hidden.has(id)) hidden.set(id, result);
       return result;
     };
-    return live.filter((t) => !t.skipped && !inArchived(t));
+    return archived.size === 0 ? live.filter((t) => !t.skipped) : live.filter((t) => !t.skipped && !inArchived(t));
   });
 }
 

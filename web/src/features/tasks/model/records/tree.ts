@@ -61,12 +61,64 @@ export function taskTree(tasks: readonly Task[], { sorted = false }: { sorted?: 
     for (const list of kids.values()) list.sort(compareByOrder);
   }
 
+  return fromParts(byId, parentOf, kids, roots);
+}
+
+/**
+ * The tree with these tasks' new views, each already in it under the same
+ * parent and order key, so nothing moves; null when one is not. The maps
+ * are updated in place (trees are read only at their latest); the roots and
+ * each changed list of children are new arrays.
+ */
+export function withReplaced(tree: TaskTree, tasks: readonly Task[]): TaskTree | null {
+  const parts = partsOf.get(tree);
+  if (!parts) return null;
+  const { byId, parentOf, kids } = parts;
+  for (const t of tasks) {
+    const before = byId.get(t.id);
+    if (!before || before.parentId !== t.parentId || before.order !== t.order) return null;
+  }
+  let roots = parts.roots;
+  let copiedRoots = false;
+  const copied = new Set<string>();
+  for (const t of tasks) {
+    const before = byId.get(t.id) as Task;
+    byId.set(t.id, t);
+    const p = parentOf.get(t.id);
+    if (p === undefined) {
+      if (!copiedRoots) {
+        roots = roots.slice();
+        copiedRoots = true;
+      }
+      roots[roots.indexOf(before)] = t;
+    } else {
+      let list = kids.get(p) ?? [];
+      if (!copied.has(p)) {
+        kids.set(p, (list = list.slice()));
+        copied.add(p);
+      }
+      list[list.indexOf(before)] = t;
+    }
+  }
+  return fromParts(byId, parentOf, kids, roots);
+}
+
+interface TreeParts {
+  byId: Map<string, Task>;
+  parentOf: Map<string, string>;
+  kids: Map<string, Task[]>;
+  roots: Task[];
+}
+
+const partsOf = new WeakMap<TaskTree, TreeParts>();
+
+function fromParts(byId: Map<string, Task>, parentOf: Map<string, string>, kids: Map<string, Task[]>, roots: Task[]): TaskTree {
   const children = (id: string) => kids.get(id) ?? [];
   const parent = (id: string) => {
     const p = parentOf.get(id);
     return p === undefined ? null : (byId.get(p) ?? null);
   };
-  return {
+  const tree: TaskTree = {
     byId,
     roots,
     children,
@@ -95,6 +147,8 @@ export function taskTree(tasks: readonly Task[], { sorted = false }: { sorted?: 
       return { done: list.filter((c) => c.done).length, total: list.length };
     },
   };
+  partsOf.set(tree, { byId, parentOf, kids, roots });
+  return tree;
 }
 
 export interface DisplayRow {

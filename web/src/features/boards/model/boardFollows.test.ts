@@ -1,0 +1,116 @@
+// A board built after each of many random writes, with every view the
+// engine followed from the last write, must equal one built from scratch
+// on a fresh engine holding the same records.
+import { describe, expect, it } from "vitest";
+import type { RecordEngine } from "../../../core/data/engine";
+import type { RecordWrite } from "../../../core/data/record";
+import { liveTaskTree, liveTasks, type Task } from "../../tasks";
+import { openTestEngine } from "../../tasks/testing/engine";
+import { ALL, buildBoard, type BoardModel } from "./board";
+import { DEFAULT_PREFS, type BoardGroup, type ViewPrefs } from "./prefs";
+
+const NOW = Date.UTC(2026, 4, 10, 12);
+const TODAY = "2026-05-10";
+
+/** A small seeded generator (mulberry32), so a failure can be replayed. */
+function random(seed: number): () => number {
+  let a = seed >>> 0;
+  return () => {
+    a = (a + 0x6d2b79f5) >>> 0;
+    let t = a;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+/** The same records on an engine that has never built a view. */
+async function fresh(engine: RecordEngine): Promise<RecordEngine> {
+  const copy = await openTestEngine({ now: () => NOW });
+  const writes: RecordWrite[] = [];
+  for (const type of ["project", "column", "task"]) for (const r of engine.all(type)) writes.push({ type, id: r.id, fields: { ...r.fields } });
+  if (writes.length > 0) await copy.setMany(writes);
+  return copy;
+}
+
+/** A task view less the stamps, which differ between the two engines. */
+const plain = ({ clocks: _clocks, ...rest }: Task) => rest;
+
+/** What a board shows, as plain data. */
+function shape(model: BoardModel) {
+  return {
+    columns: model.columns.map((c) => c.key),
+    allColumns: model.allColumns.map((c) => [c.key, c.name, c.kind]),
+    lanes: model.lanes,
+    cells: [...model.cells].map(([key, cards]) => [key, cards.map((c) => [plain(c.task), c.boardId, c.column?.id])]).sort(),
+    rows: model.rows.map((c) => c.task.id),
+    shown: model.shown,
+    total: model.total,
+    slices: model.slices,
+    laneOf: [...model.laneOf].sort(),
+    subtasks: model.cards.map((c) => [c.task.id, model.subtasksOf(c.task.id).map((t) => t.title), model.parentCardOf(c.task.id)?.id ?? null]),
+  };
+}
+
+function treeShape(engine: RecordEngine) {
+  const tree = liveTaskTree(engine);
+  return { roots: tree.roots.map(plain), children: tree.roots.concat(...[...tree.byId.keys()].map((id) => tree.children(id))).map((t) => [t.id, tree.children(t.id).map((c) => c.id), tree.parent(t.id)?.id ?? null]) };
+}
+
+describe("boards after random writes", () => {
+  it("equal boards built from scratch", async () => {
+    const seed = Number(process.env.SEED ?? Date.now() % 1_000_000);
+    console.log(`board follows seed ${seed}`);
+    const next = random(seed);
+    const pick = <T,>(xs: readonly T[]): T => xs[Math.floor(next() * xs.length)] as T;
+    const engine = await openTestEngine({ now: () => NOW });
+    const projects = ["p1", "p2"];
+    await engine.setMany(projects.map((id) => ({ type: "project", id, fields: { name: id, order: id, deleted_at: null } })));
+    const ids = Array.from({ length: 16 }, (_, i) => `t${i}`);
+    const keys = ["a", "b", "b", "c", "d"];
+    const statuses = [null, "inbox-todo", "inbox-doing", "inbox-done", "p1-doing", "gone"];
+    const fieldsOf = (round: number): Record<string, unknown> => {
+      switch (pick(["title", "order", "done", "status", "project", "parent", "priority", "due"] as const)) {
+        case "title":
+          return { title: `x${round}` };
+        case "order":
+          return { order: pick(keys) };
+        case "done": {
+          const done = next() < 0.5;
+          return { done, done_at: done ? NOW - pick([1, 30]) * 86_400_000 : null };
+        }
+        case "status":
+          return { status: pick(statuses) };
+        case "project":
+          return { project_id: pick([null, ...projects, "nowhere"]) };
+        case "parent":
+          return { parent_id: pick([null, null, ...ids]) };
+        case "priority":
+          return { priority: pick([1, 2, 3, 4]) };
+        case "due":
+          return { due: pick([null, "2026-05-01", TODAY, "2026-05-12", "2026-06-30"]) };
+      }
+    };
+    for (const id of ids.slice(0, 10)) await engine.set("task", id, { title: id, order: pick(keys), done: false, deleted_at: null, project_id: pick([null, ...projects]) });
+    const groups: BoardGroup[] = ["none", "priority", "parent", "due", "project"];
+    for (let round = 0; round < 150; round++) {
+      const id = pick(ids);
+      const change = pick(["field", "field", "field", "trash", "restore", "many", "column"] as const);
+      if (change === "field") await engine.set("task", id, { title: id, deleted_at: engine.get("task", id)?.fields.deleted_at ?? null, ...fieldsOf(round) });
+      else if (change === "trash") await engine.set("task", id, { deleted_at: NOW });
+      else if (change === "restore") await engine.set("task", id, { title: id, deleted_at: null });
+      else if (change === "column") await engine.set("column", "p1-doing", { board_id: "p1", name: `Doing ${round}`, kind: "doing", order: "m", deleted_at: null });
+      else await engine.setMany([{ type: "task", id, fields: fieldsOf(round) }, { type: "task", id: pick(ids), fields: fieldsOf(round) }]);
+
+      const prefs: ViewPrefs = { ...DEFAULT_PREFS, group: pick(groups), sort: pick(["board", "status", "priority"] as const) };
+      const options = { today: TODAY, filters: { ...prefs, search: "" }, prefs, subtaskCards: next() < 0.3 };
+      const board = pick(["inbox", "p1", ALL]);
+      const followed = buildBoard(engine, board, options);
+      const scratch = await fresh(engine);
+      const context = `seed ${seed}, round ${round}`;
+      expect(liveTasks(engine).map(plain), context).toEqual(liveTasks(scratch).map(plain));
+      expect(treeShape(engine), context).toEqual(treeShape(scratch));
+      expect(shape(followed), context).toEqual(shape(buildBoard(scratch, board, options)));
+    }
+  });
+});
