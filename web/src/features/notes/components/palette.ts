@@ -1,6 +1,6 @@
 // What the notes give the command palette: the notes that match (the
 // newest without a query), and "Create note" unless the text names one.
-import { prepareQuery, scoreLowered, scoreTyposPrepared, typoWordsOf, type PaletteContext, type PaletteItem, type PaletteProvider } from "../../palette";
+import { charMaskOf, prepareQuery, scoreLowered, scoreTyposPrepared, typoWordsOf, typosPossible, visitMatches, type PaletteContext, type PaletteItem, type PaletteProvider } from "../../palette";
 import { openOrCreateNote } from "../model/create";
 import { notesData } from "../model/data";
 import { NoteRanking, PALETTE_LIMIT } from "../model/ranking";
@@ -15,6 +15,8 @@ interface NoteHaystack {
   readonly lowers: string[];
   /** Split for the typo score on first use. */
   readonly words: (string[] | undefined)[];
+  /** Which characters each title has (`charMaskOf`), on first use. */
+  readonly masks: (number | undefined)[];
 }
 
 // Labels, lower-cased and split once per notes snapshot instead of per keystroke.
@@ -24,7 +26,7 @@ function noteHaystack(notes: readonly NoteView[], titles: Map<string, string>): 
   const hit = noteHaystacks.get(notes);
   if (hit && hit.titles === titles) return hit;
   const labels = notes.map((note) => titles.get(note.id) ?? note.title);
-  const made: NoteHaystack = { titles, labels, lowers: labels.map((l) => l.toLowerCase()), words: [] };
+  const made: NoteHaystack = { titles, labels, lowers: labels.map((l) => l.toLowerCase()), words: [], masks: [] };
   noteHaystacks.set(notes, made);
   return made;
 }
@@ -59,11 +61,14 @@ function noteItems(context: PaletteContext, query: string, notes: readonly NoteV
     const seen = new Set(ranked.map((r) => r.note.id));
     const q = prepareQuery(query);
     const hay = noteHaystack(notes, titles);
+    // Only the titles that matched the query typed just before can match a longer one.
+    const scores = new Map<number, number>();
+    visitMatches(hay.lowers, q.normal, notes.length, (at) => scoreLowered(q, hay.lowers[at]!), (at, score) => scores.set(at, score));
     notes.forEach((note, at) => {
       if (seen.has(note.id)) return;
       const label = hay.labels[at]!;
-      let score = scoreLowered(q, hay.lowers[at]!);
-      if (score === null) {
+      let score = scores.get(at) ?? null;
+      if (score === null && typosPossible(q, hay.masks[at] ?? (hay.masks[at] = charMaskOf(hay.lowers[at]!)))) {
         const words = hay.words[at] ?? (hay.words[at] = typoWordsOf(label));
         score = scoreTyposPrepared(q, words, label.length);
       }
