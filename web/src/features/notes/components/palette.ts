@@ -1,6 +1,6 @@
 // What the notes give the command palette: the notes that match (the
 // newest without a query), and "Create note" unless the text names one.
-import { prepareQuery, scoreLowered, scoreTyposPrepared, typoWordsOf, type PaletteContext, type PaletteItem, type PaletteProvider } from "../../palette";
+import { charMaskOf, LIMITS_QUERY, prepareQuery, scoreLowered, scoreTyposPrepared, typoWordsOf, typosPossible, visitMatches, type PaletteContext, type PaletteItem, type PaletteProvider } from "../../palette";
 import { openOrCreateNote } from "../model/create";
 import { notesData } from "../model/data";
 import { NoteRanking, PALETTE_LIMIT } from "../model/ranking";
@@ -15,6 +15,8 @@ interface NoteHaystack {
   readonly lowers: string[];
   /** Split for the typo score on first use. */
   readonly words: (string[] | undefined)[];
+  /** Which characters each title has (`charMaskOf`), on first use. */
+  readonly masks: (number | undefined)[];
 }
 
 // Labels, lower-cased and split once per notes snapshot instead of per keystroke.
@@ -24,7 +26,7 @@ function noteHaystack(notes: readonly NoteView[], titles: Map<string, string>): 
   const hit = noteHaystacks.get(notes);
   if (hit && hit.titles === titles) return hit;
   const labels = notes.map((note) => titles.get(note.id) ?? note.title);
-  const made: NoteHaystack = { titles, labels, lowers: labels.map((l) => l.toLowerCase()), words: [] };
+  const made: NoteHaystack = { titles, labels, lowers: labels.map((l) => l.toLowerCase()), words: [], masks: [] };
   noteHaystacks.set(notes, made);
   return made;
 }
@@ -55,21 +57,34 @@ function noteItems(context: PaletteContext, query: string, notes: readonly NoteV
     ...inPane(note.id),
     run: open(note.id),
   }));
-  if (query !== "") {
-    const seen = new Set(ranked.map((r) => r.note.id));
-    const q = prepareQuery(query);
-    const hay = noteHaystack(notes, titles);
-    notes.forEach((note, at) => {
-      if (seen.has(note.id)) return;
-      const label = hay.labels[at]!;
-      let score = scoreLowered(q, hay.lowers[at]!);
-      if (score === null) {
-        const words = hay.words[at] ?? (hay.words[at] = typoWordsOf(label));
-        score = scoreTyposPrepared(q, words, label.length);
-      }
-      if (score === null) return;
-      items.push({ key: `note:${note.id}`, section: "Notes", label, icon: "note", score, ...inPane(note.id), run: open(note.id) });
-    });
+  if (query === "") return items;
+  const seen = new Set(ranked.map((r) => r.note.id));
+  const q = prepareQuery(query);
+  const hay = noteHaystack(notes, titles);
+  // Only the titles that matched the query typed just before can match a longer one.
+  const scores = new Map<number, number>();
+  visitMatches(hay.lowers, q.normal, notes.length, (at) => scoreLowered(q, hay.lowers[at]!), (at, score) => scores.set(at, score));
+  // Only the section's best few can be shown, so only they become items:
+  // by score, then in list order, as the ranking keeps them.
+  const limit = LIMITS_QUERY.Notes ?? Infinity;
+  const best: { at: number; score: number }[] = [];
+  notes.forEach((note, at) => {
+    if (seen.has(note.id)) return;
+    let score = scores.get(at) ?? null;
+    if (score === null && typosPossible(q, hay.masks[at] ?? (hay.masks[at] = charMaskOf(hay.lowers[at]!)))) {
+      const words = hay.words[at] ?? (hay.words[at] = typoWordsOf(hay.labels[at]!));
+      score = scoreTyposPrepared(q, words, hay.labels[at]!.length);
+    }
+    if (score === null) return;
+    if (best.length >= limit && score <= best[best.length - 1]!.score) return;
+    let i = best.length;
+    while (i > 0 && best[i - 1]!.score < score) i--;
+    best.splice(i, 0, { at, score });
+    if (best.length > limit) best.pop();
+  });
+  for (const { at, score } of best) {
+    const id = notes[at]!.id;
+    items.push({ key: `note:${id}`, section: "Notes", label: hay.labels[at]!, icon: "note", score, ...inPane(id), run: open(id) });
   }
   return items;
 }

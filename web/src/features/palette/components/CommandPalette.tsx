@@ -40,6 +40,9 @@ function recentStore(): KeyValueStore {
 
 const NO_HEADINGS: Readonly<Record<string, string>> = {};
 
+/** More rows than the list's view holds at its tallest. */
+const FIRST_ROWS = 16;
+
 function stepsOf(providers: readonly PaletteProvider[]): ReadonlyMap<string, PaletteStep> {
   return new Map(providers.flatMap((p) => Object.entries(p.steps ?? {})));
 }
@@ -116,6 +119,16 @@ export function CommandPalette({ page, subject: requested, ports, providers, onC
   const currentAt = startOnCurrent ? flat.findIndex((item) => item.hint === "Current") : -1;
   const active = flat.length === 0 ? -1 : currentAt >= 0 ? currentAt : Math.min(highlight, flat.length - 1);
   const activeItem = active >= 0 ? flat[active] : undefined;
+
+  // New results paint the rows the list shows first; those below its fold follow a frame later.
+  const [allShownFor, setAllShownFor] = useState<typeof sections | null>(null);
+  const allShown = allShownFor === sections;
+  useEffect(() => {
+    if (allShown) return;
+    let frame = requestAnimationFrame(() => (frame = requestAnimationFrame(() => setAllShownFor(sections))));
+    return () => cancelAnimationFrame(frame);
+  }, [allShown, sections]);
+  const rowsShown = allShown ? flat.length : Math.max(FIRST_ROWS, active + 1);
 
   useEffect(() => {
     if (active < 0) return;
@@ -206,10 +219,11 @@ export function CommandPalette({ page, subject: requested, ports, providers, onC
       {stepDef?.extra && <div className="command-palette__colour">{stepDef.extra(context, stepValue, setStepValue)}</div>}
       <div className="command-palette__list" id="palette-results" role="listbox" ref={listRef} aria-label="Results">
         {flat.length === 0 && <p className="command-palette__empty">{empty}</p>}
-        {sections.map((section, sectionAt) => (
+        {sections.map((section, sectionAt) =>
+          starts[sectionAt]! >= rowsShown ? null : (
           <div key={section.section} role="group" aria-label={headings[section.section] ?? section.section} data-palette-section={section.section}>
             {showHeadings && <div className="command-palette__heading">{headings[section.section] ?? section.section}</div>}
-            {section.items.map((item, itemAt) => {
+            {section.items.slice(0, rowsShown - starts[sectionAt]!).map((item, itemAt) => {
               const at = starts[sectionAt]! + itemAt;
               return (
                 <div
@@ -239,7 +253,8 @@ export function CommandPalette({ page, subject: requested, ports, providers, onC
               );
             })}
           </div>
-        ))}
+          ),
+        )}
       </div>
       <div className="command-palette__footer" aria-hidden="true">
         <span>

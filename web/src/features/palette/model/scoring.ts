@@ -164,6 +164,27 @@ export function scoreTyposPrepared(query: PreparedQuery, textWords: readonly str
   return Math.max(1, 199 - total * 40 - Math.min(50, Math.floor(textLength / 4)));
 }
 
+/** A bit per character (its code mod 32) found in a lower-cased text, for `typosPossible`. */
+export function charMaskOf(lowered: string): number {
+  let mask = 0;
+  for (let i = 0; i < lowered.length; i++) mask |= 1 << (lowered.charCodeAt(i) & 31);
+  return mask;
+}
+
+/**
+ * Whether `scoreTyposPrepared` can match a text whose characters give
+ * `mask`: a query character the text lacks costs an edit wherever it is
+ * placed, so a word with more of them than its allowed edits can't match.
+ */
+export function typosPossible(query: PreparedQuery, mask: number): boolean {
+  for (const q of query.typoWords) {
+    const allowed = q.length >= 8 ? 2 : q.length >= 4 ? 1 : 0;
+    let missing = 0;
+    for (let i = 0; i < q.length; i++) if ((mask & (1 << (q.charCodeAt(i) & 31))) === 0 && ++missing > allowed) return false;
+  }
+  return true;
+}
+
 /** Damerau–Levenshtein (optimal string alignment), answering at most k + 1. */
 export function editDistance(a: string, b: string, k: number): number {
   return boundedDistance(a, b, b.length, k);

@@ -15,6 +15,9 @@ import { markWords, queryWords } from "../../model/treeView/marks";
 import { folderPathNames } from "../../model/treeView/rows";
 import { isSeeding } from "../../model/templates/seed";
 
+/** More results than the list's view holds at its tallest. */
+const FIRST_RESULTS = 24;
+
 function Marked({ text, words }: { text: string; words: readonly string[] }) {
   return (
     <>
@@ -64,11 +67,21 @@ export function SearchResults({
     return () => field.removeEventListener("keydown", onKey);
   });
 
+  // A new query paints the results the list shows first; the rest follow a frame later.
+  const [allShownFor, setAllShownFor] = useState<string | null>(null);
+  const allShown = allShownFor === query;
+  useEffect(() => {
+    if (allShown) return;
+    let frame = requestAnimationFrame(() => (frame = requestAnimationFrame(() => setAllShownFor(query))));
+    return () => cancelAnimationFrame(frame);
+  }, [allShown, query]);
+  const shown = allShown ? results : results.slice(0, Math.max(FIRST_RESULTS, highlight + 1));
+
   if (results.length === 0) return <EmptyState compact title="No matching notes" hint="Titles, aliases and note text are searched." />;
   const taskTitle = (id: string) => liveTask(engine, id)?.title;
   return (
     <ul className="notes-tree-results" aria-label="Search results">
-      {results.map((r, i) => {
+      {shown.map((r, i) => {
         const title = data.titles.get(r.note.id) ?? r.note.title;
         const path = folderPathNames(data.tree, r.note.folderId).join(" / ");
         return (

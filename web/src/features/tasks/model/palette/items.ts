@@ -4,7 +4,7 @@
 import { dueLabel } from "../../../../lib/dates/labels";
 import { decodeSegment } from "../../../../lib/decodeSegment";
 import { shortcutHint } from "../../../../lib/keymap";
-import { LIMITS_QUERY, prepareQuery, scoreLowered, type PaletteContext, type PaletteItem } from "../../../palette";
+import { LIMITS_QUERY, prepareQuery, scoreLowered, visitMatches, type PaletteContext, type PaletteItem } from "../../../palette";
 import { titleOf } from "../actions/texts";
 import { isArchived, type Project } from "../records/project";
 import type { Task } from "../records/task";
@@ -101,18 +101,17 @@ export function taskItems(query: string, tasks: readonly Task[], projects: Reado
   const q = prepareQuery(query);
   const { labels, lowers } = taskHaystack(tasks);
   const best: { task: Task; label: string; score: number; total: number; at: number }[] = [];
-  for (let at = 0; at < tasks.length; at++) {
-    const score = scoreLowered(q, lowers[at]!);
-    if (score === null) continue;
+  // Only the tasks that matched the query typed just before can match a longer one.
+  visitMatches(lowers, q.normal, tasks.length, (at) => scoreLowered(q, lowers[at]!), (at, score) => {
     const task = tasks[at]!;
     const total = score + (task.done ? DONE_BOOST : 0);
-    if (best.length >= limit && total <= best[best.length - 1]!.total) continue;
+    if (best.length >= limit && total <= best[best.length - 1]!.total) return;
     // Insert in place: the list stays sorted by total, then input order.
     let i = best.length;
     while (i > 0 && best[i - 1]!.total < total) i--;
     best.splice(i, 0, { task, label: labels[at]!, score, total, at });
     if (best.length > limit) best.pop();
-  }
+  });
   return best.map(({ task, label, score }) => {
     const project = task.projectId !== null ? projects.get(task.projectId) : undefined;
     const hint = project ? (isArchived(project) ? `${project.name} · Archived` : project.name) : "Inbox";
