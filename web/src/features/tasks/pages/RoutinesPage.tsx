@@ -21,6 +21,11 @@ import { useClock } from "../components/list/useClock";
 import "./RoutinesPage.css";
 
 const GROUP_KEY = deviceKey(DEVICE_KEYS.recurringGroup);
+/**
+ * Rows drawn before the first paint: a tall window's worth. A row carries up
+ * to 30 history dots and three buttons, so drawing more first delays the page.
+ */
+const FIRST_ROWS = 24;
 const STATE_TEXT: Record<OccurrenceState, string> = { done: "done", missed: "missed", skipped: "skipped", open: "today, not done yet" };
 
 interface RowModel {
@@ -70,7 +75,7 @@ export default function RoutinesPage() {
 
   const groups = routineGroups(routines, grouping, activeProjects(engine));
   // A screenful of rows first, across the groups; the rest follow.
-  const limit = useRowLimit(routines.length);
+  const limit = useRowLimit(routines.length, FIRST_ROWS);
   const firstOf = new Map<string, number>();
   let shown = 0;
   for (const group of groups) {
