@@ -11,7 +11,7 @@ export default defineConfig({
     // Several suites share this machine's cores at once; a test that needs a
     // few seconds alone can need ten times that then, and more on fewer
     // cores. Hangs still fail.
-    testTimeout: patient(60_000),
-    hookTimeout: patient(60_000),
+    testTimeout: patient(90_000),
+    hookTimeout: patient(90_000),
   },
 });

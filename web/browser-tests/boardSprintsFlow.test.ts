@@ -13,6 +13,7 @@ import { WEB_DIST } from "./chromium";
 import { useBrowserWith } from "./fixture";
 import { pastSetup } from "./signIn";
 import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
+import { patient } from "../src/test/patience";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/board-sprint-shots");
 
@@ -71,7 +72,7 @@ describe("sprints across the board, its timeline and the calendar", () => {
       const { page, errors } = await openAt(ctx, fixture.server.origin, "/inbox");
       await pushRecords(page, SEED);
       await page.goto(fixture.server.origin + "/board/p1");
-      await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+      await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: patient(60_000) });
       const card = (title: string) => page.locator(".board-card:not(.board-card--floating)", { hasText: title });
       const cell = (label: string) => page.locator(`.board-cell[aria-label="${label}"]`);
       await card("Water plants").waitFor();
@@ -109,7 +110,7 @@ describe("sprints across the board, its timeline and the calendar", () => {
 
       // The calendar's panel keeps the tasks of the running sprint.
       await page.goto(fixture.server.origin + "/calendar");
-      await page.waitForSelector(".cal-scroll", { timeout: 20_000 });
+      await page.waitForSelector(".cal-scroll", { timeout: patient(60_000) });
       // A window this wide opens the panel.
       const panel = page.getByRole("complementary", { name: "Calendars and tasks" });
       // Undated tasks sit in the folded "No date" group: list them ungrouped.
@@ -136,7 +137,7 @@ describe("sprints across the board, its timeline and the calendar", () => {
       const { page, errors } = await openAt(ctx, fixture.server.origin, "/inbox");
       await pushRecords(page, SEED);
       await page.goto(fixture.server.origin + "/board/p1");
-      await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+      await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: patient(60_000) });
       const card = page.locator(".board-card:not(.board-card--floating)", { hasText: "Mow lawn" });
       await card.waitFor();
       await page.screenshot({ path: join(SHOTS, "board-dark.png") });

@@ -2,7 +2,8 @@
 // at a fixed time in Berlin: Google events in their calendar's colour, a
 // mirrored event shown once, new events by dragging, moves with undo, a
 // refused move that snaps back, live news, the offline copy, and a task
-// dropped from the panel. Screenshots of the week grid in light and dark.
+// dropped from the panel, and every item of another week drawn, those out of
+// view too. Screenshots of the week grid in light and dark.
 import { mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
@@ -205,6 +206,28 @@ describe("the calendar page", () => {
     await toast(page, "Block added · today 10:00 AM").waitFor();
     await item(page, "Tidy the garage").waitFor();
     expect(await item(page, "Tidy the garage").getAttribute("data-item")).toMatch(/^block:/);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("draws every item of another week, those scrolled out of view as well", async () => {
+    const id = await account();
+    const next = "2025-06-17";
+    await records(id, [
+      { t: "task", id: "t-week", fields: { title: "Rehearse the talk", due: next, order: "a2", priority: 3, done: false } },
+      ...(
+        [
+          ["b-early", "00:30"],
+          ["b-noon", "12:00"],
+          ["b-late", "22:30"],
+        ] as const
+      ).map(([bid, time]) => ({ t: "block", id: bid, fields: { task_id: "t-week", date: next, time, duration: 45, tz: "Europe/Berlin" } })),
+    ]);
+    const { context, page, errors } = await open(id);
+    // The grid opens scrolled to the morning: midnight and the late evening lie out of view.
+    await page.getByRole("button", { name: "Next week" }).click();
+    for (const bid of ["b-early", "b-noon", "b-late"]) await page.locator(`[data-day="${next}"] [data-item="block:${bid}"]`).waitFor({ state: "attached" });
+    expect(await page.locator(`[data-day="${next}"] .cal-item`).count()).toBe(3);
     expect(errors).toEqual([]);
     await context.close();
   });

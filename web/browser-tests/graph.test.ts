@@ -178,7 +178,7 @@ describe("the graph page", () => {
         new MutationObserver(note).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ["data-graph-state"] });
       });
       await page.goto(`${fixture.server.origin}/graph?view=layers&scope=global`);
-      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      await expect.poll(() => state(page)).toBe("ready");
       const states = await page.evaluate(() => (window as unknown as { __graphStates: string[] }).__graphStates);
       expect(states).toContain("arranging");
       expect(states.indexOf("arranging")).toBeLessThan(states.lastIndexOf("ready"));
@@ -201,13 +201,13 @@ describe("the graph page", () => {
         await page.mouse.up();
       };
       const settledAgain = async (label: string, from: { x: number; y: number }): Promise<void> => {
-        await expect.poll(() => node(label).then((n) => !n.live && Math.hypot(n.x - from.x, n.y - from.y) > 10), { timeout: 20_000 }).toBe(true);
+        await expect.poll(() => node(label).then((n) => !n.live && Math.hypot(n.x - from.x, n.y - from.y) > 10)).toBe(true);
         await expect.poll(() => state(page)).toBe("ready");
       };
 
       // A network that has settled in this visit.
       await page.keyboard.press("1");
-      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      await expect.poll(() => state(page)).toBe("ready");
       await expect.poll(() => node("Spoke three").then((n) => n.live)).toBe(false);
       const first = await node("Spoke three");
       await dragBy("Spoke three", 120, 80);
@@ -215,9 +215,9 @@ describe("the graph page", () => {
 
       // A network laid out earlier and shown again from the cache.
       await page.keyboard.press("6");
-      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      await expect.poll(() => state(page)).toBe("ready");
       await page.keyboard.press("1");
-      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      await expect.poll(() => state(page)).toBe("ready");
       const cached = await node("Spoke two");
       await dragBy("Spoke two", -120, 90);
       await settledAgain("Spoke two", cached);
@@ -239,7 +239,7 @@ describe("the graph page", () => {
       await newNote(page, "South", "end");
       await onService(id, { North: "[[South]]", South: "end" });
       await page.goto(`${fixture.server.origin}/graph?view=tree-down&scope=global`);
-      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      await expect.poll(() => state(page)).toBe("ready");
       const cdp = await context.newCDPSession(page);
       const box = (await page.locator(".graph-canvas canvas").boundingBox())!;
       const camera = () => page.evaluate(() => ({ ...(window as unknown as { __graphRenderer: { camera: { x: number; y: number; k: number } } }).__graphRenderer.camera }));
@@ -287,9 +287,9 @@ describe("the graph page", () => {
         localStorage.setItem("hollyvane.graph.options", JSON.stringify({ v: 1, toggles: { attachments: true, tasks: true, orphans: true } })),
       );
       await page.goto(`${fixture.server.origin}/graph?view=network&scope=global`);
-      await expect.poll(() => state(page), { timeout: 20_000 }).toBe("ready");
+      await expect.poll(() => state(page)).toBe("ready");
       type R = { scene: { label: string[] }; nodeScreen: (i: number) => { x: number; y: number } | null };
-      await expect.poll(() => page.evaluate(() => (window as unknown as { __graphRenderer: R }).__graphRenderer.scene.label.includes("Call vendor")), { timeout: 20_000 }).toBe(true);
+      await expect.poll(() => page.evaluate(() => (window as unknown as { __graphRenderer: R }).__graphRenderer.scene.label.includes("Call vendor"))).toBe(true);
       const options = () => page.evaluate(() => JSON.parse(localStorage.getItem("hollyvane.graph.options")!) as { scope: string; direction: string; treeDepth: number });
 
       // "l" on a task: a local graph needs a note.

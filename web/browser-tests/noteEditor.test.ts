@@ -8,6 +8,7 @@ import { describe, expect, it, vi } from "vitest";
 import { useEditorHarness } from "./editorHarness";
 import { png } from "./png";
 import { WAIT } from "./waits";
+import { patient } from "../src/test/patience";
 
 const { account: newAccount, signedIn } = useEditorHarness();
 
@@ -338,21 +339,21 @@ describe("the note editor in the browser", () => {
         n = Number(/^Section (\d+)$/.exec(shown.find((t) => /^Section \d+$/.test(t ?? "")) ?? "")?.[1] ?? -1);
         expect(n).toBeGreaterThan(200);
       },
-      { timeout: 15_000, interval: 100 },
+      { timeout: patient(30_000), interval: 100 },
     );
     const linesOf = async (k: number) => [await line(`Section ${k}`), await line(`paragraph ${k}.`)];
     expect(await linesOf(n)).toEqual(drawn(n));
 
     // A fence opened at the very top makes all of it code; closing it draws it again.
     await page.evaluate(() => harness.edit("n1", 0, 0, "```\n"));
-    await vi.waitFor(async () => expect(await linesOf(n)).toEqual(raw(n)), { timeout: 15_000, interval: 100 });
+    await vi.waitFor(async () => expect(await linesOf(n)).toEqual(raw(n)), { timeout: patient(30_000), interval: 100 });
     await page.evaluate(() => harness.edit("n1", 0, 4, ""));
-    await vi.waitFor(async () => expect(await linesOf(n)).toEqual(drawn(n)), { timeout: 15_000, interval: 100 });
+    await vi.waitFor(async () => expect(await linesOf(n)).toEqual(drawn(n)), { timeout: patient(30_000), interval: 100 });
 
     // A heading added at the far end is drawn once scrolled to.
     await page.evaluate((at) => harness.edit("n1", at, 0, "## Far below\n"), text.length);
     await scrollTo(1);
-    await vi.waitFor(async () => expect(await line("Far below")).toEqual({ text: "Far below", heading: true, code: false }), { timeout: 15_000, interval: 100 });
+    await vi.waitFor(async () => expect(await line("Far below")).toEqual({ text: "Far below", heading: true, code: false }), { timeout: patient(30_000), interval: 100 });
     expect(await linesOf(399)).toEqual(drawn(399));
     expect(errors).toEqual([]);
     await context.close();

@@ -9,6 +9,7 @@ import { beforeAll, describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
 import { signIn, pastSetup } from "./signIn";
 import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
+import { patient } from "../src/test/patience";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/task-finish-shots");
 
@@ -34,7 +35,7 @@ const task = (id: string, fields: Record<string, unknown>): SeedRecord => ({
 async function seed(page: Page, records: readonly SeedRecord[]): Promise<void> {
   await pushRecords(page, records);
   await page.reload();
-  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: patient(60_000) });
 }
 
 const row = (page: Page, title: string) => page.locator("main [data-task-row]", { hasText: title });
@@ -43,7 +44,7 @@ const toast = (page: Page, title: string) => page.locator(".ui-toast", { hasText
 const TIMER = "Focus timer — doesn’t add to time spent";
 
 describe("the task sheet", () => {
-  it("runs a timer in the Time section, completes with Mod+Enter and opens the page with Mod+Shift+F", async () => {
+  it("runs a timer in the Time section, completes and reopens with Mod+Enter from its fields and opens the page with Mod+Shift+F", async () => {
     const ctx = await fixedContext(fixture.browser, fixture.server, await newAccount());
     try {
       const { page, errors } = await open(ctx, "/inbox");
@@ -61,15 +62,37 @@ describe("the task sheet", () => {
       await time.getByRole("button", { name: /^Stop / }).click();
       await toast(page, "Timer stopped").waitFor();
       await headStop.waitFor({ state: "detached" });
-      await time.getByRole("button", { name: /^Focus sessions · 1 · / }).click();
-      await time.getByRole("list", { name: "Focus sessions" }).getByText("Timer").waitFor();
+      await time.getByRole("button", { name: "Focus sessions · 1 · < 1 min" }).click();
+      const sessions = time.getByRole("list", { name: "Focus sessions" });
+      await sessions.getByText("Timer").waitFor();
+      await sessions.getByText("< 1 min").waitFor();
+
+      // Mod+Enter completes from inside the sheet's text fields too, while
+      // Enter and Shift+Enter stay the fields' own.
+      const title = sheet(page).getByRole("textbox", { name: "Task name" });
+      await title.click();
+      await title.press("End");
+      await title.pressSequentially(" today");
+      await title.press("Control+Enter");
+      await toast(page, "Task completed").waitFor();
+      await sheet(page).getByRole("checkbox", { name: "Mark as not done" }).waitFor();
+      await expect.poll(() => title.evaluate((el) => el === document.activeElement)).toBe(true);
+      await title.press("Enter");
+      const description = sheet(page).getByPlaceholder("Add a description…");
+      await description.click();
+      await description.pressSequentially("Soak");
+      await description.press("Shift+Enter");
+      await description.pressSequentially("well");
+      await expect.poll(() => description.inputValue()).toBe("Soak\nwell");
+      await description.press("Control+Enter");
+      await toast(page, "Task reopened").waitFor();
+      await sheet(page).getByRole("checkbox", { name: "Complete", exact: true }).waitFor();
 
       await sheet(page).locator(".task-sheet__head").click();
-      await page.keyboard.press("Control+Enter");
-      await toast(page, "Task completed").waitFor();
       await page.keyboard.press("Control+Shift+F");
       await page.waitForURL(/\/task\/t1$/);
-      await page.getByRole("textbox", { name: "Task name" }).waitFor();
+      // Enter saved the title typed before the completion.
+      await expect.poll(() => page.getByRole("textbox", { name: "Task name" }).inputValue()).toBe("Water the plants today");
       expect(errors).toEqual([]);
     } finally {
       await ctx.close();
@@ -134,8 +157,8 @@ describe("the event editor's reminder", () => {
       page.on("pageerror", (e) => errors.push(e.message));
       await page.clock.setFixedTime(new Date(NOW));
       await page.goto(`${fixture.server.origin}/calendar`);
-      await page.waitForSelector(".cal-scroll", { timeout: 20_000 });
-      await page.waitForFunction(() => !document.querySelector(".cal-skeleton"), undefined, { timeout: 15_000 });
+      await page.waitForSelector(".cal-scroll", { timeout: patient(60_000) });
+      await page.waitForFunction(() => !document.querySelector(".cal-skeleton"), undefined, { timeout: patient(60_000) });
 
       // A new event by dragging across 14:00–15:00.
       const hourPx = await page.$eval(".cal-scroll", (el) => parseFloat(getComputedStyle(el).getPropertyValue("--hour-px")));

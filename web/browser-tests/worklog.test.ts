@@ -6,6 +6,7 @@ import { readFileSync } from "node:fs";
 import { describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
 import { pastSetup, signIn } from "./signIn";
+import { patient } from "../src/test/patience";
 
 const fixture = useAppService();
 
@@ -14,20 +15,26 @@ const today = (): string => {
   return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, "0")}-${String(d.getDate()).padStart(2, "0")}`;
 };
 
+type Seed = { t: string; id: string; fields: Record<string, unknown> };
+
+/** A new account past its setup, holding the records, and a signed-in context for it that accepts downloads. */
+async function accountWith(name: string, records: readonly Seed[]) {
+  const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email: `${name}-${process.pid}@test.localhost` });
+  await pastSetup(fixture.server, id);
+  let stamp = 0;
+  const cells = records.flatMap((r) => Object.entries({ created_at: Date.now() + ++stamp, deleted_at: null, ...r.fields }).map(([f, v]) => ({ t: r.t, id: r.id, f, v })));
+  await fixture.server.control("POST", "write", { account: id, cells });
+  const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 800 }, locale: "en-US", acceptDownloads: true });
+  return { id, context };
+}
+
 describe("the work-log export", () => {
   it("downloads the project's work log from the project menu", async () => {
-    const email = `worklog-${process.pid}@test.localhost`;
-    const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
-    await pastSetup(fixture.server, id);
-    const records = [
+    const { id, context } = await accountWith("worklog", [
       { t: "project", id: "p1", fields: { name: "Ça va? 2025!", order: "a0", color: "blue" } },
       { t: "task", id: "t1", fields: { title: "Write report", project_id: "p1", order: "a0", done: false } },
       { t: "block", id: "blk-1", fields: { task_id: "t1", date: today(), time: "00:00", duration: 5 } },
-    ];
-    let stamp = 0;
-    const cells = records.flatMap((r) => Object.entries({ created_at: Date.now() + ++stamp, deleted_at: null, ...r.fields }).map(([f, v]) => ({ t: r.t, id: r.id, f, v })));
-    await fixture.server.control("POST", "write", { account: id, cells });
-    const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 800 }, locale: "en-US", acceptDownloads: true });
+    ]);
     try {
       await signIn(context, fixture.server, id);
       const page = await context.newPage();
@@ -70,26 +77,19 @@ describe("the work-log export", () => {
   });
 
   it("opens from the palette, warns of a note it can't load, and exports on Enter", async () => {
-    const email = `worklog-palette-${process.pid}@test.localhost`;
-    const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
-    await pastSetup(fixture.server, id);
-    const records = [
+    const { id, context } = await accountWith("worklog-palette", [
       { t: "project", id: "p2", fields: { name: "Harbour", order: "a0", color: "teal" } },
       { t: "note", id: "n2", fields: { title: "Client notes", folder_id: null } },
       { t: "task", id: "t2", fields: { title: "Draft plan", project_id: "p2", order: "a0", done: false, note_id: "n2" } },
       { t: "block", id: "blk-2", fields: { task_id: "t2", date: today(), time: "00:00", duration: 5 } },
-    ];
-    let stamp = 0;
-    const cells = records.flatMap((r) => Object.entries({ created_at: Date.now() + ++stamp, deleted_at: null, ...r.fields }).map(([f, v]) => ({ t: r.t, id: r.id, f, v })));
-    await fixture.server.control("POST", "write", { account: id, cells });
-    const context = await fixture.browser.newContext({ viewport: { width: 1280, height: 800 }, locale: "en-US", acceptDownloads: true });
+    ]);
     try {
       await signIn(context, fixture.server, id);
       const page = await context.newPage();
       // The note's body can't be fetched: it is on no device here, and the service won't give it.
       await context.route("**/notes/n2/sync", (route) => route.abort());
       await page.goto(`${fixture.server.origin}/project/p2`);
-      await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 20_000 });
+      await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: patient(60_000) });
       await page.waitForSelector("main h1");
       const palette = page.getByRole("dialog", { name: "Command palette" });
       await expect
@@ -98,7 +98,7 @@ describe("the work-log export", () => {
             if (!(await palette.isVisible())) await page.keyboard.press("Control+k");
             return palette.isVisible();
           },
-          { timeout: 20_000, interval: 1000 },
+          { timeout: patient(60_000), interval: 1000 },
         )
         .toBe(true);
       await page.keyboard.type("timesheet");

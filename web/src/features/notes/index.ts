@@ -29,8 +29,8 @@ export { RoutineNotesField } from "./components/routineNote/RoutineNotesField";
 export { NewNoteHost, newNoteAnywhere, openNewFromTemplate } from "./components/templates/NewNoteHost";
 /** Set while the notes workspace is shown: opens a note in a new pane. */
 export { workspacePaneOpener } from "./components/workspace/paneStore";
-/** Shows a folder in the notes list (opened, in view, focused) once the notes page is next shown. */
-export { revealNoteFolder } from "./model/treeView/reveal";
+/** The history state that asks the notes page to show a folder in its list (opened, in view, focused). */
+export { revealFolderState } from "./model/treeView/reveal";
 /** The editor context of a note shown outside the workspace (Home's pinned note). */
 export { paneEditorContext } from "./components/workspace/editorContext";
 /** The notes and "Create note" in the command palette. */

@@ -253,6 +253,23 @@ describe("dialogs", () => {
     expect(calls).toEqual(["inside"]);
   });
 
+  it("completes from a text field inside the dialog on Mod+Enter, leaving Enter and Shift+Enter to the field", () => {
+    const field = document.createElement("textarea");
+    document.getElementById("inside")!.append(field);
+    field.focus();
+    const calls: string[] = [];
+    registerShortcut({
+      id: "ticket.complete",
+      handler: () => void calls.push("complete"),
+      within: { current: document.getElementById("inside") },
+    });
+    expect(press("Enter").defaultPrevented).toBe(false);
+    expect(press("Enter", { shift: true }).defaultPrevented).toBe(false);
+    expect(calls).toEqual([]);
+    expect(press("Enter", { ctrl: true }).defaultPrevented).toBe(true);
+    expect(calls).toEqual(["complete"]);
+  });
+
   it("looks only at the topmost dialog", () => {
     const second = document.createElement("div");
     second.setAttribute("aria-modal", "true");

@@ -110,7 +110,7 @@ export function dispatchKey(e: KeyboardEvent, phase: Phase): void {
   const modalNow = () => (modal === undefined ? (modal = doc ? topModal(doc) : null) : modal);
 
   const press = pressOf(e, apple);
-  const owned = controlOwnsKey(target, press.key);
+  const owned = controlOwnsKey(target, press.key, press.ctrl || press.meta);
 
   const candidates: Candidate<Entry>[] = [];
   for (const entry of ordered()) {

@@ -61,4 +61,16 @@ describe("keys owned by controls", () => {
   ])("%s with %s → %s", (html, key, owned) => {
     expect(controlOwnsKey(el(html), key)).toBe(owned);
   });
+
+  it.each([
+    // [markup, key, owned while Ctrl or Cmd is held]
+    ["<input data-t>", "enter", false],
+    ["<textarea data-t></textarea>", "enter", false],
+    ["<button data-t>x</button>", "enter", false],
+    ['<div role="switch" data-t></div>', "space", false],
+    ["<input data-t>", "arrowleft", true],
+    ['<div role="slider" data-t></div>', "home", true],
+  ])("%s with Ctrl or Cmd and %s → %s", (html, key, owned) => {
+    expect(controlOwnsKey(el(html), key, true)).toBe(owned);
+  });
 });

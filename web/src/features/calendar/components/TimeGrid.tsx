@@ -1,14 +1,14 @@
 // The day or week time grid: the head (day headers and the all-day row), the
 // hours and a column per day with its items. Dragging across empty time
 // makes a new event; moving and resizing items is useItemGestures'.
-import { useCallback, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type PointerEvent, type Ref } from "react";
+import { useCallback, useDeferredValue, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type PointerEvent, type Ref } from "react";
 import { formatTime } from "../../../lib/dates/format";
 import { trackPointer, type Gesture } from "../../../lib/drag/trackPointer";
 import { cx } from "../../../ui/cx";
 import { Skeleton } from "../../../ui/Skeleton";
 import type { Project, Task } from "../../tasks";
 import { localMinute } from "../model/dayTime";
-import { QUARTER, clickDraft, createAnchor, createSpan } from "../model/gridMath";
+import { QUARTER, clickDraft, createAnchor, createSpan, minutesInView, spanInView } from "../model/gridMath";
 import { dayLayout, type CalendarItem, type DaySpan } from "../model/items";
 import { allDayLanes, columnBox, itemBox, overlapColumns } from "../model/layout";
 import { minuteText } from "../model/labels";
@@ -119,6 +119,32 @@ export function TimeGrid(p: TimeGridProps) {
     if (top < visibleTop || top > visibleBottom - 24) el.scrollTop = Math.max(0, top - 120);
   }, [draftKey]);
 
+  // The hours scrolled into view, in whole hours with a margin: the first
+  // frame of new days draws only the boxes there (see restingItems).
+  const [view, setView] = useState<[number, number] | null>(null);
+  useEffect(() => {
+    const el = scroll.current;
+    if (!el) return;
+    let frame = 0;
+    const read = (): void => {
+      frame = 0;
+      const next = minutesInView(el.scrollTop, el.clientHeight - (head.current?.offsetHeight ?? 0), latest.current.hourPx);
+      setView((prev) => (prev && next && prev[0] === next[0] && prev[1] === next[1] ? prev : next));
+    };
+    const onScroll = (): void => {
+      if (frame === 0) frame = requestAnimationFrame(read);
+    };
+    read();
+    el.addEventListener("scroll", onScroll, { passive: true });
+    const observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(onScroll);
+    observer?.observe(el);
+    return () => {
+      el.removeEventListener("scroll", onScroll);
+      observer?.disconnect();
+      if (frame !== 0) cancelAnimationFrame(frame);
+    };
+  }, [H]);
+
   const edgeScroll = (y: number, d: { edgeSince: number | null }): void =>
     scrollAtEdge(scroll.current, head.current, y, d, latest.current.coarse);
 
@@ -224,11 +250,22 @@ export function TimeGrid(p: TimeGridProps) {
     },
     [H, columnsPx, narrowBelow, lockOf, paintOf, projectOf, onItemPointerDown, onItemKeyDown, onToggleDone],
   );
+  // New days (another week) are drawn in two renders: first the boxes in
+  // view, so their frame is not held up by thousands of boxes scrolled out of
+  // sight, then, as a deferred render, all of them. Other changes draw all
+  // boxes at once, as the boxes already drawn stay.
+  const settledDays = useDeferredValue(p.days);
+  const firstView = settledDays !== p.days ? view : null;
   // The items at rest, made once per layout: a pointer move while dragging,
   // the ticking clock or a draft redraws the grid without visiting each of them.
   const restingItems = useMemo(
-    () => perDay.map(({ spans, places }) => spans.map((span) => renderSpan(span, columnBox(places.get(span.item.key)!), false))),
-    [perDay, renderSpan],
+    () =>
+      perDay.map(({ spans, places }) =>
+        spans
+          .filter((span) => spanInView(span.top, span.bottom, firstView))
+          .map((span) => renderSpan(span, columnBox(places.get(span.item.key)!), false)),
+      ),
+    [perDay, renderSpan, firstView],
   );
 
   const panelDrag = p.panelDrag;

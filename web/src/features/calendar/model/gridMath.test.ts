@@ -8,10 +8,12 @@ import {
   createSpan,
   dropStart,
   latestStart,
+  minutesInView,
   moveSpan,
   pastMidnightEnd,
   resizeEnd,
   snapToQuarter,
+  spanInView,
 } from "./gridMath";
 
 const zone = process.env.TZ ?? "(default)";
@@ -76,5 +78,29 @@ describe(`grid gestures (TZ ${zone})`, () => {
     expect(pastMidnightEnd({ ...base, overflow: 1440 }) - start).toBe(1440 * MIN);
     // Moving up into the day pulls the end back under the pointer.
     expect(show(pastMidnightEnd({ ...base, overflow: 0, pointer: at("2025-03-12", "23:20"), pointerMinute: 1400 }))).toBe("2025-03-12 23:15");
+  });
+});
+
+describe("the part of the grid in view", () => {
+  it.each([
+    // scrollTop, body height, hour px → minutes
+    [0, 480, 48, [0, 660]],
+    [376, 700, 48, [360, 1440]],
+    [100, 200, 48, [60, 480]],
+    [24 * 48 - 300, 300, 48, [960, 1440]],
+    [0, 0, 48, null],
+  ] as const)("scrolled to %i px with %i px of body at %i px an hour shows %j", (top, height, hour, expected) => {
+    expect(minutesInView(top, height, hour)).toEqual(expected);
+  });
+
+  it.each([
+    [540, 600, [600, 900], true],
+    [900, 960, [600, 900], true],
+    [480, 599, [600, 900], false],
+    [901, 960, [600, 900], false],
+    [0, 1440, [600, 900], true],
+    [0, 15, null, true],
+  ] as const)("a span %i–%i meets %j: %s", (top, bottom, view, expected) => {
+    expect(spanInView(top, bottom, view)).toBe(expected);
   });
 });

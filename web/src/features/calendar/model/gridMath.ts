@@ -93,3 +93,23 @@ export function pastMidnightEnd(p: PastMidnight): number {
   const end = snapToQuarter(p.end + (i - 7.5) * MINUTE_MS);
   return Math.min(end, Math.max(p.end, p.start + p.maxMinutes * MINUTE_MS));
 }
+
+/** The hour drawn beyond each end of the scrolled-to part of the grid when new days first show. */
+export const VIEW_MARGIN_MINUTES = 60;
+
+/**
+ * The minutes of a day the scroll area shows, widened to whole hours and by
+ * the margin; null while the area has no height (then every item counts as
+ * shown). `bodyHeight` is the area's height less the sticky head's.
+ */
+export function minutesInView(scrollTop: number, bodyHeight: number, hourPx: number): [number, number] | null {
+  if (bodyHeight <= 0 || hourPx <= 0) return null;
+  const from = Math.floor(scrollTop / hourPx) * 60 - VIEW_MARGIN_MINUTES;
+  const to = Math.ceil((scrollTop + bodyHeight) / hourPx) * 60 + VIEW_MARGIN_MINUTES;
+  return [Math.max(0, from), Math.min(1440, to)];
+}
+
+/** Whether a span of minutes meets the shown minutes (a null view shows everything). */
+export function spanInView(top: number, bottom: number, view: readonly [number, number] | null): boolean {
+  return view === null || (bottom >= view[0] && top <= view[1]);
+}

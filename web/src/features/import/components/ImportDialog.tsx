@@ -6,7 +6,7 @@ import { useNavigate } from "react-router";
 import { useOnline } from "../../../bindings/env";
 import { useEngine } from "../../../bindings/engineContext";
 import { errorText } from "../../../lib/errorText";
-import { revealNoteFolder } from "../../notes";
+import { revealFolderState } from "../../notes";
 import { ProgressBar } from "../../../ui/charts";
 import { Button, Dialog, DialogBody, DialogFooter, DialogHeader, Icon, toast } from "../../../ui";
 import { ImportError } from "../model/archive/importError";
@@ -191,7 +191,7 @@ export default function ImportDialog({ source: initial }: ImportDialogProps) {
         </Button>
       </>
     ) : step === "done" && outcome ? (
-      <DoneButtons outcome={outcome} navigateTo={(to) => { closeImportDialog(); navigate(to); }} onUndo={() => void undo()} onDone={close} />
+      <DoneButtons outcome={outcome} navigateTo={(to, state) => { closeImportDialog(); void navigate(to, state ? { state } : undefined); }} onUndo={() => void undo()} onDone={close} />
     ) : null;
   return (
     <Dialog onClose={close} label={title} size="lg" sheet="full" className={step === "running" ? "import-dialog import-dialog--running" : "import-dialog"}>
@@ -288,7 +288,7 @@ function DoneButtons({
   onDone,
 }: {
   outcome: Outcome;
-  navigateTo: (to: string) => void;
+  navigateTo: (to: string, state?: Record<string, unknown>) => void;
   onUndo: () => void;
   onDone: () => void;
 }) {
@@ -322,10 +322,7 @@ function DoneButtons({
           label: "Open notes",
           run:
             place.kind === "folder"
-              ? () => {
-                  revealNoteFolder(place.id);
-                  navigateTo("/notes");
-                }
+              ? () => navigateTo("/notes", revealFolderState(place.id))
               : () => navigateTo(`/notes/${encodeURIComponent(place.id)}`),
         };
   const notesFirst = c.notes >= taskItems - result.tasksInNotes;

@@ -28,7 +28,8 @@ import { NotePane } from "../components/workspace/NotePane";
 import { EmptyPane } from "../components/workspace/EmptyPane";
 import { PaneArea } from "../components/workspace/PaneArea";
 import { useFreshNotes } from "../components/workspace/freshNotes";
-import { paneStore, usePaneLayout, workspacePaneOpener } from "../components/workspace/paneStore";
+import { panesAfterDiscard } from "../model/templates/freshNotes";
+import { paneStore, routedNote, usePaneLayout, workspacePaneOpener } from "../components/workspace/paneStore";
 import { openInPane, useRouteSync, type OpenIntent } from "../components/workspace/routeSync";
 import { DragLabel } from "../components/drag/DragLabel";
 import { swallowClicksAfterDrag } from "../components/drag/dragSession";
@@ -77,8 +78,20 @@ export default function NotesPage() {
 
   const bodies = useContext(BodiesContext);
   const shown = phone && routeNote === null ? [] : Object.values(layout.panes).flatMap((p) => (p.noteId ? [p.noteId] : []));
-  const fresh = useFreshNotes(engine, bodies, shown);
-  useRouteSync(store, routeNote, phone, (noteId) => fresh.mark(noteId));
+  // A pane still holding a discarded note (a phone showing the list) goes back to what it showed before.
+  const fresh = useFreshNotes(engine, bodies, shown, (noteId, origin) => {
+    const d = notesData(engine);
+    const moves = panesAfterDiscard(store.get().panes, noteId, origin, (id) => d.note(id) !== undefined);
+    if (moves.length === 0) return;
+    const active = store.get().active;
+    for (const move of moves) store.show(move.pane, move.noteId);
+    store.focus(active);
+    focusPane(active, false);
+  });
+  useRouteSync(store, routeNote, phone, {
+    freshOpen: (noteId, pane, previous) => fresh.mark(noteId, pane, previous),
+    revealFolder: (folderId) => folderReveal.set(folderId),
+  });
 
   const titleOf = useCallback((noteId: string) => data.titles.get(noteId) ?? data.note(noteId)?.title ?? null, [data]);
   const open = useCallback(
@@ -103,6 +116,11 @@ export default function NotesPage() {
   }, [open]);
 
   const activeNote = layout.panes[layout.active]?.noteId ?? null;
+
+  useEffect(() => {
+    routedNote.set(routeNote);
+    return () => routedNote.set(null);
+  }, [routeNote]);
 
   // A folder to show needs the list: a hidden one comes back.
   const revealing = useStore(folderReveal);
@@ -293,7 +311,8 @@ export default function NotesPage() {
             <IconButton icon="close" label="Close pane" size="sm" onClick={() => store.close(pane)} />
           </div>
         )}
-        <div className="notes-pane-body">
+        {/* A note opened in the pane starts at its top. */}
+        <div className="notes-pane-body" key={record.noteId ?? ""}>
           {record.noteId ? (
             <NotePane
               key={record.noteId}

@@ -23,13 +23,14 @@ import { TEMPLATE_VARIABLES } from "../../model/templates";
 import { sortFolderTree, type TreeSort } from "../../model/tree";
 import { createTreeMover } from "../../model/treeView/moveQueue";
 import { loadCollapsed, saveCollapsed, SORT_LABELS, sortStore } from "../../model/treeView/prefs";
-import { folderAndAncestors, folderReveal } from "../../model/treeView/reveal";
+import { folderAndAncestors, folderReveal, REVEAL_HIGHLIGHT_MS, REVEAL_SCROLL_MS } from "../../model/treeView/reveal";
 import { treeRows } from "../../model/treeView/rows";
 import { useHomePins } from "../homePins";
 import { rowMenus } from "./rowMenus";
 import { DropMarker, useTreeDrop } from "./treeDrop";
 import { SearchResults, TemplatesView } from "./TreeViews";
 import { FolderRow, NameField, NoteRow, type RowHandlers } from "./TreeRows";
+import { useKeptScroll } from "./useKeptScroll";
 import { useRowWindow } from "./useRowWindow";
 import "./tree.css";
 
@@ -76,9 +77,10 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
 
   const openFolder = useCallback((id: string | null) => id !== null && updateCollapsed((s) => void s.delete(id)), [updateCollapsed]);
 
-  // A folder asked for from elsewhere: the list leaves search and templates, opens the way to it and focuses its row.
+  // A folder asked for from elsewhere: the list leaves search and templates and opens the way to it.
   // Taken once the folder is in the tree (it may arrive a moment after the page).
   const revealing = useStore(folderReveal);
+  const [revealed, setRevealed] = useState<{ id: string } | null>(null);
   useEffect(() => {
     if (revealing === null) return;
     const path = folderAndAncestors(data.tree, revealing);
@@ -88,9 +90,7 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
       setQuery("");
       setTemplates(false);
       updateCollapsed((s) => path.forEach((id) => s.delete(id)));
-      setFocusKey(`folder:${revealing}`);
-      if (focusTimer.current) clearTimeout(focusTimer.current);
-      focusTimer.current = setTimeout(() => setFocusKey(null), 1500);
+      setRevealed({ id: revealing });
     }, 0);
     return () => clearTimeout(timer);
   }, [revealing, data, updateCollapsed]);
@@ -102,7 +102,20 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
   const lastTouch = useRef(0);
   const searching = query.trim() !== "";
   const plain = !searching && !templates;
-  const { windowed, start, end, rowHeight } = useRowWindow({ rows, plain, navRef, rowsRef, focusKey });
+  useKeptScroll(navRef, phone);
+  const { windowed, start, end, rowHeight, toMiddle } = useRowWindow({ rows, plain, navRef, rowsRef, focusKey });
+  // Once the opened folders are drawn, the row goes to the middle and takes the focus; the highlight stays a while longer.
+  useEffect(() => {
+    if (revealed === null) return;
+    const scroll = setTimeout(() => {
+      toMiddle(`folder:${revealed.id}`, (row) => row.querySelector<HTMLElement>(".notes-tree-folder-button")?.focus({ preventScroll: true }));
+    }, REVEAL_SCROLL_MS);
+    const done = setTimeout(() => setRevealed(null), REVEAL_HIGHLIGHT_MS);
+    return () => {
+      clearTimeout(scroll);
+      clearTimeout(done);
+    };
+  }, [revealed, toMiddle]);
   const spot = useTreeDrop({
     shown: { shownTree, rows, plain, toTheEnd: end === rows.length },
     navRef,
@@ -288,6 +301,7 @@ export function NoteTree({ activeNote, store, phone, open, newNote, newFromTempl
                     count={row.count}
                     editing={editing === row.key}
                     focusKey={focusKey}
+                    revealed={revealed?.id === row.id}
                     handlers={stable}
                   />
                 </div>

@@ -119,9 +119,11 @@ export const FolderRow = memo(function FolderRow(props: {
   count: number;
   editing: boolean;
   focusKey: string | null;
+  /** Shown because another screen asked for it: highlighted for a moment. */
+  revealed: boolean;
   handlers: RowHandlers;
 }) {
-  const { id, name, depth, open, count, editing, handlers } = props;
+  const { id, name, depth, open, count, editing, revealed, handlers } = props;
   const item: TreeItem = { type: "folder", id };
   const button = useRef<HTMLButtonElement>(null);
   const clicks = useRef<ReturnType<typeof setTimeout> | null>(null);
@@ -151,7 +153,7 @@ export const FolderRow = memo(function FolderRow(props: {
   };
   return (
     <div
-      className="notes-tree-row notes-tree-folder"
+      className={revealed ? "notes-tree-row notes-tree-folder notes-tree-revealed" : "notes-tree-row notes-tree-folder"}
       data-row={`folder:${id}`}
       style={indent(depth)}
       onPointerDown={(e) => startsDrag(e.target) && handlers.press(e, item, shown)}

@@ -20,6 +20,7 @@ import type { TreeMover } from "../../model/treeView/moveQueue";
 import { folderChoices } from "../../model/treeView/rows";
 import { NOTE_TYPE } from "../../model/views";
 import type { HomePins } from "../homePins";
+import { routedNote } from "../workspace/paneStore";
 import { deleteFolderFromWorkspace, deleteNoteFromWorkspace } from "./deleting";
 
 export interface RowMenuInput {
@@ -95,10 +96,15 @@ export function rowMenus({ engine, bodies, store, phone, pins, mover, sort, open
           const d = notesData(engine);
           const siblings = notesOf(d.tree, note.folderId) ?? d.tree.notes;
           void (async () => {
-            const id = await runUndoable(engine, "New note added", (view) => noteAfter(view, siblings, note, { title: uniqueTitle(d.notes, UNTITLED) }), {
+            let made: string | null = null;
+            made = await runUndoable(engine, "New note added", (view) => noteAfter(view, siblings, note, { title: uniqueTitle(d.notes, UNTITLED) }), {
               description: `Under ${note.title.trim() === "" ? UNTITLED : note.title}`,
+              // Still looking at the note that goes: back to the one it was made after.
+              onUndo: () => {
+                if (made !== null && routedNote.get() === made) open(note.id, "here");
+              },
             });
-            open(id, "here", "title");
+            open(made, "here", "title");
           })();
         },
       },

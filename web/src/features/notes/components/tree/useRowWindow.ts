@@ -2,7 +2,7 @@
 // spacers of the rows' height. The window follows scrolling and resizing,
 // and a row given the focus is scrolled into it first.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from "react";
-import { rowWindow, scrollToRow, WINDOW_FROM, type RowWindow, type ViewPlace } from "../../model/treeView/rowWindow";
+import { middleScrollTop, rowWindow, scrollToRow, WINDOW_FROM, type RowWindow, type ViewPlace } from "../../model/treeView/rowWindow";
 import type { TreeRow } from "../../model/treeView/rows";
 
 /** A row's height before one is measured. */
@@ -73,5 +73,36 @@ export function useRowWindow({ rows, plain, navRef, rowsRef, focusKey }: RowWind
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [focusKey]);
 
-  return { windowed, start, end, rowHeight: drawn.rowHeight };
+  // A revealed row goes to the middle of the list; in a long list it is drawn first.
+  const rowsNow = useRef(rows);
+  const windowedNow = useRef(windowed);
+  useLayoutEffect(() => {
+    rowsNow.current = rows;
+    windowedNow.current = windowed;
+  });
+  const toMiddle = useCallback(
+    (key: string, then: (row: HTMLElement) => void) => {
+      const nav = navRef.current;
+      const index = rowsNow.current.findIndex((r) => r.key === key);
+      const view = viewPlace();
+      if (!nav || index < 0 || !view) return;
+      if (windowedNow.current) {
+        nav.scrollTop = middleScrollTop(index, view);
+        redraw();
+      }
+      let tries = 0;
+      const settle = () => {
+        const row = rowsRef.current?.querySelector<HTMLElement>(`[data-row="${CSS.escape(key)}"]`);
+        if (row) {
+          row.scrollIntoView({ block: "center" });
+          return then(row);
+        }
+        if (++tries < 30) requestAnimationFrame(settle);
+      };
+      settle();
+    },
+    [navRef, rowsRef, viewPlace, redraw],
+  );
+
+  return { windowed, start, end, rowHeight: drawn.rowHeight, toMiddle };
 }

@@ -8,24 +8,41 @@ import type { RecordEngine } from "../../../../core/data/engine";
 import { runUndoable } from "../../../../core/data/undo";
 import type { DocSync } from "../../../../core/bodies/docSync";
 import { NOTE_TYPE } from "../../model/views";
-import { freshLockNames, passesDiscardTest, withFresh, withoutFresh } from "../../model/templates/freshNotes";
+import { freshLockNames, passesDiscardTest, withFresh, withoutFresh, type FreshOrigin } from "../../model/templates/freshNotes";
 import { facts, heldElsewhere, locks, readList, writeList, type Marked } from "../../freshNotes";
 
 export interface FreshNotes {
-  mark(noteId: string): void;
+  /** A note opened with its title focused in `pane`, which showed `previous` before. */
+  mark(noteId: string, pane: string, previous: string | null): void;
   /** Whether the note, marked here, would be discarded on leaving it with this title text. */
   wouldDiscard(noteId: string, titleDraft: string | null): boolean;
 }
 
-/** Tracks fresh notes for the notes shown in this tab's panes. */
-export function useFreshNotes(engine: RecordEngine, bodies: DocSync | null, shown: readonly string[]): FreshNotes {
-  const marked = useRef(new Map<string, Marked>());
+// Kept for the window, not the page: a phone going from a note back to the
+// list mounts the page anew, and the note it left must still be known.
+const marked = { current: new Map<string, Marked>() };
+const origins = { current: new Map<string, FreshOrigin>() };
+/** Locks let go of when the page went away, until they are gone. */
+const releasing = new Map<string, Promise<unknown>>();
+
+/**
+ * Tracks fresh notes for the notes shown in this tab's panes. `discarded`
+ * hears of each note deleted on leaving it, with the pane it was opened in.
+ */
+export function useFreshNotes(
+  engine: RecordEngine,
+  bodies: DocSync | null,
+  shown: readonly string[],
+  discarded: (noteId: string, origin: FreshOrigin | null) => void,
+): FreshNotes {
+  const onDiscard = useRef(discarded);
   /** Locks this tab holds: how to let go, and when it has. */
   const held = useRef(new Map<string, { release: () => void; gone: Promise<unknown> }>());
   const shownKey = shown.join("\n");
   const shownNow = useRef(shownKey);
   useLayoutEffect(() => {
     shownNow.current = shownKey;
+    onDiscard.current = discarded;
   });
 
   useEffect(() => {
@@ -50,17 +67,23 @@ export function useFreshNotes(engine: RecordEngine, bodies: DocSync | null, show
         const mark = marked.current.get(id);
         if (!mark || again.has(id)) continue;
         marked.current.delete(id);
+        const origin = origins.current.get(id) ?? null;
+        origins.current.delete(id);
         const lock = held.current.get(id);
         held.current.delete(id);
         lock?.release();
+        const gone = lock?.gone ?? releasing.get(id);
+        releasing.delete(id);
         writeList(withoutFresh(readList(), id));
         // Our own lock must be gone before asking whether another tab holds one.
-        void Promise.resolve(lock?.gone)
+        void Promise.resolve(gone)
           .then(() => heldElsewhere(id))
           .then((elsewhere) => {
           const f = facts(engine, bodies, id, mark);
           if (elsewhere || !passesDiscardTest(f)) return;
-          void runUndoable(engine, "Empty note discarded", (view) => view.set(NOTE_TYPE, id, { deleted_at: view.now() }), { description: f.storedTitle });
+          void runUndoable(engine, "Empty note discarded", (view) => view.set(NOTE_TYPE, id, { deleted_at: view.now() }), { description: f.storedTitle }).then(() =>
+            onDiscard.current(id, origin),
+          );
         });
       }
     }, 0);
@@ -69,13 +92,17 @@ export function useFreshNotes(engine: RecordEngine, bodies: DocSync | null, show
   useEffect(() => {
     const all = held.current;
     return () => {
-      for (const lock of all.values()) lock.release();
+      for (const [id, lock] of all) {
+        lock.release();
+        releasing.set(id, lock.gone);
+      }
       all.clear();
     };
   }, []);
 
   return {
-    mark(noteId) {
+    mark(noteId, pane, previous) {
+      if (previous !== noteId) origins.current.set(noteId, { pane, previous });
       const record = engine.get(NOTE_TYPE, noteId);
       marked.current.set(noteId, { bodyRev: record?.fields.body_rev, title: record?.fields.title });
       writeList(withFresh(readList(), noteId));

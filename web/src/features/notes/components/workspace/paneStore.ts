@@ -25,3 +25,6 @@ export function usePaneLayout(store: PaneStore): PaneLayout {
 
 /** Opens a note in a new pane beside or below the active one; set while the notes page is shown. */
 export const workspacePaneOpener = createStore<((noteId: string, where: "right" | "below") => void) | null>(null);
+
+/** The note the address names while the notes page is shown, else null. */
+export const routedNote = createStore<string | null>(null);

@@ -8,6 +8,7 @@ import { toast } from "../../../../ui/toast";
 import { planOpen, type Placement } from "../../model/panes/open";
 import { notePath, planAfterChange, planEntry, type RouteEntry } from "../../model/panes/routeSync";
 import type { PaneIntent, PaneStore } from "../../model/panes/store";
+import { revealFolderOf } from "../../model/treeView/reveal";
 
 export interface OpenIntent {
   focusTitle?: boolean;
@@ -37,16 +38,23 @@ export function openInPane(
   void navigate(notePath(noteId), { state });
 }
 
-export function useRouteSync(store: PaneStore, noteId: string | null, phone: boolean, onFreshOpen: (noteId: string, pane: string) => void): void {
+export interface RouteSyncHandlers {
+  /** A note opened with its title focused, in this pane, which showed `previous` before. */
+  freshOpen(noteId: string, pane: string, previous: string | null): void;
+  /** A new entry asks for a folder to be shown in the list. */
+  revealFolder(folderId: string): void;
+}
+
+export function useRouteSync(store: PaneStore, noteId: string | null, phone: boolean, handlers: RouteSyncHandlers): void {
   const location = useLocation();
   const navigate = useNavigate();
   const own = useRef(new Set<string>());
   const handled = useRef<string | null>(null);
   const entry = useRef<RouteEntry>({ noteId, state: stateOf(location.state), key: location.key });
-  const freshOpen = useRef(onFreshOpen);
+  const on = useRef(handlers);
   useLayoutEffect(() => {
     entry.current = { noteId, state: stateOf(location.state), key: location.key };
-    freshOpen.current = onFreshOpen;
+    on.current = handlers;
   });
 
   const replace = (path: string, state: Record<string, unknown>) => {
@@ -62,11 +70,14 @@ export function useRouteSync(store: PaneStore, noteId: string | null, phone: boo
       return;
     }
     handled.current = current.key;
+    // Our own replacements carry the request on; only the entry that brought it asks.
+    const folder = revealFolderOf(current.state);
+    if (folder !== null) on.current.revealFolder(folder);
     const plan = planEntry(store.get(), current, phone);
     if (plan.kind === "clear") store.show(plan.pane, null);
     else if (plan.kind === "replace") replace(plan.path, plan.state);
     else if (plan.kind === "show") {
-      if (plan.intent?.focusTitle) freshOpen.current(plan.noteId, plan.pane);
+      if (plan.intent?.focusTitle) on.current.freshOpen(plan.noteId, plan.pane, store.get().panes[plan.pane]?.noteId ?? null);
       store.show(plan.pane, plan.noteId, (plan.intent ?? undefined) as PaneIntent | undefined);
       if (plan.leaveReading) store.setMode(plan.pane, null);
       if (plan.replace) replace(plan.replace.path, plan.replace.state);

@@ -1,6 +1,7 @@
 // Fresh notes: made by "New note" and left untouched, they are deleted
 // again when left. The tests here only say whether a note may go; the page
 // holds the lock and runs the delete.
+import { isBlankNote } from "../create";
 import { isUntitledTitle } from "../titles";
 
 export const FRESH_KEY = "notes.fresh";
@@ -30,11 +31,35 @@ export interface DiscardFacts {
 /** Whether a fresh note is still untouched and may be deleted. */
 export function passesDiscardTest(facts: DiscardFacts): boolean {
   if (!facts.liveNote || facts.isTemplate) return false;
-  if (!isUntitledTitle(facts.storedTitle)) return false;
+  if (!isBlankNote({ title: facts.storedTitle }, facts.bodyText)) return false;
   if (facts.titleDraft !== null && !isUntitledTitle(facts.titleDraft)) return false;
-  if (facts.bodyText === undefined || facts.bodyText.trim() !== "") return false;
   if (facts.liveTasks > 0) return false;
   return !facts.bodyAhead && !facts.changedSinceMarked;
+}
+
+/** The pane a fresh note was opened in, and the note that pane showed before. */
+export interface FreshOrigin {
+  pane: string;
+  previous: string | null;
+}
+
+/**
+ * Where the panes still showing a discarded note go: the pane it was opened
+ * in back to its earlier note when that is live, every other pane (and that
+ * one otherwise) to no note.
+ */
+export function panesAfterDiscard(
+  panes: Readonly<Record<string, { noteId: string | null }>>,
+  noteId: string,
+  origin: FreshOrigin | null,
+  isLive: (noteId: string) => boolean,
+): { pane: string; noteId: string | null }[] {
+  return Object.entries(panes)
+    .filter(([, p]) => p.noteId === noteId)
+    .map(([pane]) => {
+      const back = origin !== null && origin.pane === pane && origin.previous !== null && origin.previous !== noteId && isLive(origin.previous);
+      return { pane, noteId: back ? origin.previous : null };
+    });
 }
 
 /** The stored list: note ids, newest last, at most twenty. */

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { DEFAULT_TEMPLATES, defaultTemplateId } from "./defaults";
 import { fillTemplate, hasPlaceholder } from "./variables";
 import { logNoteId, occurrenceNoteId, previousOccurrence } from "./routineIds";
-import { passesDiscardTest, readFreshList, withFresh, type DiscardFacts } from "./freshNotes";
+import { panesAfterDiscard, passesDiscardTest, readFreshList, withFresh, type DiscardFacts } from "./freshNotes";
 import { hashId } from "../../../../core/data/hashId";
 
 describe("default templates", () => {
@@ -94,6 +94,17 @@ describe("fresh notes", () => {
     [{ changedSinceMarked: true }, false],
   ] as const)("%o → discard %s", (change, discard) => {
     expect(passesDiscardTest({ ...untouched, ...change })).toBe(discard);
+  });
+
+  it.each([
+    ["its pane goes back to the note it showed before", { pane: "p1", previous: "A" }, ["A"], [{ pane: "p1", noteId: "A" }]],
+    ["a trashed earlier note is not shown again", { pane: "p1", previous: "A" }, [], [{ pane: "p1", noteId: null }]],
+    ["a pane that showed nothing before shows nothing", { pane: "p1", previous: null }, ["A"], [{ pane: "p1", noteId: null }]],
+    ["a note moved to another pane leaves that pane empty", { pane: "p9", previous: "A" }, ["A"], [{ pane: "p1", noteId: null }]],
+    ["without a remembered pane", null, ["A"], [{ pane: "p1", noteId: null }]],
+  ] as const)("after a discard: %s", (_, origin, live, want) => {
+    const panes = { p1: { noteId: "N" }, p2: { noteId: "B" } };
+    expect(panesAfterDiscard(panes, "N", origin, (id) => (live as readonly string[]).includes(id))).toEqual(want);
   });
 
   it("keeps at most the twenty newest ids and reads anything", () => {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { OVERSCAN, rowWindow, scrollToRow, STEP, WINDOW_FROM } from "./rowWindow";
+import { middleScrollTop, OVERSCAN, rowWindow, scrollToRow, STEP, WINDOW_FROM } from "./rowWindow";
 
 const view = (scrollTop: number, patch: Partial<Parameters<typeof rowWindow>[1]> = {}) => ({ scrollTop, viewport: 600, rowsTop: 100, rowHeight: 30, ...patch });
 
@@ -35,5 +35,12 @@ describe("the drawn rows of a long list", () => {
     expect(scrollToRow(5, view(0))).toBeNull();
     expect(scrollToRow(1000, view(0))).toBe(100 + 30000 - 285);
     expect(scrollToRow(0, view(3100))).toBe(0);
+  });
+
+  it("puts a revealed row in the middle even when it is in view already, never above the top", () => {
+    // Row 5 starts 250 px into the content; the middle of a 600 px view is 285 px down.
+    expect(middleScrollTop(5, view(0))).toBe(0);
+    expect(middleScrollTop(30, view(0))).toBe(100 + 900 - 285);
+    expect(middleScrollTop(30, view(2000))).toBe(100 + 900 - 285);
   });
 });

@@ -34,9 +34,15 @@ export function rowWindow(count: number, view: ViewPlace): RowWindow {
   return { start: Math.min(start, count), end: Math.max(end, Math.min(start, count)) };
 }
 
+/** The scroll position that puts row `index` in the middle of the view (as near as the top allows). */
+export function middleScrollTop(index: number, view: ViewPlace): number {
+  const top = view.rowsTop + index * view.rowHeight;
+  return Math.max(0, top - (view.viewport - view.rowHeight) / 2);
+}
+
 /** The scroll position that brings row `index` into the middle of the view, or null when it is in view. */
 export function scrollToRow(index: number, view: ViewPlace): number | null {
   const top = view.rowsTop + index * view.rowHeight;
   if (top >= view.scrollTop && top + view.rowHeight <= view.scrollTop + view.viewport) return null;
-  return Math.max(0, top - (view.viewport - view.rowHeight) / 2);
+  return middleScrollTop(index, view);
 }

@@ -13,7 +13,7 @@ import { clockLabel } from "../../model/quickAdd/addBox";
 import { blockEnd, blockStart, blocksOfTask, type Block } from "../../model/blocks/block";
 import { blockDefaults, blockProblem, LENGTH_PROBLEM, validLength, type BlockDraft, type BlockKind } from "../../model/blocks/blockForm";
 import { createBlock, deleteBlock, moveBlock, resizeBlock, updateBlock } from "../../model/blocks/blockWrites";
-import { blockCountText, blockState, clockOf, dayLabel, spentMinutes } from "../../model/blocks/texts";
+import { blockCountText, blockState, clockOf, dayLabel, detailLength, spentMinutes } from "../../model/blocks/texts";
 import type { RecordEngine } from "../../../../core/data/engine";
 import { cx } from "../../../../ui/cx";
 import { FOCUS_KIND_LABELS, focusSessionsText, refreshEvery, runningClock, TIMER_TITLE } from "../../model/detail/focusTexts";
@@ -26,10 +26,6 @@ import { useClock } from "../list/useClock";
 
 const OPEN_KEY = "ticket.time";
 const STATE_LABEL = { past: "Done", now: "Now", upcoming: "Upcoming" } as const;
-
-function spentText(minutes: number): string {
-  return minutes < 1 ? "< 1 min" : formatLength(minutes);
-}
 
 /** The engine's now, read again every `every` ms. */
 function useTicker(engine: RecordEngine, every: number): number {
@@ -80,7 +76,7 @@ export function TimeSection({ task }: { task: Task }) {
   const summary =
     blocks.length === 0
       ? "No blocks yet"
-      : `${spentMinutes(blocks, clock.now, zone) > 0 ? `${spentText(spentMinutes(blocks, clock.now, zone))} spent` : "Nothing spent yet"} · ${blockCountText(blocks.length)}`;
+      : `${spentMinutes(blocks, clock.now, zone) > 0 ? `${detailLength(spentMinutes(blocks, clock.now, zone))} spent` : "Nothing spent yet"} · ${blockCountText(blocks.length)}`;
 
   const remove = (block: Block) => {
     void runUndoable(engine, "Block deleted", (view) => deleteBlock(view, block), { description: titleOf(task) }).catch((error: unknown) =>
@@ -184,7 +180,7 @@ export function TimeSection({ task }: { task: Task }) {
                     {dayLabel(localDateOf(s.start), clock.today)}, {clockOf(s.start)}
                     {s.end !== null && ` – ${clockOf(s.end)}`}
                   </span>
-                  <span className="task-time__length">{s.end === null ? "running" : formatLength((s.end - s.start) / 60_000)}</span>
+                  <span className="task-time__length">{s.end === null ? "running" : detailLength((s.end - s.start) / 60_000)}</span>
                 </li>
               ))}
             </ul>

@@ -4,6 +4,7 @@
 import { useEffect, useEffectEvent, useRef, useState, type PointerEvent, type ReactNode } from "react";
 import { createStore, useStore } from "../../../../lib/store";
 import { cx } from "../../../../ui/cx";
+import { Icon } from "../../../../ui/Icon";
 import { SWIPE, SwipeGesture } from "../../model/lists/swipe";
 
 /** The one row whose actions are open. */
@@ -145,7 +146,10 @@ export function SwipeRow({ id, done, skip, onComplete, onSchedule, onDelete, onL
   return (
     <div className={cx("swipe-row", right && "is-right", shown < 0 && "is-left")} data-swipe-row={id}>
       <div className="swipe-row__backdrop" aria-hidden={!right}>
-        <span className={cx("swipe-row__complete", armed && "is-armed")}>{done ? "Reopen" : "Complete"}</span>
+        <span className={cx("swipe-row__complete", armed && "is-armed")}>
+          <Icon name={done ? "undo" : "check"} size={18} className="swipe-row__check" />
+          {done ? "Reopen" : "Complete"}
+        </span>
       </div>
       <div className="swipe-row__actions" aria-hidden={!open}>
         <button type="button" tabIndex={open ? 0 : -1} className="swipe-row__action" onClick={() => (openRow.set(null), onSchedule())}>

@@ -3,6 +3,7 @@
 // device's clock.
 import { daysBetween, localDateOf } from "../../../../lib/dates/calendar";
 import { formatDate, formatTime } from "../../../../lib/dates/format";
+import { formatLength } from "../../../../lib/dates/time";
 import { SHORT_DAYS } from "../recurrence/describe";
 import { weekdayOf } from "../../../../lib/dates/calendar";
 import type { Task } from "../records/task";
@@ -15,6 +16,11 @@ export function compactLength(minutes: number): string {
   const h = Math.floor(total / 60);
   const m = total % 60;
   return [h > 0 ? `${h}h` : "", m > 0 ? `${m}m` : ""].filter(Boolean).join(" ");
+}
+
+/** "< 1 min", "45 min", "1 h 30 min": spent time and focus lengths in the detail, where a short stretch must not read as nothing. */
+export function detailLength(minutes: number): string {
+  return minutes < 1 ? "< 1 min" : formatLength(minutes);
 }
 
 export function blockCountText(n: number): string {

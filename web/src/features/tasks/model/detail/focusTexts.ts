@@ -1,6 +1,6 @@
 // The Time section's texts for the focus timer and its sessions, which help
 // focus but are not time spent.
-import { formatLength } from "../../../../lib/dates/time";
+import { detailLength } from "../blocks/texts";
 
 export type FocusKind = "five" | "focus" | "break" | "manual";
 
@@ -17,9 +17,9 @@ export function runningClock(ms: number): string {
   return h > 0 ? `${h}:${String(m).padStart(2, "0")}:${s}` : `${m}:${s}`;
 }
 
-/** The toggle over the sessions: "Focus sessions · 3 · 1 h 5 min". */
+/** The toggle over the sessions: "Focus sessions · 3 · 1 h 5 min", or "· < 1 min" for a few seconds. */
 export function focusSessionsText(count: number, minutes: number): string {
-  return `Focus sessions · ${count} · ${formatLength(minutes)}`;
+  return `Focus sessions · ${count} · ${detailLength(minutes)}`;
 }
 
 /** How often the section redraws: every second while a timer runs, every 30 s while a block runs, else with the minute. */
