@@ -1,7 +1,9 @@
 // The Routines page and the Trash in Chromium against the stand-in: 300
 // routines begun two years ago, with their last 30 days of done and skipped
 // occurrences stored, and 5000 trashed items. Each figure is the time from
-// the route change to the frame after every row is in the page.
+// the route change to the frame after every row is in the page; the trash
+// draws only the rows around the view, so its second figure is the time
+// from a jump to its end to the frame after the last row is in the page.
 // Figures, not pass or fail.
 import { existsSync } from "node:fs";
 import { availableParallelism, loadavg } from "node:os";
@@ -97,6 +99,19 @@ async function timeRoute(page: Page, path: string, selector: string, rows: numbe
   })()`) as Promise<{ screen: number; all: number }>;
 }
 
+/** Scrolls the page to its end: the time to the frame after the row matching `last` is in the page. */
+async function timeToEnd(page: Page, last: string): Promise<number> {
+  return page.evaluate(`(async () => {
+    const until = ${UNTIL};
+    const main = document.querySelector("main");
+    const start = performance.now();
+    main.scrollTop = main.scrollHeight;
+    await until(() => document.querySelector('${last}') !== null);
+    await (${NEXT_FRAME})();
+    return performance.now() - start;
+  })()`) as Promise<number>;
+}
+
 async function seed(page: Page, records: readonly SeedRecord[]): Promise<void> {
   // The service takes at most 1000 changes per push.
   for (let i = 0; i < records.length; i += 90) await pushRecords(page, records.slice(i, i + 90));
@@ -123,24 +138,26 @@ async function main(): Promise<void> {
     await page.goto(`${service.origin}/recurring`);
     await page.waitForFunction(`document.querySelectorAll("[data-routine]").length >= ${ROUTINES}`, null, { timeout: 180_000 });
     await page.goto(`${service.origin}/trash`);
-    await page.waitForFunction(`document.querySelectorAll("[data-trash-row]").length >= ${TRASHED}`, null, { timeout: 180_000 });
+    await page.getByText(`${TRASHED} items`).waitFor({ timeout: 180_000 });
 
     const routines = { screen: [] as number[], all: [] as number[] };
-    const trash = { screen: [] as number[], all: [] as number[] };
+    const trash = { screen: [] as number[], end: [] as number[], drawn: 0 };
     for (let i = 0; i < RUNS; i++) {
       await timeRoute(page, "/upcoming", "[data-task-list]", 1);
       const r = await timeRoute(page, "/recurring", "[data-routine]", ROUTINES);
       routines.screen.push(r.screen);
       routines.all.push(r.all);
       await timeRoute(page, "/upcoming", "[data-task-list]", 1);
-      const t = await timeRoute(page, "/trash", "[data-trash-row]", TRASHED);
+      const t = await timeRoute(page, "/trash", "[data-trash-row]", SCREEN_ROWS);
       trash.screen.push(t.screen);
-      trash.all.push(t.all);
+      trash.drawn = (await page.evaluate(`document.querySelectorAll("[data-trash-row]").length`)) as number;
+      trash.end.push(await timeToEnd(page, `[data-trash-row="task:bench-trash-${TRASHED - 1}"]`));
     }
     console.log(`  routines page: ${ROUTINES} routines, 2 years of history, render ${median(routines.screen).toFixed(0)} ms  (goal ≤ 200; route change to the first screen of rows, ${runs(routines.screen)})`);
     console.log(`    every row in the page after ${runs(routines.all)}`);
     console.log(`  trash: ${TRASHED} items, render ${median(trash.screen).toFixed(0)} ms  (goal ≤ 500; route change to the first screen of rows, ${runs(trash.screen)})`);
-    console.log(`    every row in the page after ${runs(trash.all)}, rendered in a transition that yields to input  (goal ≤ 1000 ms, or only the rows in view drawn)`);
+    console.log(`    ${trash.drawn} of ${TRASHED} rows drawn, the rows around the view  (goal ≤ 1000 ms for every row, or only the rows in view drawn)`);
+    console.log(`    a jump to the end to the last row drawn ${runs(trash.end)}`);
   } finally {
     await chromium.close();
     await service.close();

@@ -3,8 +3,9 @@
 // ahead block; a task's note made in the sheet shows on its own page; a new
 // routine lands under Weekly and one occurrence is renamed
 // alone; a task with two subtasks deleted shows one trash row and comes back
-// whole; emptying the trash reaches another browser; offline the trash
-// only restores; restoring what another browser purged is refused.
+// whole; emptying the trash reaches another browser; a long trash draws
+// the rows around the view; offline the trash only restores; restoring what
+// another browser purged is refused.
 import { mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
@@ -189,6 +190,45 @@ describe("trash", () => {
     } finally {
       await ctx.close();
       await other.close();
+    }
+  });
+
+  it("a long trash draws the rows around the view, keeps the focused row and reaches its end", async () => {
+    const ctx = await context(await newAccount());
+    try {
+      const { page, errors } = await open(ctx, "/trash");
+      const at = Date.now() - 3_600_000;
+      const records = Array.from({ length: 300 }, (_, i) => task(`old${i}`, { title: `Old task ${i}`, deleted_at: at - i * 60_000 }));
+      // The service takes at most 1000 changes a push.
+      const chunks = Array.from({ length: Math.ceil(records.length / 90) }, (_, i) => records.slice(i * 90, i * 90 + 90));
+      for (const chunk of chunks.slice(0, -1)) await pushRecords(page, chunk);
+      await seed(page, chunks[chunks.length - 1]!);
+      await page.getByText("300 items").waitFor();
+      const byId = (id: string) => page.locator(`main [data-trash-row="task:${id}"]`);
+      const first = byId("old0");
+      await first.waitFor();
+      expect(await first.getAttribute("aria-posinset")).toBe("1");
+      expect(await first.getAttribute("aria-setsize")).toBe("300");
+      const drawn = await page.locator("main [data-trash-row]").count();
+      expect(drawn).toBeGreaterThan(5);
+      expect(drawn).toBeLessThan(300);
+
+      await first.getByRole("button", { name: "Restore" }).focus();
+      await page.locator("main").evaluate((main) => (main.scrollTop = main.scrollHeight));
+      const last = byId("old299");
+      await last.waitFor();
+      expect(await last.getAttribute("aria-posinset")).toBe("300");
+      // The focused row stayed in the page, and the focus with it.
+      expect(await page.evaluate(() => document.activeElement?.closest("[data-trash-row]")?.getAttribute("data-trash-row"))).toBe("task:old0");
+
+      await last.getByRole("button", { name: "Restore" }).click();
+      await toast(page, "Restored task").waitFor();
+      await page.getByText("299 items").waitFor();
+      await page.locator("main").evaluate((main) => (main.scrollTop = 0));
+      await first.waitFor();
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
     }
   });
 

@@ -10,27 +10,22 @@ import { deleteRoutineAction, setRoutinePausedAction } from "../model/actions/ro
 import { settleAction } from "../model/actions/taskActions";
 import { activeProjects, projectTables } from "../model/records/queries";
 import { describeRoutine } from "../model/routines/actions";
-import { clockLabel } from "../model/quickAdd/addBox";
-import { missedSummary, nextOccurrence, routineStats, type OccurrenceState } from "../model/routines/listing";
+import type { OccurrenceState } from "../model/routines/listing";
 import { liveRoutines, occurrenceIndex } from "../model/routines/occurrence";
-import type { Routine } from "../model/routines/routine";
-import { inlineDateLabel, routineCountText, routineGroups, type RoutineGrouping } from "../model/routinesPage/groups";
+import { RoutineRows } from "../model/routinesPage/rows";
+import { routineCountText, routineGroups, type RoutineGrouping } from "../model/routinesPage/groups";
 import { openTask } from "../components/framePort";
 import { openRoutineEditor } from "../model/routineEditor/requests";
 import { useClock } from "../components/list/useClock";
 import "./RoutinesPage.css";
 
 const GROUP_KEY = deviceKey(DEVICE_KEYS.recurringGroup);
+/**
+ * Rows drawn before the first paint: a tall window's worth. A row carries up
+ * to 30 history dots and three buttons, so drawing more first delays the page.
+ */
+const FIRST_ROWS = 24;
 const STATE_TEXT: Record<OccurrenceState, string> = { done: "done", missed: "missed", skipped: "skipped", open: "today, not done yet" };
-
-interface RowModel {
-  routine: Routine;
-  state: { text: string; danger?: boolean };
-  openId: string | null;
-  done: number;
-  missed: number;
-  dots: { date: string; state: OccurrenceState }[];
-}
 
 export default function RoutinesPage() {
   const engine = useEngineRecords();
@@ -40,37 +35,17 @@ export default function RoutinesPage() {
   const routines = liveRoutines(engine);
   const projects = projectTables(engine).liveById;
 
-  // Missed occurrences and the record cost a search each: once per routine and day.
-  const rows = useMemo(() => {
-    const index = occurrenceIndex(engine);
-    const out = new Map<string, RowModel>();
-    for (const routine of routines) {
-      const stats = routineStats(routine, clock.today, index);
-      let state: RowModel["state"];
-      let openId: string | null = null;
-      const missed = routine.anchor === "done" && !routine.paused ? missedSummary(routine, clock.today, index).latest : null;
-      if (routine.paused) state = { text: "Paused" };
-      else if (missed?.due) {
-        state = { text: `Due ${inlineDateLabel(missed.due, clock.today)} · missed`, danger: true };
-        openId = missed.id;
-      } else {
-        const next = nextOccurrence(routine, clock.today, index);
-        if (next?.due) {
-          const at = next.slot?.time ?? routine.time;
-          state = { text: `Next ${inlineDateLabel(next.due, clock.today)}${at ? ` ${clockLabel(at)}` : ""}` };
-          openId = next.id;
-        } else state = { text: "Ended" };
-      }
-      out.set(routine.id, { routine, state, openId, done: stats.done, missed: stats.missed, dots: stats.dots });
-    }
-    return out;
+  // Each row's state and record, made as its row is drawn.
+  const rowModels = useMemo(
+    () => new RoutineRows(() => occurrenceIndex(engine), clock.today),
     // The records' version and the day stand for everything read here.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [engine, version, clock.today]);
+    [engine, version, clock.today],
+  );
 
   const groups = routineGroups(routines, grouping, activeProjects(engine));
   // A screenful of rows first, across the groups; the rest follow.
-  const limit = useRowLimit(routines.length);
+  const limit = useRowLimit(routines.length, FIRST_ROWS);
   const firstOf = new Map<string, number>();
   let shown = 0;
   for (const group of groups) {
@@ -123,8 +98,7 @@ export default function RoutinesPage() {
             </h2>
             <ul className="routines-page__list">
               {group.routines.slice(0, limit - firstOf.get(group.key)!).map((routine) => {
-                const row = rows.get(routine.id);
-                if (!row) return null;
+                const row = rowModels.get(routine);
                 const title = routine.title.trim() || "Untitled";
                 const project = routine.projectId ? projects.get(routine.projectId) : undefined;
                 return (

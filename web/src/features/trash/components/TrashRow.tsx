@@ -1,5 +1,6 @@
 // One row of the trash: what it is, where it was, when it went, and its
 // Restore and Delete forever.
+import { memo } from "react";
 import { Button, Icon, Menu, type IconName } from "../../../ui";
 import type { TrashItem, TrashType } from "../model/items";
 import { detailLine, titleSuffix } from "../model/texts";
@@ -14,11 +15,19 @@ export interface TrashRowProps {
   busy: boolean;
   onRestore: (item: TrashItem) => void;
   onDelete: (item: TrashItem) => void;
+  /** In a list drawn only in part: the row's place among all of them, for screen readers. */
+  place?: { index: number; of: number } | undefined;
 }
 
-export function TrashRow({ item, now, autoEmpty, online, busy, onRestore, onDelete }: TrashRowProps) {
+// Memoised: scrolling a long trash redraws the page, not the rows still in view.
+export const TrashRow = memo(function TrashRow({ item, now, autoEmpty, online, busy, onRestore, onDelete, place }: TrashRowProps) {
   return (
-    <li className="trash-row" data-trash-row={`${item.type}:${item.id}`}>
+    <li
+      className="trash-row"
+      data-trash-row={`${item.type}:${item.id}`}
+      aria-posinset={place ? place.index + 1 : undefined}
+      aria-setsize={place?.of}
+    >
       <Icon name={ICONS[item.type]} className="trash-row__icon" />
       <div className="trash-row__text">
         <div className="trash-row__title">
@@ -52,4 +61,4 @@ export function TrashRow({ item, now, autoEmpty, online, busy, onRestore, onDele
       </div>
     </li>
   );
-}
+});

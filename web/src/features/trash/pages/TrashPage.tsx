@@ -1,11 +1,12 @@
 // The trash: what was deleted, waiting to be restored or deleted forever.
 // Restoring works offline; deleting forever needs the service.
-import { useEffect, useMemo, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useNavigate } from "react-router";
 import { useEngineRecords } from "../../../bindings/engineContext";
 import { useSettings } from "../../../bindings/settings";
 import { serviceApi, type PurgeItem } from "../../../core/api/service";
 import { useRowLimit } from "../../../lib/rowLimit";
+import { useListWindow } from "../../../lib/useListWindow";
 import { Button, ConfirmDialog, EmptyState, PageHeader, toast } from "../../../ui";
 import { notesSettings } from "../../notes";
 import { openTask } from "../../tasks";
@@ -25,6 +26,15 @@ export interface TrashPageProps {
 }
 
 const MINUTE = 60_000;
+/** A row's height before one is measured: a title and a detail line. */
+const ROW_GUESS = 64;
+
+const rowKey = (item: TrashItem) => `${item.type}:${item.id}`;
+
+/** Stands in for rows not drawn; hidden from screen readers, which count the rows by their places. */
+function Gap({ height }: { height: number }) {
+  return height > 0 ? <li className="trash-page__gap" aria-hidden="true" style={{ height }} /> : null;
+}
 
 export function TrashPage({ purge = serviceApi }: TrashPageProps) {
   const engine = useEngineRecords();
@@ -33,6 +43,10 @@ export function TrashPage({ purge = serviceApi }: TrashPageProps) {
   const [{ trashAutoEmpty }] = useSettings(notesSettings);
   const items = useMemo(() => trashItems(engine), [engine, engine.recordsVersion]); // eslint-disable-line react-hooks/exhaustive-deps
   const limit = useRowLimit(items.length);
+  const keys = useMemo(() => items.map(rowKey), [items]);
+  const listRef = useRef<HTMLUListElement | null>(null);
+  // A long trash draws only the rows around the view.
+  const drawn = useListWindow({ keys, listRef, rowAttribute: "data-trash-row", guess: ROW_GUESS });
   const [now, setNow] = useState(() => Date.now());
   const [pending, setPending] = useState<Pending | null>(null);
   const [busy, setBusy] = useState(false);
@@ -42,7 +56,7 @@ export function TrashPage({ purge = serviceApi }: TrashPageProps) {
     return () => clearInterval(timer);
   }, []);
 
-  const restore = (item: TrashItem): void => {
+  const restore = useCallback((item: TrashItem): void => {
     restoreItem(engine, item).then(
       () => {
         const path = openPathOf(item);
@@ -55,7 +69,8 @@ export function TrashPage({ purge = serviceApi }: TrashPageProps) {
       },
       (error: unknown) => console.error("Hollyvane: couldn't restore", error),
     );
-  };
+  }, [engine, navigate]);
+  const askDelete = useCallback((one: TrashItem) => setPending({ kind: "one", item: one }), []);
 
   const confirm = async (): Promise<void> => {
     if (!pending) return;
@@ -107,19 +122,24 @@ export function TrashPage({ purge = serviceApi }: TrashPageProps) {
           className="page__empty"
         />
       ) : (
-        <ul className="trash-page__list" aria-label="Trash">
-          {(limit < items.length ? items.slice(0, limit) : items).map((item) => (
-            <TrashRow
-              key={`${item.type}:${item.id}`}
-              item={item}
-              now={now}
-              autoEmpty={trashAutoEmpty}
-              online={online}
-              busy={busy}
-              onRestore={restore}
-              onDelete={(one) => setPending({ kind: "one", item: one })}
-            />
-          ))}
+        <ul className="trash-page__list" aria-label="Trash" ref={listRef} onFocus={drawn.onFocus}>
+          {(drawn.windowed ? drawn.runs : [{ start: 0, end: Math.min(limit, items.length) }]).flatMap((run, i, runs) => [
+            <Gap key={`gap:${i}`} height={drawn.span(i === 0 ? 0 : runs[i - 1]!.end, run.start)} />,
+            ...items.slice(run.start, run.end).map((item, j) => (
+              <TrashRow
+                key={keys[run.start + j]}
+                item={item}
+                now={now}
+                autoEmpty={trashAutoEmpty}
+                online={online}
+                busy={busy}
+                onRestore={restore}
+                onDelete={askDelete}
+                place={drawn.windowed ? { index: run.start + j, of: items.length } : undefined}
+              />
+            )),
+          ])}
+          {drawn.windowed && <Gap key="gap:end" height={drawn.span(drawn.runs[drawn.runs.length - 1]?.end ?? 0, items.length)} />}
         </ul>
       )}
       {question && (
