@@ -7,7 +7,7 @@ import { join, resolve } from "node:path";
 import type { Locator, Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
-import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
+import { fixedContext, openAt, pushRecords, type SeedRecord, taskRecord } from "./taskClock";
 import { pastSetup } from "./signIn";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/board-shots");
@@ -23,11 +23,7 @@ async function newAccount(): Promise<string> {
   return id;
 }
 
-const task = (id: string, fields: Record<string, unknown>): SeedRecord => ({
-  t: "task",
-  id,
-  fields: { description: "", project_id: "p1", priority: 4, done: false, order: `a${id}`, ...fields },
-});
+const task = (id: string, fields: Record<string, unknown>): SeedRecord => taskRecord(id, { project_id: "p1", ...fields });
 const project: SeedRecord = { t: "project", id: "p1", fields: { name: "Garden", color: "#27649f", order: "a" } };
 const columnRecord = (id: string, name: string, kind: string, order: string): SeedRecord => ({ t: "column", id, fields: { board_id: "p1", name, kind, order } });
 

@@ -8,7 +8,7 @@ import { join, resolve } from "node:path";
 import type { BrowserContext, Locator, Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
-import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
+import { fixedContext, openAt, pushRecords, type SeedRecord, taskRecord } from "./taskClock";
 import { pastSetup } from "./signIn";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/board-shots");
@@ -28,11 +28,7 @@ async function newAccount(): Promise<string> {
 const context = (account: string) => fixedContext(fixture.browser, fixture.server, account);
 const open = (ctx: BrowserContext, path: string) => openAt(ctx, fixture.server.origin, path);
 
-const task = (id: string, fields: Record<string, unknown>): SeedRecord => ({
-  t: "task",
-  id,
-  fields: { description: "", project_id: "p1", priority: 4, done: false, order: `a${id}`, ...fields },
-});
+const task = (id: string, fields: Record<string, unknown>): SeedRecord => taskRecord(id, { project_id: "p1", ...fields });
 const project = (id: string, name: string): SeedRecord => ({ t: "project", id, fields: { name, color: "#27649f", order: `a${id}` } });
 
 async function seed(page: Page, records: readonly SeedRecord[], path: string): Promise<void> {

@@ -7,7 +7,7 @@ import { join, resolve } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
-import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
+import { fixedContext, openAt, pushRecords, type SeedRecord, taskRecord } from "./taskClock";
 import { pastSetup } from "./signIn";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/focus-shots");
@@ -29,11 +29,7 @@ const open = (ctx: BrowserContext, path: string) => openAt(ctx, fixture.server.o
 const toast = (page: Page, title: string) => page.locator(".ui-toast", { hasText: title });
 const pill = (page: Page) => page.locator("[data-timer-pill]");
 
-const task = (id: string, fields: Record<string, unknown>): SeedRecord => ({
-  t: "task",
-  id,
-  fields: { description: "", project_id: null, priority: 4, done: false, order: `a${id}`, ...fields },
-});
+const task = (id: string, fields: Record<string, unknown>): SeedRecord => taskRecord(id, fields);
 
 async function clock(page: Page): Promise<string> {
   return (await page.locator("[data-focus-clock]").innerText()).trim();

@@ -10,7 +10,7 @@ import type { BrowserContext, Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 import { fnv1a32 } from "../src/features/progress/model/hash";
 import { useAppService } from "./fixture";
-import { FIXED, fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
+import { FIXED, fixedContext, openAt, pushRecords, type SeedRecord, taskRecord } from "./taskClock";
 import { pastSetup } from "./signIn";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/progress-shots");
@@ -36,11 +36,7 @@ function quietId(prefix: string): string {
   for (let i = 0; ; i++) if (fnv1a32(`task:${prefix}${i}`) / 2 ** 32 >= 0.09) return `${prefix}${i}`;
 }
 
-const task = (id: string, fields: Record<string, unknown>): SeedRecord => ({
-  t: "task",
-  id,
-  fields: { description: "", project_id: null, priority: 4, done: false, order: `a${id}`, ...fields },
-});
+const task = (id: string, fields: Record<string, unknown>): SeedRecord => taskRecord(id, fields);
 
 async function turnOn(page: Page): Promise<void> {
   await page.getByRole("button", { name: "Turn on ADHD mode" }).click();

@@ -85,3 +85,15 @@ export async function pushRecords(page: Page, records: readonly SeedRecord[]): P
   );
   if (status !== 200) throw new Error(`push answered ${status}`);
 }
+
+/** A task record with the fields a list needs, `fields` over them. */
+export function taskRecord(id: string, fields: Record<string, unknown>): SeedRecord {
+  return { t: "task", id, fields: { description: "", project_id: null, priority: 4, done: false, order: `a${id}`, ...fields } };
+}
+
+/** Pushes the records, then reloads the page so it starts with them. */
+export async function pushAndReload(page: Page, records: readonly SeedRecord[]): Promise<void> {
+  await pushRecords(page, records);
+  await page.reload();
+  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
+}

@@ -8,7 +8,7 @@ import type { BrowserContext, Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
 import { signIn, pastSetup } from "./signIn";
-import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
+import { fixedContext, openAt, type SeedRecord, taskRecord, pushAndReload } from "./taskClock";
 import { patient } from "../src/test/patience";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/task-finish-shots");
@@ -26,17 +26,9 @@ async function newAccount(): Promise<string> {
 
 const open = (ctx: BrowserContext, path: string) => openAt(ctx, fixture.server.origin, path);
 
-const task = (id: string, fields: Record<string, unknown>): SeedRecord => ({
-  t: "task",
-  id,
-  fields: { description: "", project_id: null, priority: 4, done: false, order: `a${id}`, parent_id: null, ...fields },
-});
+const task = (id: string, fields: Record<string, unknown>): SeedRecord => taskRecord(id, { parent_id: null, ...fields });
 
-async function seed(page: Page, records: readonly SeedRecord[]): Promise<void> {
-  await pushRecords(page, records);
-  await page.reload();
-  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: patient(60_000) });
-}
+const seed = pushAndReload;
 
 const row = (page: Page, title: string) => page.locator("main [data-task-row]", { hasText: title });
 const sheet = (page: Page) => page.getByRole("dialog", { name: "Task" });

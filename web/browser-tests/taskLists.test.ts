@@ -8,7 +8,7 @@ import { resolve } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
-import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
+import { fixedContext, openAt, type SeedRecord, taskRecord, pushAndReload } from "./taskClock";
 import { pastSetup } from "./signIn";
 import { patient } from "../src/test/patience";
 
@@ -30,19 +30,11 @@ const context = (account: string, options: { width?: number; height?: number; to
   fixedContext(fixture.browser, fixture.server, account, options);
 const open = (ctx: BrowserContext, path: string) => openAt(ctx, fixture.server.origin, path);
 
-const task = (id: string, fields: Record<string, unknown>): SeedRecord => ({
-  t: "task",
-  id,
-  fields: { description: "", project_id: null, priority: 4, done: false, order: `a${id}`, ...fields },
-});
+const task = (id: string, fields: Record<string, unknown>): SeedRecord => taskRecord(id, fields);
 const project = (id: string, name: string): SeedRecord => ({ t: "project", id, fields: { name, color: "#27649f", order: `a${id}` } });
 
 /** Pushes records and reloads, so the page starts from them. */
-async function seed(page: Page, records: readonly SeedRecord[]): Promise<void> {
-  await pushRecords(page, records);
-  await page.reload();
-  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
-}
+const seed = pushAndReload;
 
 /** Goes to a list through the navigation. */
 const go = (page: Page, path: string) => page.locator(`aside a[href="${path}"]`).click();

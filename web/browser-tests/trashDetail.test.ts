@@ -11,7 +11,7 @@ import { join, resolve } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
-import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
+import { fixedContext, openAt, pushRecords, type SeedRecord, taskRecord, pushAndReload } from "./taskClock";
 import { pastSetup } from "./signIn";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/task-shots");
@@ -31,17 +31,9 @@ async function newAccount(): Promise<string> {
 const context = (account: string) => fixedContext(fixture.browser, fixture.server, account);
 const open = (ctx: BrowserContext, path: string) => openAt(ctx, fixture.server.origin, path);
 
-const task = (id: string, fields: Record<string, unknown>): SeedRecord => ({
-  t: "task",
-  id,
-  fields: { description: "", project_id: null, priority: 4, done: false, order: `a${id}`, parent_id: null, ...fields },
-});
+const task = (id: string, fields: Record<string, unknown>): SeedRecord => taskRecord(id, { parent_id: null, ...fields });
 
-async function seed(page: Page, records: readonly SeedRecord[]): Promise<void> {
-  await pushRecords(page, records);
-  await page.reload();
-  await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
-}
+const seed = pushAndReload;
 
 const row = (page: Page, title: string) => page.locator("main [data-task-row]", { hasText: title });
 const sheet = (page: Page) => page.getByRole("dialog", { name: "Task" });
