@@ -1,12 +1,14 @@
 // Going back in the notes workspace, in Chromium against the stand-in: undoing
 // "New note here" returns to the note it was made after; a phone's list keeps
-// its place while a note is open; and a phone's
-// pane goes back to its earlier note when a fresh note it held is discarded.
+// its place while a note is open; a phone's pane goes back to its earlier
+// note when a fresh note it held is discarded; and a history entry asking
+// for a folder shows it in the list.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
 import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
 import { pastSetup } from "./signIn";
+import { WAIT } from "./waits";
 
 const fixture = useAppService();
 
@@ -20,6 +22,13 @@ async function newAccount(): Promise<string> {
 
 const focusedLabel = (page: Page) => page.evaluate(() => document.activeElement?.getAttribute("aria-label") ?? null);
 const noteIdOf = (url: string) => decodeURIComponent(/\/notes\/([^/?#]+)/.exec(url)?.[1] ?? "");
+
+/** Writes the records into the account on the service, before any page has it. */
+async function written(account: string, records: readonly SeedRecord[]): Promise<void> {
+  let stamp = 0;
+  const cells = records.flatMap((r) => Object.entries({ created_at: Date.now() + ++stamp, deleted_at: null, ...r.fields }).map(([f, v]) => ({ t: r.t, id: r.id, f, v })));
+  await fixture.server.control("POST", "write", { account, cells });
+}
 
 async function seed(page: Page, records: SeedRecord[]): Promise<void> {
   for (let i = 0; i < records.length; i += 90) await pushRecords(page, records.slice(i, i + 90));
@@ -102,6 +111,94 @@ describe("going back in the notes workspace", () => {
       await page.goBack();
       await page.locator(".ui-toast", { hasText: "Empty note discarded" }).waitFor();
       await expect.poll(() => list.locator('[data-row^="note:"][aria-current="page"] a[data-note-row]').textContent()).toBe(title);
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  it("shows a folder a history entry asks for: search left, the way to it opened, its row centred, focused and highlighted for a moment", async () => {
+    const account = await newAccount();
+    const key = (i: number) => `a${String(i).padStart(2, "0")}`;
+    const records: SeedRecord[] = [];
+    for (let i = 0; i < 25; i++) {
+      const id = i === 12 ? "f-outer" : `f-shelf-${i}`;
+      records.push({ t: "folder", id, fields: { name: i === 12 ? "Outer" : `Shelf ${key(i)}`, parent_id: null, order: key(i) } });
+    }
+    records.push({ t: "folder", id: "f-middle", fields: { name: "Middle", parent_id: "f-outer", order: key(0) } });
+    records.push({ t: "folder", id: "f-deep", fields: { name: "Deep", parent_id: "f-middle", order: key(0) } });
+    records.push({ t: "note", id: "n-deep", fields: { title: "Inside deep", folder_id: "f-deep", order: key(0) } });
+    await written(account, records);
+    // A short window, so the list has to scroll to the folder.
+    const ctx = await fixedContext(fixture.browser, fixture.server, account, { width: 1200, height: 520 });
+    try {
+      const { page, errors } = await openAt(ctx, fixture.server.origin, "/notes");
+      const list = page.locator("nav[aria-label=Notes]");
+      const folder = (id: string) => list.locator(`[data-row="folder:${id}"]`);
+      const expanded = (id: string) => folder(id).locator(".notes-tree-folder-button").getAttribute("aria-expanded");
+      await folder("f-deep").waitFor();
+      // The person closed the way to it: Middle, then Outer.
+      for (const id of ["f-middle", "f-outer"]) {
+        await folder(id).locator(".notes-tree-folder-button").press("Enter");
+        await expect.poll(() => expanded(id)).toBe("false");
+      }
+      await expect.poll(() => folder("f-deep").count()).toBe(0);
+      // And is searching for something else: the reveal leaves the search.
+      const search = list.getByLabel("Search notes");
+      await search.fill("Shelf 03");
+      await expect.poll(() => folder("f-outer").count()).toBe(0);
+
+      // Another screen's entry asks for the folder, as the import's "Open notes" does. The page's
+      // own clock (the one its timers run on) stamps when the row takes the focus and the highlight.
+      await page.evaluate(() => {
+        const nav = document.querySelector("nav[aria-label=Notes]")!;
+        const seen: { focused?: number; lit?: number; unlit?: number; litAtFocus?: boolean } = {};
+        (window as unknown as { revealSeen: typeof seen }).revealSeen = seen;
+        const row = () => nav.querySelector('[data-row="folder:f-deep"]');
+        const look = () => {
+          const lit = row()?.classList.contains("notes-tree-revealed") ?? false;
+          if (lit && seen.lit === undefined) seen.lit = performance.now();
+          if (!lit && seen.lit !== undefined && seen.unlit === undefined) seen.unlit = performance.now();
+        };
+        new MutationObserver(look).observe(nav, { subtree: true, childList: true, attributes: true, attributeFilter: ["class"] });
+        document.addEventListener("focusin", (e) => {
+          if (seen.focused !== undefined || !(e.target instanceof Element) || e.target.closest("[data-row]") !== row()) return;
+          seen.focused = performance.now();
+          seen.litAtFocus = row()?.classList.contains("notes-tree-revealed") ?? false;
+        });
+        const at = (window.history.state as { idx?: number } | null)?.idx ?? 0;
+        window.history.pushState({ usr: { revealFolder: "f-deep" }, key: "reveal-deep", idx: at + 1 }, "", "/notes");
+        window.dispatchEvent(new PopStateEvent("popstate", { state: window.history.state }));
+      });
+      type Seen = { focused?: number; lit?: number; unlit?: number; litAtFocus?: boolean };
+      const seen = () => page.evaluate(() => (window as unknown as { revealSeen: Seen }).revealSeen);
+
+      await page.waitForFunction(() => document.activeElement?.closest("[data-row]")?.getAttribute("data-row") === "folder:f-deep");
+      expect(await search.inputValue()).toBe("");
+      expect(await expanded("f-outer")).toBe("true");
+      expect(await expanded("f-middle")).toBe("true");
+      expect(await expanded("f-deep")).toBe("true");
+      await list.locator("a[data-note-row]", { hasText: "Inside deep" }).waitFor();
+      // Scrolled so the row sits in the middle of the list.
+      const place = await folder("f-deep").evaluate((el) => {
+        const nav = el.closest("nav")!;
+        const box = nav.getBoundingClientRect();
+        const r = el.getBoundingClientRect();
+        return { scrolled: nav.scrollTop, off: Math.abs(r.top + r.height / 2 - (box.top + nav.clientHeight / 2)), height: r.height };
+      });
+      expect(place.scrolled).toBeGreaterThan(0);
+      expect(place.off).toBeLessThanOrEqual(place.height);
+      const focused = await seen();
+      // Highlighted when the request is taken; scrolled and focused 60 ms later.
+      expect(focused.litAtFocus).toBe(true);
+      expect(focused.focused! - focused.lit!).toBeGreaterThanOrEqual(60);
+
+      // The highlight goes once 2,400 ms have passed since the request was taken; the focus stays.
+      await page.waitForFunction(() => (window as unknown as { revealSeen: Seen }).revealSeen.unlit !== undefined, undefined, { timeout: WAIT });
+      const done = await seen();
+      expect(done.unlit! - done.lit!).toBeGreaterThanOrEqual(2400);
+      expect(await folder("f-deep").getAttribute("class")).not.toContain("notes-tree-revealed");
+      expect(await page.evaluate(() => document.activeElement?.closest("[data-row]")?.getAttribute("data-row"))).toBe("folder:f-deep");
       expect(errors).toEqual([]);
     } finally {
       await ctx.close();
