@@ -24,7 +24,7 @@ import { LAYOUT_KEY } from "../model/panes/store";
 import { MAX_PANES, panesInOrder, type Divider } from "../model/panes/tree";
 import { NoteTree } from "../components/tree/NoteTree";
 import { NewFromTemplateDialog } from "../components/templates/NewFromTemplateDialog";
-import { NotePane } from "../components/workspace/NotePane";
+import { NotePage } from "../components/workspace/NotePage";
 import { EmptyPane } from "../components/workspace/EmptyPane";
 import { PaneArea } from "../components/workspace/PaneArea";
 import { useFreshNotes } from "../components/workspace/freshNotes";
@@ -314,7 +314,7 @@ export default function NotesPage() {
         {/* A note opened in the pane starts at its top. */}
         <div className="notes-pane-body" key={record.noteId ?? ""}>
           {record.noteId ? (
-            <NotePane
+            <NotePage
               key={record.noteId}
               noteId={record.noteId}
               mode={record.mode}

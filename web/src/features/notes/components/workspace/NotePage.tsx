@@ -31,7 +31,7 @@ import { PageHint } from "../../../hints";
 import { PhoneFormatBar } from "../notePage/PhoneFormatBar";
 import { untilReady } from "./untilReady";
 
-export interface NotePaneProps {
+export interface NotePageProps {
   noteId: string;
   store: PaneStore;
   /** The pane menu when the note header carries it (one pane on the desktop, every pane on a phone). */
@@ -46,9 +46,9 @@ export interface NotePaneProps {
   closePane?: (() => void) | null;
 }
 
-export function NotePane(props: NotePaneProps) {
+export function NotePage(props: NotePageProps) {
   const engine = useEngine();
-  if (notesData(engine).note(props.noteId)) return <LiveNotePane {...props} />;
+  if (notesData(engine).note(props.noteId)) return <LiveNotePage {...props} />;
   const { noteId, closePane } = props;
   return engine.get(NOTE_TYPE, noteId) ? (
     <EmptyState
@@ -70,7 +70,7 @@ export function NotePane(props: NotePaneProps) {
   );
 }
 
-function LiveNotePane({ noteId, mode, intent, open, store, paneMenu, goToNote, hint }: NotePaneProps) {
+function LiveNotePage({ noteId, mode, intent, open, store, paneMenu, goToNote, hint }: NotePageProps) {
   const engine = useEngine();
   const bodies = useBodies(false);
   const attachments = useAttachments();
