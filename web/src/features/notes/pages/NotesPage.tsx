@@ -30,7 +30,7 @@ import { PaneArea } from "../components/workspace/PaneArea";
 import { useFreshNotes } from "../components/workspace/freshNotes";
 import { panesAfterDiscard } from "../model/templates/freshNotes";
 import { paneStore, routedNote, usePaneLayout, workspacePaneOpener } from "../components/workspace/paneStore";
-import { openInPane, useRouteSync, type OpenIntent } from "../components/workspace/routeSync";
+import { openInPane, usePaneRouteSync, type OpenIntent } from "../components/workspace/routeSync";
 import { DragLabel } from "../components/drag/DragLabel";
 import { swallowClicksAfterDrag } from "../components/drag/dragSession";
 import type { DropSpot } from "../model/panes/dropZones";
@@ -88,7 +88,7 @@ export default function NotesPage() {
     store.focus(active);
     focusPane(active, false);
   });
-  useRouteSync(store, routeNote, phone, {
+  usePaneRouteSync(store, routeNote, phone, {
     freshOpen: (noteId, pane, previous) => fresh.mark(noteId, pane, previous),
     revealFolder: (folderId) => folderReveal.set(folderId),
   });

@@ -45,7 +45,7 @@ export interface RouteSyncHandlers {
   revealFolder(folderId: string): void;
 }
 
-export function useRouteSync(store: PaneStore, noteId: string | null, phone: boolean, handlers: RouteSyncHandlers): void {
+export function usePaneRouteSync(store: PaneStore, noteId: string | null, phone: boolean, handlers: RouteSyncHandlers): void {
   const location = useLocation();
   const navigate = useNavigate();
   const own = useRef(new Set<string>());
