@@ -7,6 +7,7 @@ import { Select } from "../../../../ui/Input";
 import { Switch } from "../../../../ui/Switch";
 import { MoreOptions, rowFields, SettingRow, SettingsGroup, type SettingsPageContext } from "../../../settings";
 import { buildFolderTree } from "../../model/tree";
+import { folderIndent } from "../../model/treeView/rows";
 import { liveFolderViews, liveNoteViews } from "../../model/views";
 import { notesSettings, type LineWidth } from "../../model/settings";
 import { DriveStatusView } from "./DriveStatusView";
@@ -18,7 +19,7 @@ interface FolderNodeLike {
 
 function folderOptions(nodes: readonly FolderNodeLike[], depth = 0, out: [string, string][] = []): [string, string][] {
   for (const node of nodes) {
-    out.push([node.folder.id, `${"  ".repeat(depth)}${node.folder.name}`]);
+    out.push([node.folder.id, `${folderIndent(depth)}${node.folder.name}`]);
     folderOptions(node.folders, depth + 1, out);
   }
   return out;

@@ -17,7 +17,7 @@ import { UNTITLED, uniqueTitle } from "../../model/titles";
 import { sortFolderTree, type TreeSort } from "../../model/tree";
 import { duplicateNote, noteAfter } from "../../model/treeView/duplicate";
 import type { TreeMover } from "../../model/treeView/moveQueue";
-import { folderChoices } from "../../model/treeView/rows";
+import { folderChoices, folderIndent } from "../../model/treeView/rows";
 import { NOTE_TYPE } from "../../model/views";
 import type { HomePins } from "../homePins";
 import { routedNote } from "../workspace/paneStore";
@@ -55,7 +55,7 @@ export function rowMenus({ engine, bodies, store, phone, pins, mover, sort, open
     return [
       { heading: "Move to" },
       { label: "(no folder)", checked: at?.parentId === null, onSelect: go(null) },
-      ...choices.map((c) => ({ label: `${"  ".repeat(c.depth)}${c.name}`, checked: at?.parentId === c.id, onSelect: go(c.id) })),
+      ...choices.map((c) => ({ label: `${folderIndent(c.depth)}${c.name}`, checked: at?.parentId === c.id, onSelect: go(c.id) })),
     ];
   };
 

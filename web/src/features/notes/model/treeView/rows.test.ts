@@ -30,7 +30,9 @@ describe("the list's rows", () => {
   it("names folder paths outermost first and offers folders to move to", () => {
     expect(folderPathNames(tree, "A1")).toEqual(["A", "A1"]);
     expect(folderPathNames(tree, null)).toEqual([]);
-    expect(folderChoices(tree).map(folderChooserLabel)).toEqual(["A", "  A1", "B"]);
+    // As an option shows it: leading ordinary spaces are dropped there, so the indent must not be made of them.
+    const shown = (label: string) => label.replace(/^[\t\n\f\r ]+/, "");
+    expect(folderChoices(tree).map(folderChooserLabel).map(shown)).toEqual(["A", "\u00a0\u00a0A1", "B"]);
     expect(folderChoices(tree, new Set(["A"])).map((c) => c.id)).toEqual(["B"]);
     expect(folderChooserLabel(null)).toBe("(no folder)");
   });

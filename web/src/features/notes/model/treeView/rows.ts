@@ -72,9 +72,18 @@ export function folderChoices(tree: FolderTree, leaveOut: ReadonlySet<string> = 
   return out;
 }
 
+/**
+ * Two spaces per level before a folder's name in a chooser or menu. They are
+ * no-break spaces: a select's options and menu labels drop leading ordinary
+ * spaces, which would show every folder at the top level.
+ */
+export function folderIndent(depth: number): string {
+  return "\u00a0\u00a0".repeat(Math.max(0, depth));
+}
+
 /** "(no folder)" and every folder indented two spaces per level. */
 export function folderChooserLabel(choice: FolderChoice | null): string {
-  return choice === null ? "(no folder)" : `${"  ".repeat(choice.depth)}${choice.name}`;
+  return choice === null ? "(no folder)" : `${folderIndent(choice.depth)}${choice.name}`;
 }
 
 /** One choice of the notes folder chooser: "" is the empty choice. */
