@@ -46,18 +46,18 @@ struct CommandDeps {
   WindowSurface& window;
   Spawner spawner = spawn_detached;  // starts the URL opener
   nlohmann::json updater = nlohmann::json::object();
-  std::string version;
+  std::string version{};
   // The executable's path, recorded at start-up: the bundle an update replaces.
-  std::optional<std::string> exe_path;
+  std::optional<std::string> exe_path{};
   std::string binary_name = "hollyvane";
   // Shell-module commands the page may call, such as "plugin:updater|check".
-  std::vector<std::string> permissions;
+  std::vector<std::string> permissions{};
   // Ends the program and starts it again from `exe_path`; none where the
   // shell cannot (tests).
-  std::function<void()> restart;
+  std::function<void()> restart{};
   std::shared_ptr<Resources> resources = std::make_shared<Resources>();
   // The updater's check limit and stall limit in place of 30 s (tests).
-  std::optional<std::chrono::milliseconds> updater_timeout;
+  std::optional<std::chrono::milliseconds> updater_timeout{};
 };
 
 class Commands {

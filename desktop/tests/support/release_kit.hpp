@@ -72,7 +72,7 @@ struct TarEntry {
   std::string content;  // a file's bytes
   unsigned type = AE_IFREG;
   unsigned mode = 0644;
-  std::string link;  // a symbolic link's target, or a hard link's
+  std::string link{};  // a symbolic link's target, or a hard link's
   bool hard = false;
 };
 

@@ -68,6 +68,7 @@ describe("keys owned by controls", () => {
     ["<textarea data-t></textarea>", "enter", false],
     ["<button data-t>x</button>", "enter", false],
     ['<div role="switch" data-t></div>', "space", false],
+    ['<div contenteditable="true"><p data-t>x</p></div>', "enter", true],
     ["<input data-t>", "arrowleft", true],
     ['<div role="slider" data-t></div>', "home", true],
   ])("%s with Ctrl or Cmd and %s → %s", (html, key, owned) => {

@@ -54,14 +54,15 @@ const MOVING_CONTROLS = [
  * Whether the key belongs to the control the target sits in: Enter on a
  * button presses it, arrows in a slider move it. A control marked
  * `data-keys-item` gives its keys to the shortcuts. Enter and Space held with
- * Ctrl or Cmd press nothing and type nothing, so fields and buttons leave
- * them to the shortcuts (Mod+Enter completes the task open in the sheet
- * while its title is being edited).
+ * Ctrl or Cmd press nothing and type nothing in fields and buttons, so they
+ * leave them to the shortcuts (Mod+Enter completes the task open in the sheet
+ * while its title is being edited); editable content keeps them.
  */
 export function controlOwnsKey(target: unknown, key: string, commandHeld = false): boolean {
   const el = asElement(target);
   if (!el) return false;
-  if (commandHeld && ACTIVATING_KEYS.has(key)) return false;
+  // A rich text editor binds Mod+Enter itself (following the link under the caret).
+  if (commandHeld && ACTIVATING_KEYS.has(key)) return isEditable(el);
   const selector = ACTIVATING_KEYS.has(key) ? ACTIVATING_CONTROLS : MOVING_KEYS.has(key) ? MOVING_CONTROLS : null;
   if (!selector) return false;
   const control = el.closest(selector);
