@@ -8,7 +8,6 @@ import { describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
 import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
 import { pastSetup } from "./signIn";
-import { WAIT } from "./waits";
 
 const fixture = useAppService();
 
@@ -148,38 +147,41 @@ describe("going back in the notes workspace", () => {
       await search.fill("Shelf 03");
       await expect.poll(() => folder("f-outer").count()).toBe(0);
 
-      // Another screen's entry asks for the folder, as the import's "Open notes" does. The page's
-      // own clock (the one its timers run on) stamps when the row takes the focus and the highlight.
+      // The page's clock stands still from here and is moved on by hand, so the
+      // reveal's delays are measured on the clock its timers run on.
+      await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+      const lit = () => list.locator('[data-row="folder:f-deep"].notes-tree-revealed').count();
+      const focusedRow = () => page.evaluate(() => document.activeElement?.closest("[data-row]")?.getAttribute("data-row") ?? null);
+
+      // Another screen's entry asks for the folder, as the import's "Open notes" does.
       await page.evaluate(() => {
-        const nav = document.querySelector("nav[aria-label=Notes]")!;
-        const seen: { focused?: number; lit?: number; unlit?: number; litAtFocus?: boolean } = {};
-        (window as unknown as { revealSeen: typeof seen }).revealSeen = seen;
-        const row = () => nav.querySelector('[data-row="folder:f-deep"]');
-        const look = () => {
-          const lit = row()?.classList.contains("notes-tree-revealed") ?? false;
-          if (lit && seen.lit === undefined) seen.lit = performance.now();
-          if (!lit && seen.lit !== undefined && seen.unlit === undefined) seen.unlit = performance.now();
-        };
-        new MutationObserver(look).observe(nav, { subtree: true, childList: true, attributes: true, attributeFilter: ["class"] });
-        document.addEventListener("focusin", (e) => {
-          if (seen.focused !== undefined || !(e.target instanceof Element) || e.target.closest("[data-row]") !== row()) return;
-          seen.focused = performance.now();
-          seen.litAtFocus = row()?.classList.contains("notes-tree-revealed") ?? false;
-        });
         const at = (window.history.state as { idx?: number } | null)?.idx ?? 0;
         window.history.pushState({ usr: { revealFolder: "f-deep" }, key: "reveal-deep", idx: at + 1 }, "", "/notes");
         window.dispatchEvent(new PopStateEvent("popstate", { state: window.history.state }));
       });
-      type Seen = { focused?: number; lit?: number; unlit?: number; litAtFocus?: boolean };
-      const seen = () => page.evaluate(() => (window as unknown as { revealSeen: Seen }).revealSeen);
-
-      await page.waitForFunction(() => document.activeElement?.closest("[data-row]")?.getAttribute("data-row") === "folder:f-deep");
+      // Taken: the search is left, the way to the folder opened and its row highlighted.
+      await expect
+        .poll(async () => {
+          await page.clock.runFor(1);
+          return lit();
+        })
+        .toBe(1);
       expect(await search.inputValue()).toBe("");
       expect(await expanded("f-outer")).toBe("true");
       expect(await expanded("f-middle")).toBe("true");
       expect(await expanded("f-deep")).toBe("true");
       await list.locator("a[data-note-row]", { hasText: "Inside deep" }).waitFor();
-      // Scrolled so the row sits in the middle of the list.
+
+      // Scrolled to and focused only after 60 ms.
+      await page.clock.runFor(55);
+      expect(await focusedRow()).not.toBe("folder:f-deep");
+      await expect
+        .poll(async () => {
+          await page.clock.runFor(5);
+          return focusedRow();
+        })
+        .toBe("folder:f-deep");
+      // In the middle of the list.
       const place = await folder("f-deep").evaluate((el) => {
         const nav = el.closest("nav")!;
         const box = nav.getBoundingClientRect();
@@ -188,17 +190,18 @@ describe("going back in the notes workspace", () => {
       });
       expect(place.scrolled).toBeGreaterThan(0);
       expect(place.off).toBeLessThanOrEqual(place.height);
-      const focused = await seen();
-      // Highlighted when the request is taken; scrolled and focused 60 ms later.
-      expect(focused.litAtFocus).toBe(true);
-      expect(focused.focused! - focused.lit!).toBeGreaterThanOrEqual(60);
 
-      // The highlight goes once 2,400 ms have passed since the request was taken; the focus stays.
-      await page.waitForFunction(() => (window as unknown as { revealSeen: Seen }).revealSeen.unlit !== undefined, undefined, { timeout: WAIT });
-      const done = await seen();
-      expect(done.unlit! - done.lit!).toBeGreaterThanOrEqual(2400);
-      expect(await folder("f-deep").getAttribute("class")).not.toContain("notes-tree-revealed");
-      expect(await page.evaluate(() => document.activeElement?.closest("[data-row]")?.getAttribute("data-row"))).toBe("folder:f-deep");
+      // Still highlighted just before 2,400 ms have passed since it was taken, then no more; the focus stays.
+      await page.clock.runFor(2400 - 60 - 15);
+      expect(await lit()).toBe(1);
+      await expect
+        .poll(async () => {
+          await page.clock.runFor(10);
+          return lit();
+        })
+        .toBe(0);
+      expect(await focusedRow()).toBe("folder:f-deep");
+      await page.clock.resume();
       expect(errors).toEqual([]);
     } finally {
       await ctx.close();
