@@ -8,21 +8,10 @@ import { liveTaskTree, liveTasks, type Task } from "../../tasks";
 import { openTestEngine } from "../../tasks/testing/engine";
 import { ALL, buildBoard, type BoardModel } from "./board";
 import { DEFAULT_PREFS, type BoardGroup, type ViewPrefs } from "./prefs";
+import { seededRandom, testSeed } from "../../../lib/random";
 
 const NOW = Date.UTC(2026, 4, 10, 12);
 const TODAY = "2026-05-10";
-
-/** A small seeded generator (mulberry32), so a failure can be replayed. */
-function random(seed: number): () => number {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 /** The same records on an engine that has never built a view. */
 async function fresh(engine: RecordEngine): Promise<RecordEngine> {
@@ -59,10 +48,7 @@ function treeShape(engine: RecordEngine) {
 
 describe("boards after random writes", () => {
   it("equal boards built from scratch", async () => {
-    const seed = Number(process.env.SEED ?? Date.now() % 1_000_000);
-    console.log(`board follows seed ${seed}`);
-    const next = random(seed);
-    const pick = <T,>(xs: readonly T[]): T => xs[Math.floor(next() * xs.length)] as T;
+    const { seed, random: next, pick } = seededRandom(testSeed("board follows"));
     const engine = await openTestEngine({ now: () => NOW });
     const projects = ["p1", "p2"];
     await engine.setMany(projects.map((id) => ({ type: "project", id, fields: { name: id, order: id, deleted_at: null } })));

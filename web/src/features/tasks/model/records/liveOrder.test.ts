@@ -6,18 +6,7 @@ import { openTestEngine } from "../../testing/engine";
 import { liveTasks, taskTables } from "./queries";
 import { toTask } from "./task";
 import { isLive } from "../../../../core/data/record";
-
-/** A small seeded generator (mulberry32), so a failure can be replayed. */
-function random(seed: number): () => number {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
+import { seededRandom, testSeed } from "../../../../lib/random";
 
 describe("live tasks in order", () => {
   it("hands out the new view of a retitled task in its old place", async () => {
@@ -32,10 +21,7 @@ describe("live tasks in order", () => {
   });
 
   it("equals a fresh sort after random writes", async () => {
-    const seed = Number(process.env.SEED ?? Date.now() % 1_000_000);
-    console.log(`live order seed ${seed}`);
-    const next = random(seed);
-    const pick = <T,>(xs: readonly T[]): T => xs[Math.floor(next() * xs.length)] as T;
+    const { seed, pick } = seededRandom(testSeed("live order"));
     const engine = await openTestEngine();
     const ids = Array.from({ length: 12 }, (_, i) => `t${i}`);
     const keys = ["", "a", "b", "b", "c", "d"];
