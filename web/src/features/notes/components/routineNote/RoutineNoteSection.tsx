@@ -1,9 +1,8 @@
 // The note of a routine's occurrence in the task detail: the note itself,
 // inline and at the day's section, once this device has it; else a box that
 // opens it (asking the service to make the day's section or note).
-import { lazy, Suspense, useEffect, useState } from "react";
+import { lazy, Suspense, useState } from "react";
 import { Link, useNavigate } from "react-router";
-import type * as Y from "yjs";
 import { useAttachments } from "../../../../bindings/attachmentsContext";
 import { useBodies } from "../../../../bindings/bodiesContext";
 import { useEngine } from "../../../../bindings/engineContext";
@@ -30,6 +29,7 @@ import { NotePicker } from "../pickers/NotePicker";
 import { paneEditorContext } from "../workspace/editorContext";
 import "../taskNote/taskNote.css";
 import "./routineNote.css";
+import { useNoteDoc } from "../notePage/useNoteDoc";
 
 const NoteEditor = lazy(() => import("../../editor/NoteEditor").then((m) => ({ default: m.NoteEditor })));
 
@@ -122,18 +122,7 @@ function RoutineNoteCard({ noteId, anchor, variant }: { noteId: string; anchor: 
   const bodies = useBodies(false);
   const attachments = useAttachments();
   const navigate = useNavigate();
-  const [loaded, setLoaded] = useState<{ id: string; doc: Y.Doc } | null>(null);
-  const doc = loaded?.id === noteId ? loaded.doc : null;
-  useEffect(() => {
-    let gone = false;
-    void bodies.doc(noteId).then((d) => {
-      if (!gone) setLoaded({ id: noteId, doc: d });
-    });
-    return () => {
-      gone = true;
-    };
-  }, [bodies, noteId]);
-
+  const doc = useNoteDoc(bodies, noteId);
   const note = notesData(engine).note(noteId);
   const ctx = {
     ...paneEditorContext(engine, noteId, note?.folderId ?? null, attachments, (target) => void navigate(notePath(target.id))),

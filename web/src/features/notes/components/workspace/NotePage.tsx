@@ -1,7 +1,6 @@
 // One note in one pane: its title (a draft while focused, saved with its
 // links on blur, on pagehide and when the pane goes away) and its editor.
 import { Suspense, useEffect, useLayoutEffect, useRef, useState } from "react";
-import type * as Y from "yjs";
 import { useAttachments } from "../../../../bindings/attachmentsContext";
 import { useBodies } from "../../../../bindings/bodiesContext";
 import { useEngine } from "../../../../bindings/engineContext";
@@ -30,6 +29,7 @@ import { paneEditorContext } from "./editorContext";
 import { PageHint } from "../../../hints";
 import { PhoneFormatBar } from "../notePage/PhoneFormatBar";
 import { untilReady } from "./untilReady";
+import { useNoteDoc } from "../notePage/useNoteDoc";
 
 export interface NotePageProps {
   noteId: string;
@@ -79,8 +79,7 @@ function LiveNotePage({ noteId, mode, intent, open, store, paneMenu, goToNote, h
   const phone = useIsPhone();
   const [settings] = useSettings(notesSettings);
   const version = editorVersion(engine, data.resolve);
-  const [loaded, setLoaded] = useState<{ id: string; doc: Y.Doc } | null>(null);
-  const doc = loaded?.id === noteId ? loaded.doc : null;
+  const doc = useNoteDoc(bodies, noteId);
   const editor = useRef<NoteEditorHandle>(null);
   const titleField = useRef<HTMLInputElement>(null);
   const [draft, setDraft] = useState<string | null>(null);
@@ -116,16 +115,6 @@ function LiveNotePage({ noteId, mode, intent, open, store, paneMenu, goToNote, h
     });
   };
   useEffect(() => () => stopWaiting.current?.(), []);
-
-  useEffect(() => {
-    let gone = false;
-    void bodies.doc(noteId).then((d) => {
-      if (!gone) setLoaded({ id: noteId, doc: d });
-    });
-    return () => {
-      gone = true;
-    };
-  }, [bodies, noteId]);
 
   // The draft is saved when the field loses the focus, the page is hidden, or the pane goes away.
   useEffect(() => {
