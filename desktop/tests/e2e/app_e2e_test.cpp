@@ -65,9 +65,15 @@ class DesktopApp : public ::testing::Test {
 
   // The app's own page runs the web app, which calls commands of its own (it
   // opens a store, paints its theme…). The static privacy page of the same
-  // origin runs nothing, so calls made from there are the test's alone.
+  // origin runs nothing, so calls made from there are the test's alone. The
+  // app page leaves only once its start has settled: on a slow machine a
+  // store it opened late would otherwise replace the test's.
   std::unique_ptr<Session> start_quiet() {
     auto session = start();
+    session->await(R"(
+      while (!document.documentElement.dataset.boot || document.documentElement.dataset.boot === 'loading')
+        await new Promise((done) => setTimeout(done, 50));
+    )");
     session->navigate("hollyvane://localhost/privacy.html");
     std::this_thread::sleep_for(500ms);  // calls the app sent before it left still land
     return session;
