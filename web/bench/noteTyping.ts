@@ -141,11 +141,15 @@ export interface TypingDriver {
 export async function prepareNote(driver: TypingDriver): Promise<void> {
   await driver.run(FILL_EDITOR, [longNote(LINES)]);
   await driver.run(REOPEN_NOTE, [NOTE_TITLE]);
-  // The text may still settle (line heights measured) between finding the line and the click: try again then.
+  // The text may still settle (line heights measured, the pane drawn afresh) between scrolling, finding
+  // the line and the click: try again then.
   let line = "";
   for (let attempt = 0; attempt < 5 && !line.includes("link in paragraph"); attempt++) {
     const point = await driver.run<{ x: number; y: number } | null>(MIDDLE_LINE);
-    if (!point) throw new Error("no paragraph line in view halfway down the note");
+    if (!point) {
+      if (attempt === 4) throw new Error("no paragraph line in view halfway down the note");
+      continue;
+    }
     await driver.clickAt(point.x, point.y);
     await driver.press("End");
     line = await driver.run<string>(CURSOR_LINE);
