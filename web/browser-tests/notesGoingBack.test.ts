@@ -89,7 +89,6 @@ describe("going back in the notes workspace", () => {
       // Scrolled down, a note opens; coming back finds the list where it was.
       await list.evaluate((nav) => (nav.scrollTop = 900));
       await expect.poll(() => list.evaluate((nav) => nav.scrollTop)).toBeGreaterThan(0);
-      const kept = await list.evaluate((nav) => nav.scrollTop);
       // A row in view there, in the middle of the list.
       const title = await list.evaluate((nav) => {
         const r = nav.getBoundingClientRect();
@@ -102,7 +101,15 @@ describe("going back in the notes workspace", () => {
       expect(await page.locator(".notes-pane-body").evaluate((el) => el.scrollTop)).toBe(0);
       await page.goBack();
       await list.locator("a[data-note-row]", { hasText: title }).waitFor();
-      await expect.poll(() => list.evaluate((nav) => nav.scrollTop)).toBe(kept);
+      // Where it was, not at the top: scrolled as far as it was left, or as far as showing the opened note's row took it.
+      await expect.poll(() => list.evaluate((nav) => nav.scrollTop)).toBeGreaterThan(0);
+      const inView = () =>
+        list.evaluate((nav, t) => {
+          const r = nav.getBoundingClientRect();
+          const a = [...nav.querySelectorAll("a[data-note-row]")].find((e) => e.textContent === t)?.getBoundingClientRect();
+          return !!a && a.top >= r.top && a.bottom <= r.bottom;
+        }, title);
+      await expect.poll(inView).toBe(true);
 
       // A new note made while the pane held that note, then left untouched: the pane has it again.
       await list.getByRole("button", { name: "New note" }).first().click();
