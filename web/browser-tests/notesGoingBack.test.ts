@@ -58,8 +58,8 @@ describe("going back in the notes workspace", () => {
       const made = noteIdOf(page.url());
       // Placed right after the note it was made under.
       const order = () => list.locator("a[data-note-row]").evaluateAll((rows) => rows.map((r) => r.getAttribute("data-note-row")));
-      await expect.poll(async () => (await order()).indexOf(made)).toBeGreaterThan(0);
-      expect((await order()).indexOf(made)).toBe((await order()).indexOf(lantern) + 1);
+      // The row can show before its place is written: wait for the place.
+      await expect.poll(async () => { const rows = await order(); return rows.indexOf(made) > 0 && rows.indexOf(made) === rows.indexOf(lantern) + 1; }).toBe(true);
 
       await toast.getByRole("button", { name: "Undo" }).click();
       await expect.poll(() => noteIdOf(page.url())).toBe(lantern);
