@@ -343,6 +343,27 @@ describe("list keys", () => {
     expect(focused()).toBe(expected);
   });
 
+  it("waits for a list that re-renders late, and gives up once the focus moved on", () => {
+    mount({ tasks: { toggle: () => void setTimeout(() => rows(["a", "c"]), 900) } });
+    rows(["a", "b", "c"]);
+    (document.querySelector('[data-task-row="b"]') as HTMLElement).focus();
+    press("x");
+    act(() => void vi.advanceTimersByTime(1000));
+    expect(focused()).toBe("c");
+    cleanup();
+    resetShortcutsForTests();
+
+    mount({ tasks: { toggle: () => void setTimeout(() => rows(["a", "c"]), 900) } });
+    rows(["a", "b", "c"]);
+    (document.querySelector('[data-task-row="b"]') as HTMLElement).focus();
+    press("x");
+    const other = document.createElement("input");
+    document.body.append(other);
+    act(() => void other.focus());
+    act(() => void vi.advanceTimersByTime(1000));
+    expect(document.activeElement).not.toBe(document.querySelector('[data-task-row="c"]'));
+  });
+
   it("leaves the focus alone when something else took it", () => {
     const other = document.createElement("button");
     mount({

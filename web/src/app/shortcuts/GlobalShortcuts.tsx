@@ -88,32 +88,40 @@ function placeOf(doc: Document, item: HTMLElement): Place {
   return { index, after: index < 0 ? [] : items.slice(index + 1, index + 4) };
 }
 
+/** How long a busy page may take to re-render the list after the action. */
+const SETTLE_MS = 3000;
+
 /**
  * After an action that may re-render the list, put the focus back where the
  * keyboard user expects it: on the same task's item, or on the item now at the
- * old place when the task left the list.
+ * old place when the task left the list. The write may land late on a busy
+ * page, so the item is watched until it goes, unless the focus moves on first.
  */
 function refocusAfter(doc: Document, item: HTMLElement, place: Place, sameTask: boolean): void {
   const id = itemTaskId(item);
   const win = doc.defaultView;
   if (!win) return;
-  win.requestAnimationFrame(() => {
-    win.setTimeout(() => {
-      if (item.isConnected) return;
-      const active = doc.activeElement;
-      if (active && active !== doc.body) return;
-      if (sameTask && id) {
-        const attribute = isCard(item) ? "data-card" : "data-task-row";
-        const again = doc.querySelector<HTMLElement>(`main [${attribute}="${id.replace(/["\\]/g, "\\$&")}"]`);
-        if (again && again.getClientRects().length > 0) return focusItem(again);
-      }
-      if (place.index < 0) return;
-      // The items that followed it usually still stand where they stood: no need to find them all again.
-      const kept = place.after.find((el) => el.isConnected && el.getClientRects().length > 0);
-      const near = kept ?? itemNear(doc, place.index);
-      if (near) focusItem(near);
-    }, 30);
-  });
+  const until = win.performance.now() + SETTLE_MS;
+  const check = () => {
+    const active = doc.activeElement;
+    if (item.isConnected) {
+      if (active !== item && active !== null && active !== doc.body) return;
+      if (win.performance.now() < until) win.setTimeout(check, 50);
+      return;
+    }
+    if (active && active !== doc.body) return;
+    if (sameTask && id) {
+      const attribute = isCard(item) ? "data-card" : "data-task-row";
+      const again = doc.querySelector<HTMLElement>(`main [${attribute}="${id.replace(/["\\]/g, "\\$&")}"]`);
+      if (again && again.getClientRects().length > 0) return focusItem(again);
+    }
+    if (place.index < 0) return;
+    // The items that followed it usually still stand where they stood: no need to find them all again.
+    const kept = place.after.find((el) => el.isConnected && el.getClientRects().length > 0);
+    const near = kept ?? itemNear(doc, place.index);
+    if (near) focusItem(near);
+  };
+  win.requestAnimationFrame(() => win.setTimeout(check, 30));
 }
 
 function GoTo({ id, path }: { id: ShortcutId; path: string }) {
