@@ -163,6 +163,41 @@ describe("editing", () => {
     expect(service.text("n1")).toBe("abc");
   });
 
+  it("writes an appended text once when the settling moment comes while its save runs", async () => {
+    const moments: (() => void)[] = [];
+    class SlowStore extends MemoryDocStore {
+      async putMany(docs: readonly { meta: DocMeta; state: Uint8Array }[]): Promise<void[]> {
+        await new Promise((ok) => setTimeout(ok, 50));
+        const out: void[] = [];
+        for (const d of docs) out.push(await this.put(d.meta, d.state));
+        return out;
+      }
+    }
+    const slow = new SlowStore();
+    const bodies = await DocSync.open(slow, service.transport, { settleLocal: (run) => void moments.push(run) });
+    const heard: boolean[] = [];
+    bodies.subscribe((local) => heard.push(local));
+    bodies.made("n1");
+    const appended = bodies.append("n1", "imported text");
+    await settle();
+    moments.shift()!();
+    await vi.advanceTimersByTimeAsync(100);
+    await appended;
+    expect([slow.calls.filter((c) => c === "put:n1").length, heard, slow.storedText("n1")]).toEqual([1, [true], "imported text"]);
+
+    // An edit after the save began is still saved, in one more write.
+    const doc = await bodies.doc("n1");
+    type(doc, "!");
+    await settle();
+    moments.shift()!();
+    type(doc, "?");
+    await settle();
+    moments.shift()!();
+    await vi.advanceTimersByTimeAsync(200);
+    await bodies.whenSaved("n1");
+    expect(slow.storedText("n1")).toBe("imported text!?");
+  });
+
   it("keeps the text of each note known without loading it, and appends after the last character", async () => {
     service.edit("n1", (t) => t.insert(0, "Groceries"));
     const bodies = await open();

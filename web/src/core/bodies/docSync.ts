@@ -76,6 +76,8 @@ interface Entry {
   /** Changes of document or meta so far, and how many of them are saved. */
   changes: number;
   savedChanges: number;
+  /** The changes the save now running writes (meaningful while `saving`). */
+  savingChanges: number;
   doc: Y.Doc | null;
   loading: Promise<Y.Doc> | null;
   /** An editor asked for the document; it stays loaded. */
@@ -116,6 +118,7 @@ function newEntry(id: string): Entry {
     edits: 0,
     changes: 0,
     savedChanges: 0,
+    savingChanges: -1,
     doc: null,
     loading: null,
     open: false,
@@ -428,8 +431,10 @@ export class DocSync {
     const entries = [...this.unsettled];
     this.unsettled.clear();
     for (const entry of entries) {
-      // A save asked for meanwhile (an append, `whenSaved`) may already hold these edits.
-      if (entry.savedChanges < entry.changes) this.save(entry).catch(ignore);
+      // A save asked for meanwhile (an append, `whenSaved`) may already hold
+      // these edits, saved or still being written: no second write for them.
+      const covered = Math.max(entry.savedChanges, entry.saving ? entry.savingChanges : -1);
+      if (covered < entry.changes) this.save(entry).catch(ignore);
     }
     this.notify(true);
   }
@@ -460,6 +465,7 @@ export class DocSync {
         const doc = entry.doc;
         if (!doc || entry.gone) return;
         const changes = entry.changes;
+        entry.savingChanges = changes;
         const meta: DocMeta = {
           id: entry.id,
           text: this.textOf(entry) ?? "",
