@@ -37,6 +37,8 @@ export const TITLE_MAX = 2000;
 export const FILE_NAME_MAX = 200;
 const PROGRESS_EVERY = 50;
 export const BODIES_PER_PAUSE = 100;
+/** Groups of note texts being saved while the next group is made. */
+const BODY_GROUPS_SAVING = 2;
 const FILES_AT_ONCE = 4;
 const DEFAULT_ROUTINE_MINUTES = 30;
 const MAX_PARENT_STEPS = 64;
@@ -399,7 +401,8 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
 
     // The note texts, with placeholders pointing at what was made.
     enter("Writing notes");
-    const appends: Promise<void>[] = [];
+    let appends: Promise<void>[] = [];
+    const saving: Promise<unknown>[] = [];
     for (let i = 0; i < made.length; i++) {
       const text = replacePlaceholders(made[i]!.body, {
         note: (l) => {
@@ -410,13 +413,20 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
         file: (name, path) => (hashes.has(path) ? attachmentRef(name, hashes.get(path)!) : `(${name}: not imported)`),
       });
       // Bodies save in groups of 100, which the local store writes together; then the page gets a turn.
+      // The next group is made while the last ones are written.
       appends.push(options.bodies.append(made[i]!.id, text));
       step();
       if ((i + 1) % BODIES_PER_PAUSE === 0 || i === made.length - 1) {
-        await Promise.all(appends.splice(0));
+        const group = Promise.all(appends);
+        appends = [];
+        // Awaited below; handled now so a failure meanwhile is not reported as unhandled.
+        group.catch(() => undefined);
+        saving.push(group);
+        if (saving.length > BODY_GROUPS_SAVING) await saving.shift();
         await pause();
       }
     }
+    await Promise.all(saving);
     enter("Done");
     const created = w.created;
     return {
