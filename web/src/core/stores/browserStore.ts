@@ -111,13 +111,45 @@ export class BrowserStore implements CellStore {
       if (row) out.set(cellKey(row.t, row.id, row.f), row);
     };
     for (let i = 0; i < single.length; i += ROWS_PER_BURST) (await this.cells.bulkGet(single.slice(i, i + ROWS_PER_BURST))).forEach(found);
-    for (let i = 0; i < whole.length; i += RECORDS_PER_BURST) {
-      const reads = whole
+    const stored = await this.withStoredCells(whole);
+    for (let i = 0; i < stored.length; i += RECORDS_PER_BURST) {
+      const reads = stored
         .slice(i, i + RECORDS_PER_BURST)
         .map(({ t, id }) => this.cells.where("[t+id+f]").between([t, id, Dexie.minKey], [t, id, Dexie.maxKey], true, true).toArray());
       for (const rows of await Promise.all(reads)) rows.forEach(found);
     }
     return out;
+  }
+
+  /**
+   * The records that may have stored cells. Many new records saved together
+   * (an import) have none: when no cell lies between the smallest and the
+   * greatest id of a type, one request tells so instead of one per record.
+   */
+  private async withStoredCells(records: readonly { t: string; id: string }[]): Promise<{ t: string; id: string }[]> {
+    if (records.length <= RECORDS_PER_BURST) return [...records];
+    const byType = new Map<string, { t: string; id: string }[]>();
+    for (const r of records) {
+      const list = byType.get(r.t);
+      if (list) list.push(r);
+      else byType.set(r.t, [r]);
+    }
+    const lists = [...byType.values()];
+    const empty = await Promise.all(
+      lists.map(async (list) => {
+        if (list.length <= RECORDS_PER_BURST) return false;
+        let low = list[0]!.id;
+        let high = low;
+        for (const { id } of list) {
+          if (id < low) low = id;
+          if (id > high) high = id;
+        }
+        const t = list[0]!.t;
+        const first = await this.cells.where("[t+id+f]").between([t, low, Dexie.minKey], [t, high, Dexie.maxKey], true, true).limit(1).primaryKeys();
+        return first.length === 0;
+      }),
+    );
+    return lists.flatMap((list, i) => (empty[i] ? [] : list));
   }
 
   /** Upserts rows, a burst at a time; inside a transaction on the cells. */

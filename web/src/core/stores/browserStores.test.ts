@@ -100,6 +100,23 @@ describe("BrowserStore", () => {
     expect(await store.db.table("cells").where("dirty").equals(1).count()).toBe(1200);
   });
 
+  it("settles many new records the same way, also with a stored record among their ids", async () => {
+    const store = track(new BrowserStore(fresh("hollyvane")));
+    const at = (id: string, f: string, v: unknown, wall: number): Cell => ({ t: "task", id, f, v, h: h(wall), dirty: 1 });
+    const ids = (from: number) => Array.from({ length: 100 }, (_, i) => `n${String(from + i).padStart(4, "0")}`);
+    // Another tab's newer write of one record inside the second batch's ids.
+    await store.putCells([at("n0150", "title", "newer", 50), at("n0150", "done", true, 50), at("m", "title", "other", 1)]);
+    for (const batch of [ids(0), ids(100)]) await store.putCells(batch.flatMap((id) => [at(id, "title", "imported", 10), at(id, "order", id, 10)]));
+    const all = await store.allCells();
+    expect(all).toHaveLength(2 + 1 + 200 * 2 - 1);
+    expect(all.filter((c) => c.id === "n0150").map((c) => [c.f, c.v])).toEqual([
+      ["done", true],
+      ["order", "n0150"],
+      ["title", "newer"],
+    ]);
+    expect(all.filter((c) => c.f === "title" && c.v === "imported")).toHaveLength(199);
+  });
+
   it.each([
     { name: "the given-up stamp itself", stored: h(90), givenUp: h(90), kept: "re-stamped" },
     { name: "another tab's newer write", stored: h(95, "tab-b"), givenUp: h(90), kept: "stored" },
