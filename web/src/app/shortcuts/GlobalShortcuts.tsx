@@ -10,11 +10,12 @@ import { isTypingTarget } from "../../lib/keymap/typing";
 import { useShortcut } from "../../lib/keymap/useShortcut";
 import { openNewTask, openPalette, openSheet, togglePalette } from "../overlays/overlays";
 import {
-  allItems,
   focusItem,
   focusedItem,
   isCard,
+  itemIndex,
   itemNear,
+  itemsAfter,
   itemTaskId,
   neighbourCard,
   pageSearchField,
@@ -81,11 +82,10 @@ interface Place {
   after: readonly HTMLElement[];
 }
 
-/** The item's place among the rows and cards of `main`. */
+/** The item's place among the rows and cards of `main`, found near it rather than in the whole list. */
 function placeOf(doc: Document, item: HTMLElement): Place {
-  const items = allItems(doc);
-  const index = items.indexOf(item);
-  return { index, after: index < 0 ? [] : items.slice(index + 1, index + 4) };
+  const index = itemIndex(item);
+  return { index, after: index < 0 ? [] : itemsAfter(doc, item, 3) };
 }
 
 /** How long a busy page may take to re-render the list after the action. */
