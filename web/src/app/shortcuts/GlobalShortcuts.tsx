@@ -1,6 +1,7 @@
 // The shortcuts that work on every page: the palette and the sheet, new items,
 // undo, the go-to sequences, Escape, and the list and board keys that act on
 // the focused task row or card. Mounted once by the frame.
+import { memo } from "react";
 import { useNavigate } from "react-router";
 import { undoLast } from "../../core/data/undo";
 import { keyName } from "../../lib/keymap/keyName";
@@ -124,13 +125,15 @@ function refocusAfter(doc: Document, item: HTMLElement, place: Place, sameTask: 
   win.requestAnimationFrame(() => win.setTimeout(check, 30));
 }
 
-function GoTo({ id, path }: { id: ShortcutId; path: string }) {
+// Memoised: the host re-renders on every records change, and a go-to key's
+// registration never changes.
+const GoTo = memo(function GoTo({ id, path }: { id: ShortcutId; path: string }) {
   const navigate = useNavigate();
   useShortcut(id, () => {
     void navigate(path);
   });
   return null;
-}
+});
 
 export function GlobalShortcuts({ adhd, tasks = {}, picks, newNote, whatNext, undo = undoLast }: GlobalShortcutsProps) {
   const navigate = useNavigate();
