@@ -1,6 +1,7 @@
 // The shortcuts that work on every page: the palette and the sheet, new items,
 // undo, the go-to sequences, Escape, and the list and board keys that act on
 // the focused task row or card. Mounted once by the frame.
+import { memo } from "react";
 import { useNavigate } from "react-router";
 import { undoLast } from "../../core/data/undo";
 import { keyName } from "../../lib/keymap/keyName";
@@ -10,11 +11,12 @@ import { isTypingTarget } from "../../lib/keymap/typing";
 import { useShortcut } from "../../lib/keymap/useShortcut";
 import { openNewTask, openPalette, openSheet, togglePalette } from "../overlays/overlays";
 import {
-  allItems,
   focusItem,
   focusedItem,
   isCard,
+  itemIndex,
   itemNear,
+  itemsAfter,
   itemTaskId,
   neighbourCard,
   pageSearchField,
@@ -81,11 +83,10 @@ interface Place {
   after: readonly HTMLElement[];
 }
 
-/** The item's place among the rows and cards of `main`. */
+/** The item's place among the rows and cards of `main`, found near it rather than in the whole list. */
 function placeOf(doc: Document, item: HTMLElement): Place {
-  const items = allItems(doc);
-  const index = items.indexOf(item);
-  return { index, after: index < 0 ? [] : items.slice(index + 1, index + 4) };
+  const index = itemIndex(item);
+  return { index, after: index < 0 ? [] : itemsAfter(doc, item, 3) };
 }
 
 /** How long a busy page may take to re-render the list after the action. */
@@ -124,13 +125,15 @@ function refocusAfter(doc: Document, item: HTMLElement, place: Place, sameTask: 
   win.requestAnimationFrame(() => win.setTimeout(check, 30));
 }
 
-function GoTo({ id, path }: { id: ShortcutId; path: string }) {
+// Memoised: the host re-renders on every records change, and a go-to key's
+// registration never changes.
+const GoTo = memo(function GoTo({ id, path }: { id: ShortcutId; path: string }) {
   const navigate = useNavigate();
   useShortcut(id, () => {
     void navigate(path);
   });
   return null;
-}
+});
 
 export function GlobalShortcuts({ adhd, tasks = {}, picks, newNote, whatNext, undo = undoLast }: GlobalShortcutsProps) {
   const navigate = useNavigate();

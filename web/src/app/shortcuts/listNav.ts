@@ -15,6 +15,35 @@ export function allItems(doc: Document): HTMLElement[] {
 }
 
 /**
+ * The item's place in `allItems`, or -1 when it is not one of them. Counts
+ * the items in the subtrees before it, so a row near the top of a long list
+ * costs little.
+ */
+export function itemIndex(item: Element): number {
+  if (!item.isConnected || !item.matches(VISIBLE_ITEMS)) return -1;
+  let index = 0;
+  for (let node: Element | null = item; node; node = node.parentElement) {
+    if (node !== item && node.matches(VISIBLE_ITEMS)) index++;
+    for (let before = node.previousElementSibling; before; before = before.previousElementSibling) {
+      if (before.matches(VISIBLE_ITEMS)) index++;
+      index += before.querySelectorAll(VISIBLE_ITEMS).length;
+    }
+  }
+  return index;
+}
+
+/** The next `count` items of `allItems` after `item`, found by walking on from it. */
+export function itemsAfter(doc: Document, item: Element, count: number): HTMLElement[] {
+  const out: HTMLElement[] = [];
+  const walker = doc.createTreeWalker(doc, 1 /* NodeFilter.SHOW_ELEMENT */);
+  walker.currentNode = item;
+  for (let node = walker.nextNode(); node && out.length < count; node = walker.nextNode()) {
+    if ((node as Element).matches(VISIBLE_ITEMS)) out.push(node as HTMLElement);
+  }
+  return out;
+}
+
+/**
  * Every row and card inside `main` that has a layout box. This asks each one
  * for its box, which lays out rows a long list skips off screen: keep it for
  * short lists; moving through a list asks only the rows it passes.

@@ -5,6 +5,7 @@
 // handles a key itself and cancels it keeps it).
 import { isModifierChord, type Binding } from "./chord";
 import { chordMatches, isLoneModifier, isNonAsciiChar, pressOf } from "./keyName";
+import { topModal } from "./modal";
 import { isApple } from "./platform";
 import { Sequencer, type Candidate } from "./sequencer";
 import { scopeInfo, shortcut, type Shortcut, type ShortcutId } from "./table";
@@ -77,11 +78,6 @@ function ignored(e: KeyboardEvent, apple: boolean): boolean {
   if (key === "Dead" && !e.altKey) return true;
   if (!apple && e.getModifierState?.("AltGraph") && isNonAsciiChar(key)) return true;
   return false;
-}
-
-function topModal(doc: Document): Element | null {
-  const modals = doc.querySelectorAll('[aria-modal="true"]');
-  return modals.length > 0 ? modals[modals.length - 1]! : null;
 }
 
 /** Registrations in the order they are tried: higher scope rank first, then the latest first. */

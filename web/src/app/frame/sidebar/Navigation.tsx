@@ -1,7 +1,7 @@
 // The navigation shared by the sidebar and the phone drawer: search and new
 // task, the pages with their counts, the projects, and at the bottom the
 // less-visited pages, feedback and the sync status beside the level badge.
-import type { ReactNode, RefObject } from "react";
+import { memo, type ReactNode, type RefObject } from "react";
 import { Link, NavLink } from "react-router";
 import { useEngine } from "../../../bindings/engineContext";
 import { KeyHint, KeyHintFor } from "../../../ui/KeyHint";
@@ -19,7 +19,9 @@ import { ProjectList } from "./ProjectList";
 import "./navRows.css";
 import "./Navigation.css";
 
-function NavItem({ to, icon, label, count = 0, extra }: { to: string; icon: IconName; label: string; count?: number; extra?: ReactNode }) {
+// Memoised: a records change re-renders the navigation for its counts, and
+// only the items whose count changed need drawing again.
+const NavItem = memo(function NavItem({ to, icon, label, count = 0, extra }: { to: string; icon: IconName; label: string; count?: number; extra?: ReactNode }) {
   return (
     <li className="nav-item">
       <NavLink to={to} className="nav-link">
@@ -30,7 +32,7 @@ function NavItem({ to, icon, label, count = 0, extra }: { to: string; icon: Icon
       {extra}
     </li>
   );
-}
+});
 
 const Spacer = () => <li className="nav-spacer" aria-hidden="true" />;
 

@@ -35,7 +35,8 @@ export function OnboardingHost({ pathname, paletteOpen, openPalette, openNewTask
   const engine = useEngine();
   const state = onboardingState(engine);
   const visible = checklistVisible(state);
-  const complete = itemsDone(engine, state).size === CHECKLIST_ITEMS.length;
+  // Asked only while the checklist shows: this renders on every records change.
+  const complete = visible && itemsDone(engine, state).size === CHECKLIST_ITEMS.length;
   const seenIncomplete = useRef(false);
 
   useEffect(() => watchSetupDecision(engine), [engine]);
