@@ -84,8 +84,9 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
   const cardOf = (id: string) => (byId ??= new Map(model.cards.map((c) => [c.task.id, c]))).get(id);
   const laneOf = (id: string) => model.laneOf.get(id) ?? "*";
 
-  const drop = (id: string, list: string, index: number) => {
-    const card = cardOf(id);
+  // A key move names its card and lane, sparing the maps of thousands of cards.
+  const drop = (id: string, list: string, index: number, from?: { card: Card; lane: string }) => {
+    const card = from?.card ?? cardOf(id);
     if (!card) return;
     if (list.startsWith(SPRINT_LIST)) {
       onSprintDrop?.(card.task, list.slice(SPRINT_LIST.length) || null);
@@ -100,7 +101,7 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
       dropCard(engine, {
         task: card.task,
         target: { ...(target.column ? { column: target.column } : {}), ...(target.merged ? { merged: target.merged } : {}) },
-        fromLane: laneOf(id),
+        fromLane: from?.lane ?? laneOf(id),
         toLane: lane,
         before: others[index - 1]?.task ?? null,
         after: others[index]?.task ?? null,
@@ -134,6 +135,15 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
 
   const focusCard = (id: string) => root.current?.querySelector<HTMLElement>(`[data-card="${CSS.escape(id)}"]`)?.focus();
 
+  const cellOfCard = (id: string): { lane: string; at: number; fresh: Card } | null => {
+    for (const lane of model.lanes)
+      for (let at = 0; at < model.columns.length; at++) {
+        const fresh = cellCards(lane.key, (model.columns[at] as DisplayColumn).key).find((x) => x.task.id === id);
+        if (fresh) return { lane: lane.key, at, fresh };
+      }
+    return null;
+  };
+
   const onKey = (e: KeyboardEvent, card: Card) => {
     if (e.target !== e.currentTarget) return;
     if (matchesShortcut("board.open", e.nativeEvent) || e.key === " ") {
@@ -141,9 +151,11 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
       openTask(card.task.id);
       return;
     }
-    const lane = laneOf(card.task.id);
-    const at = model.columns.findIndex((c) => cellCards(lane, c.key).some((x) => x.task.id === card.task.id));
-    if (at < 0) return;
+    // The card's cell, and its card of the latest board (a drawn card may
+    // hold an older record): a scan beats a map of thousands of cards a key.
+    const found = cellOfCard(card.task.id);
+    if (!found) return;
+    const { lane, at, fresh } = found;
     const step = matchesShortcut("board.left", e.nativeEvent) ? -1 : matchesShortcut("board.right", e.nativeEvent) ? 1 : 0;
     if (step !== 0) {
       // The first card of the nearest column that has one, in the same lane.
@@ -164,7 +176,7 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
     // The card is drawn anew in its new cell once the write comes back; it
     // takes the focus there, however long that takes.
     refocus.current = { id: card.task.id, cell: cellKey(lane, next.key) };
-    drop(card.task.id, cellKey(lane, next.key), 0);
+    drop(card.task.id, cellKey(lane, next.key), 0, { card: fresh, lane });
   };
   const refocus = useRef<{ id: string; cell: string } | null>(null);
   useLayoutEffect(() => {

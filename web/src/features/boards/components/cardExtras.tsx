@@ -53,7 +53,9 @@ export function useCardExtras(engine: RecordEngine, fields: readonly CardField[]
   const [settings] = useCalendarSettings();
   const wantsTime = fields.includes("time");
   const wantsCalendar = fields.includes("calendar");
-  const zone = deviceZone();
+  // Reading the zone builds a date formatter, costly on every board render:
+  // only the time spent needs it.
+  const zone = wantsTime ? deviceZone() : null;
   const blocks = wantsTime ? blocksByTask(engine, zone) : null;
   const projectCalendar = projectCalendarOf(engine);
   const options = { calendars, defaultCalendarId: settings.defaultCalendarId, removeDone: settings.doneTasks === "remove", projectCalendar };

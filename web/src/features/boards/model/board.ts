@@ -248,16 +248,23 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
   for (const b of boards) for (const s of sprintsOf(b)) if (!sprintsSeen.some((x) => x.id === s.id)) sprintsSeen.push(s);
   // Each passing card's lane, in the order of `passing`; the map by id waits for a drag or a key.
   const laneKeys: string[] = new Array<string>(passing.length);
+  // Lane → column → cell, so thousands of cards don't each build a cell key.
+  const cellsOfLane = new Map<string, Map<string, Card[]>>();
   for (let i = 0; i < passing.length; i++) {
     const card = passing[i] as Card;
     const lane = laneKeyOf(card, prefs.group, tree, sprintsOf(card.boardId), today);
     laneKeys[i] = lane;
     const column = displayKey(card);
     if (column === undefined || !shownKeys.has(column)) continue;
-    const key = cellKey(lane, column);
-    const list = cells.get(key);
+    let byColumn = cellsOfLane.get(lane);
+    if (!byColumn) cellsOfLane.set(lane, (byColumn = new Map()));
+    const list = byColumn.get(column);
     if (list) list.push(card);
-    else cells.set(key, [card]);
+    else {
+      const cell = [card];
+      byColumn.set(column, cell);
+      cells.set(cellKey(lane, column), cell);
+    }
     if (!laneMap.has(lane)) laneMap.set(lane, { key: lane, title: lane, muted: false });
   }
   for (const list of cells.values()) list.sort((a, b) => compare(a.task, b.task));
