@@ -8,7 +8,7 @@ import type { Locator, Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
 import { fixedContext, openAt, pushRecords, type SeedRecord, taskRecord } from "./taskClock";
-import { pastSetup } from "./signIn";
+import { accountsPastSetup } from "./signIn";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/board-shots");
 
@@ -16,12 +16,7 @@ const fixture = useAppService();
 
 beforeAll(() => mkdirSync(SHOTS, { recursive: true }));
 
-let accounts = 0;
-async function newAccount(): Promise<string> {
-  const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email: `board-cards-${process.pid}-${++accounts}@test.localhost` });
-  await pastSetup(fixture.server, id);
-  return id;
-}
+const newAccount = accountsPastSetup(fixture, "board-cards");
 
 const task = (id: string, fields: Record<string, unknown>): SeedRecord => taskRecord(id, { project_id: "p1", ...fields });
 const project: SeedRecord = { t: "project", id: "p1", fields: { name: "Garden", color: "#27649f", order: "a" } };

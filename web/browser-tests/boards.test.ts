@@ -9,7 +9,7 @@ import type { BrowserContext, Locator, Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
 import { fixedContext, openAt, pushRecords, type SeedRecord, taskRecord } from "./taskClock";
-import { pastSetup } from "./signIn";
+import { accountsPastSetup } from "./signIn";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/board-shots");
 
@@ -17,13 +17,7 @@ const fixture = useAppService();
 
 beforeAll(() => mkdirSync(SHOTS, { recursive: true }));
 
-let accounts = 0;
-async function newAccount(): Promise<string> {
-  const email = `boards-${process.pid}-${++accounts}@test.localhost`;
-  const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
-  await pastSetup(fixture.server, id);
-  return id;
-}
+const newAccount = accountsPastSetup(fixture, "boards");
 
 const context = (account: string) => fixedContext(fixture.browser, fixture.server, account);
 const open = (ctx: BrowserContext, path: string) => openAt(ctx, fixture.server.origin, path);

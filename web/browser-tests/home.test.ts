@@ -9,7 +9,7 @@ import { join, resolve } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
-import { pastSetup } from "./signIn";
+import { accountsPastSetup } from "./signIn";
 import { fixedContext, openAt } from "./taskClock";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/home-shots");
@@ -18,13 +18,7 @@ const fixture = useAppService();
 
 beforeAll(() => mkdirSync(SHOTS, { recursive: true }));
 
-let accounts = 0;
-async function newAccount(): Promise<string> {
-  const email = `home-${process.pid}-${++accounts}@test.localhost`;
-  const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
-  await pastSetup(fixture.server, id);
-  return id;
-}
+const newAccount = accountsPastSetup(fixture, "home");
 
 const context = (account: string, width?: number) => fixedContext(fixture.browser, fixture.server, account, width ? { width, height: 800 } : {});
 const open = (ctx: BrowserContext, path: string) => openAt(ctx, fixture.server.origin, path);

@@ -11,7 +11,7 @@ import type { Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 import { wizardSamples } from "../src/features/import/testing/wizardSamples";
 import { useAppService } from "./fixture";
-import { pastSetup } from "./signIn";
+import { accountsPastSetup } from "./signIn";
 import { fixedContext, openAt } from "./taskClock";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/import-shots");
@@ -20,13 +20,7 @@ const fixture = useAppService();
 
 beforeAll(() => mkdirSync(SHOTS, { recursive: true }));
 
-let accounts = 0;
-async function newAccount(): Promise<string> {
-  const email = `import-${process.pid}-${++accounts}@test.localhost`;
-  const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
-  await pastSetup(fixture.server, id);
-  return id;
-}
+const newAccount = accountsPastSetup(fixture, "import");
 
 const GARDEN_CSV = [
   "TYPE,CONTENT,DESCRIPTION,PRIORITY,INDENT,AUTHOR,RESPONSIBLE,DATE,DATE_LANG,TIMEZONE",

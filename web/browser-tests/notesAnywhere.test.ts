@@ -7,7 +7,7 @@ import { join, resolve } from "node:path";
 import type { Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
-import { pastSetup } from "./signIn";
+import { accountsPastSetup } from "./signIn";
 import { fixedContext, openAt } from "./taskClock";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/notes-shots");
@@ -16,12 +16,7 @@ const fixture = useAppService();
 
 beforeAll(() => mkdirSync(SHOTS, { recursive: true }));
 
-async function newAccount(): Promise<string> {
-  const email = `notes-anywhere-${process.pid}@test.localhost`;
-  const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
-  await pastSetup(fixture.server, id);
-  return id;
-}
+const newAccount = accountsPastSetup(fixture, "notes-anywhere");
 
 const palette = (page: Page) => page.getByRole("dialog", { name: "Command palette" });
 const chooser = (page: Page) => page.getByRole("dialog", { name: "New note from template" });

@@ -7,20 +7,14 @@ import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
 import { fixedContext, openAt } from "./taskClock";
-import { pastSetup } from "./signIn";
+import { accountsPastSetup } from "./signIn";
 import { patient } from "../src/test/patience";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/notes-shots");
 
 const fixture = useAppService();
 
-let accounts = 0;
-async function newAccount(): Promise<string> {
-  const email = `notes-drag-${process.pid}-${++accounts}@test.localhost`;
-  const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
-  await pastSetup(fixture.server, id);
-  return id;
-}
+const newAccount = accountsPastSetup(fixture, "notes-drag");
 
 async function center(page: Page, selector: string, fraction = 0.5): Promise<{ x: number; y: number }> {
   const box = (await page.locator(selector).first().boundingBox())!;

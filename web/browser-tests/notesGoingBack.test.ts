@@ -7,17 +7,11 @@ import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
 import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
-import { pastSetup } from "./signIn";
+import { accountsPastSetup } from "./signIn";
 
 const fixture = useAppService();
 
-let accounts = 0;
-async function newAccount(): Promise<string> {
-  const email = `notes-back-${process.pid}-${++accounts}@test.localhost`;
-  const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
-  await pastSetup(fixture.server, id);
-  return id;
-}
+const newAccount = accountsPastSetup(fixture, "notes-back");
 
 const focusedLabel = (page: Page) => page.evaluate(() => document.activeElement?.getAttribute("aria-label") ?? null);
 const noteIdOf = (url: string) => decodeURIComponent(/\/notes\/([^/?#]+)/.exec(url)?.[1] ?? "");

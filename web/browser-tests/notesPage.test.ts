@@ -7,7 +7,7 @@ import type { Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
 import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
-import { pastSetup } from "./signIn";
+import { accountsPastSetup } from "./signIn";
 import { synced } from "./waits";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/notes-shots");
@@ -16,13 +16,7 @@ const fixture = useAppService();
 
 beforeAll(() => mkdirSync(SHOTS, { recursive: true }));
 
-let accounts = 0;
-async function newAccount(): Promise<string> {
-  const email = `notes-${process.pid}-${++accounts}@test.localhost`;
-  const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
-  await pastSetup(fixture.server, id);
-  return id;
-}
+const newAccount = accountsPastSetup(fixture, "notes");
 
 const panes = (page: Page) => page.locator("section[data-pane]");
 // The default templates the account gets after its first sync, in their own folder.

@@ -11,7 +11,7 @@ import { beforeAll, describe, expect, it } from "vitest";
 import { fnv1a32 } from "../src/features/progress/model/hash";
 import { useAppService } from "./fixture";
 import { FIXED, fixedContext, openAt, pushRecords, type SeedRecord, taskRecord } from "./taskClock";
-import { pastSetup } from "./signIn";
+import { accountsPastSetup } from "./signIn";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/progress-shots");
 
@@ -19,13 +19,7 @@ const fixture = useAppService();
 
 beforeAll(() => mkdirSync(SHOTS, { recursive: true }));
 
-let accounts = 0;
-async function newAccount(): Promise<string> {
-  const email = `progress-${process.pid}-${++accounts}@test.localhost`;
-  const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
-  await pastSetup(fixture.server, id);
-  return id;
-}
+const newAccount = accountsPastSetup(fixture, "progress");
 
 const context = (account: string) => fixedContext(fixture.browser, fixture.server, account);
 const open = (ctx: BrowserContext, path: string) => openAt(ctx, fixture.server.origin, path);

@@ -7,7 +7,7 @@ import { join, resolve } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
-import { pastSetup } from "./signIn";
+import { accountsPastSetup } from "./signIn";
 import { fixedContext, openAt } from "./taskClock";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/routine-note-shots");
@@ -16,13 +16,7 @@ const fixture = useAppService();
 
 beforeAll(() => mkdirSync(SHOTS, { recursive: true }));
 
-let accounts = 0;
-async function newAccount(): Promise<string> {
-  const email = `routine-notes-${process.pid}-${++accounts}@test.localhost`;
-  const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
-  await pastSetup(fixture.server, id);
-  return id;
-}
+const newAccount = accountsPastSetup(fixture, "routine-notes");
 
 const sheet = (page: Page) => page.getByRole("dialog", { name: "Task" });
 const weekly = (page: Page) => page.getByRole("region", { name: "Weekly" });

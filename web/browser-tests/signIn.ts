@@ -24,3 +24,14 @@ export async function pastHints(service: Pick<ServiceProcess, "control">, accoun
   const cells = hints.map((hint) => ({ t: "setting", id: "onboarding", f: `hint_${hint}`, v: true }));
   await service.control("POST", "write", { account, cells });
 }
+
+/** Makes fresh accounts named `name-<pid>-<n>`, each past its first-run setup, on the fixture's stand-in. */
+export function accountsPastSetup(fixture: { readonly server: Pick<ServiceProcess, "control"> }, name: string): () => Promise<string> {
+  let made = 0;
+  return async () => {
+    const email = `${name}-${process.pid}-${++made}@test.localhost`;
+    const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
+    await pastSetup(fixture.server, id);
+    return id;
+  };
+}

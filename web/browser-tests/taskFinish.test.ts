@@ -7,7 +7,7 @@ import { join, resolve } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
-import { signIn, pastSetup } from "./signIn";
+import { accountsPastSetup, signIn } from "./signIn";
 import { fixedContext, openAt, type SeedRecord, taskRecord, pushAndReload } from "./taskClock";
 import { patient } from "../src/test/patience";
 
@@ -17,12 +17,7 @@ const fixture = useAppService();
 
 beforeAll(() => mkdirSync(SHOTS, { recursive: true }));
 
-let accounts = 0;
-async function newAccount(): Promise<string> {
-  const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email: `finish-${process.pid}-${++accounts}@test.localhost` });
-  await pastSetup(fixture.server, id);
-  return id;
-}
+const newAccount = accountsPastSetup(fixture, "finish");
 
 const open = (ctx: BrowserContext, path: string) => openAt(ctx, fixture.server.origin, path);
 

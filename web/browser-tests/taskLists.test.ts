@@ -9,7 +9,7 @@ import type { BrowserContext, Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
 import { fixedContext, openAt, type SeedRecord, taskRecord, pushAndReload } from "./taskClock";
-import { pastSetup } from "./signIn";
+import { accountsPastSetup } from "./signIn";
 import { patient } from "../src/test/patience";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/task-shots");
@@ -18,13 +18,7 @@ const fixture = useAppService();
 
 beforeAll(() => mkdirSync(SHOTS, { recursive: true }));
 
-let accounts = 0;
-async function newAccount(): Promise<string> {
-  const email = `tasks-${process.pid}-${++accounts}@test.localhost`;
-  const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
-  await pastSetup(fixture.server, id);
-  return id;
-}
+const newAccount = accountsPastSetup(fixture, "tasks");
 
 const context = (account: string, options: { width?: number; height?: number; touch?: boolean; dark?: boolean } = {}) =>
   fixedContext(fixture.browser, fixture.server, account, options);

@@ -5,17 +5,11 @@ import type { Locator, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
 import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
-import { pastSetup } from "./signIn";
+import { accountsPastSetup } from "./signIn";
 
 const fixture = useAppService();
 
-let accounts = 0;
-async function newAccount(): Promise<string> {
-  const email = `rtl-${process.pid}-${++accounts}@test.localhost`;
-  const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
-  await pastSetup(fixture.server, id);
-  return id;
-}
+const newAccount = accountsPastSetup(fixture, "rtl");
 
 // "Buy milk!" and "Garden" in Hebrew.
 const HEBREW_TASK = "לקנות חלב!";
