@@ -1,7 +1,7 @@
 // The root component: runs boot for each attempt and shows the screen of
 // the state it reached. A superseded attempt's result is dropped, so a fast
 // retry never shows a stale state.
-import { Suspense, lazy, useCallback, useEffect, useMemo, useState } from "react";
+import { Suspense, lazy, startTransition, useCallback, useEffect, useMemo, useState, type ReactNode } from "react";
 import { validMovedTo } from "../moved/validMovedTo";
 import { BootSkeleton } from "./BootSkeleton";
 import { LoginScreen } from "./LoginScreen";
@@ -12,6 +12,7 @@ import { pageBootDeps } from "./pageDeps";
 import { appliedGeneral } from "../theme/apply";
 import type { AppState } from "./states";
 import { errorText } from "../../lib/errorText";
+import { timed } from "../../lib/timing";
 import { startUpdater } from "../../features/updates";
 import { toast } from "../../ui";
 
@@ -89,7 +90,12 @@ export function App({ deps = pageBootDeps }: AppProps) {
     boot(bootDeps).then(
       (next) => {
         // A superseded ready state started nothing: the ready state's start does that.
-        if (current) setState(next);
+        if (!current) return;
+        // As a transition the start's screen stays up until the ready view
+        // renders (its code is loaded by now), rather than a fresh fallback
+        // whose replacement React would hold back for up to 300 ms.
+        if (next.state === "ready") startTransition(() => setState(next));
+        else setState(next);
       },
       (error: unknown) => {
         if (current) setState({ state: "error", message: errorText(error) });
@@ -107,14 +113,15 @@ export function App({ deps = pageBootDeps }: AppProps) {
     loadReadyStart().then(
       ({ startReady }) => {
         if (!live) return;
-        stop = startReady(state, shell, {
-          setState: (next) => {
+        const hooks = {
+          setState: (next: AppState) => {
             if (live) setState(next);
           },
-          onMoved: (address) => {
+          onMoved: (address: string) => {
             if (live) setMoved(address);
           },
-        });
+        };
+        stop = timed("ready:start", () => startReady(state, shell, hooks));
       },
       (error: unknown) => {
         if (live) setState({ state: "error", message: errorText(error) });
@@ -137,11 +144,13 @@ export function App({ deps = pageBootDeps }: AppProps) {
     document.documentElement.dataset.boot = state.state;
   }, [state.state]);
 
+  let screen: ReactNode;
   switch (state.state) {
     case "loading":
-      return <BootSkeleton />;
+      screen = <BootSkeleton />;
+      break;
     case "pair":
-      return (
+      screen = (
         <Suspense fallback={<BootSkeleton />}>
           <PairScreen
             serverUrl={state.serverUrl}
@@ -153,19 +162,23 @@ export function App({ deps = pageBootDeps }: AppProps) {
           />
         </Suspense>
       );
+      break;
     case "login":
-      return <LoginScreen error={state.error} />;
+      screen = <LoginScreen error={state.error} />;
+      break;
     case "update":
-      return <UpdateScreen shell={shell} />;
+      screen = <UpdateScreen shell={shell} />;
+      break;
     case "error":
-      return <StartError message={state.message} offline={state.offline === true} onRetry={retry} />;
+      screen = <StartError message={state.message} offline={state.offline === true} onRetry={retry} />;
+      break;
     case "ready": {
       const moveAddress = shell ? null : (moved ?? validMovedTo(state.me?.moved_to));
-      return (
-        <Suspense fallback={<BootSkeleton />}>
-          <ReadyApp ready={state} moveAddress={moveAddress} shell={shell} />
-        </Suspense>
-      );
+      screen = <ReadyApp ready={state} moveAddress={moveAddress} shell={shell} />;
+      break;
     }
   }
+  // One boundary for every state, so the ready view replaces the start's
+  // screen in place (see the transition above).
+  return <Suspense fallback={<BootSkeleton />}>{screen}</Suspense>;
 }
