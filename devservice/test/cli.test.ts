@@ -90,5 +90,5 @@ describe("command line", () => {
     const code = await new Promise((resolve) => child.on("exit", resolve));
     expect(code).toBe(2);
     expect(err).toContain("unknown argument --colour");
-  }, 60_000);
+  });
 });
