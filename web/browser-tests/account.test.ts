@@ -92,8 +92,8 @@ describe("a new account on a phone", () => {
       await ready(page);
       const dialog = page.getByRole("dialog", { name: "Set up Hollyvane" });
       await dialog.getByText("Step 1 of 3").waitFor();
-      const box = await dialog.boundingBox();
-      expect(box).toEqual({ x: 0, y: 0, width: 375, height: 760 });
+      // Read once its entrance has settled: it slides in from a few pixels down.
+      await expect.poll(() => dialog.boundingBox()).toEqual({ x: 0, y: 0, width: 375, height: 760 });
       await dialog.getByRole("button", { name: "Skip for now" }).click();
       await dialog.getByRole("button", { name: "Skip, use the Inbox" }).click();
       await dialog.getByRole("switch", { name: "Turn on ADHD mode" }).click();
