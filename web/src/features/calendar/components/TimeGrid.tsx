@@ -10,7 +10,6 @@ import type { Project, Task } from "../../tasks";
 import { localMinute } from "../model/dayTime";
 import { QUARTER, clickDraft, createAnchor, createSpan, minutesInView, spanInView } from "../model/gridMath";
 import { dayLayout, type CalendarItem, type DaySpan } from "../model/items";
-import { ColumnSlots } from "../model/boxSlots";
 import { allDayLanes, columnBox, itemBox, overlapColumns } from "../model/layout";
 import { minuteText } from "../model/labels";
 import { DraftInput } from "./DraftInput";
@@ -221,13 +220,13 @@ export function TimeGrid(p: TimeGridProps) {
 
   const { lockOf, paintOf, projectOf } = p;
   const renderSpan = useCallback(
-    (span: DaySpan, box: { left: number; width: number; z: number }, dragging: boolean, key: string) => {
+    (span: DaySpan, box: { left: number; width: number; z: number }, dragging: boolean) => {
       const { item } = span;
       const geometry = itemBox(span.top, span.bottom, H);
       const project = projectOf(item);
       return (
         <ItemBox
-          key={key}
+          key={item.key}
           item={dragging ? { ...item, start: span.item.start, end: span.item.end } : item}
           top={geometry.top}
           height={geometry.height}
@@ -257,21 +256,16 @@ export function TimeGrid(p: TimeGridProps) {
   // boxes at once, as the boxes already drawn stay.
   const settledDays = useDeferredValue(p.days);
   const firstView = settledDays !== p.days ? view : null;
-  const restingSpans = useMemo(
-    () => perDay.map(({ spans }) => spans.filter((span) => spanInView(span.top, span.bottom, firstView))),
-    [perDay, firstView],
-  );
-  // Each column's boxes are keyed by slot (see boxSlots), from the slots last drawn.
-  const [columnSlots] = useState(() => new ColumnSlots());
-  const slots = useMemo(() => columnSlots.take(restingSpans.map((spans) => spans.map((s) => s.item.key))), [restingSpans, columnSlots]);
   // The items at rest, made once per layout: a pointer move while dragging,
   // the ticking clock or a draft redraws the grid without visiting each of them.
   const restingItems = useMemo(
     () =>
-      restingSpans.map((spans, i) =>
-        spans.map((span) => renderSpan(span, columnBox(perDay[i]!.places.get(span.item.key)!), false, `s${slots[i]!.get(span.item.key)!}`)),
+      perDay.map(({ spans, places }) =>
+        spans
+          .filter((span) => spanInView(span.top, span.bottom, firstView))
+          .map((span) => renderSpan(span, columnBox(places.get(span.item.key)!), false)),
       ),
-    [restingSpans, perDay, slots, renderSpan],
+    [perDay, renderSpan, firstView],
   );
 
   const panelDrag = p.panelDrag;
@@ -310,8 +304,7 @@ export function TimeGrid(p: TimeGridProps) {
             <div key={h} className="cal-hourline" style={{ top: h * H }} aria-hidden="true" />
           ))}
           {perDay.map(({ date }, i) => (
-            // Keyed by position: another week's column takes over this one's node.
-            <div key={i} className={cx("cal-day", date === p.today && "is-today")} style={{ left: `${(i / n) * 100}%`, width: `${100 / n}%` }} data-day={date}>
+            <div key={date} className={cx("cal-day", date === p.today && "is-today")} style={{ left: `${(i / n) * 100}%`, width: `${100 / n}%` }} data-day={date}>
               {p.loading && (
                 <>
                   <Skeleton className="cal-skeleton" style={{ top: 9 * H + 2, height: H - 4 }} />
@@ -319,7 +312,7 @@ export function TimeGrid(p: TimeGridProps) {
                 </>
               )}
               {restingItems[i]}
-              {previewSpans(date).map((span) => renderSpan(span, { left: 0, width: 1, z: 40 }, true, span.item.key))}
+              {previewSpans(date).map((span) => renderSpan(span, { left: 0, width: 1, z: 40 }, true))}
               {drag?.kind === "create" && drag.day === date && (
                 <div className="cal-draft cal-draft--preview" style={{ top: (drag.start / 60) * H, height: ((drag.end - drag.start) / 60) * H }}>
                   {minuteText(drag.start)} – {minuteText(drag.end)}

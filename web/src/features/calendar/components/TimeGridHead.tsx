@@ -47,7 +47,7 @@ export function TimeGridHead({ headRef, allDayRef, ...p }: TimeGridHeadProps) {
     <div ref={headRef} className="cal-head">
       <div className="cal-head__days">
         <div className="cal-gutter" aria-hidden="true" />
-        {p.days.map((date, i) => {
+        {p.days.map((date) => {
           const isToday = date === p.today;
           const label = (
             <>
@@ -56,7 +56,7 @@ export function TimeGridHead({ headRef, allDayRef, ...p }: TimeGridHeadProps) {
             </>
           );
           return (
-            <div key={i} className="cal-head__day" aria-current={isToday ? "date" : undefined}>
+            <div key={date} className="cal-head__day" aria-current={isToday ? "date" : undefined}>
               {p.week ? (
                 <button type="button" className="cal-head__button" title="Open this day" onClick={() => p.onOpenDay(date)}>
                   {label}
@@ -76,7 +76,7 @@ export function TimeGridHead({ headRef, allDayRef, ...p }: TimeGridHeadProps) {
             const dropping = panelDrag?.day === date && panelDrag.start === null;
             return (
               <div
-                key={i}
+                key={date}
                 className={cx("cal-allday__day", dropping && "is-drop")}
                 style={{ left: `${(i / n) * 100}%`, width: `${100 / n}%` }}
                 onPointerDown={(e) => onAllDayPointerDown(e, date)}
