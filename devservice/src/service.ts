@@ -198,6 +198,7 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
         codes,
         cells,
         bodies,
+        maker,
         attachments,
         hub,
         settings,

@@ -10,6 +10,7 @@ import type { Devices } from "../auth/devices.js";
 import type { PairingCodes } from "../devices/pairing.js";
 import { apiError, badRequest, notFound } from "../http/errors.js";
 import type { NoteBodies } from "../notes/bodies.js";
+import type { NoteMaker } from "../notes/made.js";
 import type { Cells, ServiceCell, StoredCell } from "../sync/cells.js";
 import type { SignupSettings } from "../account/signup.js";
 import type { LiveSettings } from "../state.js";
@@ -24,6 +25,7 @@ export interface ControlDeps {
   codes: PairingCodes;
   cells: Cells;
   bodies: NoteBodies;
+  maker: NoteMaker;
   attachments: Attachments;
   hub: SocketHub;
   settings: LiveSettings;
@@ -187,6 +189,13 @@ export class TestControls {
   }
 
   /** A note body as the service holds it. */
+  /** Makes a template note with its text, as a client seeding the defaults does. */
+  seedNote(accountId: string | null, noteId: string, place: { title: string; folder_id: string | null; text: string }): { created: boolean; rev: number } {
+    const account = this.account(accountId);
+    const { created, rev } = this.d.maker.fromTemplate(account.id, noteId, { kind: "seed", order: "", ...place });
+    return { created, rev };
+  }
+
   noteBody(accountId: string | null, noteId: string): { id: string; text: string | null; rev: number } {
     const account = this.account(accountId);
     return { id: noteId, text: this.d.bodies.text(account.id, noteId), rev: this.d.bodies.rev(account.id, noteId) };

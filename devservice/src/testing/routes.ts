@@ -184,6 +184,15 @@ export function testRoutes(router: Router, c: TestControls): void {
     return { seq: c.write(acct(b), cells) };
   });
 
+  router.post(`${PREFIX}/seed-note`, async ({ req }) => {
+    const b = await body(req);
+    const folder = b.folder_id ?? null;
+    if (!isRecordId(b.id)) throw badRequest("id must be a note id");
+    if (typeof b.title !== "string" || typeof b.text !== "string") throw badRequest("title and text must be texts");
+    if (folder !== null && !isRecordId(folder)) throw badRequest("folder_id must be a folder id or null");
+    return c.seedNote(acct(b), b.id, { title: b.title, text: b.text, folder_id: folder });
+  });
+
   router.get(`${PREFIX}/note-body`, ({ url }) => {
     const id = url.searchParams.get("id");
     if (!isRecordId(id)) throw badRequest("id must be a note id");
