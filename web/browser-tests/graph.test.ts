@@ -6,7 +6,7 @@ import { join } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
-import { pastSetup, signIn } from "./signIn";
+import { pastSetup, signIn, withDefaultTemplates } from "./signIn";
 
 const fixture = useAppService();
 
@@ -15,6 +15,7 @@ async function newContext(viewport = { width: 1280, height: 800 }): Promise<{ co
   const email = `graph-${process.pid}-${++accounts}@test.localhost`;
   const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
   await pastSetup(fixture.server, id);
+  await withDefaultTemplates(fixture.server, id);
   const context = await fixture.browser.newContext({ viewport, locale: "en-US" });
   await signIn(context, fixture.server, id);
   return { context, account: id };
@@ -66,6 +67,24 @@ async function onService(account: string, notes: Record<string, string>): Promis
 }
 
 const state = (page: Page) => page.locator("[data-graph-state]").getAttribute("data-graph-state");
+
+/**
+ * The positions once the layout rests on the whole data: a page may be ready
+ * on what it had read so far and lay out again as the rest arrives, so the
+ * positions count only when they are ready and still the same a moment later.
+ */
+async function restingPositions(page: Page): Promise<string[]> {
+  let last: string[] = [];
+  await expect
+    .poll(async () => {
+      const before = await positions(page);
+      await page.waitForTimeout(500);
+      last = await positions(page);
+      return (await state(page)) === "ready" && JSON.stringify(before) === JSON.stringify(last);
+    })
+    .toBe(true);
+  return last;
+}
 const positions = (page: Page) =>
   page.evaluate(() => {
     const r = (window as unknown as { __graphRenderer?: { scene: { x: Float32Array; y: Float32Array; label: string[] } | null } }).__graphRenderer;
@@ -142,7 +161,7 @@ describe("the graph page", () => {
       await page.goto(`${fixture.server.origin}/graph?view=network`);
       await expect.poll(() => state(page)).toBe("ready");
       expect(await page.locator("[data-graph-state]").getAttribute("data-layout-runs")).toBe("worker");
-      const inWorker = await positions(page);
+      const inWorker = await restingPositions(page);
       await context.addInitScript(() => {
         delete (window as unknown as { Worker?: unknown }).Worker;
       });
@@ -152,7 +171,7 @@ describe("the graph page", () => {
       expect(await second.evaluate(() => typeof (window as unknown as { Worker?: unknown }).Worker)).toBe("undefined");
       expect(await second.locator("[data-graph-state]").getAttribute("data-layout-runs")).toBe("page");
       // One job gives the same 32-bit positions wherever it runs.
-      expect(await positions(second)).toEqual(inWorker);
+      expect(await restingPositions(second)).toEqual(inWorker);
     } finally {
       await context.close();
     }

@@ -2,6 +2,8 @@
 // after a sign-in in that browser.
 import type { BrowserContext } from "playwright-core";
 import type { ServiceProcess } from "../src/test/standIn";
+import { keyBetween } from "../src/lib/orderKeys";
+import { DEFAULT_TEMPLATES, TEMPLATES_FOLDER_ID, TEMPLATES_FOLDER_NAME, defaultTemplateId } from "../src/features/notes/model/templates/defaults";
 
 /** Signs the context in as the account; resolves with the session's device id. */
 export async function signIn(context: BrowserContext, service: Pick<ServiceProcess, "origin" | "control">, account: string): Promise<string> {
@@ -25,13 +27,28 @@ export async function pastHints(service: Pick<ServiceProcess, "control">, accoun
   await service.control("POST", "write", { account, cells });
 }
 
-/** Makes fresh accounts named `name-<pid>-<n>`, each past its first-run setup, on the fixture's stand-in. */
+/**
+ * Gives the account the default templates and their folder, which the app
+ * adds after its first sync. An account with some history has them; on a new
+ * one they would arrive in the middle of a test, moving the rows under the
+ * pointer and adding notes to a graph already laid out.
+ */
+export async function withDefaultTemplates(service: Pick<ServiceProcess, "control">, account: string): Promise<void> {
+  const folder = { name: TEMPLATES_FOLDER_NAME, parent_id: null, order: keyBetween(null, null), created_at: Date.now(), deleted_at: null };
+  await service.control("POST", "write", { account, cells: Object.entries(folder).map(([f, v]) => ({ t: "folder", id: TEMPLATES_FOLDER_ID, f, v })) });
+  for (const t of DEFAULT_TEMPLATES) {
+    await service.control("POST", "seed-note", { account, id: defaultTemplateId(t.slug), title: t.title, text: t.text, folder_id: TEMPLATES_FOLDER_ID });
+  }
+}
+
+/** Makes fresh accounts named `name-<pid>-<n>`, each past its first-run setup and with the default templates, on the fixture's stand-in. */
 export function accountsPastSetup(fixture: { readonly server: Pick<ServiceProcess, "control"> }, name: string): () => Promise<string> {
   let made = 0;
   return async () => {
     const email = `${name}-${process.pid}-${++made}@test.localhost`;
     const { id } = await fixture.server.control<{ id: string }>("POST", "account", { email });
     await pastSetup(fixture.server, id);
+    await withDefaultTemplates(fixture.server, id);
     return id;
   };
 }
