@@ -44,7 +44,7 @@ if written=$(scripts/first-config.sh "$server") && [[ -n $written ]]; then
 fi
 if [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   echo "run: no display; starting the app under xvfb-run"
-  xvfb-run -a -s "-screen 0 1400x1000x24" "$app"
+  xvfb-run -a -s "-noreset -screen 0 1400x1000x24" "$app"
 else
   "$app"
 fi

@@ -4,4 +4,4 @@
 # Chromium beside a bare IndexedDB read; then their resident memory.
 set -euo pipefail
 cd "$(dirname "$0")/../../web"
-xvfb-run -a -s "-screen 0 1400x1000x24" node --import tsx bench/boot.ts "$@"
+xvfb-run -a -s "-noreset -screen 0 1400x1000x24" node --import tsx bench/boot.ts "$@"

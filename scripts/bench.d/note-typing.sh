@@ -4,4 +4,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/../../web"
 node --import tsx bench/noteTypingBrowser.ts
-xvfb-run -a -s "-screen 0 1400x1000x24" node --import tsx bench/noteTypingDesktop.ts
+xvfb-run -a -s "-noreset -screen 0 1400x1000x24" node --import tsx bench/noteTypingDesktop.ts
