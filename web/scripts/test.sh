@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Runs every web suite (types, lint, unit, browser, desktop), even after one
 # fails, and fails at the end if any did, so one failure never hides another.
+#
+#   test.sh [checks] [unit] [browser] [desktop]
+#
+# names some of them (checks are types and lint); none names all. Extra
+# arguments for the unit run come from UNIT_ARGS.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 failed=()
@@ -26,22 +31,31 @@ aside() {
   "$@" >"$tmp/$name.out" 2>&1
   echo "$? $((SECONDS - start))" >"$tmp/$name.rc"
 }
-aside typecheck npm run --silent typecheck &
-aside lint npm run --silent lint &
-wait
-for name in typecheck lint; do
-  echo "==> web $name"
-  cat "$tmp/$name.out"
-  read -r code secs <"$tmp/$name.rc" || { code=1 secs=0; }
-  result "$name" "$code" "$secs"
-done
+wanted=("$@")
+((${#wanted[@]})) || wanted=(checks unit browser desktop)
+wants() { [[ " ${wanted[*]} " == *" $1 "* ]]; }
 
-run unit npm run --silent test:unit
-run browser npm run --silent test:browser
-if [[ -x ../build/desktop/hollyvane ]]; then
-  run desktop npm run --silent test:desktop
-else
-  echo "desktop tests skipped: build/desktop/hollyvane is not built"
+if wants checks; then
+  aside typecheck npm run --silent typecheck &
+  aside lint npm run --silent lint &
+  wait
+  for name in typecheck lint; do
+    echo "==> web $name"
+    cat "$tmp/$name.out"
+    read -r code secs <"$tmp/$name.rc" || { code=1 secs=0; }
+    result "$name" "$code" "$secs"
+  done
+fi
+
+# shellcheck disable=SC2086 # UNIT_ARGS is a list of words
+wants unit && run unit npm run --silent test:unit -- ${UNIT_ARGS:-}
+wants browser && run browser npm run --silent test:browser
+if wants desktop; then
+  if [[ -x ../build/desktop/hollyvane ]]; then
+    run desktop npm run --silent test:desktop
+  else
+    echo "desktop tests skipped: build/desktop/hollyvane is not built"
+  fi
 fi
 
 if ((${#failed[@]})); then
