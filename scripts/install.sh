@@ -35,19 +35,26 @@ fi
 nodedir=$(scripts/node-headers.sh) || nodedir=""
 
 # npm packages, from the committed lock files, only when the lock changed.
-for dir in web devservice; do
-  [[ -f "$dir/package-lock.json" ]] || continue
-  stamp="$dir/node_modules/.installed-lock"
-  if [[ ! -f "$stamp" ]] || ! cmp -s "$dir/package-lock.json" "$stamp"; then
-    echo "install: npm ci in $dir"
-    if [[ -z $nodedir ]]; then
-      echo "install: no installed headers for node $(node -v 2>/dev/null); npm may download them"
-    fi
-    (
-      cd "$dir"
-      [[ -z $nodedir ]] || export npm_config_nodedir=$nodedir
-      npm ci --no-audit --no-fund --loglevel=error
-    )
-    cp "$dir/package-lock.json" "$stamp"
+# The two folders install side by side: the stand-in's native module compiles
+# meanwhile the web packages unpack.
+npm_ci() {
+  local dir=$1 stamp="$1/node_modules/.installed-lock"
+  [[ -f "$dir/package-lock.json" ]] || return 0
+  if [[ -f "$stamp" ]] && cmp -s "$dir/package-lock.json" "$stamp"; then return 0; fi
+  echo "install: npm ci in $dir"
+  if [[ -z $nodedir ]]; then
+    echo "install: no installed headers for node $(node -v 2>/dev/null); npm may download them"
   fi
+  (
+    cd "$dir" || exit 1
+    [[ -z $nodedir ]] || export npm_config_nodedir=$nodedir
+    npm ci --no-audit --no-fund --loglevel=error
+  ) || return 1
+  cp "$dir/package-lock.json" "$stamp"
+}
+pids=()
+for dir in web devservice; do
+  npm_ci "$dir" &
+  pids+=($!)
 done
+for pid in "${pids[@]}"; do wait "$pid" || { echo "install: npm ci failed" >&2; exit 1; }; done
