@@ -12,7 +12,7 @@ import { openTestEngine } from "../../testing/engine";
 import { normalizeRule } from "../../model/recurrence";
 import { createRoutine, occurrenceId } from "../../model/routines";
 import { toggleDone } from "../../model/actions/taskActions";
-import { TaskRows, type RowContext } from "./TaskSection";
+import { BLOCK_EVERY, TaskRows, type RowContext } from "./TaskSection";
 
 let engine: RecordEngine;
 beforeEach(async () => {
@@ -61,15 +61,15 @@ const rowOf = (id: string) => document.querySelector<HTMLElement>(`[data-task-ro
 describe("task rows in blocks", () => {
   it("puts every row in a block and keeps the focus on a row that moved to another block", async () => {
     // Tasks in order; find one that starts a block and is not the first.
-    // Which rows start a block depends on their (random) ids: 120 rows stay
-    // one block about one time in ten, so rows are added until one starts.
+    // Which rows start a block depends on their (random) ids: 120 rows may
+    // stay one block, so rows are added until one starts.
     const ids: string[] = [];
     const add = async () => ids.push(await engine.create("task", { title: `Task ${ids.length}`, order: `a${String(ids.length).padStart(4, "0")}` }));
     while (ids.length < 120) await add();
-    while (ids.length < 2000 && rowBlocks(inboxRows(), (r) => r.task.id).length < 2) await add();
+    while (ids.length < 2000 && rowBlocks(inboxRows(), (r) => r.task.id, BLOCK_EVERY).length < 2) await add();
     const rows = inboxRows();
     expect(rows.map((r) => r.task.id)).toEqual(ids);
-    const blocks = rowBlocks(rows, (r) => r.task.id);
+    const blocks = rowBlocks(rows, (r) => r.task.id, BLOCK_EVERY);
     const second = blocks[1];
     expect(second, "the rows make more than one block").toBeDefined();
     const starter = second!.rows[0]!.task.id;

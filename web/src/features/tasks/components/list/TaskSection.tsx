@@ -34,6 +34,14 @@ const NO_BLOCKS: readonly Block[] = [];
 const rowKey = (row: ListRow): string => row.task.id;
 
 /**
+ * About one row in this many starts a block. A block is repainted whole when
+ * one of its rows changes (a row completed, hovered, renamed), and the list
+ * is painted well past the screen's edge for scrolling: blocks of fifty
+ * meant repainting a hundred rows for one check mark.
+ */
+export const BLOCK_EVERY = 16;
+
+/**
  * A row that changes blocks gets a new element. When the row that had the
  * focus is replaced so, and the focus fell to the page, the new element
  * takes it back.
@@ -77,7 +85,7 @@ function useKeepRowFocus(list: RefObject<HTMLDivElement | null>): void {
 /** The rows of a section; the same rows and context render nothing anew. */
 export const TaskRows = memo(function TaskRows({ rows, context }: { rows: readonly ListRow[]; context: RowContext }) {
   const limit = useRowLimit(rows.length);
-  const blocks = useMemo(() => rowBlocks(limit < rows.length ? rows.slice(0, limit) : rows, rowKey), [rows, limit]);
+  const blocks = useMemo(() => rowBlocks(limit < rows.length ? rows.slice(0, limit) : rows, rowKey, BLOCK_EVERY), [rows, limit]);
   const list = useRef<HTMLDivElement | null>(null);
   useKeepRowFocus(list);
   return (
