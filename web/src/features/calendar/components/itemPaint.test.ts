@@ -31,8 +31,10 @@ describe("paint classes", () => {
   });
 
   it("makes its rules again for a page whose head was replaced", () => {
+    const before = [paint({ edge: "#111111" }), paint({ edge: "#222222" })];
+    before.forEach(paintClass);
     document.head.innerHTML = "";
-    const name = paintClass(paint({ edge: "#123456" }));
-    expect(ruleOf(name)?.getPropertyValue("--item-edge")).toBe("#123456");
+    const after = [paint({ edge: "#333333" }), ...before];
+    for (const p of after) expect(ruleOf(paintClass(p))?.getPropertyValue("--item-edge")).toBe(p.edge);
   });
 });

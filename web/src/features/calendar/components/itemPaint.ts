@@ -44,6 +44,18 @@ let sheet: CSSStyleSheet | null = null;
 
 /** The class that gives a box the paint's custom properties (as paintStyle does). */
 export function paintClass(paint: ItemPaint): string {
+  const made = byObject.get(paint);
+  if (made && made.sheet === sheet && sheet?.ownerNode?.isConnected) return made.name;
+  const name = classByValues(paint);
+  byObject.set(paint, { name, sheet: sheet! });
+  return name;
+}
+
+// Paints are shared objects (see paintLookup): most boxes find theirs here,
+// as long as the sheet its class was made in is still the page's.
+const byObject = new WeakMap<ItemPaint, { name: string; sheet: CSSStyleSheet }>();
+
+function classByValues(paint: ItemPaint): string {
   const style = paintStyle(paint) as Record<string, string>;
   const key = Object.values(style).join("\n");
   // A page that replaced its head (tests do) lost the sheet: make it again.
