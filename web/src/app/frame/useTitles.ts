@@ -1,6 +1,6 @@
 // Route and page titles from the engine's records, and the document title
 // and the live region's announcement that follow them.
-import { useEffect, useMemo, useRef, useState } from "react";
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import type { RecordEngine } from "../../core/data/engine";
 import { useEngineRecords } from "../../bindings/engineContext";
 import { liveTask, projectTables } from "../../features/tasks";
@@ -30,7 +30,9 @@ export function useTitles(pathname: string): { route: string; page: string } {
  */
 export function useDocumentTitle(pathname: string, page: string): { text: string; count: number } {
   const title = useMemo(() => documentTitle(page), [page]);
-  useEffect(() => {
+  // With the commit, not after the paint: the tab and the history entry never
+  // name the page left behind while the new one already shows.
+  useLayoutEffect(() => {
     document.title = title;
   }, [title]);
   const [announced, setAnnounced] = useState({ text: "", count: 0 });

@@ -8,7 +8,7 @@ import { Icon } from "../../../ui/Icon";
 import type { CalendarItem } from "../model/items";
 import { itemAccessibleLabel, itemTimeRange, timeText, untitled } from "../model/labels";
 import { reminderSourceOf } from "../model/items";
-import { paintStyle, type ItemPaint } from "./itemPaint";
+import { paintClass, type ItemPaint } from "./itemPaint";
 import "./ItemBox.css";
 
 export interface ItemBoxProps {
@@ -43,10 +43,9 @@ export const ItemBox = memo(function ItemBox(p: ItemBoxProps) {
   const times = itemTimeRange(p.fromPrev, p.toNext, item.start, item.end, p.dragging);
   const reminders = reminderSourceOf(item);
   const style = {
-    ...paintStyle(p.paint),
     top: p.top,
     height: p.height,
-    left: `calc(${p.left * 100}% + 2px)`,
+    left: `${p.left * 100}%`,
     width: `calc(${p.width * 100}% - 4px)`,
     zIndex: p.dragging ? 40 : p.z,
   } as CSSProperties;
@@ -67,6 +66,7 @@ export const ItemBox = memo(function ItemBox(p: ItemBoxProps) {
         p.locked && "is-locked",
         isTask && !p.narrow && "has-check",
         `cal-item--${item.kind}`,
+        paintClass(p.paint),
       )}
       style={style}
       onPointerDown={(e) => {

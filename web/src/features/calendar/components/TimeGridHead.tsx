@@ -2,11 +2,10 @@
 // all-day row with its items in lanes, each day's tasks without a time and
 // an all-day draft.
 import type { PointerEvent, Ref } from "react";
-import { weekdayName } from "../../../lib/dates/labels";
 import { cx } from "../../../ui/cx";
 import type { Task } from "../../tasks";
 import type { CalendarItem } from "../model/items";
-import { untitled } from "../model/labels";
+import { shortWeekday, untitled } from "../model/labels";
 import type { allDayLanes } from "../model/layout";
 import { DraftInput } from "./DraftInput";
 import type { Draft, PanelDrag } from "./gridTypes";
@@ -51,7 +50,7 @@ export function TimeGridHead({ headRef, allDayRef, ...p }: TimeGridHeadProps) {
           const isToday = date === p.today;
           const label = (
             <>
-              <span className="cal-head__weekday">{weekdayName(date, "short")}</span>
+              <span className="cal-head__weekday">{shortWeekday(date)}</span>
               <span className={cx("cal-head__date", isToday && "is-today")}>{Number(date.slice(8, 10))}</span>
             </>
           );

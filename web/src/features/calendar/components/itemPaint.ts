@@ -35,6 +35,49 @@ export function paintStyle(paint: ItemPaint): CSSProperties {
   } as CSSProperties;
 }
 
+// Each distinct paint becomes one class in a style sheet of its own: thousands
+// of boxes then share a rule instead of carrying four properties each, which
+// their style and the new week's frame pay for. Values are set through the
+// declaration, so a colour text cannot reach beyond its property.
+const classes = new Map<string, string>();
+let sheet: CSSStyleSheet | null = null;
+
+/** The class that gives a box the paint's custom properties (as paintStyle does). */
+export function paintClass(paint: ItemPaint): string {
+  const made = byObject.get(paint);
+  if (made && made.sheet === sheet && sheet?.ownerNode?.isConnected) return made.name;
+  const name = classByValues(paint);
+  byObject.set(paint, { name, sheet: sheet! });
+  return name;
+}
+
+// Paints are shared objects (see paintLookup): most boxes find theirs here,
+// as long as the sheet its class was made in is still the page's.
+const byObject = new WeakMap<ItemPaint, { name: string; sheet: CSSStyleSheet }>();
+
+function classByValues(paint: ItemPaint): string {
+  const style = paintStyle(paint) as Record<string, string>;
+  const key = Object.values(style).join("\n");
+  // A page that replaced its head (tests do) lost the sheet: make it again.
+  if (sheet && !sheet.ownerNode?.isConnected) {
+    sheet = null;
+    classes.clear();
+  }
+  const known = classes.get(key);
+  if (known) return known;
+  const name = `cal-paint-${classes.size}`;
+  if (!sheet) {
+    const element = document.createElement("style");
+    element.dataset.calendarPaints = "";
+    document.head.appendChild(element);
+    sheet = element.sheet!;
+  }
+  const rule = sheet.cssRules[sheet.insertRule(`.${name} {}`, sheet.cssRules.length)] as CSSStyleRule;
+  for (const [property, value] of Object.entries(style)) rule.style.setProperty(property, value);
+  classes.set(key, name);
+  return name;
+}
+
 /** Paints by calendar and project, made once each: equal paints keep items from drawing again. */
 export function paintLookup(
   calendars: ReadonlyMap<string, PaintedCalendar>,

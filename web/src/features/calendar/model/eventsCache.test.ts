@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { EVENTS_KEY_PREFIX, readCachedRange, updateCachedRanges, writeCachedRange, type CachedRange } from "./eventsCache";
+import { EVENTS_KEY_PREFIX, readCachedRange, readIndex, updateCachedRanges, writeCachedRange, writeCachedRangeSoon, type CachedRange } from "./eventsCache";
 import { googleEvent, memoryStorage } from "../testing/fakes";
 
 const KEY = "2025-03-10_2025-03-16";
@@ -39,5 +39,49 @@ describe("cached ranges read back as their stored text says", () => {
     const storage = memoryStorage();
     writeCachedRange(storage, KEY, { events: [googleEvent()], syncedAt: 7, fetchedAt: 5 });
     expect(readCachedRange(storage, KEY)!.events[0]).toBe(readCachedRange(storage, KEY)!.events[0]);
+  });
+});
+
+describe("writes left for idle time", () => {
+  const later = () => {
+    const runs: (() => void)[] = [];
+    return { runs, schedule: (run: () => void) => void runs.push(run) };
+  };
+  const entry = (summary: string, fetchedAt = 1): CachedRange => ({ events: [googleEvent({ summary })], syncedAt: null, fetchedAt });
+
+  it("stores nothing until idle, then the latest entry of each range", () => {
+    const storage = memoryStorage();
+    const idle = later();
+    writeCachedRangeSoon(storage, KEY, entry("first"), idle.schedule);
+    writeCachedRangeSoon(storage, KEY, entry("second"), idle.schedule);
+    expect(storage.data.size).toBe(0);
+    expect(idle.runs).toHaveLength(1);
+    idle.runs[0]!();
+    expect(readFresh(storage.read(EVENTS_KEY_PREFIX + KEY) ?? undefined)!.events.map((e) => e.summary)).toEqual(["second"]);
+  });
+
+  it("is done first by any read or write of the cache", () => {
+    const cases: { name: string; act: (s: ReturnType<typeof memoryStorage>) => unknown; summaries: string[] }[] = [
+      { name: "read of the range", act: (s) => readCachedRange(s, KEY), summaries: ["waiting"] },
+      { name: "read of the index", act: (s) => readIndex(s), summaries: ["waiting"] },
+      { name: "a later write of it", act: (s) => writeCachedRange(s, KEY, entry("written", 2)), summaries: ["written"] },
+      { name: "a rewrite of every range", act: (s) => updateCachedRanges(s, (events) => events.map((e) => ({ ...e, summary: `${e.summary}!` }))), summaries: ["waiting!"] },
+    ];
+    for (const c of cases) {
+      const storage = memoryStorage();
+      writeCachedRangeSoon(storage, KEY, entry("waiting"), () => undefined);
+      c.act(storage);
+      expect(readFresh(storage.read(EVENTS_KEY_PREFIX + KEY) ?? undefined)?.events.map((e) => e.summary), c.name).toEqual(c.summaries);
+    }
+  });
+
+  it("is dropped when the account changed before it was done", () => {
+    const storage = memoryStorage("acc-1");
+    const idle = later();
+    writeCachedRangeSoon(storage, KEY, entry("of acc-1"), idle.schedule);
+    storage.setScope("acc-2");
+    idle.runs[0]!();
+    expect(storage.data.size).toBe(0);
+    expect(readCachedRange(storage, KEY)).toBeNull();
   });
 });

@@ -22,6 +22,7 @@ export function rangeKey(from: string, to: string): string {
 }
 
 export function readIndex(storage: NamedStorage): string[] {
+  flushCacheWrites(storage);
   const raw = readJson(storage, EVENTS_INDEX);
   return Array.isArray(raw) ? raw.filter((k): k is string => typeof k === "string") : [];
 }
@@ -39,6 +40,7 @@ function parsedOf(storage: NamedStorage): Map<string, { text: string; range: Cac
 
 /** The cached entry of a range, or null when missing or unreadable. */
 export function readCachedRange(storage: NamedStorage, key: string): CachedRange | null {
+  flushCacheWrites(storage);
   const name = EVENTS_KEY_PREFIX + key;
   const text = storage.read(name);
   const known = parsedOf(storage);
@@ -73,6 +75,45 @@ function parseRange(text: string): CachedRange | null {
 
 /** Stores a fetched range as the most recent one; ranges beyond the 30 most recent are deleted. */
 export function writeCachedRange(storage: NamedStorage, key: string, entry: CachedRange): void {
+  flushCacheWrites(storage);
+  storeRange(storage, key, entry);
+}
+
+// Writes handed over by writeCachedRangeSoon, per storage, oldest first. Every
+// read or write of the cache does them first, so no reader sees the cache
+// without them; they are dropped when the storage's account changed meanwhile.
+const pending = new Map<NamedStorage, { scope: string; key: string; entry: CachedRange }[]>();
+
+/**
+ * As writeCachedRange, but in idle time: stringifying and storing thousands of
+ * events would otherwise hold up the frame of a new week. A later write of the
+ * same range replaces a waiting one.
+ */
+export function writeCachedRangeSoon(storage: NamedStorage, key: string, entry: CachedRange, later: (run: () => void) => void = whenIdle): void {
+  let queue = pending.get(storage);
+  if (!queue) pending.set(storage, (queue = []));
+  const first = queue.length === 0;
+  const at = queue.findIndex((w) => w.key === key);
+  if (at >= 0) queue.splice(at, 1);
+  queue.push({ scope: storage.scope(), key, entry });
+  if (first) later(() => flushCacheWrites(storage));
+}
+
+/** Does the writes still waiting for a storage. */
+export function flushCacheWrites(storage: NamedStorage): void {
+  const queue = pending.get(storage);
+  if (!queue) return;
+  pending.delete(storage);
+  const scope = storage.scope();
+  for (const w of queue) if (w.scope === scope) storeRange(storage, w.key, w.entry);
+}
+
+function whenIdle(run: () => void): void {
+  if (typeof requestIdleCallback === "function") requestIdleCallback(run, { timeout: 2000 });
+  else setTimeout(run, 0);
+}
+
+function storeRange(storage: NamedStorage, key: string, entry: CachedRange): void {
   try {
     const index = [key, ...readIndex(storage).filter((k) => k !== key)];
     for (const dropped of index.slice(MAX_CACHED_RANGES)) storage.remove(EVENTS_KEY_PREFIX + dropped);
@@ -85,6 +126,7 @@ export function writeCachedRange(storage: NamedStorage, key: string, entry: Cach
 
 /** Rewrites the events of every cached range in place (no change of recency). */
 export function updateCachedRanges(storage: NamedStorage, change: (events: GoogleEvent[]) => GoogleEvent[] | null): void {
+  flushCacheWrites(storage);
   try {
     for (const key of readIndex(storage)) {
       const entry = readCachedRange(storage, key);

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { HttpError } from "../../../core/api/errors";
 import type { CalendarNews } from "../../../core/sync/calendarNotices";
 import { EVENTS_INDEX, readCachedRange, readIndex, writeCachedRange } from "./eventsCache";
-import { GoogleEventsFeed, type FeedDeps } from "./googleEvents";
+import { GoogleEventsFeed, sameJson, type FeedDeps } from "./googleEvents";
 import { ControlledApi, googleEvent, memoryStorage } from "../testing/fakes";
 
 class FakeDocument extends EventTarget {
@@ -218,5 +218,45 @@ describe("Google events of a range", () => {
     api.answer(null);
     await removing;
     expect(feed.store.get().events).toEqual([]);
+  });
+});
+
+describe("a refetch that changed nothing", () => {
+  it("keeps the shown list and objects, and a changed event alone is new", async () => {
+    const storage = memoryStorage();
+    const a = googleEvent({ id: "a" });
+    const b = googleEvent({ id: "b", reminders: [{ method: "popup", minutes: 10 }] });
+    writeCachedRange(storage, "2025-03-10_2025-03-16", { events: [a, b], syncedAt: 1, fetchedAt: 5 });
+    const { api, open } = setup(storage);
+    const feed = open();
+    const shown = feed.store.get().events;
+    api.answer(reply({ ...a }, { ...b, reminders: [{ method: "popup", minutes: 10 }] }));
+    await settle();
+    expect(feed.store.get().state).toBe("ok");
+    expect(feed.store.get().events).toBe(shown);
+    feed.reload();
+    api.answer(reply({ ...a }, { ...b, summary: "moved" }));
+    await settle();
+    const [a2, b2] = feed.store.get().events;
+    expect(a2).toBe(shown[0]);
+    expect(b2).toMatchObject({ id: "b", summary: "moved" });
+  });
+
+  it("compares events as their stored text would", () => {
+    const e = googleEvent();
+    const cases: [string, unknown, unknown, boolean][] = [
+      ["equal copies", e, { ...e }, true],
+      ["a field left undefined", e, { ...e, html_link: undefined }, true],
+      ["a changed field", e, { ...e, summary: "x" }, false],
+      ["an added field", e, { ...e, html_link: "https://x" }, false],
+      ["null apart from absent", { ...e, reminders: null }, e, false],
+      ["equal nested lists", { ...e, reminders: [{ method: "popup", minutes: 5 }] }, { ...e, reminders: [{ method: "popup", minutes: 5 }] }, true],
+      ["changed nested lists", { ...e, reminders: [{ method: "popup", minutes: 5 }] }, { ...e, reminders: [{ method: "popup", minutes: 6 }] }, false],
+      ["a list apart from an object", { ...e, own: [] }, { ...e, own: {} }, false],
+    ];
+    for (const [name, a, b, same] of cases) {
+      expect(sameJson(a, b), name).toBe(same);
+      expect(JSON.stringify(a) === JSON.stringify(b), `${name} (stored text)`).toBe(same);
+    }
   });
 });

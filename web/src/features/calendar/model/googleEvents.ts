@@ -12,7 +12,7 @@ import {
   rangeKey,
   readCachedRange,
   updateCachedRanges,
-  writeCachedRange,
+  writeCachedRangeSoon,
   type CachedRange,
 } from "./eventsCache";
 import { googleKey, isNotConnected, isUnreachable, type GoogleEvent } from "./google";
@@ -191,7 +191,7 @@ export class GoogleEventsFeed {
       const reply = await this.deps.api.events(this.from, this.to);
       if (seq !== this.seq || this.stopped) return;
       const entry: CachedRange = { events: this.sameObjects(reply.events), syncedAt: reply.synced_at, fetchedAt: this.deps.now() };
-      writeCachedRange(this.deps.storage, this.key, entry);
+      writeCachedRangeSoon(this.deps.storage, this.key, entry);
       this.shown = entry;
       this.state = "ok";
       this.error = null;
@@ -209,13 +209,22 @@ export class GoogleEventsFeed {
     this.publish();
   }
 
-  /** The fetched events, reusing the shown objects of events that did not change, so views redraw only what did. */
+  /**
+   * The fetched events, reusing the shown objects of events that did not
+   * change, so views redraw only what did; the shown list itself when nothing
+   * changed, so views skip rebuilding their items.
+   */
   private sameObjects(events: GoogleEvent[]): GoogleEvent[] {
-    const shown = new Map((this.shown?.events ?? []).map((e) => [googleKey(e), e]));
-    return events.map((e) => {
+    const before = this.shown?.events ?? [];
+    const shown = new Map(before.map((e) => [googleKey(e), e]));
+    let unchanged = events.length === before.length;
+    const out = events.map((e, i) => {
       const old = shown.get(googleKey(e));
-      return old && JSON.stringify(old) === JSON.stringify(e) ? old : e;
+      const kept = old && sameJson(old, e) ? old : e;
+      if (kept !== before[i]) unchanged = false;
+      return kept;
     });
+    return unchanged ? before : out;
   }
 
   private rewrite(change: (events: GoogleEvent[]) => GoogleEvent[] | null): void {
@@ -240,6 +249,8 @@ export class GoogleEventsFeed {
 
   private snapshot(): EventsSnapshot {
     const base = this.shown?.events ?? [];
+    // Without overlays the shown list is given as it is: a refetch that changed nothing keeps the same list.
+    if (this.overlays.size === 0) return { events: base, state: this.state, fetchedAt: this.shown?.fetchedAt ?? null, error: this.error };
     const events: GoogleEvent[] = [];
     for (const event of base) {
       const overlay = this.overlays.get(googleKey(event));
@@ -252,4 +263,25 @@ export class GoogleEventsFeed {
   private publish(): void {
     this.store.set(this.snapshot());
   }
+}
+
+/** Whether two JSON values read the same once stored (fields left undefined count as absent). */
+export function sameJson(a: unknown, b: unknown): boolean {
+  if (a === b) return true;
+  if (typeof a !== "object" || typeof b !== "object" || a === null || b === null) return false;
+  if (Array.isArray(a) !== Array.isArray(b)) return false;
+  if (Array.isArray(a)) {
+    const bs = b as unknown[];
+    return a.length === bs.length && a.every((x, i) => sameJson(x, bs[i]));
+  }
+  const ao = a as Record<string, unknown>;
+  const bo = b as Record<string, unknown>;
+  let count = 0;
+  for (const k in ao) {
+    if (ao[k] === undefined) continue;
+    count++;
+    if (!sameJson(ao[k], bo[k])) return false;
+  }
+  for (const k in bo) if (bo[k] !== undefined) count--;
+  return count === 0;
 }

@@ -2,7 +2,7 @@ import { beforeEach, describe, expect, it } from "vitest";
 import { setDatePreferences } from "../../../lib/dates/format";
 import type { CalendarItem } from "./items";
 import { localInstantAt } from "./dayTime";
-import { dayLabel, headingText, itemAccessibleLabel, itemTimeRange, moveMessage, statusLine, type StatusInput } from "./labels";
+import { dayLabel, headingText, shortWeekday, itemAccessibleLabel, itemTimeRange, moveMessage, statusLine, type StatusInput } from "./labels";
 import { lockReason, type LockContext } from "./lock";
 import { googleEvent } from "../testing/fakes";
 
@@ -32,6 +32,13 @@ describe("calendar texts", () => {
     ["2026-01-02", "Jan 2, 2026"],
   ])("day label of %s", (date, label) => {
     expect(dayLabel(date, "2025-03-12")).toBe(label);
+  });
+
+  it("names each weekday of the weeks around a date, in the user's locale", () => {
+    const names = ["2025-03-09", "2025-03-10", "2025-03-11", "2025-03-12", "2025-03-13", "2025-03-14", "2025-03-15", "2025-03-16"].map(shortWeekday);
+    expect(names).toEqual(["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"]);
+    setDatePreferences({ timeFormat: "24h", dateFormat: "locale", locale: "de-DE" });
+    expect(shortWeekday("2025-03-10")).toBe("Mo");
   });
 
   it("says what a move did", () => {

@@ -1,6 +1,6 @@
 // The texts of the calendar view: times and days of items, their accessible
 // labels, the heading, the messages of moves, and the status line.
-import { addDays, daysBetween, localDateOf } from "../../../lib/dates/calendar";
+import { addDays, daysBetween, localDateOf, weekdayOf } from "../../../lib/dates/calendar";
 import { datePreferences, formatDate, formatTime, formatWeekdayDate } from "../../../lib/dates/format";
 import { weekdayName } from "../../../lib/dates/labels";
 import { formatLength } from "../../../lib/dates/time";
@@ -38,13 +38,18 @@ function weekdayDate(date: string): string {
   return remembered(`w${date}`, () => formatWeekdayDate(date));
 }
 
+/** A date's short weekday name ("Mon"), made once per weekday rather than once per date. */
+export function shortWeekday(date: string): string {
+  return remembered(`d${weekdayOf(date)}`, () => weekdayName(date, "short"));
+}
+
 /** "today", "tomorrow", "yesterday", a short weekday within a week, else the date. */
 export function dayLabel(date: string, today: string): string {
   const ahead = daysBetween(today, date);
   if (ahead === 0) return "today";
   if (ahead === 1) return "tomorrow";
   if (ahead === -1) return "yesterday";
-  if (Math.abs(ahead) < 7) return weekdayName(date, "short");
+  if (Math.abs(ahead) < 7) return shortWeekday(date);
   return formatDate(date, { year: date.slice(0, 4) !== today.slice(0, 4) });
 }
 
