@@ -21,6 +21,12 @@ fi
 shopt -s nullglob
 targets=(build-fuzz/store/fuzz/fuzz_* build-fuzz/desktop/fuzz/fuzz_*)
 if ((${#targets[@]} == 0)); then echo "fuzz: no targets yet"; exit 0; fi
+# Each target is single-threaded and runs for a fixed time, so the smoke runs
+# them side by side (a full run gives each the whole of a core, one at a time);
+# each one's last lines are printed in order.
+outs=$(mktemp -d)
+trap 'rm -f "$log"; rm -rf "$outs"' EXIT
+names=()
 for bin in "${targets[@]}"; do
   [[ -x "$bin" && -f "$bin" ]] || continue
   name=$(basename "$bin")
@@ -29,9 +35,25 @@ for bin in "${targets[@]}"; do
   seeds=${dir#build-fuzz/}/corpus/${name#fuzz_}
   work=build-fuzz/corpus/${name#fuzz_}
   mkdir -p "$work" "$seeds"
-  echo "fuzz: $name for ${secs}s"
   # New inputs go to the scratch corpus; the committed seeds (found crashers
   # among them, kept as regression inputs) are read on every run.
-  "$bin" -max_total_time="$secs" -print_final_stats=0 -artifact_prefix="$seeds/crash-" \
-    "$work" "$seeds" 2>&1 | tail -n 2
+  { echo "fuzz: $name for ${secs}s"
+    rc=0
+    "$bin" -max_total_time="$secs" -print_final_stats=0 -artifact_prefix="$seeds/crash-" \
+      "$work" "$seeds" >"$outs/$name.log" 2>&1 || rc=$?
+    tail -n 2 "$outs/$name.log"
+    echo "$rc" >"$outs/$name.rc"; } >"$outs/$name.out" 2>&1 &
+  names+=("$name")
+  [[ "$mode" == full ]] && wait
 done
+wait
+failed=0
+for name in "${names[@]}"; do
+  cat "$outs/$name.out"
+  if [[ "$(cat "$outs/$name.rc" 2>/dev/null)" != 0 ]]; then
+    echo "fuzz: $name failed; its whole output:"
+    cat "$outs/$name.log"
+    failed=1
+  fi
+done
+exit $failed
