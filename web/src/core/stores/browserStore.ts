@@ -152,9 +152,27 @@ export class BrowserStore implements CellStore {
     return lists.flatMap((list, i) => (empty[i] ? [] : list));
   }
 
-  /** Upserts rows, a burst at a time; inside a transaction on the cells. */
+  /**
+   * Upserts rows, a burst at a time; inside a transaction on the cells. The
+   * next burst goes out while the last one is written, so the database is
+   * never left waiting on the page between bursts. The first two go out
+   * together, so they are half as large: no task sends more than a burst.
+   */
   private async putRows(rows: readonly CellRow[]): Promise<void> {
-    for (let i = 0; i < rows.length; i += ROWS_PER_BURST) await this.cells.bulkPut(rows.slice(i, i + ROWS_PER_BURST));
+    let size = rows.length > ROWS_PER_BURST ? ROWS_PER_BURST / 2 : ROWS_PER_BURST;
+    let previous: Promise<unknown> | null = null;
+    for (let i = 0; i < rows.length; ) {
+      const burst = this.cells.bulkPut(rows.slice(i, i + size));
+      i += size;
+      // Awaited next round; handled now so a failure of the one before is not also reported as unhandled.
+      burst.catch(() => undefined);
+      if (previous) {
+        await previous;
+        size = ROWS_PER_BURST;
+      }
+      previous = burst;
+    }
+    if (previous) await previous;
   }
 
   async markAllDirty(): Promise<void> {

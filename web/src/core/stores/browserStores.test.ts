@@ -100,6 +100,30 @@ describe("BrowserStore", () => {
     expect(await store.db.table("cells").where("dirty").equals(1).count()).toBe(1200);
   });
 
+  it.each([
+    { name: "in the first burst", at: 3 },
+    { name: "in the burst sent with the first", at: 200 },
+    { name: "in a middle burst", at: 400 },
+    { name: "in the last burst", at: 1199 },
+  ])("keeps nothing of a save one of whose cells cannot be stored: $name", async ({ at: bad }) => {
+    const store = track(new BrowserStore(fresh("hollyvane")));
+    await store.putCells([cell("title", "before", h(1), 1)]);
+    const cells: Cell[] = Array.from({ length: 1200 }, (_, i) => ({
+      t: "task",
+      id: `r${String(i).padStart(4, "0")}`,
+      f: "title",
+      // A function cannot be stored: that put fails.
+      v: i === bad ? () => undefined : `t${i}`,
+      h: h(5),
+      dirty: 1,
+    }));
+    await expect(store.putCells(cells)).rejects.toThrow();
+    expect((await store.allCells()).map((c) => [c.id, c.v])).toEqual([["a", "before"]]);
+    // The store takes the next save as usual.
+    await store.putCells(cells.filter((_, i) => i !== bad));
+    expect(await store.allCells()).toHaveLength(1200);
+  });
+
   it("settles many new records the same way, also with a stored record among their ids", async () => {
     const store = track(new BrowserStore(fresh("hollyvane")));
     const at = (id: string, f: string, v: unknown, wall: number): Cell => ({ t: "task", id, f, v, h: h(wall), dirty: 1 });
