@@ -383,7 +383,8 @@ export class DocSync {
       const loading = (async () => {
         const state = entry.fresh ? undefined : await this.store.getState(entry.id);
         entry.fresh = false;
-        const doc = new Y.Doc();
+        // Named by the note: a made-up name costs some thirty random draws, felt over thousands of notes (an import).
+        const doc = new Y.Doc({ guid: entry.id });
         if (state && state.length > 0) Y.applyUpdate(doc, state, REMOTE_ORIGIN);
         doc.on("update", (_update: Uint8Array, origin: unknown) => this.onUpdate(entry, doc, origin));
         entry.doc = doc;
