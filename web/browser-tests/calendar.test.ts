@@ -2,8 +2,9 @@
 // at a fixed time in Berlin: Google events in their calendar's colour, a
 // mirrored event shown once, new events by dragging, moves with undo, a
 // refused move that snaps back, live news, the offline copy, and a task
-// dropped from the panel, and every item of another week drawn, those out of
-// view too. Screenshots of the week grid in light and dark.
+// dropped from the panel, boxes too narrow for text drawn without it, and
+// every item of another week drawn, those out of view too. Screenshots of
+// the week grid in light and dark.
 import { mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
@@ -206,6 +207,31 @@ describe("the calendar page", () => {
     await toast(page, "Block added · today 10:00 AM").waitFor();
     await item(page, "Tidy the garage").waitFor();
     expect(await item(page, "Tidy the garage").getAttribute("data-item")).toMatch(/^block:/);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("draws boxes too narrow for any text without it, named as before, and wider ones with theirs", async () => {
+    const id = await account();
+    // Ten events overlapping at 10:00 share the day's width ten ways; one at 15:00 has it all.
+    const crowd = Array.from({ length: 10 }, (_, i) => event(`c${i}`, `Meet ${i}`, `10:${String(i * 5).padStart(2, "0")}`, `11:${String(i * 5).padStart(2, "0")}`));
+    await control("calendar/events", { account: id, events: [...crowd, event("alone", "Alone", "15:00", "16:00")] });
+    const { context, page, errors } = await open(id);
+    await item(page, "Alone").waitFor();
+    await page.waitForFunction((day) => document.querySelectorAll(`[data-day="${day}"] .cal-item`).length === 11, TODAY);
+    // Whether a box has text must agree with the room its style leaves for it.
+    const boxes = await page.$$eval(`[data-day="${TODAY}"] .cal-item`, (els) =>
+      els.map((el) => {
+        const s = getComputedStyle(el);
+        const room = el.getBoundingClientRect().width - parseFloat(s.borderLeftWidth) - parseFloat(s.paddingLeft) - parseFloat(s.paddingRight);
+        return { key: el.getAttribute("data-item")!, text: el.childNodes.length > 0, room };
+      }),
+    );
+    const bare = boxes.filter((b) => !b.text);
+    expect(bare.length).toBeGreaterThan(0);
+    for (const b of boxes) expect({ key: b.key, text: b.text }).toEqual({ key: b.key, text: b.room >= 1 });
+    expect(await item(page, "Alone").innerText()).toContain("3:00 PM – 4:00 PM");
+    for (let i = 0; i < 10; i++) expect(await page.getByRole("button", { name: new RegExp(`^Meet ${i}, event, `) }).count()).toBe(1);
     expect(errors).toEqual([]);
     await context.close();
   });

@@ -56,4 +56,29 @@ describe("weekStartOf", () => {
     setDatePreferences({ locale: "de-DE" });
     expect(weekStartOf("locale")).toBe(1);
   });
+
+  // The locale's day is found once per locale: a switch back and forth
+  // must still give each locale its own day.
+  it.each([
+    ["en-US", 0],
+    ["de-DE", 1],
+    ["en-US", 0],
+    ["en-GB", 1],
+    ["de-DE", 1],
+  ] as const)("follows the locale %s", (locale, day) => {
+    setDatePreferences({ locale });
+    expect(weekStartOf("locale")).toBe(day);
+    expect(weekStartOf(4)).toBe(4);
+  });
+
+  it("gives the default locale the same day on every call", () => {
+    setDatePreferences({ locale: undefined });
+    const first = weekStartOf("locale");
+    expect(first).toBeGreaterThanOrEqual(0);
+    expect(first).toBeLessThanOrEqual(6);
+    setDatePreferences({ locale: "en-US" });
+    expect(weekStartOf("locale")).toBe(0);
+    setDatePreferences({ locale: undefined });
+    expect(weekStartOf("locale")).toBe(first);
+  });
 });

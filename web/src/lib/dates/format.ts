@@ -110,7 +110,18 @@ export function formatWeekdayDate(date: string, options: WeekdayDateOptions = {}
 // Regions whose weeks start on Sunday, for engines without week information.
 const SUNDAY_REGIONS = new Set(["US", "CA", "JP", "BR", "MX", "IL", "PH", "KR", "TW", "HK", "IN", "ZA", "SA", "AU"]);
 
+// A locale's week start, found once: finding it builds an Intl.Locale and a
+// formatter, which pages that render often (the calendar's week) would pay
+// for on every render. A page's default locale does not change while it runs.
+const weekStarts = new Map<string | undefined, number>();
+
 function localeWeekStart(locale: string | undefined): number {
+  let start = weekStarts.get(locale);
+  if (start === undefined) weekStarts.set(locale, (start = findWeekStart(locale)));
+  return start;
+}
+
+function findWeekStart(locale: string | undefined): number {
   try {
     const loc = new Intl.Locale(locale ?? new Intl.DateTimeFormat().resolvedOptions().locale) as Intl.Locale & {
       getWeekInfo?: () => { firstDay: number };

@@ -24,6 +24,8 @@ export interface ItemBoxProps {
   tall: boolean;
   /** Too narrow for the completion button. */
   narrow: boolean;
+  /** Too narrow for any text (see hasTextRoom): the box is drawn empty. */
+  textless: boolean;
   fromPrev: boolean;
   toNext: boolean;
   dragging: boolean;
@@ -35,13 +37,27 @@ export interface ItemBoxProps {
   onToggleDone: (item: CalendarItem) => void;
 }
 
+// A box's text starts this far in from the left of its place and needs this
+// much at its right, as ItemBox.css and the grid's width place it: 2 px of
+// margin, 3 px of edge and 5 px of padding on the left, 4 px of padding and
+// the 2 px gap on the right.
+const TEXT_INSET_PX = 16;
+
+/**
+ * Whether a box this wide (its place in the day, in pixels) shows any of its
+ * text. A narrower one clips all of it, so the grid draws it without: a dense
+ * week has thousands of such boxes, and their text is most of the new week's
+ * style, layout and paint.
+ */
+export function hasTextRoom(placePx: number): boolean {
+  return placePx - TEXT_INSET_PX >= 1;
+}
+
 /** Drawn again only when its own props change, so a drag re-renders only the dragged item. */
 export const ItemBox = memo(function ItemBox(p: ItemBoxProps) {
   const { item } = p;
   const isTask = item.kind === "block" && item.task !== undefined;
-  const title = item.kind === "block" ? item.title.trim() || "Untitled" : untitled(item.title);
-  const times = itemTimeRange(p.fromPrev, p.toNext, item.start, item.end, p.dragging);
-  const reminders = reminderSourceOf(item);
+  const check = isTask && !p.narrow && !p.textless;
   const style = {
     top: p.top,
     height: p.height,
@@ -64,7 +80,7 @@ export const ItemBox = memo(function ItemBox(p: ItemBoxProps) {
         p.dragging && "is-dragging",
         p.left > 0 && "is-shifted",
         p.locked && "is-locked",
-        isTask && !p.narrow && "has-check",
+        check && "has-check",
         `cal-item--${item.kind}`,
         paintClass(p.paint),
       )}
@@ -77,7 +93,19 @@ export const ItemBox = memo(function ItemBox(p: ItemBoxProps) {
       }}
       onKeyDown={(e) => p.onKeyDown(e, item)}
     >
-      {isTask && !p.narrow && (
+      {!p.textless && <ItemText {...p} check={check} />}
+    </div>
+  );
+});
+
+function ItemText(p: ItemBoxProps & { check: boolean }) {
+  const { item } = p;
+  const title = item.kind === "block" ? item.title.trim() || "Untitled" : untitled(item.title);
+  const times = itemTimeRange(p.fromPrev, p.toNext, item.start, item.end, p.dragging);
+  const reminders = reminderSourceOf(item);
+  return (
+    <>
+      {p.check && (
         <TaskCheck
           size="sm"
           className="cal-item__check"
@@ -98,6 +126,6 @@ export const ItemBox = memo(function ItemBox(p: ItemBoxProps) {
           {reminders && reminders.length > 0 && <Icon name="bell" size={10} className="cal-item__bell" />}
         </span>
       )}
-    </div>
+    </>
   );
-});
+}

@@ -15,7 +15,7 @@ import { minuteText } from "../model/labels";
 import { DraftInput } from "./DraftInput";
 import { scrollAtEdge } from "./edgeScroll";
 import type { Draft, DragView, GridLocator, GridSpot, PanelDrag } from "./gridTypes";
-import { ItemBox } from "./ItemBox";
+import { hasTextRoom, ItemBox } from "./ItemBox";
 import type { ItemPaint } from "./itemPaint";
 import { TimeGridHead } from "./TimeGridHead";
 import { useItemGestures } from "./useItemGestures";
@@ -235,6 +235,7 @@ export function TimeGrid(p: TimeGridProps) {
           z={box.z}
           compact={geometry.compact}
           narrow={columnsPx > 0 && box.width < narrowBelow}
+          textless={columnsPx > 0 && !hasTextRoom((box.width * columnsPx) / n)}
           tall={geometry.tall}
           fromPrev={span.fromPrev}
           toNext={span.toNext}
@@ -248,7 +249,7 @@ export function TimeGrid(p: TimeGridProps) {
         />
       );
     },
-    [H, columnsPx, narrowBelow, lockOf, paintOf, projectOf, onItemPointerDown, onItemKeyDown, onToggleDone],
+    [H, columnsPx, n, narrowBelow, lockOf, paintOf, projectOf, onItemPointerDown, onItemKeyDown, onToggleDone],
   );
   // New days (another week) are drawn in two renders: first the boxes in
   // view, so their frame is not held up by thousands of boxes scrolled out of
