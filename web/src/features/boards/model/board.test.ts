@@ -64,3 +64,50 @@ describe("buildBoard", () => {
     expect(board(engine, { group: "priority", showEmpty: true }).lanes.map((l) => l.key)).toEqual(["p:1", "p:2", "p:3", "p:4"]);
   });
 });
+
+describe("buildBoard after writes", () => {
+  // Cells whose cards did not change are taken sorted from the last build:
+  // after every write each cell must still read as the cards sorted afresh,
+  // which the table's rows are (a stable sort of the same passing cards).
+  const SORTS: Partial<ViewPrefs>[] = [
+    { sort: "board" },
+    { sort: "priority" },
+    { sort: "priority", reverse: true },
+    { sort: "due" },
+    { sort: "title" },
+    { sort: "created", reverse: true },
+    { sort: "effort" },
+    { sort: "status" },
+    { sort: "board", group: "priority" },
+  ];
+  const random = (seed: number) => () => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return seed / 2147483648;
+  };
+
+  it.each(SORTS)("keeps every cell in the view's sort: %o", async (prefs) => {
+    const seed = Math.floor(Math.random() * 1e9);
+    console.log(`board cells after writes, seed ${seed}`);
+    const next = random(seed);
+    const pick = <T,>(xs: readonly T[]): T => xs[Math.floor(next() * xs.length)] as T;
+    let clock = NOW;
+    const engine = await openTestEngine({ now: () => ++clock });
+    const ids = Array.from({ length: 40 }, (_, i) => `t${i}`);
+    const statuses = ["inbox-todo", "inbox-doing", "inbox-done"];
+    const orders = ["a", "b", "c", "d"];
+    const fieldsOf = () => ({ order: pick(orders), priority: 1 + Math.floor(next() * 4), title: pick(["Fence", "apple", "Bee", ""]), due: pick([null, "2026-05-09", "2026-05-12"]), effort: pick([null, "s", "m", "l"]), status: pick(statuses) });
+    await engine.setMany(ids.map((id) => ({ type: "task", id, fields: { done: false, deleted_at: null, project_id: null, ...fieldsOf() } })));
+    for (let round = 0; round < 30; round++) {
+      // Another view of the same board in between must not lend it its cells.
+      for (const view of [prefs, { sort: "title", reverse: true } as const]) {
+        const model = board(engine, view);
+        for (const [cell, cards] of model.cells) {
+          const fresh = model.rows.filter((c) => `${model.laneOf.get(c.task.id)}|${c.column?.id}` === cell);
+          expect(cards.map((c) => c.task.id), `seed ${seed}, round ${round}, cell ${cell}`).toEqual(fresh.map((c) => c.task.id));
+        }
+      }
+      const writes = Array.from({ length: 1 + Math.floor(next() * 3) }, () => ({ type: "task", id: pick(ids), fields: { [pick(["order", "priority", "title", "due", "effort", "status"])]: (fieldsOf() as Record<string, unknown>)[pick(["order", "priority", "title", "due", "effort", "status"])] } }));
+      await engine.setMany(writes);
+    }
+  });
+});

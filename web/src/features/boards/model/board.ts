@@ -123,6 +123,42 @@ function cardOf(task: Task, boardId: string, column: Column | undefined): Card {
   return card;
 }
 
+// The sorted cells of each board's latest build. A write changes a few
+// cells; the others hold the same cards in the same order, and sorting
+// thousands of cards again took more of a drop than the rest of the build.
+const sortedCells = new WeakMap<RecordEngine, Map<string, Map<string, { input: Card[]; sorted: Card[] }>>>();
+
+function sameCards(a: readonly Card[], b: readonly Card[]): boolean {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+  return true;
+}
+
+/**
+ * Sorts each cell in place, or takes the sorted cell of the board's last
+ * build when it holds the same cards in the same order. Sorts that read more
+ * than the cards (column or sprint order) are not `reusable`.
+ */
+function sortCells(engine: RecordEngine, key: string, cells: Map<string, Card[]>, compare: (a: Task, b: Task) => number, reusable: boolean): void {
+  let boards = sortedCells.get(engine);
+  if (!boards) sortedCells.set(engine, (boards = new Map()));
+  const last = reusable ? boards.get(key) : undefined;
+  const next = new Map<string, { input: Card[]; sorted: Card[] }>();
+  for (const [cell, list] of cells) {
+    const kept = last?.get(cell);
+    if (kept && sameCards(kept.input, list)) {
+      cells.set(cell, kept.sorted);
+      next.set(cell, kept);
+      continue;
+    }
+    const input = reusable ? [...list] : list;
+    list.sort((x, y) => compare(x.task, y.task));
+    if (reusable) next.set(cell, { input, sorted: list });
+  }
+  if (reusable) boards.set(key, next);
+  else boards.delete(key);
+}
+
 export function dueLaneKey(task: Task, today: string): string {
   if (task.due === null) return "d:none";
   if (task.due < today) return "d:overdue";
@@ -267,7 +303,7 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
     }
     if (!laneMap.has(lane)) laneMap.set(lane, { key: lane, title: lane, muted: false });
   }
-  for (const list of cells.values()) list.sort((a, b) => compare(a.task, b.task));
+  sortCells(engine, `${boardId}|${prefs.sort}|${prefs.reverse}`, cells, compare, prefs.sort !== "status" && prefs.sort !== "sprint");
 
   let slices: SliceEntry[] | null = null;
   if (slice !== "none") {
