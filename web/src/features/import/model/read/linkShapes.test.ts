@@ -3,7 +3,7 @@
 // as the reference.
 import { describe, expect, it } from "vitest";
 import { seededRandom, testSeed } from "../../../../lib/random";
-import { codeSpans, embedShape, findShapes, imageShape, isSpace, linkShape, looseLinkShape, wikiShape, type Shape } from "./linkShapes";
+import { codeSpans, embedShape, findShapes, imageShape, isSpace, linkShape, looseLinkShape, stopAt, wikiShape, type Shape } from "./linkShapes";
 
 const URL_TAIL = String.raw`\(\s*(<[^>\n]*>|[^\s)]+)(\s+(?:"[^"\n]*"|'[^'\n]*'))?\s*\)`;
 const shapes: [string, Shape, RegExp][] = [
@@ -70,6 +70,21 @@ describe("link shapes", () => {
   it("reads white space as \\s does", () => {
     const differ: number[] = [];
     for (let c = 0; c <= 0xffff; c++) if (isSpace(c) !== /\s/.test(String.fromCharCode(c))) differ.push(c);
+    expect(differ).toEqual([]);
+  });
+
+  it.each([
+    ["a newline and brackets", "[]\n"],
+    ["one character", ">"],
+    ["no characters", ""],
+    ["a repeated character", "))\n)"],
+    ["the first and last code units", "\u0000\uffff"],
+    ["a surrogate pair, as its two halves", "😀\n"],
+  ])("stop at %s: exactly the code units the characters hold", (_, chars) => {
+    const stop = stopAt(chars);
+    expect(stop.length).toBe(0x10000);
+    const differ: number[] = [];
+    for (let c = 0; c <= 0xffff; c++) if ((stop[c] === 1) !== chars.includes(String.fromCharCode(c)) || stop[c]! > 1) differ.push(c);
     expect(differ).toEqual([]);
   });
 });

@@ -14,7 +14,16 @@ const stopWhere = (test: (code: number) => boolean): Stop => {
   for (let c = 0; c < 0x10000; c++) stop[c] = test(c) ? 1 : 0;
   return stop;
 };
-const stopAt = (chars: string): Stop => stopWhere((c) => chars.includes(String.fromCharCode(c)));
+/**
+ * The table of a few characters. Only their code units are set: these
+ * tables are built as the page loads, and a test per code unit of all
+ * 65,536 cost tens of milliseconds of the start.
+ */
+export const stopAt = (chars: string): Stop => {
+  const stop = new Uint8Array(0x10000);
+  for (let i = 0; i < chars.length; i++) stop[chars.charCodeAt(i)] = 1;
+  return stop;
+};
 
 /** White space as `\s` reads it. */
 export function isSpace(c: number): boolean {
