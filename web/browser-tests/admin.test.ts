@@ -10,6 +10,7 @@ import { beforeAll, describe, expect, it } from "vitest";
 import { asBrowser, member, seedAdmin, sendFeedback, type Member } from "./adminSeed";
 import { useAppService } from "./fixture";
 import { signIn, pastSetup } from "./signIn";
+import { firstSyncStored } from "./waits";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/admin-shots");
 
@@ -86,6 +87,7 @@ describe("who may open it", () => {
     try {
       const page = await open(c, "/today");
       await page.getByText("Synced", { exact: true }).waitFor();
+      await firstSyncStored(page, ownerId);
       await c.route(/\/api\//, (route) => route.abort("connectionrefused"));
       await page.goto(`${fixture.server.origin}/admin`);
       await page.getByText("Admin needs a connection").waitFor();

@@ -30,6 +30,38 @@ export async function synced(page: Page): Promise<void> {
 }
 
 /**
+ * Waits until this device has finished its first sync with `account`: the
+ * service's epoch is stored in its replica, so a start without the service
+ * opens the account's data. "Synced" alone does not say so: a device shows it
+ * before its first sync has begun.
+ */
+export async function firstSyncStored(page: Page, account: string): Promise<void> {
+  await page.waitForFunction(
+    (name) =>
+      new Promise<boolean>((resolve) => {
+        const open = indexedDB.open(name);
+        open.onerror = () => resolve(false);
+        open.onsuccess = () => {
+          const db = open.result;
+          if (!db.objectStoreNames.contains("meta")) {
+            db.close();
+            resolve(false);
+            return;
+          }
+          const get = db.transaction("meta").objectStore("meta").get("epoch");
+          get.onerror = () => resolve(false);
+          get.onsuccess = () => {
+            db.close();
+            resolve(typeof (get.result as { value?: unknown } | undefined)?.value === "string");
+          };
+        };
+      }),
+    `hollyvane@${account}`,
+    { polling: 100 },
+  );
+}
+
+/**
  * Notes every settings row that rings, from the start of each page of the
  * context: a ring lasts a moment, and a slow step after it must not miss it.
  */
