@@ -8,7 +8,7 @@ import { beforeAll, describe, expect, it } from "vitest";
 import { useAppService } from "./fixture";
 import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
 import { accountsPastSetup } from "./signIn";
-import { synced } from "./waits";
+import { storedRows, synced } from "./waits";
 
 const SHOTS = resolve(import.meta.dirname, "../test-results/notes-shots");
 
@@ -317,22 +317,7 @@ describe("the notes page", () => {
 });
 
 /** The titles of the notes the page's IndexedDB replica holds. */
-function storedNoteTitles(page: Page, database: string): Promise<unknown[]> {
-  return page.evaluate(
-    (name) =>
-      new Promise<unknown[]>((resolve, reject) => {
-        const open = indexedDB.open(name);
-        open.onerror = () => reject(open.error);
-        open.onsuccess = () => {
-          const db = open.result;
-          const all = db.transaction("cells").objectStore("cells").getAll();
-          all.onerror = () => reject(all.error);
-          all.onsuccess = () => {
-            db.close();
-            resolve((all.result as { t: string; f: string; v: unknown }[]).filter((c) => c.t === "note" && c.f === "title").map((c) => c.v));
-          };
-        };
-      }),
-    database,
-  );
+async function storedNoteTitles(page: Page, database: string): Promise<unknown[]> {
+  const cells = ((await storedRows(page, database, "cells")) ?? []) as { t: string; f: string; v: unknown }[];
+  return cells.filter((c) => c.t === "note" && c.f === "title").map((c) => c.v);
 }

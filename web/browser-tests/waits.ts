@@ -1,5 +1,6 @@
 // Waits on the page's own state that several browser test files share.
 import type { BrowserContext, Page } from "playwright-core";
+import { expect } from "vitest";
 import { patient } from "../src/test/patience";
 
 /**
@@ -30,35 +31,46 @@ export async function synced(page: Page): Promise<void> {
 }
 
 /**
+ * What one object store of the page's IndexedDB database holds: the row at
+ * `key`, or every row without one; undefined while the database or the store
+ * is not there yet.
+ */
+export function storedRows(page: Page, database: string, store: string, key?: string): Promise<unknown> {
+  return page.evaluate(
+    ([name, storeName, at]) =>
+      new Promise<unknown>((resolve, reject) => {
+        const open = indexedDB.open(name);
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const db = open.result;
+          if (!db.objectStoreNames.contains(storeName)) {
+            db.close();
+            resolve(undefined);
+            return;
+          }
+          const objects = db.transaction(storeName).objectStore(storeName);
+          const read = at === null ? objects.getAll() : objects.get(at);
+          read.onerror = () => reject(read.error);
+          read.onsuccess = () => {
+            db.close();
+            resolve(read.result);
+          };
+        };
+      }),
+    [database, store, key ?? null] as const,
+  );
+}
+
+/**
  * Waits until this device has finished its first sync with `account`: the
  * service's epoch is stored in its replica, so a start without the service
  * opens the account's data. "Synced" alone does not say so: a device shows it
  * before its first sync has begun.
  */
 export async function firstSyncStored(page: Page, account: string): Promise<void> {
-  await page.waitForFunction(
-    (name) =>
-      new Promise<boolean>((resolve) => {
-        const open = indexedDB.open(name);
-        open.onerror = () => resolve(false);
-        open.onsuccess = () => {
-          const db = open.result;
-          if (!db.objectStoreNames.contains("meta")) {
-            db.close();
-            resolve(false);
-            return;
-          }
-          const get = db.transaction("meta").objectStore("meta").get("epoch");
-          get.onerror = () => resolve(false);
-          get.onsuccess = () => {
-            db.close();
-            resolve(typeof (get.result as { value?: unknown } | undefined)?.value === "string");
-          };
-        };
-      }),
-    `hollyvane@${account}`,
-    { polling: 100 },
-  );
+  await expect
+    .poll(async () => ((await storedRows(page, `hollyvane@${account}`, "meta", "epoch")) as { value?: unknown } | undefined)?.value)
+    .toEqual(expect.any(String));
 }
 
 /**
