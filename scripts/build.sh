@@ -59,9 +59,6 @@ step web-desktop web/dist-desktop/index.html "${web_inputs[@]}" -- \
   bash -c 'cd web && npm run --silent build:desktop'
 step web-web web/dist-web/index.html "${web_inputs[@]}" -- \
   bash -c 'cd web && npm run --silent build:web'
-step devservice devservice/dist/main.js devservice/src devservice/tsconfig*.json \
-  devservice/package.json devservice/package-lock.json -- \
-  bash -c 'cd devservice && npm run --silent build'
 shopt -u nullglob
 
 # Configured once; ninja configures again by itself when a CMakeLists.txt changes.
@@ -69,3 +66,12 @@ if [[ ! -f build/build.ninja ]]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build build -j"$jobs" --target "${targets[@]}"
+
+# The stand-in last: `install.sh --overlap` may still be installing its
+# packages.
+scripts/await-install.sh
+shopt -s nullglob
+step devservice devservice/dist/main.js devservice/src devservice/tsconfig*.json \
+  devservice/package.json devservice/package-lock.json -- \
+  bash -c 'cd devservice && npm run --silent build'
+shopt -u nullglob

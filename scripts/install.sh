@@ -52,6 +52,28 @@ npm_ci() {
   ) || return 1
   cp "$dir/package-lock.json" "$stamp"
 }
+
+# With --overlap the stand-in's packages go on installing after this returns:
+# compiling its SQLite module takes minutes on one core, which the web and C++
+# builds can use meanwhile. The install holds a lock until it is done and
+# leaves its exit code beside it; build.sh waits on that lock before it builds
+# the stand-in, and reports the install's log if it failed.
+if [[ ${1:-} == --overlap ]]; then
+  pending=build/install
+  mkdir -p "$pending"
+  rm -f "$pending/devservice.rc"
+  exec 9>"$pending/devservice.lock"
+  flock 9
+  (
+    if npm_ci devservice; then rc=0; else rc=1; fi
+    echo "$rc" >"$pending/devservice.rc"
+  ) >"$pending/devservice.log" 2>&1 &
+  exec 9>&-
+  echo "install: the stand-in's packages install meanwhile ($pending/devservice.log)"
+  npm_ci web || { echo "install: npm ci failed in web" >&2; exit 1; }
+  exit 0
+fi
+
 pids=()
 for dir in web devservice; do
   npm_ci "$dir" &

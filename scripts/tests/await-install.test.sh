@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# scripts/await-install.sh: the build waits for packages still installing and
+# stops when their install failed or never finished.
+set -uo pipefail
+cd "$(dirname "$0")/../.." || exit 1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+passed=0 failed=0
+check() { # NAME CONDITION...
+  local name=$1; shift
+  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
+}
+await() { scripts/await-install.sh "$1" >"$1.out" 2>&1; }
+
+# An install that holds the lock for a moment, as install.sh --overlap does,
+# then leaves the exit code CODE (none when empty).
+installing() { # DIR CODE
+  local dir=$1 code=$2
+  mkdir -p "$dir"
+  exec 8>"$dir/devservice.lock"
+  flock 8
+  (
+    sleep 1
+    echo "npm says what went wrong" >"$dir/devservice.log"
+    [[ -z $code ]] || echo "$code" >"$dir/devservice.rc"
+  ) &
+  exec 8>&-
+}
+
+mkdir -p "$tmp/none"
+check "nothing pending: no wait" await "$tmp/none"
+
+installing "$tmp/ok" 0
+start=$SECONDS
+check "a good install: waited for, then fine" await "$tmp/ok"
+check "the wait lasted until the install let go" test $((SECONDS - start)) -ge 1
+check "its code was there when the wait ended" test "$(cat "$tmp/ok/devservice.rc")" = 0
+
+installing "$tmp/bad" 1
+check "a failed install stops the build" bash -c "! scripts/await-install.sh '$tmp/bad' >'$tmp/bad.out' 2>&1"
+check "with the install's own log" grep -q "npm says what went wrong" "$tmp/bad.out"
+
+installing "$tmp/cut" ""
+check "an install cut short stops the build" bash -c "! scripts/await-install.sh '$tmp/cut' >/dev/null 2>&1"
+
+echo "await-install: $passed passed, $failed failed"
+((failed == 0))
