@@ -1,10 +1,10 @@
 // The calendar page in Chromium against the stand-in and its fake Google,
 // at a fixed time in Berlin: Google events in their calendar's colour, a
 // mirrored event shown once, new events by dragging, moves with undo, a
-// refused move that snaps back, live news, the offline copy, and a task
-// dropped from the panel, boxes too narrow for text drawn without it, and
-// every item of another week drawn, those out of view too. Screenshots of
-// the week grid in light and dark.
+// refused move that snaps back, resizing by the bottom edge and by key, live
+// news, the offline copy, and a task dropped from the panel, boxes too
+// narrow for text drawn without it, and every item of another week drawn,
+// those out of view too. Screenshots of the week grid in light and dark.
 import { mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
@@ -178,6 +178,37 @@ describe("the calendar page", () => {
     await drag(page, { x: start.x + start.width / 2, y: start.y + 6 }, down);
     await toast(page, "Couldn’t move “Board meeting”: the calendar is read-only.").waitFor();
     await page.waitForFunction(() => document.querySelector('[data-item="google:holidays#team@group.v.calendar.google.com/g2"]')?.textContent?.includes("1:00 PM"));
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("resizes an event by its bottom edge, where the resize cursor shows, and by Shift+ArrowDown", async () => {
+    const id = await account();
+    await control("calendar/events", { account: id, events: [event("r1", "Review", "10:00", "11:00"), { ...event("r2", "Holiday party", "10:00", "11:00"), calendar_id: RO }] });
+    const { context, page, errors } = await open(id);
+    const review = item(page, "Review");
+    await review.waitFor();
+    const cursor = (title: string) => item(page, title).evaluate((el) => getComputedStyle(el).cursor);
+    const target = await spot(page, TODAY, 11 * 60 + 30);
+    const box = (await review.boundingBox())!;
+    // The cursor tells the zone: the resize cursor at the bottom edge only, and none on a read-only event.
+    for (const [dy, expected] of [[box.height / 2, "grab"], [box.height - 2, "ns-resize"], [box.height / 2, "grab"]] as const) {
+      await page.mouse.move(box.x + box.width / 2, box.y + dy);
+      await expect.poll(() => cursor("Review")).toBe(expected);
+    }
+    const party = (await item(page, "Holiday party").boundingBox())!;
+    await page.mouse.move(party.x + party.width / 2, party.y + party.height - 2);
+    expect(await cursor("Holiday party")).toBe("pointer");
+
+    await drag(page, { x: box.x + box.width / 2, y: box.y + box.height - 2 }, target);
+    await page.waitForFunction(() => document.querySelector('[data-item="google:work@group.calendar.google.com/r1"]')?.textContent?.includes("10:00 AM – 11:30 AM"));
+    const end = async () => (await control<{ events: { id: string; end: string }[] }>(`calendar?account=${id}`)).events.find((e) => e.id === "r1")!.end;
+    await expect.poll(end).toMatch(/T11:30:00\+02:00$/);
+
+    await review.focus();
+    await page.keyboard.press("Shift+ArrowDown");
+    await page.waitForFunction(() => document.querySelector('[data-item="google:work@group.calendar.google.com/r1"]')?.textContent?.includes("10:00 AM – 11:45 AM"));
+    await expect.poll(end).toMatch(/T11:45:00\+02:00$/);
     expect(errors).toEqual([]);
     await context.close();
   });

@@ -53,6 +53,16 @@ export function hasTextRoom(placePx: number): boolean {
   return placePx - TEXT_INSET_PX >= 1;
 }
 
+/**
+ * Whether a pointer at y is on the resize zone at the bottom of a box whose
+ * bottom edge is at boxBottom. The zone is not an element or pseudo-element of
+ * the box: thousands of boxes would each carry one into the new week's style
+ * and layout. The box's pointer-down and the grid's hover ask this instead.
+ */
+export function onResizeEdge(boxBottom: number, y: number, compact: boolean): boolean {
+  return y >= boxBottom - (compact ? 4 : 6);
+}
+
 /** Drawn again only when its own props change, so a drag re-renders only the dragged item. */
 export const ItemBox = memo(function ItemBox(p: ItemBoxProps) {
   const { item } = p;
@@ -86,9 +96,7 @@ export const ItemBox = memo(function ItemBox(p: ItemBoxProps) {
       )}
       style={style}
       onPointerDown={(e) => {
-        // The bottom edge resizes; it is a zone of the box rather than an element of its own.
-        const r = e.currentTarget.getBoundingClientRect();
-        const edge = !p.locked && e.clientY >= r.bottom - (p.compact ? 4 : 6);
+        const edge = !p.locked && onResizeEdge(e.currentTarget.getBoundingClientRect().bottom, e.clientY, p.compact);
         p.onPointerDown(e, item, edge);
       }}
       onKeyDown={(e) => p.onKeyDown(e, item)}
