@@ -262,6 +262,28 @@ describe("the calendar page", () => {
     expect(bare.length).toBeGreaterThan(0);
     for (const b of boxes) expect({ key: b.key, text: b.text }).toEqual({ key: b.key, text: b.room >= 1 });
     expect(await item(page, "Alone").innerText()).toContain("3:00 PM – 4:00 PM");
+    // A box's place: a pixel below its start and above its end, 2 px in from each side of its share of the day.
+    const placed = await page.$eval(`[data-day="${TODAY}"]`, (day) => {
+      const hour = parseFloat(getComputedStyle(document.querySelector(".cal-scroll")!).getPropertyValue("--hour-px"));
+      const inner = day.getBoundingClientRect();
+      const x = inner.left + day.clientLeft;
+      const rect = (key: string) => day.querySelector(`[data-item$="/${key}"]`)!.getBoundingClientRect();
+      const alone = rect("alone");
+      const first = rect("c0");
+      return {
+        alone: [alone.left - x, alone.right - (x + day.clientWidth), alone.top - inner.top, alone.height].map((v) => Math.round(v * 10) / 10),
+        expected: [2, -2, 15 * hour + 1, hour - 2],
+        first: [first.left - x, first.top - inner.top],
+        firstExpected: [2, 10 * hour + 1],
+        lefts: [...day.querySelectorAll(".cal-item")].map((el) => el.getBoundingClientRect().left - x),
+        width: day.clientWidth,
+      };
+    });
+    expect(placed.alone).toEqual(placed.expected);
+    expect(placed.first.map((v) => Math.round(v * 10) / 10)).toEqual(placed.firstExpected);
+    // The ten overlapping ones each start at their own tenth of the day; the lone one at the left.
+    const tenths = placed.lefts.map((l) => Math.round(((l - 2) / placed.width) * 10 * 100) / 100);
+    expect(tenths.sort((a, b) => a - b)).toEqual([0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9]);
     for (let i = 0; i < 10; i++) expect(await page.getByRole("button", { name: new RegExp(`^Meet ${i}, event, `) }).count()).toBe(1);
     expect(errors).toEqual([]);
     await context.close();

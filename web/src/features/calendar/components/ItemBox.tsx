@@ -13,12 +13,10 @@ import "./ItemBox.css";
 
 export interface ItemBoxProps {
   item: CalendarItem;
-  /** Pixels. */
-  top: number;
-  height: number;
-  /** Percent of the day column. */
-  left: number;
-  width: number;
+  /** Its place in the day column (see boxInset). */
+  inset: string;
+  /** Not at the column's left: drawn with a rim that parts it from the box it overlaps. */
+  shifted: boolean;
   z: number;
   compact: boolean;
   tall: boolean;
@@ -68,13 +66,7 @@ export const ItemBox = memo(function ItemBox(p: ItemBoxProps) {
   const { item } = p;
   const isTask = item.kind === "block" && item.task !== undefined;
   const check = isTask && !p.narrow && !p.textless;
-  const style = {
-    top: p.top,
-    height: p.height,
-    left: `${p.left * 100}%`,
-    width: `calc(${p.width * 100}% - 4px)`,
-    zIndex: p.dragging ? 40 : p.z,
-  } as CSSProperties;
+  const style: CSSProperties = { inset: p.inset, zIndex: p.dragging ? 40 : p.z };
   return (
     <div
       role="button"
@@ -88,7 +80,7 @@ export const ItemBox = memo(function ItemBox(p: ItemBoxProps) {
         p.tall && "is-tall",
         item.done && "is-done",
         p.dragging && "is-dragging",
-        p.left > 0 && "is-shifted",
+        p.shifted && "is-shifted",
         p.locked && "is-locked",
         check && "has-check",
         `cal-item--${item.kind}`,

@@ -10,7 +10,7 @@ import type { Project, Task } from "../../tasks";
 import { localMinute } from "../model/dayTime";
 import { QUARTER, clickDraft, createAnchor, createSpan, minutesInView, spanInView } from "../model/gridMath";
 import { dayLayout, type CalendarItem, type DaySpan } from "../model/items";
-import { allDayLanes, columnBox, itemBox, overlapColumns } from "../model/layout";
+import { allDayLanes, boxInset, columnBox, itemBox, overlapColumns } from "../model/layout";
 import { minuteText } from "../model/labels";
 import { DraftInput } from "./DraftInput";
 import { scrollAtEdge } from "./edgeScroll";
@@ -242,10 +242,8 @@ export function TimeGrid(p: TimeGridProps) {
         <ItemBox
           key={item.key}
           item={dragging ? { ...item, start: span.item.start, end: span.item.end } : item}
-          top={geometry.top}
-          height={geometry.height}
-          left={box.left}
-          width={box.width}
+          inset={boxInset(geometry, box, 24 * H)}
+          shifted={box.left > 0}
           z={box.z}
           compact={geometry.compact}
           narrow={columnsPx > 0 && box.width < narrowBelow}
