@@ -82,6 +82,7 @@ export const ItemBox = memo(function ItemBox(p: ItemBoxProps) {
         p.dragging && "is-dragging",
         p.shifted && "is-shifted",
         p.locked && "is-locked",
+        p.textless && "is-textless",
         check && "has-check",
         `cal-item--${item.kind}`,
         paintClass(p.paint),
