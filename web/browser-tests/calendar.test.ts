@@ -1,10 +1,10 @@
 // The calendar page in Chromium against the stand-in and its fake Google,
 // at a fixed time in Berlin: Google events in their calendar's colour, a
 // mirrored event shown once, new events by dragging, moves with undo, a
-// refused move that snaps back, live news, the offline copy, and a task
-// dropped from the panel, boxes too narrow for text drawn without it, and
-// every item of another week drawn, those out of view too. Screenshots of
-// the week grid in light and dark.
+// refused move that snaps back, resizing by the bottom edge and by key, live
+// news, the offline copy, and a task dropped from the panel, boxes too
+// narrow for text drawn without it, and every item of another week drawn,
+// those out of view too. Screenshots of the week grid in light and dark.
 import { mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
@@ -182,6 +182,37 @@ describe("the calendar page", () => {
     await context.close();
   });
 
+  it("resizes an event by its bottom edge, where the resize cursor shows, and by Shift+ArrowDown", async () => {
+    const id = await account();
+    await control("calendar/events", { account: id, events: [event("r1", "Review", "10:00", "11:00"), { ...event("r2", "Holiday party", "10:00", "11:00"), calendar_id: RO }] });
+    const { context, page, errors } = await open(id);
+    const review = item(page, "Review");
+    await review.waitFor();
+    const cursor = (title: string) => item(page, title).evaluate((el) => getComputedStyle(el).cursor);
+    const target = await spot(page, TODAY, 11 * 60 + 30);
+    const box = (await review.boundingBox())!;
+    // The cursor tells the zone: the resize cursor at the bottom edge only, and none on a read-only event.
+    for (const [dy, expected] of [[box.height / 2, "grab"], [box.height - 2, "ns-resize"], [box.height / 2, "grab"]] as const) {
+      await page.mouse.move(box.x + box.width / 2, box.y + dy);
+      await expect.poll(() => cursor("Review")).toBe(expected);
+    }
+    const party = (await item(page, "Holiday party").boundingBox())!;
+    await page.mouse.move(party.x + party.width / 2, party.y + party.height - 2);
+    expect(await cursor("Holiday party")).toBe("pointer");
+
+    await drag(page, { x: box.x + box.width / 2, y: box.y + box.height - 2 }, target);
+    await page.waitForFunction(() => document.querySelector('[data-item="google:work@group.calendar.google.com/r1"]')?.textContent?.includes("10:00 AM – 11:30 AM"));
+    const end = async () => (await control<{ events: { id: string; end: string }[] }>(`calendar?account=${id}`)).events.find((e) => e.id === "r1")!.end;
+    await expect.poll(end).toMatch(/T11:30:00\+02:00$/);
+
+    await review.focus();
+    await page.keyboard.press("Shift+ArrowDown");
+    await page.waitForFunction(() => document.querySelector('[data-item="google:work@group.calendar.google.com/r1"]')?.textContent?.includes("10:00 AM – 11:45 AM"));
+    await expect.poll(end).toMatch(/T11:45:00\+02:00$/);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
   it("shows an event added at the service without a reload, and the offline copy when the service is gone", async () => {
     const id = await account();
     const { context, page, errors } = await open(id);
@@ -231,6 +262,28 @@ describe("the calendar page", () => {
     expect(bare.length).toBeGreaterThan(0);
     for (const b of boxes) expect({ key: b.key, text: b.text }).toEqual({ key: b.key, text: b.room >= 1 });
     expect(await item(page, "Alone").innerText()).toContain("3:00 PM – 4:00 PM");
+    // A box's place: a pixel below its start and above its end, 2 px in from each side of its share of the day.
+    const placed = await page.$eval(`[data-day="${TODAY}"]`, (day) => {
+      const hour = parseFloat(getComputedStyle(document.querySelector(".cal-scroll")!).getPropertyValue("--hour-px"));
+      const inner = day.getBoundingClientRect();
+      const x = inner.left + day.clientLeft;
+      const rect = (key: string) => day.querySelector(`[data-item$="/${key}"]`)!.getBoundingClientRect();
+      const alone = rect("alone");
+      const first = rect("c0");
+      return {
+        alone: [alone.left - x, alone.right - (x + day.clientWidth), alone.top - inner.top, alone.height].map((v) => Math.round(v * 10) / 10),
+        expected: [2, -2, 15 * hour + 1, hour - 2],
+        first: [first.left - x, first.top - inner.top],
+        firstExpected: [2, 10 * hour + 1],
+        lefts: [...day.querySelectorAll(".cal-item")].map((el) => el.getBoundingClientRect().left - x),
+        width: day.clientWidth,
+      };
+    });
+    expect(placed.alone).toEqual(placed.expected);
+    expect(placed.first.map((v) => Math.round(v * 10) / 10)).toEqual(placed.firstExpected);
+    // The ten overlapping ones each start at their own tenth of the day; the lone one at the left.
+    const tenths = placed.lefts.map((l) => Math.round(((l - 2) / placed.width) * 10 * 100) / 100);
+    expect(tenths.sort((a, b) => a - b)).toEqual([0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9]);
     for (let i = 0; i < 10; i++) expect(await page.getByRole("button", { name: new RegExp(`^Meet ${i}, event, `) }).count()).toBe(1);
     expect(errors).toEqual([]);
     await context.close();

@@ -13,12 +13,10 @@ import "./ItemBox.css";
 
 export interface ItemBoxProps {
   item: CalendarItem;
-  /** Pixels. */
-  top: number;
-  height: number;
-  /** Percent of the day column. */
-  left: number;
-  width: number;
+  /** Its place in the day column (see boxInset). */
+  inset: string;
+  /** Not at the column's left: drawn with a rim that parts it from the box it overlaps. */
+  shifted: boolean;
   z: number;
   compact: boolean;
   tall: boolean;
@@ -53,18 +51,22 @@ export function hasTextRoom(placePx: number): boolean {
   return placePx - TEXT_INSET_PX >= 1;
 }
 
+/**
+ * Whether a pointer at y is on the resize zone at the bottom of a box whose
+ * bottom edge is at boxBottom. The zone is not an element or pseudo-element of
+ * the box: thousands of boxes would each carry one into the new week's style
+ * and layout. The box's pointer-down and the grid's hover ask this instead.
+ */
+export function onResizeEdge(boxBottom: number, y: number, compact: boolean): boolean {
+  return y >= boxBottom - (compact ? 4 : 6);
+}
+
 /** Drawn again only when its own props change, so a drag re-renders only the dragged item. */
 export const ItemBox = memo(function ItemBox(p: ItemBoxProps) {
   const { item } = p;
   const isTask = item.kind === "block" && item.task !== undefined;
   const check = isTask && !p.narrow && !p.textless;
-  const style = {
-    top: p.top,
-    height: p.height,
-    left: `${p.left * 100}%`,
-    width: `calc(${p.width * 100}% - 4px)`,
-    zIndex: p.dragging ? 40 : p.z,
-  } as CSSProperties;
+  const style: CSSProperties = { inset: p.inset, zIndex: p.dragging ? 40 : p.z };
   return (
     <div
       role="button"
@@ -78,17 +80,16 @@ export const ItemBox = memo(function ItemBox(p: ItemBoxProps) {
         p.tall && "is-tall",
         item.done && "is-done",
         p.dragging && "is-dragging",
-        p.left > 0 && "is-shifted",
+        p.shifted && "is-shifted",
         p.locked && "is-locked",
+        p.textless && "is-textless",
         check && "has-check",
         `cal-item--${item.kind}`,
         paintClass(p.paint),
       )}
       style={style}
       onPointerDown={(e) => {
-        // The bottom edge resizes; it is a zone of the box rather than an element of its own.
-        const r = e.currentTarget.getBoundingClientRect();
-        const edge = !p.locked && e.clientY >= r.bottom - (p.compact ? 4 : 6);
+        const edge = !p.locked && onResizeEdge(e.currentTarget.getBoundingClientRect().bottom, e.clientY, p.compact);
         p.onPointerDown(e, item, edge);
       }}
       onKeyDown={(e) => p.onKeyDown(e, item)}

@@ -10,12 +10,12 @@ import type { Project, Task } from "../../tasks";
 import { localMinute } from "../model/dayTime";
 import { QUARTER, clickDraft, createAnchor, createSpan, minutesInView, spanInView } from "../model/gridMath";
 import { dayLayout, type CalendarItem, type DaySpan } from "../model/items";
-import { allDayLanes, columnBox, itemBox, overlapColumns } from "../model/layout";
+import { allDayLanes, boxInset, columnBox, itemBox, overlapColumns } from "../model/layout";
 import { minuteText } from "../model/labels";
 import { DraftInput } from "./DraftInput";
 import { scrollAtEdge } from "./edgeScroll";
 import type { Draft, DragView, GridLocator, GridSpot, PanelDrag } from "./gridTypes";
-import { hasTextRoom, ItemBox } from "./ItemBox";
+import { hasTextRoom, ItemBox, onResizeEdge } from "./ItemBox";
 import type { ItemPaint } from "./itemPaint";
 import { TimeGridHead } from "./TimeGridHead";
 import { useItemGestures } from "./useItemGestures";
@@ -197,6 +197,20 @@ export function TimeGrid(p: TimeGridProps) {
 
   useEffect(() => () => gesture.current?.cancel(), []);
 
+  // The mouse over a box's resize zone gives that one box the resize cursor.
+  const edgeBox = useRef<HTMLElement | null>(null);
+  const markEdge = (box: HTMLElement | null): void => {
+    if (edgeBox.current === box) return;
+    edgeBox.current?.removeAttribute("data-edge");
+    box?.setAttribute("data-edge", "");
+    edgeBox.current = box;
+  };
+  const onColumnsPointerMove = (e: PointerEvent<HTMLDivElement>): void => {
+    if (e.pointerType !== "mouse" || e.buttons !== 0) return;
+    const box = (e.target as Element).closest<HTMLElement>(".cal-item:not(.is-locked)");
+    markEdge(box && onResizeEdge(box.getBoundingClientRect().bottom, e.clientY, box.classList.contains("is-compact")) ? box : null);
+  };
+
   // ---- Drawing ---------------------------------------------------------------
 
   const draggedKey = drag?.kind === "item" ? drag.key : null;
@@ -228,10 +242,8 @@ export function TimeGrid(p: TimeGridProps) {
         <ItemBox
           key={item.key}
           item={dragging ? { ...item, start: span.item.start, end: span.item.end } : item}
-          top={geometry.top}
-          height={geometry.height}
-          left={box.left}
-          width={box.width}
+          inset={boxInset(geometry, box, 24 * H)}
+          shifted={box.left > 0}
           z={box.z}
           compact={geometry.compact}
           narrow={columnsPx > 0 && box.width < narrowBelow}
@@ -300,7 +312,7 @@ export function TimeGrid(p: TimeGridProps) {
             </span>
           ))}
         </div>
-        <div ref={columns} className="cal-columns" onPointerDown={onColumnsPointerDown}>
+        <div ref={columns} className="cal-columns" onPointerDown={onColumnsPointerDown} onPointerMove={onColumnsPointerMove} onPointerLeave={() => markEdge(null)}>
           {hours.map((h) => (
             <div key={h} className="cal-hourline" style={{ top: h * H }} aria-hidden="true" />
           ))}

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { EVENTS_KEY_PREFIX, readCachedRange, readIndex, updateCachedRanges, writeCachedRange, writeCachedRangeSoon, type CachedRange } from "./eventsCache";
+import { seededRandom, testSeed } from "../../../lib/random";
+import { EVENTS_KEY_PREFIX, MAX_CACHED_RANGES, flushCacheWrites, readCachedRange, readIndex, updateCachedRanges, writeCachedRange, writeCachedRangeSoon, type CachedRange } from "./eventsCache";
 import { googleEvent, memoryStorage } from "../testing/fakes";
 
 const KEY = "2025-03-10_2025-03-16";
@@ -72,6 +73,46 @@ describe("writes left for idle time", () => {
       writeCachedRangeSoon(storage, KEY, entry("waiting"), () => undefined);
       c.act(storage);
       expect(readFresh(storage.read(EVENTS_KEY_PREFIX + KEY) ?? undefined)?.events.map((e) => e.summary), c.name).toEqual(c.summaries);
+    }
+  });
+
+  it("waits while other ranges are read, unless they could be pushed out by it", () => {
+    const storage = memoryStorage();
+    const other = (i: number) => `2025-04-${String(i + 1).padStart(2, "0")}_x`;
+    for (let i = 0; i < MAX_CACHED_RANGES; i++) writeCachedRange(storage, other(i), entry(`other ${i}`));
+    writeCachedRangeSoon(storage, KEY, entry("waiting"), () => undefined);
+    // The most recent other range stays in the cache after the write: reading it leaves the write waiting.
+    expect(readCachedRange(storage, other(MAX_CACHED_RANGES - 1))!.events[0]!.summary).toBe(`other ${MAX_CACHED_RANGES - 1}`);
+    expect(storage.read(EVENTS_KEY_PREFIX + KEY)).toBeNull();
+    // The oldest is pushed out by it: reading it does the write first and finds nothing.
+    expect(readCachedRange(storage, other(0))).toBeNull();
+    expect(readFresh(storage.read(EVENTS_KEY_PREFIX + KEY) ?? undefined)!.events[0]!.summary).toBe("waiting");
+  });
+
+  it("leaves every read as it would be had each write been done at once (randomized)", () => {
+    const seed = testSeed("cached ranges with writes left for idle time");
+    const rnd = seededRandom(seed);
+    for (let round = 0; round < 40; round++) {
+      const lazy = memoryStorage();
+      const eager = memoryStorage();
+      const idle = later();
+      const keys = Array.from({ length: MAX_CACHED_RANGES + 6 }, (_, i) => `k${i}`);
+      for (let step = 0; step < 200; step++) {
+        const key = rnd.pick(keys);
+        const op = rnd.int(0, 9);
+        if (op < 5) {
+          const made = entry(`${round}.${step}`, step);
+          writeCachedRangeSoon(lazy, key, made, idle.schedule);
+          writeCachedRange(eager, key, made);
+        } else if (op < 9) {
+          expect(readCachedRange(lazy, key), `seed ${seed}, round ${round}, step ${step}: ${key}`).toEqual(readCachedRange(eager, key));
+        } else {
+          for (const run of idle.runs.splice(0)) run();
+        }
+      }
+      flushCacheWrites(lazy);
+      expect(readIndex(lazy), `seed ${seed}, round ${round}`).toEqual(readIndex(eager));
+      expect(new Map(lazy.data), `seed ${seed}, round ${round}`).toEqual(new Map(eager.data));
     }
   });
 

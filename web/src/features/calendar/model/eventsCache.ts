@@ -40,7 +40,10 @@ function parsedOf(storage: NamedStorage): Map<string, { text: string; range: Cac
 
 /** The cached entry of a range, or null when missing or unreadable. */
 export function readCachedRange(storage: NamedStorage, key: string): CachedRange | null {
-  flushCacheWrites(storage);
+  // Only writes that could change what this range reads are done first: the
+  // next week's read would otherwise store the last week's thousands of
+  // events in the frame that draws it.
+  if (waitingWritesReach(storage, key)) flushCacheWrites(storage);
   const name = EVENTS_KEY_PREFIX + key;
   const text = storage.read(name);
   const known = parsedOf(storage);
@@ -97,6 +100,23 @@ export function writeCachedRangeSoon(storage: NamedStorage, key: string, entry: 
   if (at >= 0) queue.splice(at, 1);
   queue.push({ scope: storage.scope(), key, entry });
   if (first) later(() => flushCacheWrites(storage));
+}
+
+/**
+ * Whether the writes waiting for a storage could change what a read of the
+ * range finds: a write of the range itself, or enough writes of others to
+ * push it out of the most recent ranges (each written range goes first).
+ */
+function waitingWritesReach(storage: NamedStorage, key: string): boolean {
+  const queue = pending.get(storage);
+  if (!queue) return false;
+  const scope = storage.scope();
+  const waiting = queue.filter((w) => w.scope === scope);
+  if (waiting.some((w) => w.key === key)) return true;
+  if (waiting.length === 0) return false;
+  const raw = readJson(storage, EVENTS_INDEX);
+  const at = Array.isArray(raw) ? raw.indexOf(key) : -1;
+  return at >= 0 && at + waiting.length >= MAX_CACHED_RANGES;
 }
 
 /** Does the writes still waiting for a storage. */

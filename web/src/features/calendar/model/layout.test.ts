@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { seededRandom, testSeed } from "../../../lib/random";
-import { allDayLanes, columnBox, itemBox, overlapColumns, type MinuteSpan } from "./layout";
+import { allDayLanes, boxInset, columnBox, itemBox, overlapColumns, type MinuteSpan } from "./layout";
 import type { CalendarItem } from "./items";
 
 const h = (text: string): number => Number(text.slice(0, 2)) * 60 + Number(text.slice(3, 5));
@@ -97,5 +97,15 @@ describe("the all-day row and item boxes", () => {
   ])("a span %i–%i at %i px an hour", (top, bottom, hourPx, box) => {
     const got = itemBox(top, bottom, hourPx);
     expect({ ...got, height: Math.round(got.height) }).toEqual(box);
+  });
+
+  it.each<[string, { top: number; height: number }, { left: number; width: number }, string]>([
+    ["a whole column", { top: 433, height: 46 }, { left: 0, width: 1 }, "433px 0% 673px 0%"],
+    ["the second of three", { top: 1, height: 18 }, { left: 1 / 3, width: 1 / 3 }, "1px 33.3333% 1133px 33.3333%"],
+    ["the last of seven ends at the right, not a hair past it", { top: 433, height: 46 }, { left: 6 / 7, width: 1 / 7 }, "433px 0% 673px 85.7143%"],
+    ["reaching under a neighbour", { top: 433, height: 46 }, { left: 0, width: 0.85 }, "433px 15% 673px 0%"],
+    ["a box past midnight reaches below the column", { top: 1140, height: 18 }, { left: 0.5, width: 0.5 }, "1140px 0% -6px 50%"],
+  ])("the inset of %s in a 1152 px day", (_name, box, place, inset) => {
+    expect(boxInset(box, place, 1152)).toBe(inset);
   });
 });

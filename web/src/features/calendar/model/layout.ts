@@ -141,3 +141,16 @@ export function itemBox(top: number, bottom: number, hourPx: number): ItemBox {
   const height = Math.max(px(bottom - top) - 2, 18);
   return { top: px(top) + 1, height, compact: height < 34, tall: height >= 56 };
 }
+
+/** Percent with four decimals, never below zero: sums of fractions may come out a hair under. */
+const percent = (fraction: number): number => Math.max(0, Math.round(fraction * 1e6) / 1e4);
+
+/**
+ * The inset of a box in its day column, which is dayPx tall: top and bottom in
+ * pixels, right and left in percent of the column's width. One declaration
+ * places the box where top, height, left and a calc() width did, which a new
+ * week's thousands of boxes each paid to set and parse.
+ */
+export function boxInset(box: Pick<ItemBox, "top" | "height">, place: Pick<ColumnBox, "left" | "width">, dayPx: number): string {
+  return `${box.top}px ${percent(1 - place.left - place.width)}% ${dayPx - box.top - box.height}px ${percent(place.left)}%`;
+}
