@@ -249,6 +249,25 @@ describe("runImport", () => {
     expect(live(engine, "folder")).toHaveLength(0);
   });
 
+  it("stops before the files and texts when the local store refuses the records", async () => {
+    const engine = await openTestEngine();
+    const b = emptyBundle("obsidian");
+    for (let i = 0; i < 900; i++) b.notes.push(note(`n${i}`, `Note ${i}`, `text ${i} ![a](import-file:a.png)`));
+    b.files.push(fileOf("a.png"));
+    b.tasks.push(task({ key: "t", title: "A task" }));
+    const targets = new MemoryTargets();
+    // The import's own record is stored; everything after it is refused.
+    const putCells = engine.store.putCells.bind(engine.store);
+    let saves = 0;
+    engine.store.putCells = (cells, givenUp) => (++saves === 1 ? putCells(cells, givenUp) : Promise.reject(new Error("The disk is full")));
+    const failure = await runWith(engine, b, defaultImportTarget(engine, b), targets, context).catch((e: unknown) => e);
+    expect(failure).toBeInstanceOf(ImportRunError);
+    expect((failure as ImportRunError).message).toBe("The disk is full");
+    expect(targets.attached).toEqual([]);
+    expect(targets.texts.size).toBe(0);
+    expect(engine.syncHeld()).toBe(false);
+  });
+
   it("saves a few files at once, the same bytes in turn so the first name is kept", async () => {
     const engine = await openTestEngine();
     const b = emptyBundle("obsidian");

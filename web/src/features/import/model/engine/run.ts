@@ -366,7 +366,8 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
       if (block) await w.make("block", w.newId(), newBlockFields(engine, id, { date: t.due!, time: t.dueTime!, duration: t.duration }));
       step();
     }
-    await w.settle();
+    // Saved while the files are read and kept, which go to another store; settled at the end.
+    await w.flush();
 
     // Files that the new notes embed.
     enter("Saving attachments");
@@ -417,7 +418,7 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
       }
     }
 
-    await w.settle();
+    await w.flush();
 
     // The note texts, with placeholders pointing at what was made.
     enter("Writing notes");
@@ -447,6 +448,7 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
       }
     }
     await Promise.all(saving);
+    await w.settle();
     enter("Done");
     const created = w.created;
     return {
