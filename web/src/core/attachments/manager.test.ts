@@ -116,6 +116,25 @@ describe("adding files", () => {
     expect(m.pendingCount()).toBe(0);
   });
 
+  const made = { name: "a.png", mime: "image/png", size: 3, created_at: expect.any(Number) as unknown, deleted_at: null };
+  it.each([
+    { case: "a new file", before: null, write: made },
+    { case: "a file already recorded", before: { name: "old.png", deleted_at: null }, write: null },
+    { case: "a file whose record is in the trash", before: { name: "old.png", deleted_at: 5 }, write: { deleted_at: null } },
+    { case: "a file recorded without a name", before: { name: "", deleted_at: null }, write: made },
+  ])("keeps $case and hands back its record's write instead of making it", async ({ before, write }) => {
+    const m = await manager();
+    const { file, hash } = fileOf("abc", "a.png", "image/png");
+    if (before) serviceWrites(hash, before);
+    const was = engine.get(ATTACHMENT_TYPE, hash);
+    const kept = await m.keepFile(file);
+    expect(kept).toEqual({ hash, ref: `![a.png](attachment:${hash})`, record: write && { type: ATTACHMENT_TYPE, id: hash, fields: write } });
+    // Nothing written yet; the bytes are kept.
+    expect(engine.get(ATTACHMENT_TYPE, hash)).toBe(was);
+    expect((await files.stat(hash))?.pending).toBe(true);
+    expect(m.notices).toEqual([]);
+  });
+
   it("uploads what it added", async () => {
     const m = await manager();
     const { file, hash } = fileOf("to upload", "a.txt");

@@ -52,6 +52,13 @@ export interface AttachmentManagerOptions {
 
 const ignore = (): void => undefined;
 
+/** A file kept on this device, and the write its record needs (null: the record is as it should be). */
+export interface KeptFile {
+  hash: string;
+  ref: string;
+  record: { type: string; id: string; fields: Fields } | null;
+}
+
 
 export class AttachmentManager {
   /** Files being added and refusals, newest last. Replaced on every change. */
@@ -148,6 +155,18 @@ export class AttachmentManager {
 
   /** Adds one file; its reference, or null when it was refused or failed (a notice says why). */
   async addFile(file: File): Promise<string | null> {
+    const kept = await this.keepFile(file);
+    if (kept === null) return null;
+    if (kept.record) this.engine.set(kept.record.type, kept.record.id, kept.record.fields).catch(ignore);
+    return kept.ref;
+  }
+
+  /**
+   * Adds one file as `addFile` does, but leaves its record's write to the
+   * caller, who writes many records together (an import); null when it was
+   * refused or failed (a notice says why).
+   */
+  async keepFile(file: File): Promise<KeptFile | null> {
     const mime = guessMime(file.name, file.type);
     const name = pastedName(file.name, mime);
     const notice = this.addNotice({ id: this.nextNotice++, name, progress: 0 });
@@ -172,17 +191,15 @@ export class AttachmentManager {
       } else {
         await this.files.put(hash, file, true);
       }
+      let write: KeptFile["record"] = null;
       if (!record || typeof record.fields.name !== "string" || record.fields.name === "") {
-        const size = file.size;
-        this.engine
-          .set(ATTACHMENT_TYPE, hash, { name, mime, size, created_at: this.engine.now(), deleted_at: null })
-          .catch(ignore);
+        write = { type: ATTACHMENT_TYPE, id: hash, fields: { name, mime, size: file.size, created_at: this.engine.now(), deleted_at: null } };
         this.dropped.delete(hash);
       } else if (!isLive(record)) {
-        this.engine.restore(ATTACHMENT_TYPE, hash).catch(ignore);
+        write = { type: ATTACHMENT_TYPE, id: hash, fields: { deleted_at: null } };
       }
       this.removeNotice(notice.id);
-      return attachmentRef(name, hash);
+      return { hash, ref: attachmentRef(name, hash), record: write };
     } catch (error) {
       this.updateNotice(notice.id, { error: `Couldn't save it on this device: ${errorText(error)}`, progress: 0 });
       return null;

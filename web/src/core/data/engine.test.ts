@@ -289,6 +289,32 @@ describe("setMany", () => {
   });
 });
 
+describe("holding sync runs", () => {
+  it("puts requested runs off until the last release, then runs once; an awaited sync still runs", async () => {
+    const { engine, store, syncs } = await openEngine();
+    const first = engine.holdSync();
+    const second = engine.holdSync();
+    expect(engine.syncHeld()).toBe(true);
+    await engine.set("task", "a", { title: "A" });
+    await engine.setMany([{ type: "task", id: "b", fields: { title: "B" } }]);
+    engine.requestSync();
+    // Saved as usual, only not synced.
+    expect(store.cell("task", "b", "title")?.v).toBe("B");
+    expect(syncs).not.toHaveBeenCalled();
+    await engine.sync();
+    expect(syncs.mock.calls).toEqual([[true]]);
+    first();
+    first();
+    expect(syncs).toHaveBeenCalledTimes(1);
+    second();
+    expect(engine.syncHeld()).toBe(false);
+    expect(syncs.mock.calls).toEqual([[true], [false]]);
+    // Nothing asked for meanwhile: a release runs nothing.
+    engine.holdSync()();
+    expect(syncs).toHaveBeenCalledTimes(2);
+  });
+});
+
 describe("create, remove and restore", () => {
   it("creates a live record with a time-ordered id and server-corrected time", async () => {
     const { engine, time } = await openEngine([], { offset: 1000 });

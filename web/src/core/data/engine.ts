@@ -140,7 +140,10 @@ export class RecordEngine {
    * The sync client's run, installed by the sync module. Until one is
    * installed, syncing does nothing and the replica is simply kept locally.
    */
-  private syncRunner: (() => Promise<void>) | null = null;
+  private syncRunner: ((awaited: boolean) => Promise<void>) | null = null;
+  /** Holds on requested runs (`holdSync`), and whether one was asked for meanwhile. */
+  private syncHolds = 0;
+  private syncWanted = false;
 
   /**
    * Why the last save to the local store failed, or null once everything is
@@ -459,20 +462,57 @@ export class RecordEngine {
     return this.set(type, id, { [DELETED_AT]: null });
   }
 
-  /** Installs (or, with null, removes) the run that `sync` calls. */
-  setSyncRunner(run: (() => Promise<void>) | null): void {
+  /**
+   * Installs (or, with null, removes) the run that `sync` calls; `awaited`
+   * says a caller waits on it (`sync`) rather than asked for it (`requestSync`).
+   */
+  setSyncRunner(run: ((awaited: boolean) => Promise<void>) | null): void {
     this.syncRunner = run;
   }
 
-  /** Runs a sync and swallows its error (the error stays in the sync state). */
+  /** Runs a sync and swallows its error (the error stays in the sync state). Put off while held. */
   requestSync(): void {
-    this.sync().catch(() => undefined);
+    if (this.syncHolds > 0) {
+      this.syncWanted = true;
+      return;
+    }
+    this.runSync(false).catch(() => undefined);
   }
 
-  /** Retries any failed save, then runs the sync client, when one is installed. */
-  async sync(): Promise<void> {
+  /** Retries any failed save, then runs the sync client, when one is installed; held or not. */
+  sync(): Promise<void> {
+    return this.runSync(true);
+  }
+
+  /**
+   * Puts off requested sync runs until the returned release is called: a
+   * long run of writes (an import) then saves without a push, and the
+   * marking clean after it, competing for the local store after every
+   * batch. A run asked for meanwhile runs once, at the last release. A
+   * caller awaiting `sync` is not held.
+   */
+  holdSync(): () => void {
+    this.syncHolds++;
+    let released = false;
+    return () => {
+      if (released) return;
+      released = true;
+      this.syncHolds--;
+      if (this.syncHolds === 0 && this.syncWanted) {
+        this.syncWanted = false;
+        this.requestSync();
+      }
+    };
+  }
+
+  /** Whether requested sync runs are being put off. */
+  syncHeld(): boolean {
+    return this.syncHolds > 0;
+  }
+
+  private async runSync(awaited: boolean): Promise<void> {
     if (this.unsaved.size || this.clockUnsaved) await this.retrySave().catch(() => undefined);
-    if (this.syncRunner) await this.syncRunner();
+    if (this.syncRunner) await this.syncRunner(awaited);
   }
 
   /**

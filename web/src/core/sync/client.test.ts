@@ -64,6 +64,46 @@ describe("runs", () => {
     expect(service.calls).toEqual(["pull:0", "pull:0"]);
   });
 
+  it("stops a requested run's pushes while the engine holds runs, and pushes once released", async () => {
+    const dirty = Array.from({ length: 2500 }, (_, i) => cell("task", `t${i}`, "title", `T${i}`, stamp(T - 5, i, DEVICE), 1));
+    const { service, engine, store } = await setup(dirty);
+    let open!: () => void;
+    const gate = new Promise<void>((resolve) => (open = resolve));
+    service.script.push(() => gate.then(() => ({ account: "acc-1", epoch: "e1", changes: [], cursor: 0, more: false, server_now: T })));
+    engine.requestSync();
+    await vi.waitFor(() => expect(service.calls).toEqual([`pull:${PROBE_CURSOR}`]));
+    // Held while the run waits on the service: it pulls, but pushes nothing.
+    const release = engine.holdSync();
+    open();
+    await vi.waitFor(() => expect(syncState(engine).running).toBeNull());
+    expect(service.calls).toEqual([`pull:${PROBE_CURSOR}`, "pull:0"]);
+    expect(engine.pendingCount()).toBe(2500);
+    release();
+    await vi.waitFor(() => expect(syncState(engine).running).toBeNull());
+    expect(service.calls.slice(2)).toEqual(["push:1000", "push:1000", "push:500", "pull:0", "pull:1000", "pull:2000"]);
+    expect(engine.pendingCount()).toBe(0);
+    expect(store.cell("task", "t2499", "title")?.dirty).toBe(0);
+  });
+
+  it("pushes for a caller awaiting a sync while runs are held, and joins a held run to do so", async () => {
+    const { service, engine, client } = await setup([cell("task", "a", "title", "A", stamp(T - 5, 0, DEVICE), 1)]);
+    const release = engine.holdSync();
+    engine.requestSync();
+    expect(service.calls).toEqual([]);
+    await client.sync();
+    expect(service.calls).toEqual([`pull:${PROBE_CURSOR}`, "push:1", "pull:0"]);
+    // A requested run that began before the hold is joined by the awaited one, which pushes.
+    await engine.set("task", "b", { title: "B" });
+    release();
+    const held = engine.holdSync();
+    await engine.set("task", "c", { title: "C" });
+    await client.sync();
+    expect(engine.pendingCount()).toBe(0);
+    held();
+    await vi.waitFor(() => expect(syncState(engine).running).toBeNull());
+    expect(engine.pendingCount()).toBe(0);
+  });
+
   it("starts a new run for callers that joined a run which then failed", async () => {
     const { service, engine, client } = await setup();
     await client.sync();

@@ -50,6 +50,8 @@ export class SyncClient {
   private holdTimerId: ReturnType<typeof setTimeout> | null = null;
   /** A run was requested while one was running: do one more pass. */
   private again = false;
+  /** A caller awaits this run: it pushes even while the engine holds requested runs. */
+  private awaited = false;
   /** Re-stamps per cell in the current run. */
   private readonly restamps = new Map<string, number>();
   /** Cells left dirty for the rest of the run after too many re-stamps. */
@@ -57,7 +59,7 @@ export class SyncClient {
 
   constructor(engine: RecordEngine) {
     this.engine = engine;
-    engine.setSyncRunner(() => this.run());
+    engine.setSyncRunner((awaited) => this.run(awaited));
   }
 
   /** The engine's sync state now. */
@@ -192,10 +194,11 @@ export class SyncClient {
   // ---- Runs ------------------------------------------------------------------
 
   /** One run at a time; a request during a run makes it do one more pass. */
-  private run(): Promise<void> {
+  private run(awaited: boolean): Promise<void> {
     const e = this.engine;
     const { quarantine, running: current } = this.state;
     if (quarantine) return Promise.reject(quarantine);
+    if (awaited) this.awaited = true;
     if (current) {
       this.again = true;
       return current.then(
@@ -233,6 +236,7 @@ export class SyncClient {
       }
       throw error;
     } finally {
+      this.awaited = false;
       this.change({ running: null });
       e.notify(false);
     }
@@ -345,6 +349,11 @@ export class SyncClient {
     const e = this.engine;
     while (!this.holdInForce()) {
       this.stopIfQuarantined();
+      if (e.syncHeld() && !this.awaited) {
+        // The engine puts requested runs off (an import is writing): this one stops pushing and runs again after.
+        e.requestSync();
+        return;
+      }
       const batch = this.nextBatch();
       if (batch.length === 0) return;
       const changes: Change[] = batch.map((c) => ({ t: c.t, id: c.id, f: c.f, v: c.v, h: c.h }));

@@ -4,7 +4,6 @@ import { useContext } from "react";
 import { AttachmentsContext } from "../../../bindings/attachmentsContext";
 import { useBodies } from "../../../bindings/bodiesContext";
 import { useEngine } from "../../../bindings/engineContext";
-import { parseAttachmentRefs } from "../../../core/attachments";
 import type { RecordEngine } from "../../../core/data/engine";
 import { localDateOf } from "../../../lib/dates/calendar";
 import type { ImportContext } from "../model/read/source";
@@ -27,8 +26,8 @@ export function useRunTargets(): Pick<RunOptions, "engine" | "attach" | "bodies"
     bodies: { append: (id, text) => bodies.append(id, text), made: (id) => bodies.made(id) },
     attach: async ({ name, bytes, mime }) => {
       if (!manager) return null;
-      const ref = await manager.addFile(new File([bytes as BlobPart], name, { type: mime }));
-      return ref === null ? null : (parseAttachmentRefs(ref)[0]?.hash ?? null);
+      const kept = await manager.keepFile(new File([bytes as BlobPart], name, { type: mime }));
+      return kept === null ? null : { hash: kept.hash, record: kept.record };
     },
     afterRun: () => {
       manager?.kick().catch(() => undefined);

@@ -38,9 +38,10 @@ export class MemoryTargets {
     },
   };
 
-  readonly attach: RunOptions["attach"] = ({ name }) => {
+  readonly attach: RunOptions["attach"] = ({ name, mime, bytes }) => {
     this.attached.push(name);
-    return Promise.resolve(String(this.attached.length).padStart(64, "a"));
+    const hash = String(this.attached.length).padStart(64, "a");
+    return Promise.resolve({ hash, record: { type: "attachment", id: hash, fields: { name, mime, size: bytes.length, deleted_at: null } } });
   };
 }
 

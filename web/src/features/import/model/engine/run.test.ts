@@ -1,4 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
+import { ATTACHMENT_TYPE, AttachmentManager } from "../../../../core/attachments";
+import { FakeUploadService, MemoryFileStore, fileOf as attachmentFileOf } from "../../../../core/attachments/testing";
 import type { RecordEngine } from "../../../../core/data/engine";
 import { isLive, type EngineRecord } from "../../../../core/data/record";
 import { addDays, localDateOf } from "../../../../lib/dates/calendar";
@@ -9,7 +11,7 @@ import { emptyBundle, fileOf, MemoryTargets, note, runWith, task } from "../../t
 import { pastImports } from "./existing";
 import { defaultImportTarget, importPlan } from "./plan";
 import { removeImport } from "./removal";
-import { BODIES_PER_PAUSE, ImportRunError } from "./run";
+import { BODIES_PER_PAUSE, ImportRunError, type AttachedFile, type RunOptions } from "./run";
 
 const today = localDateOf(Date.now());
 const context = { today, tz: "UTC" };
@@ -247,6 +249,25 @@ describe("runImport", () => {
     expect(live(engine, "folder")).toHaveLength(0);
   });
 
+  it("stops before the files and texts when the local store refuses the records", async () => {
+    const engine = await openTestEngine();
+    const b = emptyBundle("obsidian");
+    for (let i = 0; i < 900; i++) b.notes.push(note(`n${i}`, `Note ${i}`, `text ${i} ![a](import-file:a.png)`));
+    b.files.push(fileOf("a.png"));
+    b.tasks.push(task({ key: "t", title: "A task" }));
+    const targets = new MemoryTargets();
+    // The import's own record is stored; everything after it is refused.
+    const putCells = engine.store.putCells.bind(engine.store);
+    let saves = 0;
+    engine.store.putCells = (cells, givenUp) => (++saves === 1 ? putCells(cells, givenUp) : Promise.reject(new Error("The disk is full")));
+    const failure = await runWith(engine, b, defaultImportTarget(engine, b), targets, context).catch((e: unknown) => e);
+    expect(failure).toBeInstanceOf(ImportRunError);
+    expect((failure as ImportRunError).message).toBe("The disk is full");
+    expect(targets.attached).toEqual([]);
+    expect(targets.texts.size).toBe(0);
+    expect(engine.syncHeld()).toBe(false);
+  });
+
   it("saves a few files at once, the same bytes in turn so the first name is kept", async () => {
     const engine = await openTestEngine();
     const b = emptyBundle("obsidian");
@@ -256,11 +277,11 @@ describe("runImport", () => {
     b.files.push(fileOf("a.png", same), fileOf("copy.png", same.slice()), { ...fileOf("broken.png"), bytes: () => Promise.reject(new Error("bad entry")) });
     b.files.push(fileOf("c.png", new Uint8Array([3])), fileOf("d.png", new Uint8Array([4])), fileOf("e.png", new Uint8Array([5])));
     const events: string[] = [];
-    const attach = async ({ name }: { name: string }): Promise<string> => {
+    const attach = async ({ name }: { name: string }): Promise<AttachedFile> => {
       events.push(`start ${name}`);
       await new Promise((resolve) => setTimeout(resolve, 5));
       events.push(`end ${name}`);
-      return name.replace(/\W/g, "").padStart(64, "0");
+      return { hash: name.replace(/\W/g, "").padStart(64, "0"), record: null };
     };
     const targets = new MemoryTargets();
     const result = await runWith(engine, b, defaultImportTarget(engine, b), targets, context, { attach });
@@ -272,6 +293,71 @@ describe("runImport", () => {
     const text = targets.texts.get(one(engine, "note", "title", "Pictures").id)!;
     expect(text).toContain("![copy.png](attachment:");
     expect(text).toContain("(broken.png: not imported)");
+  });
+
+  it("writes the files' records with its own batches, the first name for the same bytes, and syncs once, at the end", async () => {
+    const engine = await openTestEngine();
+    const manager = new AttachmentManager(engine, new MemoryFileStore(), {
+      desktop: false,
+      transport: new FakeUploadService().transport,
+      download: () => Promise.reject(new Error("not here")),
+      remoteUrl: (hash) => hash,
+    });
+    const trashed = attachmentFileOf(new Uint8Array([9]), "old.png");
+    await engine.set(ATTACHMENT_TYPE, trashed.hash, { name: "old.png", mime: "image/png", size: 1, created_at: 1, deleted_at: 5 });
+    const kept = attachmentFileOf(new Uint8Array([8]), "kept.png");
+    await engine.set(ATTACHMENT_TYPE, kept.hash, { name: "kept.png", mime: "image/png", size: 1, created_at: 1, deleted_at: null });
+    const same = new Uint8Array([7, 7, 7]);
+    const b = emptyBundle("obsidian");
+    const names = ["a.png", "copy.png", "c.png", "d.png", "e.png", "f.png"];
+    b.notes.push(note("n", "Pictures", names.map((n) => `![${n}](import-file:${n})`).join("\n"), null));
+    b.files.push(fileOf("a.png", same), fileOf("copy.png", same.slice()), fileOf("c.png", new Uint8Array([3])), fileOf("d.png", new Uint8Array([9])));
+    b.files.push(fileOf("e.png", new Uint8Array([8])), fileOf("f.png", same.slice()));
+    const syncs: boolean[] = [];
+    engine.setSyncRunner(() => {
+      syncs.push(engine.syncHeld());
+      return Promise.resolve();
+    });
+    const set = vi.spyOn(engine, "set");
+    const setMany = vi.spyOn(engine, "setMany");
+    const attach: RunOptions["attach"] = async ({ name, bytes, mime }) => {
+      const file = await manager.keepFile(new File([bytes as BlobPart], name, { type: mime }));
+      return file && { hash: file.hash, record: file.record };
+    };
+    const result = await runWith(engine, b, defaultImportTarget(engine, b), new MemoryTargets(), context, { attach });
+
+    expect(set).not.toHaveBeenCalled();
+    const hashOf = (bytes: Uint8Array) => attachmentFileOf(bytes).hash;
+    const records = setMany.mock.calls.flatMap((c) => c[0]).filter((w) => w.type === ATTACHMENT_TYPE);
+    expect(records.map((w) => [w.id, w.fields.name ?? null, w.fields.deleted_at])).toEqual([
+      [hashOf(same), "a.png", null],
+      [hashOf(new Uint8Array([3])), "c.png", null],
+      [trashed.hash, null, null],
+    ]);
+    expect(engine.get(ATTACHMENT_TYPE, hashOf(same))?.fields).toMatchObject({ name: "a.png", mime: "image/png", size: 3, deleted_at: null });
+    expect(engine.get(ATTACHMENT_TYPE, hashOf(same))?.fields).not.toHaveProperty("import_batch");
+    expect(engine.get(ATTACHMENT_TYPE, trashed.hash)?.fields).toMatchObject({ name: "old.png", deleted_at: null });
+    expect(result.created.some((r) => r.type === ATTACHMENT_TYPE)).toBe(false);
+    expect(result.skipped.filter((s) => s.what === "attachments")).toEqual([]);
+    // Requested while writing, run once the hold is released.
+    expect(syncs).toEqual([false]);
+    expect(engine.syncHeld()).toBe(false);
+  });
+
+  it("releases its hold on sync runs when it fails part-way", async () => {
+    const engine = await openTestEngine();
+    const syncs: boolean[] = [];
+    engine.setSyncRunner(() => {
+      syncs.push(engine.syncHeld());
+      return Promise.resolve();
+    });
+    const b = emptyBundle("obsidian");
+    for (let i = 0; i < 5; i++) b.notes.push(note(`n${i}`, `Note ${i}`, "text"));
+    const targets = new MemoryTargets();
+    targets.failBodyAt = 2;
+    await expect(runWith(engine, b, defaultImportTarget(engine, b), targets, context)).rejects.toBeInstanceOf(ImportRunError);
+    expect(engine.syncHeld()).toBe(false);
+    expect(syncs).toEqual([false]);
   });
 
   it("writes a large import in batches of 400, in order, reporting progress", async () => {

@@ -5,7 +5,7 @@
 import { v7 as uuidv7 } from "uuid";
 import { attachmentLimitMb, attachmentRef, guessMime, MAX_ATTACHMENT_BYTES, MiB } from "../../../../core/attachments";
 import type { RecordEngine } from "../../../../core/data/engine";
-import { isLive } from "../../../../core/data/record";
+import { isLive, type RecordWrite } from "../../../../core/data/record";
 import { keyBetween } from "../../../../lib/orderKeys";
 import { nextProjectColour } from "../../../../lib/theme/projectColours";
 import { liveFolderViews, liveNoteViews } from "../../../notes";
@@ -54,13 +54,22 @@ export interface RunOptions {
   context: ImportContext;
   /** The file or folder name shown for the import. */
   fileName: string;
-  /** Stores a file as an attachment; resolves with its hash, or null when it was refused. */
-  attach: (file: { name: string; bytes: Uint8Array; mime: string }) => Promise<string | null>;
+  /**
+   * Keeps a file as an attachment; resolves with its hash and the write its
+   * record needs, which the run makes with its own, or null when it was refused.
+   */
+  attach: (file: { name: string; bytes: Uint8Array; mime: string }) => Promise<AttachedFile | null>;
   /** The note bodies: text is appended to a note's document; `made` learns of each new note first. */
   bodies: { append(noteId: string, text: string): Promise<void>; made?(noteId: string): void };
   onProgress?: (progress: ImportProgress) => void;
   /** One task turn; tests may pass their own. */
   pause?: () => Promise<void>;
+}
+
+export interface AttachedFile {
+  hash: string;
+  /** Null when the record is already as it should be. */
+  record: RecordWrite | null;
 }
 
 export interface ImportResult {
@@ -110,6 +119,8 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
   const sourceName = importSourceOf(source).name;
   const batch = `imp-${uuidv7()}`;
   const w = new ImportWriter(engine, batch, source, engine.now(), pause);
+  // Sync runs wait for the end: pushing and marking clean between the batches would compete with their saves.
+  const releaseSync = engine.holdSync();
   const skipped: ImportCount[] = [];
   const counts = plan.counts;
 
@@ -355,7 +366,8 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
       if (block) await w.make("block", w.newId(), newBlockFields(engine, id, { date: t.due!, time: t.dueTime!, duration: t.duration }));
       step();
     }
-    await w.settle();
+    // Saved while the files are read and kept, which go to another store; settled at the end.
+    await w.flush();
 
     // Files that the new notes embed.
     enter("Saving attachments");
@@ -365,6 +377,7 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
     const limitText = limitMb >= 1024 ? "1 GB" : `${limitMb} MB`;
     // A few at once: each waits on reading, hashing and the local store in turn.
     const files = bundle.files.filter((f) => sel.files.has(f.path));
+    const recorded = new Set<string>();
     for (let i = 0; i < files.length; i += FILES_AT_ONCE) {
       const group = files.slice(i, i + FILES_AT_ONCE);
       enter(`Saving ${group[0]!.name}`);
@@ -383,9 +396,15 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
         }),
       );
       const save = async ({ file, at, bytes }: { file: (typeof files)[number]; at: number; bytes: Uint8Array }): Promise<void> => {
-        const hash = await options.attach({ name: file.name, bytes, mime: guessMime(file.name, "") }).catch(() => null);
-        if (hash === null) reasons[at] = "couldn’t be saved on this device";
-        else hashes.set(file.path, hash);
+        const kept = await options.attach({ name: file.name, bytes, mime: guessMime(file.name, "") }).catch(() => null);
+        if (kept === null) {
+          reasons[at] = "couldn’t be saved on this device";
+          return;
+        }
+        hashes.set(file.path, kept.hash);
+        // The same bytes under a second name keep the first name's record.
+        if (kept.record && !recorded.has(kept.hash)) await w.write(kept.record);
+        recorded.add(kept.hash);
       };
       // The same bytes twice are saved in turn, so the first name is the one kept.
       const first: NonNullable<(typeof loaded)[number]>[] = [];
@@ -398,6 +417,8 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
         if (reason !== "") addCount(skipped, "attachments", reason);
       }
     }
+
+    await w.flush();
 
     // The note texts, with placeholders pointing at what was made.
     enter("Writing notes");
@@ -427,6 +448,7 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
       }
     }
     await Promise.all(saving);
+    await w.settle();
     enter("Done");
     const created = w.created;
     return {
@@ -443,6 +465,8 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
     // What was queued is written too, so the partial import is listed whole and removable.
     await w.settle().catch(() => undefined);
     throw new ImportRunError(error instanceof Error ? error.message : String(error), batch);
+  } finally {
+    releaseSync();
   }
 }
 

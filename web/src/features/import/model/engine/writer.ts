@@ -57,6 +57,12 @@ export class ImportWriter {
     if (this.pending.length >= WRITE_BATCH) await this.flush();
   }
 
+  /** Queues a write as it is: not the run's own record (an attachment's), so not undone with it. */
+  async write(record: RecordWrite): Promise<void> {
+    this.pending.push(record);
+    if (this.pending.length >= WRITE_BATCH) await this.flush();
+  }
+
   /**
    * Hands the queued records to the engine, which applies them at once; their
    * save to the local store runs on while the next batch is built. A failed
