@@ -40,6 +40,16 @@ describe("attachments in the browser", () => {
     const image = png(3, 2, [200, 40, 40]);
     const hash = createHash("sha256").update(image).digest("hex");
 
+    // The upload waits until the first browser has shown its own copy: on a
+    // busy machine it could otherwise finish, and the copy be dropped, first.
+    let release = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    const uploads = (url: URL) => url.pathname.includes(`/attachments/${hash}`);
+    await a.page.route(uploads, async (route) => {
+      await held;
+      await route.continue();
+    });
+
     const refs = await a.page.evaluate(([bytes]) => harness.addFile(bytes!, "image.png", "image/png"), [[...image]]);
     expect(refs).toHaveLength(1);
     expect(refs[0]).toMatch(new RegExp(`^!\\[Pasted image [0-9 .-]+\\.png\\]\\(attachment:${hash}\\)$`));
@@ -47,6 +57,7 @@ describe("attachments in the browser", () => {
     // The first browser shows it from its own copy at once.
     expect(await a.page.evaluate((h) => harness.show(h), hash)).toMatch(/^blob:/);
     await vi.waitFor(async () => expect(await shownWidth(a.page, hash)).toBe(3), { timeout: WAIT });
+    release();
 
     // Once uploaded, the record says so everywhere; the browser then drops its copy.
     await until(a.page, (h) => harness.stored(h), hash, true);
