@@ -118,6 +118,30 @@ describe("appended body saves", () => {
     store.close();
   });
 
+  it("fold only when the page is idle, and not for a wait a later key started over", async () => {
+    const name = freshName();
+    const offline: DocTransport = { syncDoc: () => Promise.reject(new TypeError("offline")) };
+    await storeOldForm(name, "idle");
+    const idle: (() => void)[] = [];
+    const store = new BrowserDocStore(name);
+    const bodies = await DocSync.open(store, offline, { debounceMs: 60_000, compactIdleMs: 10, whenIdle: (run) => idle.push(run) });
+    const doc = await bodies.doc(ID);
+    doc.getText(BODY_TEXT).insert(4, " one");
+    await bodies.whenSaved(ID);
+    await expect.poll(() => idle.length).toBe(1);
+    // A key after the quiet time, before the idle time: the first wait is stale.
+    doc.getText(BODY_TEXT).insert(8, " two");
+    await bodies.whenSaved(ID);
+    idle.shift()!();
+    await bodies.whenSaved(ID);
+    expect(await store.db.table("updates").count()).toBe(2);
+    await expect.poll(() => idle.length).toBe(1);
+    idle.shift()!();
+    await expect.poll(() => store.db.table("updates").count()).toBe(0);
+    expect((await store.list())[0]).toMatchObject({ text: "idle one two" });
+    store.close();
+  });
+
   it("randomized: any order of appends, folds, reloads, another tab and another device stores what one full save would", async () => {
     const seed = testSeed("appended body saves");
     const r = seededRandom(seed);

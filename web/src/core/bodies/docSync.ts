@@ -62,6 +62,11 @@ export interface DocSyncOptions {
   settleLocal?: (run: () => void) => void;
   /** Quiet time before appended updates are folded (COMPACT_IDLE_MS unless given). */
   compactIdleMs?: number;
+  /**
+   * When a fold, after the quiet time, runs: at once unless given. The page
+   * passes its idle time, so a long note's fold does not hold up a key.
+   */
+  whenIdle?: (run: () => void) => void;
 }
 
 interface Entry {
@@ -179,6 +184,7 @@ export class DocSync {
   /** Entries with local edits waiting for `settleLocal`: saved and announced together. */
   private readonly unsettled = new Set<Entry>();
   private readonly compactIdleMs: number;
+  private readonly whenIdle: (run: () => void) => void;
 
   constructor(
     readonly store: DocStore,
@@ -189,6 +195,7 @@ export class DocSync {
     this.slots = new SlotPool(options.concurrency ?? CONCURRENCY);
     this.settleLocal = options.settleLocal ?? null;
     this.compactIdleMs = options.compactIdleMs ?? COMPACT_IDLE_MS;
+    this.whenIdle = options.whenIdle ?? ((run) => run());
   }
 
   /** A DocSync with one entry per stored body, none of them loaded. */
@@ -572,12 +579,17 @@ export class DocSync {
   /** Folds the appended updates once the note has been quiet a while. */
   private compactLater(entry: Entry): void {
     this.cancelCompact(entry);
-    entry.compactTimer = setTimeout(() => {
-      entry.compactTimer = null;
-      if (entry.gone || !entry.doc || entry.logged === 0) return;
-      entry.compact = true;
-      this.save(entry).catch(ignore);
+    const timer = setTimeout(() => {
+      this.whenIdle(() => {
+        // Another append since re-armed the wait, or a fold came first.
+        if (entry.compactTimer !== timer) return;
+        entry.compactTimer = null;
+        if (entry.gone || !entry.doc || entry.logged === 0) return;
+        entry.compact = true;
+        this.save(entry).catch(ignore);
+      });
     }, this.compactIdleMs);
+    entry.compactTimer = timer;
   }
 
   private cancelCompact(entry: Entry): void {
