@@ -1,10 +1,12 @@
 // The notes workspace in Chromium against the stand-in: a new note opens
 // with its title focused, typing keeps, Mod+\ splits the pane, a divider
-// moves, the layout survives a reload, and a phone shows the list alone.
+// moves, the layout and what was just typed survive a reload, and a phone
+// shows the list alone.
 import { mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
 import type { Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
+import * as Y from "yjs";
 import { useAppService } from "./fixture";
 import { fixedContext, openAt, pushRecords, type SeedRecord } from "./taskClock";
 import { accountsPastSetup } from "./signIn";
@@ -22,6 +24,18 @@ const panes = (page: Page) => page.locator("section[data-pane]");
 // The default templates the account gets after its first sync, in their own folder.
 const DEFAULT_TEMPLATES = ["Meeting notes", "Sprint planning", "Sprint retro", "1:1", "Weekly review", "Daily journal", "Workout log", "Project brief"];
 const title = (page: Page) => page.getByRole("textbox", { name: "Note title" });
+
+const bytes = (value: unknown): Uint8Array => (value instanceof Uint8Array ? value : new Uint8Array(Object.values(value as Record<string, number>)));
+
+/** A note's body text as stored: its state and the updates appended since. */
+async function storedBodyText(page: Page, database: string, id: string): Promise<string> {
+  const state = (await storedRows(page, database, "states", id)) as { state: unknown } | undefined;
+  const log = ((await storedRows(page, database, "updates")) as { id: string; update: unknown }[] | undefined) ?? [];
+  const doc = new Y.Doc();
+  if (state) Y.applyUpdate(doc, bytes(state.state));
+  for (const row of log) if (row.id === id) Y.applyUpdate(doc, bytes(row.update));
+  return doc.getText("body").toString();
+}
 
 describe("the notes page", () => {
   it("makes a note, splits, moves a divider and keeps the layout over a reload", async () => {
@@ -80,6 +94,41 @@ describe("the notes page", () => {
       await page.goto(noteUrl);
       await expect.poll(() => panes(page).count()).toBe(1);
       await page.screenshot({ path: join(SHOTS, "phone-note.png") });
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  it("keeps what was typed a moment before a reload, in the editor and in the search, with the body's exchange failing", async () => {
+    const account = await newAccount();
+    const ctx = await fixedContext(fixture.browser, fixture.server, account, { width: 1400, height: 900 });
+    try {
+      const { page, errors } = await openAt(ctx, fixture.server.origin, "/notes");
+      await page.getByRole("heading", { level: 1, name: "Notes" }).waitFor();
+      // Only what the page stored itself can come back.
+      await ctx.route("**/notes/*/sync", (route) => route.abort());
+      await page.locator("nav[aria-label=Notes]").getByRole("button", { name: "New note" }).first().click();
+      await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLInputElement | null)?.getAttribute("aria-label"))).toBe("Note title");
+      await page.keyboard.type("Bean diary");
+      await page.keyboard.press("Enter");
+      await page.keyboard.type("Sown today.");
+      await expect.poll(() => page.url()).toMatch(/\/notes\/[^/]+$/);
+      await page.locator(".cm-content").getByText("Sown today.").waitFor();
+      // Keys typed into the open note are appended to its stored body one save at a time;
+      // the reload comes before they are folded into one state (2 s of quiet).
+      await page.keyboard.type(" Sprouted zucchini");
+      const docs = `hollyvane-docs@${account}`;
+      const noteId = decodeURIComponent(page.url().split("/").pop()!);
+      await expect.poll(() => storedBodyText(page, docs, noteId)).toBe("Sown today. Sprouted zucchini");
+      await page.reload();
+      await page.locator(".cm-content").getByText("Sown today. Sprouted zucchini").waitFor();
+      await page.locator(".notes-tree-search").fill("zucchini");
+      await page.locator(".notes-tree-results a", { hasText: "Bean diary" }).waitFor();
+      // Once the note rests its updates are folded into one stored state, text and all.
+      await expect.poll(async () => ((await storedRows(page, docs, "updates")) as unknown[] | undefined)?.length ?? 0, { timeout: 15_000 }).toBe(0);
+      const metas = (await storedRows(page, docs, "meta")) as { text: string }[];
+      expect(metas.map((m) => m.text)).toContain("Sown today. Sprouted zucchini");
+      expect(errors).toEqual([]);
     } finally {
       await ctx.close();
     }

@@ -16,7 +16,13 @@ export type Attachments = AttachmentManager;
 
 export function openNoteBodies(engine: RecordEngine, location: StorageLocation): Promise<NoteBodies> {
   // A keystroke's frame comes first; its save and the lists that follow it after.
-  return openBodies(engine, location, { settleLocal: (run) => void afterNextPaint(run) });
+  // A long note's fold of its appended saves waits for idle time too.
+  return openBodies(engine, location, { settleLocal: (run) => void afterNextPaint(run), whenIdle });
+}
+
+function whenIdle(run: () => void): void {
+  if (typeof requestIdleCallback === "function") requestIdleCallback(run, { timeout: 5000 });
+  else setTimeout(run, 0);
 }
 
 export function openAttachmentFiles(engine: RecordEngine, location: StorageLocation): Promise<Attachments> {

@@ -1,5 +1,6 @@
 // Note bodies: one collaborative text document per note. Every change is
-// saved to the local document store at once; changes reach the service
+// saved to the local document store at once (appended as an update where the
+// store can, folded into one full state with the text when the note rests); changes reach the service
 // through one exchange per note, 500 ms after the first edit of a burst, with
 // at most four exchanges running and editors' notes served first.
 import * as Y from "yjs";
@@ -21,6 +22,10 @@ export const DEBOUNCE_MS = 500;
 export const CONCURRENCY = 4;
 /** Passes added after one that left the local side ahead. */
 export const EXTRA_PASSES = 1;
+/** Quiet time after the last appended save before the note's updates are folded into one state. */
+export const COMPACT_IDLE_MS = 2000;
+/** Appended bytes past which the next save folds at once, quiet or not. */
+export const COMPACT_BYTES = 512 * 1024;
 
 export interface SyncRequest {
   /** The local state vector. */
@@ -55,6 +60,13 @@ export interface DocSyncOptions {
    * the lists that follow the bodies; edits before that moment go together.
    */
   settleLocal?: (run: () => void) => void;
+  /** Quiet time before appended updates are folded (COMPACT_IDLE_MS unless given). */
+  compactIdleMs?: number;
+  /**
+   * When a fold, after the quiet time, runs: at once unless given. The page
+   * passes its idle time, so a long note's fold does not hold up a key.
+   */
+  whenIdle?: (run: () => void) => void;
 }
 
 interface Entry {
@@ -89,6 +101,18 @@ interface Entry {
   saving: Promise<void> | null;
   saveAgain: boolean;
   timer: ReturnType<typeof setTimeout> | null;
+  /**
+   * The store holds a state of this document that saves may append to (it
+   * was loaded from there, or written whole); otherwise the next save is whole.
+   */
+  based: boolean;
+  /** The document's updates since the last save began; what an appended save writes. */
+  pending: Uint8Array[];
+  /** Bytes appended since the last whole save; the stored text lags while above zero. */
+  logged: number;
+  /** The next save pass writes the whole state and text. */
+  compact: boolean;
+  compactTimer: ReturnType<typeof setTimeout> | null;
 }
 
 interface QueuedPut {
@@ -128,6 +152,11 @@ function newEntry(id: string): Entry {
     saving: null,
     saveAgain: false,
     timer: null,
+    based: false,
+    pending: [],
+    logged: 0,
+    compact: false,
+    compactTimer: null,
   };
 }
 
@@ -154,6 +183,8 @@ export class DocSync {
   private readonly settleLocal: ((run: () => void) => void) | null;
   /** Entries with local edits waiting for `settleLocal`: saved and announced together. */
   private readonly unsettled = new Set<Entry>();
+  private readonly compactIdleMs: number;
+  private readonly whenIdle: (run: () => void) => void;
 
   constructor(
     readonly store: DocStore,
@@ -163,11 +194,14 @@ export class DocSync {
     this.debounceMs = options.debounceMs ?? DEBOUNCE_MS;
     this.slots = new SlotPool(options.concurrency ?? CONCURRENCY);
     this.settleLocal = options.settleLocal ?? null;
+    this.compactIdleMs = options.compactIdleMs ?? COMPACT_IDLE_MS;
+    this.whenIdle = options.whenIdle ?? ((run) => run());
   }
 
   /** A DocSync with one entry per stored body, none of them loaded. */
   static async open(store: DocStore, transport: DocTransport, options: DocSyncOptions = {}): Promise<DocSync> {
     const bodies = new DocSync(store, transport, options);
+    const behind: Entry[] = [];
     for (const meta of await store.list()) {
       if (typeof meta?.id !== "string") continue;
       const entry = bodies.entry(meta.id);
@@ -176,6 +210,19 @@ export class DocSync {
       entry.serverSv = meta.serverSv instanceof Uint8Array ? meta.serverSv : null;
       entry.dirty = meta.dirty === true;
       entry.stored = true;
+      if (meta.textBehind === true) behind.push(entry);
+    }
+    // Updates appended after the stored text (a page closed while typing):
+    // the text comes from the document, which is then folded whole.
+    for (const entry of behind) {
+      try {
+        await bodies.load(entry);
+        bodies.textOf(entry);
+        entry.compact = true;
+        bodies.save(entry).catch(ignore);
+      } catch (error) {
+        console.warn("Hollyvane: couldn't read a note's latest text on this device", error);
+      }
     }
     return bodies;
   }
@@ -383,10 +430,16 @@ export class DocSync {
       const loading = (async () => {
         const state = entry.fresh ? undefined : await this.store.getState(entry.id);
         entry.fresh = false;
+        // Nothing stored to append to: the first save writes the whole state (and an import's go together).
+        entry.based = state !== undefined && this.store.append !== undefined;
+        entry.pending = [];
         // Named by the note: a made-up name costs some thirty random draws, felt over thousands of notes (an import).
         const doc = new Y.Doc({ guid: entry.id });
         if (state && state.length > 0) Y.applyUpdate(doc, state, REMOTE_ORIGIN);
-        doc.on("update", (_update: Uint8Array, origin: unknown) => this.onUpdate(entry, doc, origin));
+        doc.on("update", (update: Uint8Array, origin: unknown) => {
+          if (entry.doc === doc && !entry.gone && this.store.append) entry.pending.push(update);
+          this.onUpdate(entry, doc, origin);
+        });
         entry.doc = doc;
         entry.textStale = true;
         return doc;
@@ -441,9 +494,11 @@ export class DocSync {
   }
 
   /**
-   * Stores meta and full state together. One save runs at a time per note;
-   * requests meanwhile collapse into one more pass, which the returned
-   * promise includes.
+   * Stores the document: its updates since the last save appended, with the
+   * sync fields, or meta and full state together (the first save, a fold of
+   * the appended updates, or a store that cannot append). One save runs at a
+   * time per note; requests meanwhile collapse into one more pass, which the
+   * returned promise includes.
    */
   private save(entry: Entry): Promise<void> {
     if (entry.saving) {
@@ -467,14 +522,39 @@ export class DocSync {
         if (!doc || entry.gone) return;
         const changes = entry.changes;
         entry.savingChanges = changes;
-        const meta: DocMeta = {
-          id: entry.id,
-          text: this.textOf(entry) ?? "",
-          rev: entry.rev,
-          serverSv: entry.serverSv,
-          dirty: entry.dirty,
-        };
-        const foreign = await this.putDoc(meta, Y.encodeStateAsUpdate(doc));
+        // Only a note open in an editor appends: others are saved rarely, and whole as before.
+        const whole = !entry.based || entry.compact || !entry.open || !this.store.append;
+        // Taken now: updates from here on go to the next pass; on failure these go back in front.
+        const taken = entry.pending;
+        entry.pending = [];
+        let foreign: Uint8Array | void;
+        try {
+          if (whole) {
+            this.cancelCompact(entry);
+            const meta: DocMeta = {
+              id: entry.id,
+              text: this.textOf(entry) ?? "",
+              rev: entry.rev,
+              serverSv: entry.serverSv,
+              dirty: entry.dirty,
+            };
+            foreign = await this.putDoc(meta, Y.encodeStateAsUpdate(doc));
+            entry.based = this.store.append !== undefined;
+            entry.compact = false;
+            entry.logged = 0;
+          } else {
+            const update = taken.length === 0 ? null : taken.length === 1 ? taken[0]! : Y.mergeUpdates(taken);
+            foreign = await this.store.append!(entry.id, update, { rev: entry.rev, serverSv: entry.serverSv, dirty: entry.dirty });
+            entry.logged += update?.length ?? 0;
+            if (entry.logged > COMPACT_BYTES) {
+              entry.compact = true;
+              entry.saveAgain = true;
+            } else if (entry.logged > 0) this.compactLater(entry);
+          }
+        } catch (error) {
+          entry.pending = taken.concat(entry.pending);
+          throw error;
+        }
         // Another tab's state, merged into the store: take it in as a local
         // change, so it is saved with ours and reaches the service.
         if (foreign && entry.doc === doc) Y.applyUpdate(doc, foreign, MERGED_ORIGIN);
@@ -494,6 +574,27 @@ export class DocSync {
       entry.saving = null;
       this.maybeEvict(entry);
     }
+  }
+
+  /** Folds the appended updates once the note has been quiet a while. */
+  private compactLater(entry: Entry): void {
+    this.cancelCompact(entry);
+    const timer = setTimeout(() => {
+      this.whenIdle(() => {
+        // Another append since re-armed the wait, or a fold came first.
+        if (entry.compactTimer !== timer) return;
+        entry.compactTimer = null;
+        if (entry.gone || !entry.doc || entry.logged === 0) return;
+        entry.compact = true;
+        this.save(entry).catch(ignore);
+      });
+    }, this.compactIdleMs);
+    entry.compactTimer = timer;
+  }
+
+  private cancelCompact(entry: Entry): void {
+    if (entry.compactTimer !== null) clearTimeout(entry.compactTimer);
+    entry.compactTimer = null;
   }
 
   /**
@@ -535,6 +636,13 @@ export class DocSync {
     const doc = entry.doc;
     if (!doc || entry.open || entry.running || entry.saving || entry.timer !== null) return;
     if (entry.savedChanges < entry.changes) return;
+    // Fold the appended updates first, while the document is at hand; a failed fold leaves them appended.
+    if (entry.logged > 0 && !entry.compact) {
+      entry.compact = true;
+      this.save(entry).catch(ignore);
+      return;
+    }
+    this.cancelCompact(entry);
     this.textOf(entry);
     entry.doc = null;
     entry.loading = null;
@@ -627,6 +735,7 @@ export class DocSync {
     this.forgotten.add(entry.id);
     if (this.entries.get(entry.id) === entry) this.entries.delete(entry.id);
     this.cancelTimer(entry);
+    this.cancelCompact(entry);
     await Promise.allSettled([entry.saving, entry.running]);
     await this.store.delete(entry.id);
     entry.doc?.destroy();

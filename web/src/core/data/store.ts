@@ -29,7 +29,15 @@ export interface DocMeta {
   /** The service's state vector, or null. */
   serverSv: Uint8Array | null;
   dirty: boolean;
+  /**
+   * The stored text misses edits stored since it was written (a page closed
+   * before folding them in): the document, not `text`, is the body's text.
+   */
+  textBehind?: boolean;
 }
+
+/** What a body's meta says of its sync, stored with every append. */
+export type DocSyncFields = Pick<DocMeta, "rev" | "serverSv" | "dirty">;
 
 /** Note-body documents: meta and full state (a Yjs update) per note. */
 export interface DocStore {
@@ -44,6 +52,14 @@ export interface DocStore {
   put(meta: DocMeta, state: Uint8Array): Promise<Uint8Array | void>;
   /** Several puts in one write, each as `put` would do it; what each returns, in order. */
   putMany?(docs: readonly { meta: DocMeta; state: Uint8Array }[]): Promise<(Uint8Array | void)[]>;
+  /**
+   * Adds an update (or none) to the stored document, with the sync fields,
+   * without reading or writing the stored state or text: a keystroke's save
+   * costs its own bytes. `getState` returns the state and the appended
+   * updates together; the next `put` folds them into one state and writes the
+   * text. Another page's writes are handed back as `put` does.
+   */
+  append?(id: string, update: Uint8Array | null, fields: DocSyncFields): Promise<Uint8Array | void>;
   delete(id: string): Promise<void>;
 }
 

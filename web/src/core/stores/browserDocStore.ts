@@ -1,8 +1,11 @@
-// Note-body documents in IndexedDB: one meta and one full state per note.
+// Note-body documents in IndexedDB: per note a meta (with the text), a full
+// state, the updates appended since that state, and a small head. A save
+// while typing appends its update and rewrites the head only; a full put
+// folds the appended updates into the state and writes the text.
 import type Dexie from "dexie";
 import * as Y from "yjs";
 import type { Table } from "dexie";
-import type { DocMeta, DocStore } from "../data/store";
+import type { DocMeta, DocStore, DocSyncFields } from "../data/store";
 import { openKindDb } from "./schema";
 
 interface StateRow {
@@ -11,6 +14,34 @@ interface StateRow {
   /** The page that wrote this state last (absent in rows of older versions). */
   writer?: string;
 }
+
+interface UpdateRow {
+  id: string;
+  /** Rises with each append to the note, from the head's `seq`. */
+  seq: number;
+  update: Uint8Array;
+  writer: string;
+}
+
+/**
+ * Written with every save, full or appended: a note without one (stored by
+ * an older version) is its meta and state alone.
+ */
+interface HeadRow extends DocSyncFields {
+  id: string;
+  /** The last appended update's `seq` (0 when none was). */
+  seq: number;
+  /** The page that wrote this note last. */
+  writer: string;
+  /** Updates were appended since the meta's text was written. */
+  textBehind: boolean;
+}
+
+/** Every key of one note's appended updates. */
+const logOf = (id: string): [[string, number], [string, number]] => [
+  [id, -Infinity],
+  [id, Infinity],
+];
 
 export class BrowserDocStore implements DocStore {
   readonly db: Dexie;
@@ -29,12 +60,41 @@ export class BrowserDocStore implements DocStore {
     return this.db.table("states");
   }
 
-  list(): Promise<DocMeta[]> {
-    return this.meta.toArray();
+  private get updates(): Table<UpdateRow, [string, number]> {
+    return this.db.table("updates");
   }
 
+  private get heads(): Table<HeadRow, string> {
+    return this.db.table("heads");
+  }
+
+  /** Metas with their heads' sync fields, which are newer. */
+  async list(): Promise<DocMeta[]> {
+    return this.db.transaction("r", this.meta, this.heads, async () => {
+      const [metas, heads] = await Promise.all([this.meta.toArray(), this.heads.toArray()]);
+      const byId = new Map(heads.map((h) => [h.id, h]));
+      const out = metas.map((meta) => {
+        const head = byId.get(meta.id);
+        byId.delete(meta.id);
+        return head ? withHead(meta, head) : meta;
+      });
+      // Appended to before any full put: the text is only in the document.
+      for (const head of byId.values()) out.push(withHead({ id: head.id, text: "", rev: 0, serverSv: null, dirty: false }, head));
+      return out;
+    });
+  }
+
+  /** The stored state with the updates appended since, as one update. */
   async getState(id: string): Promise<Uint8Array | undefined> {
-    return (await this.states.get(id))?.state;
+    return this.db.transaction("r", this.states, this.updates, () => this.storedState(id));
+  }
+
+  private async storedState(id: string): Promise<Uint8Array | undefined> {
+    const [row, log] = await Promise.all([this.states.get(id), this.updates.where("[id+seq]").between(...logOf(id), true, true).toArray()]);
+    if (log.length === 0) return row?.state;
+    const parts = log.map((u) => u.update);
+    if (row && row.state.length > 0) parts.unshift(row.state);
+    return parts.length === 1 ? parts[0] : Y.mergeUpdates(parts);
   }
 
   /**
@@ -51,30 +111,71 @@ export class BrowserDocStore implements DocStore {
   /** Puts in one transaction: many notes written at once cost one commit, not one each. */
   async putMany(docs: readonly { meta: DocMeta; state: Uint8Array }[]): Promise<(Uint8Array | void)[]> {
     if (docs.length === 0) return [];
-    return this.db.transaction("rw", this.meta, this.states, async () => {
-      const priors = await this.states.bulkGet(docs.map((d) => d.meta.id));
-      const foreign = docs.map((_, i): Uint8Array | undefined => {
-        const prior = priors[i];
-        return prior && prior.writer !== this.writer && prior.state.length > 0 ? prior.state : undefined;
-      });
-      const mergedAt = docs.flatMap((_, i) => (foreign[i] ? [i] : []));
-      const priorMetas = mergedAt.length > 0 ? await this.meta.bulkGet(mergedAt.map((i) => docs[i]!.meta.id)) : [];
-      const metas: DocMeta[] = docs.map((d) => d.meta);
-      const rows: StateRow[] = docs.map((d) => ({ id: d.meta.id, state: d.state, writer: this.writer }));
-      mergedAt.forEach((i, at) => {
-        rows[i]!.state = Y.mergeUpdates([foreign[i]!, docs[i]!.state]);
-        if (priorMetas[at]?.dirty === true) metas[i] = { ...metas[i]!, dirty: true };
-      });
+    return this.db.transaction("rw", [this.meta, this.states, this.updates, this.heads], async () => {
+      const ids = docs.map((d) => d.meta.id);
+      const heads = await this.heads.bulkGet(ids);
+      const out: (Uint8Array | undefined)[] = [];
+      const metas: DocMeta[] = [];
+      const rows: StateRow[] = [];
+      const nextHeads: HeadRow[] = [];
+      for (const [i, { meta, state }] of docs.entries()) {
+        const { foreign, dirty } = await this.foreignOf(meta.id, heads[i]);
+        const merged = foreign && dirty ? { ...meta, dirty: true } : meta;
+        out.push(foreign);
+        metas.push(merged);
+        rows.push({ id: meta.id, state: foreign ? Y.mergeUpdates([foreign, state]) : state, writer: this.writer });
+        nextHeads.push({ ...syncFields(merged), id: meta.id, seq: heads[i]?.seq ?? 0, writer: this.writer, textBehind: false });
+        if (heads[i] && heads[i].seq > 0) await this.updates.where("[id+seq]").between(...logOf(meta.id), true, true).delete();
+      }
       await this.meta.bulkPut(metas);
       await this.states.bulkPut(rows);
+      await this.heads.bulkPut(nextHeads);
+      return out;
+    });
+  }
+
+  async append(id: string, update: Uint8Array | null, fields: DocSyncFields): Promise<Uint8Array | void> {
+    return this.db.transaction("rw", [this.meta, this.states, this.updates, this.heads], async () => {
+      const head = await this.heads.get(id);
+      const { foreign, dirty } = await this.foreignOf(id, head);
+      let seq = head?.seq ?? 0;
+      const appended = update !== null && update.length > 0;
+      if (appended) await this.updates.add({ id, seq: ++seq, update, writer: this.writer });
+      await this.heads.put({
+        id,
+        seq,
+        writer: this.writer,
+        textBehind: appended || head?.textBehind === true,
+        rev: fields.rev,
+        serverSv: fields.serverSv,
+        dirty: fields.dirty || (foreign !== undefined && dirty),
+      });
       return foreign;
     });
   }
 
+  /**
+   * What another page stored of this note since this page last wrote it, and
+   * whether that was unsynced. Read only when another page wrote last.
+   */
+  private async foreignOf(id: string, head: HeadRow | undefined): Promise<{ foreign: Uint8Array | undefined; dirty: boolean }> {
+    if (head) {
+      if (head.writer === this.writer) return { foreign: undefined, dirty: false };
+      const stored = await this.storedState(id);
+      return { foreign: stored && stored.length > 0 ? stored : undefined, dirty: head.dirty };
+    }
+    // Stored by an older version, or not at all: its state row tells the writer.
+    const prior = await this.states.get(id);
+    if (!prior || prior.writer === this.writer || prior.state.length === 0) return { foreign: undefined, dirty: false };
+    return { foreign: prior.state, dirty: (await this.meta.get(id))?.dirty === true };
+  }
+
   async delete(id: string): Promise<void> {
-    await this.db.transaction("rw", this.meta, this.states, async () => {
+    await this.db.transaction("rw", [this.meta, this.states, this.updates, this.heads], async () => {
       await this.meta.delete(id);
       await this.states.delete(id);
+      await this.heads.delete(id);
+      await this.updates.where("[id+seq]").between(...logOf(id), true, true).delete();
     });
   }
 
@@ -85,4 +186,14 @@ export class BrowserDocStore implements DocStore {
   close(): void {
     this.db.close();
   }
+}
+
+function syncFields(meta: DocSyncFields): DocSyncFields {
+  return { rev: meta.rev, serverSv: meta.serverSv, dirty: meta.dirty };
+}
+
+function withHead(meta: DocMeta, head: HeadRow): DocMeta {
+  const out: DocMeta = { ...meta, ...syncFields(head) };
+  if (head.textBehind) out.textBehind = true;
+  return out;
 }

@@ -257,7 +257,7 @@ async function catchUpDocs(from: IDBDatabase, db: Dexie, record: MigrationRecord
     const row = (await requestResult(tx.objectStore("states").get(meta.id))) as { state?: unknown } | undefined;
     const state = row?.state;
     if (!(state instanceof Uint8Array)) continue;
-    const wrote = await db.transaction("rw", db.table("meta"), db.table("states"), async () => {
+    const wrote = await db.transaction("rw", [db.table("meta"), db.table("states"), db.table("heads")], async () => {
       const mine = (await db.table("meta").get(meta.id)) as DocMeta | undefined;
       if (!mine) {
         // Copied once and removed here since: it stays removed.
@@ -278,6 +278,8 @@ async function catchUpDocs(from: IDBDatabase, db: Dexie, record: MigrationRecord
         if (!changed) return false;
         await db.table("meta").put({ ...mine, text: doc.getText("body").toString(), dirty: true });
         await db.table("states").put({ id: meta.id, state: Y.encodeStateAsUpdate(doc) });
+        // A head's sync fields outrank the meta's; no page wrote this merge.
+        await db.table("heads").update(meta.id, { dirty: true, writer: "" });
         return true;
       } finally {
         doc.destroy();

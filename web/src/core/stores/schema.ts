@@ -11,6 +11,9 @@ export const KIND_TABLES: Record<DbKind, Record<string, string>> = {
   outbox: { items: "id, created" },
 };
 
+/** Tables the docs kind gained in version 3; a former database never has them. */
+export const DOCS_LOG_TABLES = { updates: "[id+seq]", heads: "id" };
+
 export const MIGRATION_TABLE = "migration";
 export const ORIGIN_KEY = "origin";
 
@@ -38,6 +41,8 @@ export function openKindDb(kind: DbKind, name: string, options: OpenOptions = {}
   const db = new Dexie(name);
   db.version(1).stores(KIND_TABLES[kind]);
   db.version(2).stores({ [MIGRATION_TABLE]: "key" });
+  // Bodies' updates appended since their last full state, and each body's head.
+  if (kind === "docs") db.version(3).stores(DOCS_LOG_TABLES);
   db.on("populate", (tx) => {
     const origin: MigrationRecord = { key: ORIGIN_KEY, kind: options.copying ? "copying" : "native", at: Date.now() };
     void tx.table(MIGRATION_TABLE).add(origin);

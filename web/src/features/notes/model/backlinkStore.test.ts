@@ -1,12 +1,13 @@
 import { describe, expect, it } from "vitest";
 import { note } from "../testing/views";
-import { backlinksOf } from "./backlinkStore";
+import { backlinksOf, settleBacklinks } from "./backlinkStore";
 import { LinkResolver } from "./links";
 import type { NoteView } from "./views";
 
 class Bodies {
   version = 0;
   reads = 0;
+  readonly readIds: string[] = [];
   readonly texts = new Map<string, string>();
   set(id: string, text: string) {
     this.texts.set(id, text);
@@ -17,6 +18,7 @@ class Bodies {
   }
   text(id: string) {
     this.reads++;
+    this.readIds.push(id);
     return this.texts.get(id);
   }
 }
@@ -52,5 +54,37 @@ describe("backlinks kept per body store", () => {
     bodies.set("a", "See [[Plan]]");
     expect(backlinksOf(bodies, snapshot([note("plan", { title: "Plan" }), note("a", { title: "A" })]), "plan")).toHaveLength(1);
     expect(backlinksOf(bodies, snapshot([note("plan", { title: "Roadmap" }), note("a", { title: "A" })]), "plan")).toEqual([]);
+  });
+
+  it("leaves the note being read as indexed while it is typed in, and catches it up for other notes and when idle", () => {
+    const data = snapshot([note("plan", { title: "Plan" }), note("a", { title: "A" }), note("b", { title: "B" })]);
+    const bodies = new Bodies();
+    bodies.set("plan", "Links to [[A]]");
+    bodies.set("b", "See [[Plan]]");
+    expect(backlinksOf(bodies, data, "plan").map((l) => l.note.id)).toEqual(["b"]);
+    expect(settleBacklinks(bodies)).toBe(true);
+    expect(settleBacklinks(bodies)).toBe(false);
+
+    // Typing in "plan" while its panel shows: its text is neither read nor parsed.
+    bodies.readIds.length = 0;
+    bodies.set("plan", "Links to [[A]] and [[B]]");
+    expect(backlinksOf(bodies, data, "plan").map((l) => l.note.id)).toEqual(["b"]);
+    expect(bodies.readIds).not.toContain("plan");
+
+    // Another note's panel at the same version sees the typed links.
+    expect(backlinksOf(bodies, data, "b").map((l) => l.note.id)).toEqual(["plan"]);
+    bodies.set("plan", "Links to [[A]]");
+    expect(backlinksOf(bodies, data, "plan").map((l) => l.note.id)).toEqual(["b"]);
+    expect(backlinksOf(bodies, data, "a").map((l) => l.note.id)).toEqual(["plan"]);
+
+    // Idle time catches "plan" up after the panel left it: "b" lost its backlink.
+    bodies.set("plan", "Nothing now");
+    backlinksOf(bodies, data, "plan");
+    expect(settleBacklinks(bodies)).toBe(true);
+    expect(backlinksOf(bodies, data, "plan").map((l) => l.note.id)).toEqual(["b"]);
+    const reads = bodies.reads;
+    expect(backlinksOf(bodies, data, "b")).toEqual([]);
+    expect(backlinksOf(bodies, data, "a")).toEqual([]);
+    expect(bodies.reads).toBe(reads);
   });
 });

@@ -8,7 +8,7 @@ import { BODY_TEXT } from "../../../../core/bodies/docSync";
 import { Link } from "react-router";
 import { liveTask, openTask, setTaskDone } from "../../../tasks";
 import type { NoteEditorHandle } from "../../editor/NoteEditor";
-import { backlinksOf } from "../../model/backlinkStore";
+import { backlinksOf, settleBacklinks } from "../../model/backlinkStore";
 import { notesData } from "../../model/data";
 import { snippetSegments } from "../../model/snippets";
 import { notePath } from "../../model/panes/routeSync";
@@ -95,11 +95,28 @@ export function appendLine(editor: RefObject<Pick<NoteEditorHandle, "append"> | 
   body.insert(body.length, text);
 }
 
+/** Quiet time after the bodies' last change before the backlinks are caught up, and the longest wait for idle time after it. */
+const SETTLE_QUIET_MS = 1000;
+const SETTLE_WAIT_MS = 2000;
+
 export function NoteBacklinks({ noteId, title }: { noteId: string; title: string }) {
   const engine = useEngine();
-  const { bodies } = useBodiesVersion();
+  const { bodies, version } = useBodiesVersion();
   const data = notesData(engine);
   const links = backlinksOf(bodies, data, noteId);
+  // The note being typed in is indexed once typing pauses, off the keys' frames.
+  useEffect(() => {
+    let idle: number | null = null;
+    const timer = setTimeout(() => {
+      const run = () => void settleBacklinks(bodies);
+      if (typeof requestIdleCallback === "function") idle = requestIdleCallback(run, { timeout: SETTLE_WAIT_MS });
+      else run();
+    }, SETTLE_QUIET_MS);
+    return () => {
+      clearTimeout(timer);
+      if (idle !== null) cancelIdleCallback(idle);
+    };
+  }, [bodies, version]);
   const taskTitle = (id: string) => liveTask(engine, id)?.title;
   return (
     <section className="note-panel" aria-label="Backlinks">
