@@ -84,10 +84,18 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
     origin,
     pairingCode,
     async control(method, path, body) {
-      const res = await fetch(`${origin}/__test/${path}`, {
-        method,
-        headers: body === undefined ? {} : { "Content-Type": "application/json" },
-        body: body === undefined ? undefined : JSON.stringify(body),
+      const send = () =>
+        fetch(`${origin}/__test/${path}`, {
+          method,
+          headers: body === undefined ? {} : { "Content-Type": "application/json" },
+          body: body === undefined ? undefined : JSON.stringify(body),
+        });
+      // A kept-alive connection the stand-in closes just as it is reused (its
+      // idle limit reached while a busy test waited) fails before the request
+      // is read: sent again once, on a new connection.
+      const res = await send().catch((error: unknown) => {
+        if (closedUnderfoot(error)) return send();
+        throw error;
       });
       const text = await res.text();
       if (!res.ok) throw new Error(`control ${path}: ${res.status} ${text}`);
@@ -100,4 +108,10 @@ export async function startService(options: ServiceOptions = {}): Promise<Servic
       await exited;
     },
   };
+}
+
+/** Whether a fetch failed because the server closed the connection under it. */
+function closedUnderfoot(error: unknown): boolean {
+  const cause = error instanceof Error ? (error.cause as { code?: unknown } | undefined) : undefined;
+  return cause?.code === "UND_ERR_SOCKET";
 }
