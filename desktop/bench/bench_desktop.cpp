@@ -3,7 +3,8 @@
 //   - the round trip of store_get_meta (p50 / p99),
 //   - store_put_cells of 1000 cells through the bridge, as JSON and as the
 //     columns the page's own encoder writes, against the store itself, with
-//     where a columns save spends its time,
+//     where a columns save spends its time and what the same bytes would
+//     take as a script message instead of a request,
 //   - files_put of a 256 MiB file in 8 MiB chunks against writing and fsyncing
 //     the same bytes directly, with the chunks' trip and the file store alone.
 // A benchmark, never a test: it prints figures and judges nothing.
@@ -213,7 +214,8 @@ int main(int argc, char** argv) {
     const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
     // The page's clock ticks in whole milliseconds: each sample times a batch.
     const batch = 5;
-    const asJson = [], asColumns = [], encode = [], trip = [];
+    const asJson = [], asColumns = [], encode = [], trip = [], message = [];
+    const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.hollyvane;
     let bytes = 0;
     for (let round = -1; round < 30; round++) {
       const saves = Array.from({ length: batch }, (_, k) => cells(round * batch + k));
@@ -237,11 +239,28 @@ int main(int argc, char** argv) {
         }
       }
       const tripMs = (performance.now() - t0) / batch;
+      // The other transport for comparison: a script message cannot carry the
+      // bytes as bytes (a typed array arrives as an object of numbered keys),
+      // so the same bytes go as base64 text, refused at once for want of the
+      // token.
+      t0 = performance.now();
+      for (const save of refused) {
+        if (!handler || typeof save.toBase64 !== 'function') break;
+        try {
+          await handler.postMessage('-\nstore_put_cells\n' + save.toBase64());
+          throw new Error('a message without the token was answered');
+        } catch (error) {
+          if (!/forbidden/.test(String(error && error.message !== undefined ? error.message : error))) throw error;
+        }
+      }
+      const messageMs = (performance.now() - t0) / batch;
       if (round < 0) continue;  // warm
       asJson.push(jsonMs); asColumns.push(columnsMs); encode.push(encodeMs); trip.push(tripMs);
+      message.push(messageMs);
       bytes = columns[0].length;
     }
-    return { json: median(asJson), columns: median(asColumns), encode: median(encode), trip: median(trip), bytes };
+    return { json: median(asJson), columns: median(asColumns), encode: median(encode), trip: median(trip),
+             message: handler && typeof Uint8Array.prototype.toBase64 === 'function' ? median(message) : null, bytes };
   )"),
                 "put cells");
 
@@ -310,6 +329,12 @@ int main(int argc, char** argv) {
       "%.2f ms\n",
       encode_ms, put["bytes"].get<int>(), trip_ms, direct_put.decode_ms, store_ms,
       columns_ms - encode_ms - trip_ms - direct_put.decode_ms - store_ms);
+  if (put["message"].is_number()) {
+    std::printf(
+        "    the same bytes as base64 text in a script message (encode and trip, refused at once): "
+        "%.2f ms, against the request's trip %.2f ms\n",
+        put["message"].get<double>(), trip_ms);
+  }
   std::printf(
       "  files_put, 256 MiB in 8 MiB chunks: bridge %.2f s (%.0f MiB/s%s), write+fsync directly "
       "%.2f s (%.0f MiB/s), ratio %.2f (target <= 2)\n",

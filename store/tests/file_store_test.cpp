@@ -5,12 +5,15 @@
 #include <chrono>
 #include <limits>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "files/sha256.hpp"
+#include "fs/durable.hpp"
 #include "testkit/seeded_random.hpp"
 #include "testkit/temp_dir.hpp"
 
@@ -114,6 +117,40 @@ TEST_F(FileStoreTest, LargeFileInTheSendersChunkSize) {
   }
   EXPECT_EQ(files_.read(hash, kChunk - 2, 4).value(),
             Bytes(content.begin() + kChunk - 2, content.begin() + kChunk + 2));
+}
+
+// Early writeback is only a hint to the disk: on any descriptor it neither
+// fails nor changes what the file holds, and the flush after it still works.
+TEST_F(FileStoreTest, EarlyWritebackIsOnlyAHint) {
+  const stdfs::path path = tmp_ / "written";
+  auto file = fs::open_file(path, O_RDWR | O_CREAT | O_TRUNC, 0600);
+  ASSERT_TRUE(file.ok()) << file.error();
+  ASSERT_TRUE(fs::write_all(file->get(), std::string_view("some bytes")).ok());
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  struct Case {
+    const char* what;
+    int fd;
+    std::uint64_t offset, length;
+  };
+  const Case cases[] = {
+      {"the written range", file->get(), 0, 10},
+      {"past the end", file->get(), 1u << 30, 4096},
+      {"the whole file (length 0)", file->get(), 0, 0},
+      {"an offset too large for the system", file->get(), std::numeric_limits<std::uint64_t>::max(),
+       1},
+      {"a pipe", pipe_ends[1], 0, 10},
+      {"no descriptor", -1, 0, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::start_writeback(c.fd, c.offset, c.length);
+  }
+  EXPECT_TRUE(fs::sync_data(file->get()).ok());
+  EXPECT_TRUE(file->close().ok());
+  ::close(pipe_ends[0]);
+  ::close(pipe_ends[1]);
+  EXPECT_EQ(testkit::read_file(path), "some bytes");
 }
 
 TEST_F(FileStoreTest, EveryOperationChecksTheHash) {

@@ -143,6 +143,9 @@ StoreResult<PutProgress> FileStore::write_chunk(std::string_view hash, std::uint
   HOLLYVANE_TRY(fs::write_all(fd.get(), bytes));
 
   if (end < total) {
+    // The disk takes this chunk while the next one is on its way, so the
+    // last chunk's flush waits for little more than itself.
+    fs::start_writeback(fd.get(), offset, bytes.size());
     HOLLYVANE_TRY(fd.close());
     return PutProgress{end, false};
   }

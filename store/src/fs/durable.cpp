@@ -67,6 +67,17 @@ StoreResult<void> sync_data(int fd) {
   return {};
 }
 
+void start_writeback(int fd, std::uint64_t offset, std::uint64_t length) noexcept {
+#ifdef __linux__
+  (void)::sync_file_range(fd, static_cast<off64_t>(offset), static_cast<off64_t>(length),
+                          SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+  (void)offset;
+  (void)length;
+#endif
+}
+
 StoreResult<void> sync_dir(const std::filesystem::path& dir) {
   HOLLYVANE_TRY_ASSIGN(Fd fd, open_file(dir, O_RDONLY | O_DIRECTORY));
   HOLLYVANE_TRY(sync_data(fd.get()));

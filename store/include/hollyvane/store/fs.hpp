@@ -43,6 +43,12 @@ StoreResult<void> write_all(int fd, std::string_view text);
 // The data-only flush (the data and the metadata needed to read it back).
 StoreResult<void> sync_data(int fd);
 
+// Starts writing the range's dirty pages to disk without waiting for them, so
+// that the flush that ends a long write finds little left to do and the
+// writer is not throttled by a backlog. Advisory: it never fails; a failed
+// write shows at that flush.
+void start_writeback(int fd, std::uint64_t offset, std::uint64_t length) noexcept;
+
 // Opens the directory for reading and flushes it, so that renames and
 // creations inside it survive a crash.
 StoreResult<void> sync_dir(const std::filesystem::path& dir);
