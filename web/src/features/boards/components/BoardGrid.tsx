@@ -74,7 +74,8 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
     if (phone && el && w > 0) setInView(Math.round(el.scrollLeft / w));
   };
   const scrollToColumn = (i: number) => root.current?.scrollTo({ left: i * pageWidth(), behavior: "smooth" });
-  const sumOf = (cards: readonly Card[]) => fieldSum(cards.map((c) => c.task), sum, (id) => model.subtasksOf(id).length);
+  // Without a sum, a column of thousands of cards isn't read for one.
+  const sumOf = (cards: readonly Card[]) => (sum === "none" ? null : fieldSum(cards.map((c) => c.task), sum, (id) => model.subtasksOf(id).length));
   const [openOlder, setOpenOlder] = useState<ReadonlySet<string>>(new Set());
   const windows = useCellWindows();
   const extraOf = useCardExtras(engine, fields, now);
@@ -229,7 +230,7 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
     <div className={`board-grid${phone ? " board-grid--paged" : ""}${grouped ? " board-grid--grouped" : ""}`} ref={root} onScroll={onScroll} style={{ ["--board-columns" as string]: model.columns.length }}>
       <div className="board-grid__heads" ref={heads} data-column-list={HEADS}>
         {model.columns.map((column, i) => {
-          const inColumn = lanes.flatMap((l) => cellCards(l.key, column.key));
+          const inColumn = lanes.length === 1 ? cellCards((lanes[0] as Lane).key, column.key) : lanes.flatMap((l) => cellCards(l.key, column.key));
           return (
             <section
               key={column.key}
@@ -270,10 +271,11 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
             {model.columns.map((column) => {
               const list = cellKey(lane.key, column.key);
               const all = cellCards(lane.key, column.key);
+              // Only done columns fold older cards away; the others draw their cards as they are.
               const split = column.kind === "done" ? splitOlderDone(all.map((c) => c.task), now) : null;
-              const olderIds = new Set(split?.older.map((t) => t.id) ?? []);
-              const shown = all.filter((c) => !olderIds.has(c.task.id));
-              const older = all.filter((c) => olderIds.has(c.task.id));
+              const olderIds = split ? new Set(split.older.map((t) => t.id)) : null;
+              const shown = olderIds ? all.filter((c) => !olderIds.has(c.task.id)) : all;
+              const older = olderIds ? all.filter((c) => olderIds.has(c.task.id)) : [];
               const showingOlder = openOlder.has(list);
               const cut = windowed(showingOlder ? all : shown, windows.limitOf(list));
               const rows = withPlaceholder(cut.shown.map((c) => ({ ...c, id: c.task.id })), list, drag);

@@ -134,10 +134,61 @@ function sameCards(a: readonly Card[], b: readonly Card[]): boolean {
   return true;
 }
 
+/** Cards in or out of a cell beyond this many sort it afresh. */
+const FOLLOW_LIMIT = 32;
+
+const within = (list: readonly Card[], from: number, card: Card) => {
+  for (let i = from; i < list.length && i <= from + FOLLOW_LIMIT; i++) if (list[i] === card) return true;
+  return false;
+};
+
+/**
+ * The kept sorted cell with the cards that left taken out and the new ones
+ * put in place, or null when more changed, the cards that stayed moved
+ * about, or a new card ties with another (then the cell is sorted afresh).
+ * A drop moves one card between two cells, and sorting a cell of thousands
+ * again was the largest part of the drop. The cards that stay are matched
+ * in order, so equal ones keep the order the stable sort gave them.
+ */
+function followSorted(kept: { input: Card[]; sorted: Card[] }, input: readonly Card[], compare: (a: Task, b: Task) => number): Card[] | null {
+  const old = kept.input;
+  const gone = new Set<Card>();
+  const added: Card[] = [];
+  let [i, j] = [0, 0];
+  while (i < old.length || j < input.length) {
+    const [was, now] = [old[i], input[j]];
+    if (was !== undefined && was === now) {
+      i++;
+      j++;
+    } else if (was !== undefined && !within(input, j, was)) {
+      gone.add(was);
+      i++;
+    } else if (now !== undefined && !within(old, i, now)) {
+      added.push(now);
+      j++;
+    } else return null;
+    if (gone.size > FOLLOW_LIMIT || added.length > FOLLOW_LIMIT) return null;
+  }
+  const sorted = gone.size > 0 ? kept.sorted.filter((c) => !gone.has(c)) : kept.sorted.slice();
+  for (const card of added) {
+    let [lo, hi] = [0, sorted.length];
+    while (lo < hi) {
+      const mid = (lo + hi) >>> 1;
+      const order = compare((sorted[mid] as Card).task, card.task);
+      if (order === 0) return null;
+      if (order < 0) lo = mid + 1;
+      else hi = mid;
+    }
+    sorted.splice(lo, 0, card);
+  }
+  return sorted;
+}
+
 /**
  * Sorts each cell in place, or takes the sorted cell of the board's last
- * build when it holds the same cards in the same order. Sorts that read more
- * than the cards (column or sprint order) are not `reusable`.
+ * build when it holds the same cards in the same order, or follows it when
+ * a few cards came or went. Sorts that read more than the cards (column or
+ * sprint order) are not `reusable`.
  */
 function sortCells(engine: RecordEngine, key: string, cells: Map<string, Card[]>, compare: (a: Task, b: Task) => number, reusable: boolean): void {
   let boards = sortedCells.get(engine);
@@ -149,6 +200,12 @@ function sortCells(engine: RecordEngine, key: string, cells: Map<string, Card[]>
     if (kept && sameCards(kept.input, list)) {
       cells.set(cell, kept.sorted);
       next.set(cell, kept);
+      continue;
+    }
+    const followed = kept ? followSorted(kept, list, compare) : null;
+    if (followed) {
+      cells.set(cell, followed);
+      next.set(cell, { input: list, sorted: followed });
       continue;
     }
     const input = reusable ? [...list] : list;

@@ -6,8 +6,9 @@ import type { RecordEngine } from "../../../core/data/engine";
 import type { RecordWrite } from "../../../core/data/record";
 import { liveTaskTree, liveTasks, type Task } from "../../tasks";
 import { openTestEngine } from "../../tasks/testing/engine";
-import { ALL, buildBoard, type BoardModel } from "./board";
-import { DEFAULT_PREFS, type BoardGroup, type ViewPrefs } from "./prefs";
+import { ALL, buildBoard, cellKey, type BoardModel } from "./board";
+import { applyDrop } from "./drops";
+import { DEFAULT_PREFS, type BoardGroup, type BoardSort, type ViewPrefs } from "./prefs";
 import { seededRandom, testSeed } from "../../../lib/random";
 
 const NOW = Date.UTC(2026, 4, 10, 12);
@@ -96,6 +97,68 @@ describe("boards after random writes", () => {
       const context = `seed ${seed}, round ${round}`;
       expect(liveTasks(engine).map(plain), context).toEqual(liveTasks(scratch).map(plain));
       expect(treeShape(engine), context).toEqual(treeShape(scratch));
+      expect(shape(followed), context).toEqual(shape(buildBoard(scratch, board, options)));
+    }
+  });
+
+  // A drop moves one card between two cells, which the board follows from
+  // its last build rather than sorting those cells afresh: long cells, the
+  // same view built again and again, drops mixed with other writes.
+  it("equal boards built from scratch after random drops", async () => {
+    const { seed, random: next, pick, int } = seededRandom(testSeed("board drops"));
+    const engine = await openTestEngine({ now: () => NOW });
+    await engine.set("project", "p1", { name: "p1", order: "p1", deleted_at: null });
+    const ids = Array.from({ length: 90 }, (_, i) => `t${i}`);
+    const orders = ["a", "b", "c", "d", "e"];
+    const statuses = ["inbox-todo", "inbox-todo", "inbox-doing", "inbox-done", "p1-doing"];
+    await engine.setMany(
+      ids.map((id) => ({
+        type: "task",
+        id,
+        fields: { title: pick(["Fence", "apple", "Bee", ""]), order: pick(orders), priority: int(1, 4), due: pick([null, TODAY, "2026-05-12"]), effort: pick([null, "s", "l"]), status: pick(statuses), done: false, deleted_at: null, project_id: pick([null, null, "p1"]) },
+      })),
+    );
+    const sorts: BoardSort[] = ["board", "priority", "title", "due", "effort", "created"];
+    const groups: BoardGroup[] = ["none", "none", "priority", "due"];
+    const viewOf = (): ViewPrefs => ({ ...DEFAULT_PREFS, sort: pick(sorts), reverse: next() < 0.3, group: pick(groups) });
+    let prefs = viewOf();
+    let board = pick(["inbox", ALL]);
+    for (let round = 0; round < 120; round++) {
+      const context = `seed ${seed}, round ${round}`;
+      // Mostly the same view, so its cells are kept and followed; now and then another.
+      if (next() < 0.1) prefs = viewOf();
+      if (next() < 0.05) board = pick(["inbox", ALL]);
+      const options = { today: TODAY, filters: { ...prefs, search: "" }, prefs, subtaskCards: false };
+      const model = buildBoard(engine, board, options);
+      if (next() < 0.1) buildBoard(engine, board, { ...options, prefs: viewOf() });
+      const change = pick(["drop", "drop", "drop", "drop", "field", "trash", "restore", "two drops"] as const);
+      if (change === "drop" || change === "two drops") {
+        for (let n = change === "drop" ? 1 : 2; n > 0; n--) {
+          const filled = [...model.cells].filter(([, cards]) => cards.length > 0);
+          if (filled.length === 0) break;
+          const [from, cards] = pick(filled);
+          const card = pick(cards);
+          const lane = pick(model.lanes).key;
+          const column = pick(model.columns);
+          const others = (model.cells.get(cellKey(lane, column.key)) ?? []).filter((c) => c.task.id !== card.task.id);
+          const at = int(0, others.length);
+          await applyDrop(engine, {
+            task: card.task,
+            target: { ...(column.column ? { column: column.column } : {}), ...(column.merged ? { merged: column.merged } : {}) },
+            fromLane: from.slice(0, from.indexOf("|")),
+            toLane: lane,
+            before: others[at - 1]?.task ?? null,
+            after: others[at]?.task ?? null,
+          });
+        }
+      } else if (change === "field") {
+        const field = pick(["title", "priority", "due", "effort", "order"] as const);
+        const value = { title: pick(["Fence", "apple", "x"]), priority: int(1, 4), due: pick([null, TODAY]), effort: pick([null, "m"]), order: pick(orders) }[field];
+        await engine.set("task", pick(ids), { [field]: value });
+      } else await engine.set("task", pick(ids), { deleted_at: change === "trash" ? NOW : null });
+
+      const followed = buildBoard(engine, board, options);
+      const scratch = await fresh(engine);
       expect(shape(followed), context).toEqual(shape(buildBoard(scratch, board, options)));
     }
   });
