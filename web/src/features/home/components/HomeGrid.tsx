@@ -1,9 +1,9 @@
 // The wide-screen grid: widgets placed by cell, moved by their title bar and
 // resized by their corner. A drag works from the layout as it was when it
 // began and recomputes only when the pointer crosses into another cell.
-import { useEffect, useRef, useState, type CSSProperties, type PointerEvent as ReactPointerEvent, type ReactNode } from "react";
+import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties, type PointerEvent as ReactPointerEvent, type ReactNode } from "react";
 import { gridUnits, moveWidget, resizeWidget, type Widget } from "../model/layout";
-import { columnWidth, gridHeight, GAP, ROW_STEP, widgetBox, widgetStyle } from "./gridGeometry";
+import { columnWidth, gridHeight, GAP, ROW_STEP, widgetBox } from "./gridGeometry";
 import "./HomeGrid.css";
 
 export interface DragHandles {
@@ -22,8 +22,6 @@ interface Drag {
   base: Widget[];
   from: Widget;
   cell: [number, number];
-  /** Column width in px, measured when the drag began and on each move. */
-  column: number;
   preview: Widget[];
   dx: number;
   dy: number;
@@ -42,16 +40,25 @@ const SLOP = 4;
 
 export function HomeGrid({ widgets, save, saveSoon, render }: HomeGridProps) {
   const box = useRef<HTMLDivElement>(null);
+  const [width, setWidth] = useState(0);
   const [drag, setDrag] = useState<Drag | null>(null);
-  // Cells are placed in CSS across the grid's width; only a drag needs that
-  // width in pixels, and measures it itself. Measuring before the first
-  // paint cost a second, blocking render of every widget at start.
+
+  useLayoutEffect(() => {
+    const el = box.current;
+    if (!el) return;
+    setWidth(el.clientWidth);
+    if (typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver(() => setWidth(el.clientWidth));
+    observer.observe(el);
+    return () => observer.disconnect();
+  }, []);
+
+  const column = columnWidth(width);
 
   // While dragging: follow the pointer, finish on release, go back on Escape or cancel.
   useEffect(() => {
     if (!drag) return;
     const id = drag.pointerId;
-    const grid = box.current;
     // Pointer events can come faster than renders: this holds the latest state of the drag.
     let live: Drag | null = drag;
     const put = (d: Drag | null) => {
@@ -63,10 +70,9 @@ export function HomeGrid({ widgets, save, saveSoon, render }: HomeGridProps) {
       if (!d || e.pointerId !== id) return;
       const dx = e.clientX - d.startX;
       const dy = e.clientY - d.startY;
-      const column = columnWidth(grid?.clientWidth ?? 0);
       const cell: [number, number] = [gridUnits(dx, column + GAP), gridUnits(dy, ROW_STEP)];
       if (cell[0] === d.cell[0] && cell[1] === d.cell[1]) {
-        put({ ...d, dx, dy, column });
+        put({ ...d, dx, dy });
         return;
       }
       const preview =
@@ -74,7 +80,7 @@ export function HomeGrid({ widgets, save, saveSoon, render }: HomeGridProps) {
           ? moveWidget(d.base, d.id, d.from.x + cell[0], d.from.y + cell[1])
           : resizeWidget(d.base, d.id, d.from.w + cell[0], d.from.h + cell[1]);
       saveSoon(preview);
-      put({ ...d, dx, dy, column, cell, preview });
+      put({ ...d, dx, dy, cell, preview });
     };
     const finish = (keep: boolean) => {
       const d = live;
@@ -119,14 +125,13 @@ export function HomeGrid({ widgets, save, saveSoon, render }: HomeGridProps) {
     };
     // A drag keeps its listeners from start to end; its later state lives in `live`.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [drag?.pointerId, drag?.id, save, saveSoon]);
+  }, [drag?.pointerId, drag?.id, column, save, saveSoon]);
 
   const start = (widget: Widget, mode: Drag["mode"], e: ReactPointerEvent<HTMLElement>) => {
     if (e.button !== 0 || drag) return;
     if (mode === "move" && (e.target as Element).closest(INTERACTIVE)) return;
     e.preventDefault();
-    const column = columnWidth(e.currentTarget.closest<HTMLElement>(".home-grid")?.clientWidth ?? 0);
-    setDrag({ id: widget.id, mode, pointerId: e.pointerId, startX: e.clientX, startY: e.clientY, base: widgets, from: widget, cell: [0, 0], column, preview: widgets, dx: 0, dy: 0 });
+    setDrag({ id: widget.id, mode, pointerId: e.pointerId, startX: e.clientX, startY: e.clientY, base: widgets, from: widget, cell: [0, 0], preview: widgets, dx: 0, dy: 0 });
   };
 
   const shown = drag ? drag.preview : widgets;
@@ -134,38 +139,38 @@ export function HomeGrid({ widgets, save, saveSoon, render }: HomeGridProps) {
 
   return (
     <div ref={box} className={drag ? "home-grid home-grid--dragging" : "home-grid"} style={{ height: gridHeight(shown, drag !== null) }}>
-      {landing && drag && <div className="home-grid__landing" style={widgetStyle(landing)} aria-hidden="true" />}
-      {shown.map((w) => {
-        const active = drag?.id === w.id;
-        let style: CSSProperties = widgetStyle(w);
-        if (active && drag) {
-          const column = drag.column;
-          const from = widgetBox(drag.from, column);
-          style =
-            drag.mode === "move"
-              ? { ...from, left: from.left + drag.dx, top: from.top + drag.dy }
-              : { ...from, width: Math.max(2 * column + GAP, from.width + drag.dx), height: Math.max(80, from.height + drag.dy) };
-        }
-        const handles: DragHandles = {
-          bar: { onPointerDown: (e) => start(w, "move", e), title: "Drag to move" },
-          corner: (
-            <span
-              className="home-grid__corner"
-              title="Drag to resize"
-              aria-hidden="true"
-              onPointerDown={(e) => {
-                e.stopPropagation();
-                start(w, "resize", e);
-              }}
-            />
-          ),
-        };
-        return (
-          <div key={w.id} className={active ? "home-grid__cell home-grid__cell--active" : "home-grid__cell"} style={style} data-widget-id={w.id}>
-            {render(w, handles)}
-          </div>
-        );
-      })}
+      {width > 0 && landing && drag && <div className="home-grid__landing" style={widgetBox(landing, column)} aria-hidden="true" />}
+      {width > 0 &&
+        shown.map((w) => {
+          const active = drag?.id === w.id;
+          let style: CSSProperties = widgetBox(w, column);
+          if (active && drag) {
+            const from = widgetBox(drag.from, column);
+            style =
+              drag.mode === "move"
+                ? { ...from, left: from.left + drag.dx, top: from.top + drag.dy }
+                : { ...from, width: Math.max(2 * column + GAP, from.width + drag.dx), height: Math.max(80, from.height + drag.dy) };
+          }
+          const handles: DragHandles = {
+            bar: { onPointerDown: (e) => start(w, "move", e), title: "Drag to move" },
+            corner: (
+              <span
+                className="home-grid__corner"
+                title="Drag to resize"
+                aria-hidden="true"
+                onPointerDown={(e) => {
+                  e.stopPropagation();
+                  start(w, "resize", e);
+                }}
+              />
+            ),
+          };
+          return (
+            <div key={w.id} className={active ? "home-grid__cell home-grid__cell--active" : "home-grid__cell"} style={style} data-widget-id={w.id}>
+              {render(w, handles)}
+            </div>
+          );
+        })}
     </div>
   );
 }

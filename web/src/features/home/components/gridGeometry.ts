@@ -8,24 +8,6 @@ export const ROW_STEP = ROW + GAP;
 
 export const columnWidth = (containerWidth: number): number => Math.max(1, (containerWidth - 11 * GAP) / 12);
 
-/** `columnWidth` of the grid's own width, in CSS. */
-const COLUMN = `max(1px, (100% - ${11 * GAP}px) / 12)`;
-
-/**
- * `widgetBox` in CSS, across the grid's width as it is: the cells are placed
- * on the first render, before anyone measured the grid, and follow its width
- * without rendering again.
- */
-export function widgetStyle(w: Pick<Widget, "x" | "y" | "w" | "h">): { left: string; top: number; width: string; height: number } {
-  const box = widgetBox(w, 0);
-  return {
-    left: `calc(${w.x} * (${COLUMN} + ${GAP}px))`,
-    top: box.top,
-    width: `calc(${w.w} * ${COLUMN} + ${(w.w - 1) * GAP}px)`,
-    height: box.height,
-  };
-}
-
 export function widgetBox(w: Pick<Widget, "x" | "y" | "w" | "h">, column: number): { left: number; top: number; width: number; height: number } {
   return {
     left: w.x * (column + GAP),
