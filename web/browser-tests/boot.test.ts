@@ -1,7 +1,7 @@
 // Boot of the web build in Chromium against the stand-in service that
 // serves it: sign-in, a dropped network, live changes from another browser,
-// offline starts, lost authorisation, a refused version, and two tabs of two
-// accounts.
+// offline starts, lost authorisation, a refused version, two tabs of two
+// accounts, and another account signing in where one was last.
 import type { BrowserContext, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { startService } from "../src/test/standIn";
@@ -204,6 +204,52 @@ describe("boot in a browser", () => {
       await first.getByText("Signed in as another account.").waitFor();
       await first.getByText("Not syncing: another account").waitFor();
       await second.getByText("Synced", { exact: true }).waitFor();
+    } finally {
+      await context.close();
+    }
+  });
+
+  it("shows only the signed-in account's data when another account used this browser last", async () => {
+    const context = await fixture.browser.newContext();
+    // Records whether a text was ever in the page, from its first script on.
+    await context.addInitScript(() => {
+      const seen = new Set<string>();
+      (window as never as { seen: Set<string> }).seen = seen;
+      new MutationObserver(() => {
+        for (const name of ["Alpha garden", "Beta books"]) if (document.body?.textContent?.includes(name)) seen.add(name);
+      }).observe(document, { subtree: true, childList: true, characterData: true });
+    });
+    const project = async (account: Account, id: string, name: string) =>
+      fixture.server.control("POST", "write", {
+        account: account.id,
+        cells: Object.entries({ name, order: "a", created_at: 1, deleted_at: null }).map(([f, v]) => ({ t: "project", id, f, v })),
+      });
+    const seen = (page: Page) => page.evaluate(() => [...(window as never as { seen: Set<string> }).seen].sort());
+    try {
+      const alpha = await newAccount();
+      const beta = await newAccount();
+      await project(alpha, "p-alpha", "Alpha garden");
+      await project(beta, "p-beta", "Beta books");
+      await signIn(context, alpha);
+      const first = await open(context);
+      await bootState(first, "ready");
+      await first.locator('aside [data-project="p-alpha"]').waitFor();
+      await first.close();
+
+      // The browser's last account is Alpha, whose replica holds Alpha's project; Beta signs in.
+      for (const [account, mine, theirs] of [
+        [beta, "Beta books", "p-beta"],
+        [alpha, "Alpha garden", "p-alpha"],
+      ] as const) {
+        await signIn(context, account);
+        const page = await open(context);
+        await bootState(page, "ready");
+        await page.locator(`aside [data-project="${theirs}"]`).waitFor();
+        await page.getByText("Synced", { exact: true }).waitFor();
+        expect(await seen(page)).toEqual([mine]);
+        expect(await page.evaluate(() => localStorage.getItem("hollyvane.lastAccount"))).toBe(account.id);
+        await page.close();
+      }
     } finally {
       await context.close();
     }

@@ -1,7 +1,8 @@
 // Home and Capture in Chromium against the stand-in: the default widgets of
-// a fresh account, adding a board snapshot, a title-bar drag that survives a
-// reload and shows in a second browser, removing with Undo, a pinned note's
-// checkbox reaching the stand-in, the phone's Move up, What next and the
+// a fresh account placed on the grid's width as it changes, the navigation's
+// counts once Home is drawn, adding a board snapshot, a title-bar drag that
+// survives a reload and shows in a second browser, removing with Undo, a
+// pinned note's checkbox reaching the stand-in, the phone's Move up, What next and the
 // weekly boss with ADHD mode on, and Capture's prefilled task and saved note
 // with its [[ completion. Screenshots land in test-results/home-shots.
 import { mkdirSync } from "node:fs";
@@ -129,6 +130,65 @@ describe("home", () => {
       await page.locator(".ui-toast", { hasText: "Widget removed" }).getByRole("button", { name: "Undo" }).click();
       await widget(page, "board").waitFor();
       await until(() => storedWidgets(account), (v) => v?.some((w) => w.type === "board") === true, "the board back in the stored layout");
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  it("places the widgets on the grid's width and counts the navigation once Home is drawn", async () => {
+    const account = await newAccount();
+    const fields = (t: string, id: string, f: Record<string, unknown>) =>
+      Object.entries({ created_at: 1, deleted_at: null, ...f }).map(([name, v]) => ({ t, id, f: name, v }));
+    await fixture.server.control("POST", "write", {
+      account,
+      cells: [
+        ...fields("project", "p-garden", { name: "Garden", order: "a" }),
+        ...fields("task", "t1", { title: "Buy seeds", project_id: "p-garden", order: "a0", done: false }),
+        ...fields("task", "t2", { title: "Dig beds", project_id: "p-garden", order: "a1", done: false }),
+        ...fields("task", "t3", { title: "Water", project_id: "p-garden", order: "a2", done: true }),
+        ...fields("task", "t4", { title: "Call the plumber", project_id: null, order: "a0", done: false, due: "2025-06-11" }),
+        ...fields("task", "t5", { title: "Renew passport", project_id: null, order: "a1", done: false }),
+      ],
+    });
+    const ctx = await context(account, 1180);
+    try {
+      const { page, errors } = await open(ctx, "/home");
+      await widget(page, "tasks").getByText("Call the plumber").waitFor();
+      // The counts come a frame after the first paint, and then all of them.
+      const count = (label: string) => page.locator("aside .nav-item", { has: page.getByText(label, { exact: true }) }).locator(".nav-count");
+      await expect.poll(() => count("Inbox").textContent()).toBe("2");
+      await expect(count("Today").textContent()).resolves.toBe("1");
+      await expect(page.locator('aside li[data-project="p-garden"] .nav-count').textContent()).resolves.toBe("2");
+
+      // Each default cell lies where the 12-column geometry puts it across the grid's width, and follows a new width.
+      const defaults: Record<string, [x: number, y: number, w: number, h: number]> = {
+        "default-today": [0, 0, 6, 8],
+        "default-agenda": [6, 0, 6, 8],
+        "default-note": [0, 8, 6, 7],
+        "default-next": [6, 8, 6, 7],
+      };
+      const check = async () => {
+        // Cells glide for 150 ms after a change.
+        await page.waitForTimeout(300);
+        const grid = (await page.locator(".home-grid").boundingBox())!;
+        const column = (grid.width - 11 * 12) / 12;
+        const cells = await page.$$eval(".home-grid__cell", (els) =>
+          els.map((e) => {
+            const r = e.getBoundingClientRect();
+            return { id: e.getAttribute("data-widget-id")!, box: [r.left, r.top, r.width, r.height] };
+          }),
+        );
+        expect(cells.map((c) => c.id).sort()).toEqual(Object.keys(defaults).sort());
+        for (const { id, box } of cells) {
+          const [x, y, w, h] = defaults[id]!;
+          const want = [grid.x + x * (column + 12), grid.y + y * 52, w * column + (w - 1) * 12, h * 40 + (h - 1) * 12];
+          box.forEach((v, i) => expect(Math.abs(v - want[i]!), `${id} ${box.join()} vs ${want.join()}`).toBeLessThan(1));
+        }
+      };
+      await check();
+      await page.setViewportSize({ width: 1400, height: 800 });
+      await check();
       expect(errors).toEqual([]);
     } finally {
       await ctx.close();

@@ -243,3 +243,96 @@ describe("boot in a browser", () => {
     expect(lastAccount()).toBe("acc-9");
   });
 });
+
+describe("boot in a browser, reading the last account's cells ahead", () => {
+  const OTHER = { id: "acc-2", email: "bob@example.com" };
+  const key = (l: StorageLocation) => `${l.account}/${l.dbs}`;
+
+  /** The harness with a read ahead that records what boot did with it. */
+  function withReadAhead(me: () => Promise<Me>) {
+    setAccountEntry(USER.id, { email: USER.email, dbs: "scoped" });
+    setAccountEntry(OTHER.id, { email: OTHER.email, dbs: "scoped" });
+    setLastAccount(USER.id);
+    const h = harness(null, me, {
+      [`${USER.id}/scoped`]: { epoch: "e1", account_id: USER.id },
+      [`${OTHER.id}/scoped`]: { epoch: "e1", account_id: OTHER.id },
+    });
+    const log: string[] = [];
+    const mine = new MemoryStore([{ t: "task", id: "t-mine", f: "title", v: "Ada's", h: "001700000000000:00000:d", dirty: 0 }], {
+      epoch: "e1",
+      account_id: USER.id,
+    });
+    h.deps.readAhead = (location) => {
+      log.push(`read ${key(location)}`);
+      let open = true;
+      return {
+        take(wanted) {
+          log.push(`take ${key(wanted)}`);
+          if (!open || key(wanted) !== key(location)) return null;
+          open = false;
+          return mine;
+        },
+        drop() {
+          if (open) log.push("drop");
+          open = false;
+        },
+      };
+    };
+    const plain = h.deps.openEngine;
+    h.deps.openEngine = async (location, ahead) => {
+      const taken = ahead?.take(location);
+      return taken ? RecordEngine.open(taken, offlineTransport, uuidv4()) : plain(location, null);
+    };
+    return { h, log };
+  }
+
+  it.each([
+    ["the same account signs in", async () => meOf({ user: USER })],
+    ["the service is out of reach", never],
+  ])("opens the engine over the read when %s", async (_name, me) => {
+    const { h, log } = withReadAhead(me);
+    const ready = expectReady(await boot(h.deps));
+    expect(log).toEqual([`read ${USER.id}/scoped`, `take ${USER.id}/scoped`]);
+    expect(ready.engine.get("task", "t-mine")?.fields.title).toBe("Ada's");
+  });
+
+  it("drops the read and never shows its cells when another account signs in", async () => {
+    const { h, log } = withReadAhead(async () => meOf({ user: OTHER }));
+    const ready = expectReady(await boot(h.deps));
+    expect(log).toEqual([`read ${USER.id}/scoped`, `take ${OTHER.id}/scoped`, "drop"]);
+    expect(ready.location).toEqual({ account: OTHER.id, dbs: "scoped" });
+    expect(ready.engine.get("task", "t-mine")).toBeUndefined();
+    expect(ready.engine.account).toBe(OTHER.id);
+  });
+
+  it.each([
+    ["without a session", refuse(401, "unauthorized"), { state: "login" }],
+    ["when the account was deleted", refuse(401, "account_deleted"), { state: "login", error: "account_deleted" }],
+    ["on the update screen", refuse(426, "update_required"), { state: "update" }],
+    ["signed out to the account-less replica", async () => meOf({ user: null }), null],
+  ])("drops the read %s", async (_name, me, state) => {
+    const { h, log } = withReadAhead(me);
+    const reached = await boot(h.deps);
+    if (state) expect(reached).toEqual(state);
+    else expect(expectReady(reached).engine.get("task", "t-mine")).toBeUndefined();
+    expect(log[0]).toBe(`read ${USER.id}/scoped`);
+    expect(log.at(-1)).toBe("drop");
+    expect(log.filter((l) => l.startsWith("take"))).toEqual(state ? [] : ["take null/legacy"]);
+  });
+
+  it("reads nothing ahead without a last account, nor on the desktop", async () => {
+    const h = harness(null, async () => meOf({ user: USER }));
+    const readAhead = vi.fn(() => null);
+    h.deps.readAhead = readAhead;
+    expectReady(await boot(h.deps));
+    expect(readAhead).not.toHaveBeenCalled();
+
+    const shell = new FakeShell({ serverUrl: "https://sync.example.com", token: "tok", deviceName: "Desk", accountId: USER.id }, null, [USER.id]);
+    const d = harness(shell, async () => meOf({ user: USER }));
+    d.deps.readAhead = readAhead;
+    setLastAccount(USER.id);
+    setAccountEntry(USER.id, { email: USER.email, dbs: "scoped" });
+    expectReady(await boot(d.deps));
+    expect(readAhead).not.toHaveBeenCalled();
+  });
+});

@@ -9,7 +9,7 @@ import { chooseLocation } from "../location/choose";
 import { currentLocation, setCurrentLocation } from "../location/current";
 import { desktopLocalData } from "../location/desktop";
 import type { Probe } from "../location/probe";
-import { chooseWebLocation, claimLegacy, forgetDeletedLocal } from "../location/web";
+import { chooseWebLocation, claimLegacy, forgetDeletedLocal, lastWebLocation } from "../location/web";
 import { followMove } from "../moved/follow";
 import type { Fetcher } from "../moved/timeout";
 import { connectTo, getConfig, setConfig, type Config } from "../pairing/config";
@@ -19,6 +19,7 @@ import type { Invoke } from "../../core/platform";
 import { lastAccount } from "../../core/storage/accounts";
 import { moveKeysToAccount } from "../../core/storage/keys";
 import type { StorageLocation } from "../../core/storage/names";
+import type { CellsReadAhead } from "../../core/stores/open";
 import { syncClient } from "../../core/sync/client";
 import { applyGeneral, appliedGeneral } from "../theme/apply";
 import { general } from "../theme/general";
@@ -39,7 +40,13 @@ export interface BootDeps {
   me(): Promise<Me>;
   meLimitMs: number;
   probe: Probe;
-  openEngine(location: StorageLocation): Promise<RecordEngine>;
+  /**
+   * Begins reading a replica's cells before `/me` answers (a browser's last
+   * account); absent or null where nothing is read ahead.
+   */
+  readAhead?(location: StorageLocation): CellsReadAhead | null;
+  /** The engine over `location`, over the read ahead when it is of the same databases. */
+  openEngine(location: StorageLocation, ahead: CellsReadAhead | null): Promise<RecordEngine>;
   openBodies(engine: RecordEngine, location: StorageLocation): Promise<NoteBodies | null>;
   openAttachments(engine: RecordEngine, location: StorageLocation): Promise<Attachments | null>;
   /** For following a moved service. */
@@ -88,6 +95,19 @@ export async function forgetDeleted(account: string | null, shell: Invoke | null
 export async function boot(deps: BootDeps): Promise<AppState> {
   step("start");
   await deps.carryOver();
+  // A browser reads its last account's cells while `/me` is on its way: the
+  // read is most of a start, and the same account signs in nearly always.
+  // Any other answer drops it unread by anyone.
+  const last = deps.shell || !deps.readAhead ? null : lastWebLocation();
+  const ahead = last && deps.readAhead ? deps.readAhead(last) : null;
+  try {
+    return await bootWith(deps, ahead);
+  } finally {
+    ahead?.drop();
+  }
+}
+
+async function bootWith(deps: BootDeps, ahead: CellsReadAhead | null): Promise<AppState> {
   const shell = deps.shell;
 
   let config: Config | null = null;
@@ -104,6 +124,8 @@ export async function boot(deps: BootDeps): Promise<AppState> {
     me = await meWithin(deps.me, deps.meLimitMs);
   } catch (error) {
     if (error instanceof HttpError && error.status === 401) {
+      // Its databases may be removed next: nothing holds them open.
+      ahead?.drop();
       if (error.message === "account_deleted") return forgetDeleted(config ? config.accountId : lastAccount(), shell, deps.api);
       return shell ? pairState("revoked", shell) : { state: "login" };
     }
@@ -137,7 +159,8 @@ export async function boot(deps: BootDeps): Promise<AppState> {
   setCurrentLocation(location);
   step("location");
 
-  const engine = await deps.openEngine(location);
+  const engine = await deps.openEngine(location, ahead);
+  ahead?.drop();
   step("engine");
   const email = me?.user?.email ?? "";
   engine.onBind = (account) => {

@@ -4,6 +4,7 @@ import { serviceApi } from "../../core/api/service";
 import { accountProbe } from "../location/probe";
 import { desktopInvoke } from "../../core/platform";
 import { carryOverOnce } from "../../core/stores/carryOver";
+import { readCellsAhead } from "../../core/stores/open";
 import { openAttachmentFiles, openNoteBodies } from "./adapters";
 import { ME_LIMIT_MS, type BootDeps } from "./boot";
 import { openEngine } from "./openEngine";
@@ -16,6 +17,7 @@ export function pageBootDeps(): BootDeps {
     me: () => serviceApi.me(),
     meLimitMs: ME_LIMIT_MS,
     probe: accountProbe(),
+    readAhead: readCellsAhead,
     openEngine,
     openBodies: openNoteBodies,
     openAttachments: openAttachmentFiles,

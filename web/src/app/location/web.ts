@@ -75,11 +75,17 @@ export async function chooseWebLocation(me: Me | null, probe: Probe): Promise<St
     setLastAccount(id);
     return { account: id, dbs: "scoped" };
   }
-  const last = lastAccount();
-  const entry = last !== null ? readAccounts()[last] : undefined;
-  if (last !== null && entry) return { account: last, dbs: entry.dbs };
+  const last = lastWebLocation();
+  if (last) return last;
   if (legacyAccount() !== null) return null;
   return defaultLocation;
+}
+
+/** The location of the last account this browser used, when it has one. */
+export function lastWebLocation(): StorageLocation | null {
+  const last = lastAccount();
+  const entry = last !== null ? readAccounts()[last] : undefined;
+  return last !== null && entry ? { account: last, dbs: entry.dbs } : null;
 }
 
 /**

@@ -5,7 +5,7 @@ import type { Cell } from "../data/cell";
 import { BrowserAttachmentStore } from "./browserAttachmentStore";
 import { BrowserDocStore } from "./browserDocStore";
 import { BrowserStore } from "./browserStore";
-import { openAttachmentStore, openCellStore, openDocStore, setDesktopStores } from "./open";
+import { openAttachmentStore, openCellStore, openDocStore, readCellsAhead, setDesktopStores } from "./open";
 import { addFormerName, resetFormerNames } from "../storage/names";
 
 let n = 0;
@@ -316,5 +316,52 @@ describe("store factories", () => {
     setDesktopStores(desktop as never);
     expect(openCellStore({ account: null, dbs: "legacy" })).toEqual({ desktop: "cells" });
     expect(openAttachmentStore({ account: null, dbs: "legacy" })).toEqual({ desktop: "files" });
+  });
+});
+
+describe("cells read ahead", () => {
+  const location = (account: string, dbs: "scoped" | "legacy" = "scoped") => ({ account, dbs });
+  const seeded = async (account: string, cells: Cell[]) => {
+    const store = new BrowserStore(`hollyvane@${account}`);
+    await store.putCells(cells);
+    store.close();
+  };
+
+  it("go to one engine of the same databases, the first read answered by the read begun ahead", async () => {
+    const account = fresh("ahead");
+    await seeded(account, [cell("title", "Old", h(1), 0)]);
+    const ahead = readCellsAhead(location(account))!;
+    // Another account's engine, or the account-less one, takes nothing.
+    expect(ahead.take(location(fresh("other")))).toBeNull();
+    expect(ahead.take(location(account, "legacy"))).toBeNull();
+    const store = track(ahead.take(location(account)) as BrowserStore);
+    expect(store.db.name).toBe(`hollyvane@${account}`);
+    expect(ahead.take(location(account))).toBeNull();
+    // Dropping after the take leaves the engine's store open.
+    ahead.drop();
+    expect((await store.allCells()).map((c) => c.v)).toEqual(["Old"]);
+    // Later reads read afresh.
+    await store.putCells([cell("title", "New", h(2), 1)]);
+    expect((await store.allCells()).map((c) => c.v)).toEqual(["New"]);
+  });
+
+  it("are closed and given to nobody once dropped", async () => {
+    const account = fresh("dropped");
+    await seeded(account, [cell("title", "Mine", h(1), 0)]);
+    const ahead = readCellsAhead(location(account))!;
+    ahead.drop();
+    expect(ahead.take(location(account))).toBeNull();
+    // Deleting the database (a deleted account's) goes through.
+    await new Promise<void>((done, fail) => {
+      const r = indexedDB.deleteDatabase(`hollyvane@${account}`);
+      r.onsuccess = () => done();
+      r.onerror = () => fail(r.error);
+      r.onblocked = () => fail(new Error("blocked"));
+    });
+  });
+
+  it("are not read on the desktop, whose shell keeps the store", () => {
+    setDesktopStores({ cells: () => ({}), docs: () => ({}), files: () => ({}) } as never);
+    expect(readCellsAhead(location("A"))).toBeNull();
   });
 });

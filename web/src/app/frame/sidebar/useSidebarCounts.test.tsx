@@ -5,6 +5,7 @@ import type { RecordEngine } from "../../../core/data/engine";
 import { EngineContext, useEngine } from "../../../bindings/engineContext";
 import { createTask } from "../../../features/tasks";
 import { openTestEngine } from "../../../features/tasks/testing/engine";
+import { firstPaint } from "../../../lib/afterPaint";
 import { useSidebarCounts } from "./useSidebarCounts";
 
 afterEach(cleanup);
@@ -32,9 +33,13 @@ async function mounted(): Promise<RecordEngine> {
 }
 
 describe("the navigation's counts", () => {
-  it("are counted at once on the first render, and after the paint following a write", async () => {
+  it("are counted after the first paint, and after the paint following a write", async () => {
     renders.length = 0;
     const engine = await mounted();
+    // Before the page's first paint the first screen goes without counts.
+    expect(firstPaint.isPainted()).toBe(false);
+    expect(screen.getByRole("status").textContent).toBe("0");
+    await act(nextPaint);
     expect(screen.getByRole("status").textContent).toBe("1");
 
     await act(async () => {
@@ -59,5 +64,14 @@ describe("the navigation's counts", () => {
     expect(Number(screen.getByRole("status").textContent)).toBeGreaterThan(1);
     await act(nextPaint);
     expect(screen.getByRole("status").textContent).toBe("21");
+  });
+
+  // Last: the page's paint gate stays painted for the rest of this file.
+  it("are counted at once on a mount after the page's first paint (the phone's drawer)", async () => {
+    firstPaint.painted();
+    renders.length = 0;
+    await mounted();
+    expect(renders[0]).toBe(1);
+    expect(screen.getByRole("status").textContent).toBe("1");
   });
 });

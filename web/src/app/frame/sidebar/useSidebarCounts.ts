@@ -2,10 +2,13 @@
 // inside the write's own render held back the page the write was made on (a
 // card dropped on a board of thousands took tens of milliseconds longer to
 // show in its new column); the counts take the first moment after the paint.
+// At start they wait for the first paint too: counting every task held back
+// the first screen, which needs no count to be usable.
 import { useEffect, useState } from "react";
 import type { RecordEngine } from "../../../core/data/engine";
 import { engineToday } from "../../../features/tasks";
 import { countsKey, sidebarCounts, type SidebarCounts } from "./counts";
+import { firstPaint } from "../../../lib/afterPaint";
 import { timed } from "../../../lib/timing";
 
 interface Shown {
@@ -25,11 +28,20 @@ function afterPaint(work: () => void): () => void {
   };
 }
 
-/** The counts, counted at once the first time and a frame after each later change. */
+/** Shown until the first count: a zero count shows nothing. */
+const NOT_COUNTED: Shown = { key: "", counts: { inbox: 0, today: 0, projects: new Map() } };
+
+/**
+ * The counts a frame after each change. Before the page's first paint the
+ * first count waits for the next frame as well; after it (the phone's
+ * drawer opening) they are counted at once.
+ */
 export function useSidebarCounts(engine: RecordEngine): SidebarCounts {
   const today = engineToday(engine);
   const key = countsKey(engine, today);
-  const [shown, setShown] = useState<Shown>(() => ({ key, counts: timed("frame:sidebar counts", () => sidebarCounts(engine, today)) }));
+  const [shown, setShown] = useState<Shown>(() =>
+    firstPaint.isPainted() ? { key, counts: timed("frame:sidebar counts", () => sidebarCounts(engine, today)) } : NOT_COUNTED,
+  );
   const stale = shown.key !== key;
   // Later changes before the paint join the recount already waiting, so a
   // stream of writes cannot keep putting it off.
@@ -37,7 +49,9 @@ export function useSidebarCounts(engine: RecordEngine): SidebarCounts {
     if (!stale) return;
     return afterPaint(() => {
       const day = engineToday(engine);
-      setShown({ key: countsKey(engine, day), counts: sidebarCounts(engine, day) });
+      const count = () => sidebarCounts(engine, day);
+      // Only the first count is on the start's timeline; the rest would pile up there.
+      setShown({ key: countsKey(engine, day), counts: shown === NOT_COUNTED ? timed("frame:sidebar counts", count) : count() });
     });
   }, [engine, stale, shown]);
   return shown.counts;
