@@ -329,11 +329,15 @@ describe("runImport", () => {
     expect(set).not.toHaveBeenCalled();
     const hashOf = (bytes: Uint8Array) => attachmentFileOf(bytes).hash;
     const records = setMany.mock.calls.flatMap((c) => c[0]).filter((w) => w.type === ATTACHMENT_TYPE);
-    expect(records.map((w) => [w.id, w.fields.name ?? null, w.fields.deleted_at])).toEqual([
-      [hashOf(same), "a.png", null],
-      [hashOf(new Uint8Array([3])), "c.png", null],
-      [trashed.hash, null, null],
-    ]);
+    // Files are kept side by side, so their records come in the order they finish.
+    const byId = (a: unknown[], b: unknown[]) => String(a[0]).localeCompare(String(b[0]));
+    expect(records.map((w) => [w.id, w.fields.name ?? null, w.fields.deleted_at]).sort(byId)).toEqual(
+      [
+        [hashOf(same), "a.png", null],
+        [hashOf(new Uint8Array([3])), "c.png", null],
+        [trashed.hash, null, null],
+      ].sort(byId),
+    );
     expect(engine.get(ATTACHMENT_TYPE, hashOf(same))?.fields).toMatchObject({ name: "a.png", mime: "image/png", size: 3, deleted_at: null });
     expect(engine.get(ATTACHMENT_TYPE, hashOf(same))?.fields).not.toHaveProperty("import_batch");
     expect(engine.get(ATTACHMENT_TYPE, trashed.hash)?.fields).toMatchObject({ name: "old.png", deleted_at: null });
