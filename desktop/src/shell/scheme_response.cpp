@@ -1,5 +1,7 @@
 #include "shell/scheme_response.hpp"
 
+#include <malloc.h>
+
 #include "shell/gobject_ptr.hpp"
 
 namespace hollyvane::desktop {
@@ -23,11 +25,17 @@ const char* reason(int status) {
 }
 }  // namespace
 
+void release_body(std::vector<std::uint8_t>* body) {
+  const bool large = body->size() >= kTrimAfter;
+  delete body;
+  if (large) malloc_trim(0);
+}
+
 void finish_request(WebKitURISchemeRequest* request, SchemeResponse response) {
   auto* body = new std::vector<std::uint8_t>(std::move(response.body));
   GBytes* bytes = g_bytes_new_with_free_func(
       body->data(), body->size(),
-      [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, body);
+      [](gpointer p) { release_body(static_cast<std::vector<std::uint8_t>*>(p)); }, body);
   auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
   auto out = GObjectPtr<WebKitURISchemeResponse>::adopt(
       webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(bytes))));
