@@ -2,14 +2,8 @@
 # scripts/await-install.sh: the build waits for packages still installing and
 # stops when their install failed or never finished.
 set -uo pipefail
-cd "$(dirname "$0")/../.." || exit 1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-passed=0 failed=0
-check() { # NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
-}
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 await() { scripts/await-install.sh "$1" >"$1.out" 2>&1; }
 
 # An install that holds the lock for a moment, as install.sh --overlap does,
@@ -43,5 +37,4 @@ check "with the install's own log" grep -q "npm says what went wrong" "$tmp/bad.
 installing "$tmp/cut" ""
 check "an install cut short stops the build" bash -c "! scripts/await-install.sh '$tmp/cut' >/dev/null 2>&1"
 
-echo "await-install: $passed passed, $failed failed"
-((failed == 0))
+tally await-install

@@ -2,14 +2,8 @@
 # scripts/bench.sh: every benchmark runs even after one fails; one that
 # errors or prints no figure fails the run, named in the summary.
 set -uo pipefail
-cd "$(dirname "$0")/../.." || exit
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-passed=0 failed=0
-check() { # NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
-}
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 has() { grep -qF -- "$1" "$tmp/out"; }
 
 mkdir "$tmp/bench.d" "$tmp/bin"
@@ -38,5 +32,4 @@ check "runs only the named ones" test "$(grep -c '^==> ' "$tmp/out")" = 2
 BENCH_D="$tmp/bench.d" BENCH_BINS="" scripts/bench.sh nosuch >"$tmp/out" 2>&1
 check "refuses an unknown name" test $? = 2
 
-echo "$passed passed, $failed failed"
-((failed == 0))
+tally bench

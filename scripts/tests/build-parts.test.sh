@@ -2,14 +2,8 @@
 # What each make target builds: make run the app alone, make test the app and
 # the test programs, make bench the app and the benchmarks.
 set -uo pipefail
-cd "$(dirname "$0")/../.."
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-passed=0 failed=0
-check() { # NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
-}
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 has() { grep -qx -- "$2" <<<"$1"; }
 lacks() { ! grep -qx -- "$2" <<<"$1"; }
 
@@ -50,5 +44,4 @@ done
 check "the app part links only the app and what makes it" \
   test "$app" = "$(printf '%s\n' desktop/hollyvane desktop/hollyvane_context_generator)"
 
-echo "build-parts: $passed passed, $failed failed"
-((failed == 0))
+tally build-parts

@@ -2,14 +2,8 @@
 # scripts/first-config.sh: a first configuration naming the server, private,
 # and never one written over an existing configuration.
 set -uo pipefail
-cd "$(dirname "$0")/../.."
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-passed=0 failed=0
-check() { # NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
-}
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 id=$(node -p 'require("./desktop/config/hollyvane.conf.json").identifier')
 expected=$'{\n  "serverUrl": "http://localhost:8787"\n}'
 
@@ -41,5 +35,4 @@ for existing in '{"serverUrl": "https://hollyvane.app", "token": "hvd_x"}' '{}' 
   check "writes nothing over '$existing'" test -z "$out"
 done
 
-echo "$passed passed, $failed failed"
-((failed == 0))
+tally first-config

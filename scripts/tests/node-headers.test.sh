@@ -2,14 +2,8 @@
 # scripts/node-headers.sh: the prefix with the headers of the node on PATH,
 # never one whose headers are of another module ABI.
 set -uo pipefail
-cd "$(dirname "$0")/../.."
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-passed=0 failed=0
-check() { # NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
-}
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 real_node=$(readlink -f "$(command -v node)")
 abi=$(node -p process.versions.modules)
 
@@ -44,5 +38,4 @@ done
 fake_node "$tmp/nogypi" "$abi" no-gypi
 check "skips headers without common.gypi" test "$(found "$tmp/nogypi")" != "$tmp/nogypi"
 
-echo "node-headers: $passed passed, $failed failed"
-((failed == 0))
+tally node-headers
