@@ -2,7 +2,7 @@
 # scripts/await-install.sh: the build waits for packages still installing and
 # stops when their install failed or never finished.
 set -uo pipefail
-# shellcheck source=checks.sh
+# shellcheck source-path=SCRIPTDIR source=checks.sh
 source "$(dirname "$0")/checks.sh"
 await() { scripts/await-install.sh "$1" >"$1.out" 2>&1; }
 

@@ -2,7 +2,7 @@
 # scripts/bench.sh: every benchmark runs even after one fails; one that
 # errors or prints no figure fails the run, named in the summary.
 set -uo pipefail
-# shellcheck source=checks.sh
+# shellcheck source-path=SCRIPTDIR source=checks.sh
 source "$(dirname "$0")/checks.sh"
 has() { grep -qF -- "$1" "$tmp/out"; }
 

@@ -2,7 +2,7 @@
 # What each make target builds: make run the app alone, make test the app and
 # the test programs, make bench the app and the benchmarks.
 set -uo pipefail
-# shellcheck source=checks.sh
+# shellcheck source-path=SCRIPTDIR source=checks.sh
 source "$(dirname "$0")/checks.sh"
 has() { grep -qx -- "$2" <<<"$1"; }
 lacks() { ! grep -qx -- "$2" <<<"$1"; }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the script tests (sourced): run from the repository's root with a
 # scratch folder in $tmp, count the checks, and end with their tally.
 cd "$(dirname "${BASH_SOURCE[0]}")/../.." || exit 1

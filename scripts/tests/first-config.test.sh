@@ -2,7 +2,7 @@
 # scripts/first-config.sh: a first configuration naming the server, private,
 # and never one written over an existing configuration.
 set -uo pipefail
-# shellcheck source=checks.sh
+# shellcheck source-path=SCRIPTDIR source=checks.sh
 source "$(dirname "$0")/checks.sh"
 id=$(node -p 'require("./desktop/config/hollyvane.conf.json").identifier')
 expected=$'{\n  "serverUrl": "http://localhost:8787"\n}'

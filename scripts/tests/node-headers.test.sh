@@ -2,7 +2,7 @@
 # scripts/node-headers.sh: the prefix with the headers of the node on PATH,
 # never one whose headers are of another module ABI.
 set -uo pipefail
-# shellcheck source=checks.sh
+# shellcheck source-path=SCRIPTDIR source=checks.sh
 source "$(dirname "$0")/checks.sh"
 real_node=$(readlink -f "$(command -v node)")
 abi=$(node -p process.versions.modules)
