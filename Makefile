@@ -6,8 +6,8 @@ all: build
 install:
 	@scripts/install.sh
 
-# What builds next may start while the stand-in's packages finish installing;
-# scripts/build.sh waits for them before it builds the stand-in.
+# What builds next may start while the npm packages finish installing;
+# scripts/build.sh waits for each folder's packages before the steps that need them.
 prepare:
 	@scripts/install.sh --overlap
 

@@ -52,6 +52,20 @@ step() {
   echo "$digest" >"$stamp"
 }
 
+# Configured once; ninja configures again by itself when a CMakeLists.txt changes.
+if [[ ! -f build/build.ninja ]]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+
+# First the C++ that needs nothing from the web build (the store, the core and
+# the shell, and for the tests the store's), while `install.sh --overlap` may
+# still be fetching the web packages; then the web builds, once those are in;
+# then the rest of the C++ tree, which embeds the desktop web build.
+early=(hollyvane_store hollyvane_desktop_core hollyvane_shell hollyvane_context_generator)
+[[ $part == tests || $part == all ]] && early+=(store_tests)
+cmake --build build -j"$jobs" --target "${early[@]}"
+
+scripts/await-install.sh web
 shopt -s nullglob
 web_inputs=(web/src web/public web/*.html web/vite.config.* web/tsconfig*.json web/.env*
   web/package.json web/package-lock.json)
@@ -61,15 +75,10 @@ step web-web web/dist-web/index.html "${web_inputs[@]}" -- \
   bash -c 'cd web && npm run --silent build:web'
 shopt -u nullglob
 
-# Configured once; ninja configures again by itself when a CMakeLists.txt changes.
-if [[ ! -f build/build.ninja ]]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
 cmake --build build -j"$jobs" --target "${targets[@]}"
 
-# The stand-in last: `install.sh --overlap` may still be installing its
-# packages.
-scripts/await-install.sh
+# The stand-in last: its packages may still be installing.
+scripts/await-install.sh devservice
 shopt -s nullglob
 step devservice devservice/dist/main.js devservice/src devservice/tsconfig*.json \
   devservice/package.json devservice/package-lock.json -- \

@@ -53,24 +53,26 @@ npm_ci() {
   cp "$dir/package-lock.json" "$stamp"
 }
 
-# With --overlap the stand-in's packages go on installing after this returns:
-# compiling its SQLite module takes minutes on one core, which the web and C++
-# builds can use meanwhile. The install holds a lock until it is done and
-# leaves its exit code beside it; build.sh waits on that lock before it builds
-# the stand-in, and reports the install's log if it failed.
+# With --overlap the npm packages go on installing after this returns: the
+# web's take some 45 s of fetching, and the stand-in's SQLite module minutes of
+# compiling on one core, which the C++ build can use meanwhile. Each install
+# holds a lock until it is done and leaves its exit code beside it;
+# scripts/await-install.sh waits on that lock (build.sh calls it before the
+# step that needs the packages) and reports the install's log if it failed.
 if [[ ${1:-} == --overlap ]]; then
   pending=build/install
   mkdir -p "$pending"
-  rm -f "$pending/devservice.rc"
-  exec 9>"$pending/devservice.lock"
-  flock 9
-  (
-    if npm_ci devservice; then rc=0; else rc=1; fi
-    echo "$rc" >"$pending/devservice.rc"
-  ) >"$pending/devservice.log" 2>&1 &
-  exec 9>&-
-  echo "install: the stand-in's packages install meanwhile ($pending/devservice.log)"
-  npm_ci web || { echo "install: npm ci failed in web" >&2; exit 1; }
+  for dir in web devservice; do
+    rm -f "$pending/$dir.rc"
+    exec 9>"$pending/$dir.lock"
+    flock 9
+    (
+      if npm_ci "$dir"; then rc=0; else rc=1; fi
+      echo "$rc" >"$pending/$dir.rc"
+    ) >"$pending/$dir.log" 2>&1 &
+    exec 9>&-
+  done
+  echo "install: the npm packages install meanwhile ($pending/*.log)"
   exit 0
 fi
 

@@ -4,7 +4,7 @@
 set -uo pipefail
 # shellcheck source-path=SCRIPTDIR source=checks.sh
 source "$(dirname "$0")/checks.sh"
-await() { scripts/await-install.sh "$1" >"$1.out" 2>&1; }
+await() { scripts/await-install.sh devservice "$1" >"$1.out" 2>&1; }
 
 # An install that holds the lock for a moment, as install.sh --overlap does,
 # then leaves the exit code CODE (none when empty).
@@ -30,11 +30,17 @@ check "a good install: waited for, then fine" await "$tmp/ok"
 check "the wait lasted until the install let go" test $((SECONDS - start)) -ge 1
 check "its code was there when the wait ended" test "$(cat "$tmp/ok/devservice.rc")" = 0
 
+installing "$tmp/other" 0
+start=$SECONDS
+check "another folder's install is not waited for" scripts/await-install.sh web "$tmp/other"
+check "so no wait at all" test $((SECONDS - start)) -lt 1
+scripts/await-install.sh devservice "$tmp/other"
+
 installing "$tmp/bad" 1
-check "a failed install stops the build" bash -c "! scripts/await-install.sh '$tmp/bad' >'$tmp/bad.out' 2>&1"
+check "a failed install stops the build" bash -c "! scripts/await-install.sh devservice '$tmp/bad' >'$tmp/bad.out' 2>&1"
 check "with the install's own log" grep -q "npm says what went wrong" "$tmp/bad.out"
 
 installing "$tmp/cut" ""
-check "an install cut short stops the build" bash -c "! scripts/await-install.sh '$tmp/cut' >/dev/null 2>&1"
+check "an install cut short stops the build" bash -c "! scripts/await-install.sh devservice '$tmp/cut' >/dev/null 2>&1"
 
 tally await-install
