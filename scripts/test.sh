@@ -38,16 +38,18 @@ recap() {
 # The page suites (Chromium, then the desktop window) spend most of their time
 # waiting on pages; with cores to spare the other suites run beside them, their
 # output shown whole once they are done. On a small machine they take turns.
+# The stand-in's and the scripts' suites follow the pages, which leaves the two
+# lanes about as long as each other.
 pages() {
   run "web pages (Chromium, desktop)" bash -c 'cd web && bash scripts/test.sh browser desktop'
+  run "devservice" bash -c 'cd devservice && npm run --silent typecheck && npm test --silent'
+  run "devservice lint" bash -c 'cd devservice && npm run --silent lint'
+  run "scripts" bash -c 'rc=0; for t in scripts/tests/*.test.sh; do "$t" || rc=1; done; exit $rc'
 }
 others() {
   run "C++ (store, desktop)" ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600
   run "fuzz smoke" scripts/fuzz.sh smoke
-  run "devservice" bash -c 'cd devservice && npm run --silent typecheck && npm test --silent'
-  run "devservice lint" bash -c 'cd devservice && npm run --silent lint'
   run "web (types, lint, unit)" bash -c 'cd web && bash scripts/test.sh checks unit'
-  run "scripts" bash -c 'rc=0; for t in scripts/tests/*.test.sh; do "$t" || rc=1; done; exit $rc'
 }
 if (($(nproc) >= ${TEST_LANES_FROM_CORES:-6})); then
   echo "==> the page suites run beside the others ($(nproc) cores); the others' output follows theirs"
