@@ -37,12 +37,6 @@ interface HeadRow extends DocSyncFields {
   textBehind: boolean;
 }
 
-/** Every key of one note's appended updates. */
-const logOf = (id: string): [[string, number], [string, number]] => [
-  [id, -Infinity],
-  [id, Infinity],
-];
-
 export class BrowserDocStore implements DocStore {
   readonly db: Dexie;
   /** Tells this page's writes from those of other tabs of the same account. */
@@ -68,6 +62,11 @@ export class BrowserDocStore implements DocStore {
     return this.db.table("heads");
   }
 
+  /** One note's appended updates, in the order they were appended. */
+  private logOf(id: string) {
+    return this.updates.where("[id+seq]").between([id, -Infinity], [id, Infinity], true, true);
+  }
+
   /** Metas with their heads' sync fields, which are newer. */
   async list(): Promise<DocMeta[]> {
     return this.db.transaction("r", this.meta, this.heads, async () => {
@@ -90,7 +89,7 @@ export class BrowserDocStore implements DocStore {
   }
 
   private async storedState(id: string): Promise<Uint8Array | undefined> {
-    const [row, log] = await Promise.all([this.states.get(id), this.updates.where("[id+seq]").between(...logOf(id), true, true).toArray()]);
+    const [row, log] = await Promise.all([this.states.get(id), this.logOf(id).toArray()]);
     if (log.length === 0) return row?.state;
     const parts = log.map((u) => u.update);
     if (row && row.state.length > 0) parts.unshift(row.state);
@@ -125,7 +124,7 @@ export class BrowserDocStore implements DocStore {
         metas.push(merged);
         rows.push({ id: meta.id, state: foreign ? Y.mergeUpdates([foreign, state]) : state, writer: this.writer });
         nextHeads.push({ ...syncFields(merged), id: meta.id, seq: heads[i]?.seq ?? 0, writer: this.writer, textBehind: false });
-        if (heads[i] && heads[i].seq > 0) await this.updates.where("[id+seq]").between(...logOf(meta.id), true, true).delete();
+        if (heads[i] && heads[i].seq > 0) await this.logOf(meta.id).delete();
       }
       await this.meta.bulkPut(metas);
       await this.states.bulkPut(rows);
@@ -175,7 +174,7 @@ export class BrowserDocStore implements DocStore {
       await this.meta.delete(id);
       await this.states.delete(id);
       await this.heads.delete(id);
-      await this.updates.where("[id+seq]").between(...logOf(id), true, true).delete();
+      await this.logOf(id).delete();
     });
   }
 
