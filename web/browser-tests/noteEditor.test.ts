@@ -7,7 +7,7 @@ import type { Page } from "playwright-core";
 import { describe, expect, it, vi } from "vitest";
 import { useEditorHarness } from "./editorHarness";
 import { png } from "./png";
-import { WAIT } from "./waits";
+import { WAIT, within } from "./waits";
 import { patient } from "../src/test/patience";
 
 const { account: newAccount, signedIn } = useEditorHarness();
@@ -359,14 +359,15 @@ describe("the note editor in the browser", () => {
     await context.close();
   });
 
-  it("merges two pages typing in one note; each Ctrl-Z undoes only its own typing", async () => {
+  // Two sign-ins and eight waits on one page's typing reaching the other: longer than a one-page test.
+  it("merges two pages typing in one note; each Ctrl-Z undoes only its own typing", { timeout: patient(240_000) }, async () => {
     const account = await newAccount("editor-two");
-    const a = await signedIn(account);
-    const b = await signedIn(account);
-    await openNote(a.page, "n1", "Shared");
+    const a = await within("page A signs in", signedIn(account));
+    const b = await within("page B signs in", signedIn(account));
+    await within("page A opens the note", openNote(a.page, "n1", "Shared"));
     await a.page.keyboard.type("middle");
     await until(a.page, () => harness.pending().bodies, "", 0);
-    await b.page.evaluate(() => harness.show("n1"));
+    await within("page B shows the note", b.page.evaluate(() => harness.show("n1")));
     await b.page.waitForSelector(".cm-content");
     await until(b.page, (id) => harness.text(id), "n1", "middle");
 
@@ -395,7 +396,7 @@ describe("the note editor in the browser", () => {
     await until(a.page, (id) => harness.text(id), "n1", "B says middle");
     expect(a.errors).toEqual([]);
     expect(b.errors).toEqual([]);
-    await a.context.close();
-    await b.context.close();
+    await within("page A closes", a.context.close());
+    await within("page B closes", b.context.close());
   });
 });

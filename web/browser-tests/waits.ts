@@ -11,6 +11,23 @@ import { patient } from "../src/test/patience";
 export const WAIT = patient(60_000);
 
 /**
+ * A step without a limit of its own (an evaluate that awaits the page, a
+ * context closing), bounded by `WAIT`: a hang fails naming the step rather
+ * than running into the test's limit, which names nothing.
+ */
+export async function within<T>(step: string, work: Promise<T>, ms = WAIT): Promise<T> {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const limit = new Promise<never>((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${step}: still waiting after ${Math.round(ms / 1000)} s`)), ms);
+  });
+  try {
+    return await Promise.race([work, limit]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+/**
  * Waits until every animation and transition on the page that ends has
  * ended (endless ones, such as a busy indicator, are left running), so a
  * box measured or a screenshot taken shows the page at rest.
