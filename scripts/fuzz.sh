@@ -6,12 +6,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-smoke}
 secs=3; [[ "$mode" == full ]] && secs=${FUZZ_SECONDS:-120}
+# The smoke runs each target for seconds, so speed of the targets matters less
+# than the build: unoptimised, with line tables for the sanitizers' reports,
+# it takes a quarter less CPU (it is part of every `make test`). A full run
+# wants every execution it can get.
+opt="-O2 -g -DNDEBUG"; [[ "$mode" == smoke ]] && opt="-O0 -gline-tables-only -DNDEBUG"
 
 # Quiet unless something fails, then the whole log.
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if ! { CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DHOLLYVANE_FUZZ=ON \
-         -DHOLLYVANE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+         -DHOLLYVANE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+         -DCMAKE_C_FLAGS_RELWITHDEBINFO="$opt" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$opt" &&
        cmake --build build-fuzz -j"$(nproc)"; } >"$log" 2>&1; then
   cat "$log"
   echo "fuzz: the fuzz targets did not build"
