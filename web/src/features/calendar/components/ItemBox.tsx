@@ -6,7 +6,7 @@ import { TaskCheck, type Priority } from "../../../ui/TaskCheck";
 import { cx } from "../../../ui/cx";
 import { Icon } from "../../../ui/Icon";
 import type { CalendarItem } from "../model/items";
-import { itemAccessibleLabel, itemTimeRange, timeText, untitled } from "../model/labels";
+import { itemAccessibleLabel, itemBoxTimeRange, itemTimes, untitled } from "../model/labels";
 import { reminderSourceOf } from "../model/items";
 import { paintClass, type ItemPaint } from "./itemPaint";
 import "./ItemBox.css";
@@ -102,7 +102,7 @@ export const ItemBox = memo(function ItemBox(p: ItemBoxProps) {
 function ItemText(p: ItemBoxProps & { check: boolean }) {
   const { item } = p;
   const title = item.kind === "block" ? item.title.trim() || "Untitled" : untitled(item.title);
-  const times = itemTimeRange(p.fromPrev, p.toNext, item.start, item.end, p.dragging);
+  const times = itemBoxTimeRange(item, p.fromPrev, p.toNext, p.dragging);
   const reminders = reminderSourceOf(item);
   return (
     <>
@@ -118,7 +118,7 @@ function ItemText(p: ItemBoxProps & { check: boolean }) {
       )}
       <span className="cal-item__title" dir="auto">
         {title}
-        {p.compact && <span className="cal-item__inline-time"> {timeText(item.start)}</span>}
+        {p.compact && <span className="cal-item__inline-time"> {itemTimes(item).start}</span>}
       </span>
       {!p.compact && (
         <span className="cal-item__time">
