@@ -3,7 +3,6 @@
 // tells the grid where they started.
 import { memo, type CSSProperties, type KeyboardEvent, type PointerEvent } from "react";
 import { TaskCheck, type Priority } from "../../../ui/TaskCheck";
-import { cx } from "../../../ui/cx";
 import { Icon } from "../../../ui/Icon";
 import type { CalendarItem } from "../model/items";
 import { itemAccessibleLabel, itemBoxTimeRange, itemTimes, untitled } from "../model/labels";
@@ -74,19 +73,7 @@ export const ItemBox = memo(function ItemBox(p: ItemBoxProps) {
       data-item={item.key}
       aria-label={itemAccessibleLabel(item, { projectName: p.projectName })}
       aria-keyshortcuts={p.locked ? "Enter" : "Enter Delete ArrowUp ArrowDown Shift+ArrowUp Shift+ArrowDown"}
-      className={cx(
-        "cal-item",
-        p.compact && "is-compact",
-        p.tall && "is-tall",
-        item.done && "is-done",
-        p.dragging && "is-dragging",
-        p.shifted && "is-shifted",
-        p.locked && "is-locked",
-        p.textless && "is-textless",
-        check && "has-check",
-        `cal-item--${item.kind}`,
-        paintClass(p.paint),
-      )}
+      className={boxClass(p, check)}
       style={style}
       onPointerDown={(e) => {
         const edge = !p.locked && onResizeEdge(e.currentTarget.getBoundingClientRect().bottom, e.clientY, p.compact);
@@ -98,6 +85,21 @@ export const ItemBox = memo(function ItemBox(p: ItemBoxProps) {
     </div>
   );
 });
+
+/** The box's classes, joined by hand: a new week makes this string for thousands of boxes. */
+function boxClass(p: ItemBoxProps, check: boolean): string {
+  let c = "cal-item";
+  if (p.compact) c += " is-compact";
+  if (p.tall) c += " is-tall";
+  if (p.item.done) c += " is-done";
+  if (p.dragging) c += " is-dragging";
+  if (p.shifted) c += " is-shifted";
+  if (p.locked) c += " is-locked";
+  if (p.textless) c += " is-textless";
+  if (check) c += " has-check";
+  const paint = paintClass(p.paint);
+  return `${c} cal-item--${p.item.kind}${paint ? ` ${paint}` : ""}`;
+}
 
 function ItemText(p: ItemBoxProps & { check: boolean }) {
   const { item } = p;
