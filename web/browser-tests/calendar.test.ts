@@ -3,8 +3,9 @@
 // mirrored event shown once, new events by dragging, moves with undo, a
 // refused move that snaps back, resizing by the bottom edge and by key, live
 // news, the offline copy, and a task dropped from the panel, boxes too
-// narrow for text drawn without it, and every item of another week drawn,
-// those out of view too. Screenshots of the week grid in light and dark.
+// narrow for text drawn without it, every item of another week drawn,
+// those out of view too, and a revisited week's boxes named as before.
+// Screenshots of the week grid in light and dark.
 import { mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
@@ -285,6 +286,41 @@ describe("the calendar page", () => {
     const tenths = placed.lefts.map((l) => Math.round(((l - 2) / placed.width) * 10 * 100) / 100);
     expect(tenths.sort((a, b) => a - b)).toEqual([0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9]);
     for (let i = 0; i < 10; i++) expect(await page.getByRole("button", { name: new RegExp(`^Meet ${i}, event, `) }).count()).toBe(1);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("names each box as before on a revisited week, and the new time of an item moved meanwhile", async () => {
+    const id = await account();
+    await records(id, [
+      { t: "task", id: "t-trip", fields: { title: "Plan the trip", due: TODAY, order: "a3", priority: 3, done: false } },
+      { t: "block", id: "b-trip", fields: { task_id: "t-trip", date: TODAY, time: "10:00", duration: 45, tz: "Europe/Berlin" } },
+    ]);
+    await control("calendar/events", { account: id, events: [event("g-standup", "Standup", "09:00", "09:30")] });
+    const { context, page, errors } = await open(id);
+    const names = {
+      trip: "Plan the trip, block of a task, Wed, Jun 11, 10:00 AM to 10:45 AM",
+      standup: "Standup, event, Wed, Jun 11, 9:00 AM to 9:30 AM",
+    };
+    const boxes = () => page.$$eval(`[data-day="${TODAY}"] .cal-item`, (els) => els.map((el) => [el.getAttribute("aria-label"), el.textContent, el.getAttribute("style")]).sort());
+    for (const name of Object.values(names)) await expect.poll(() => page.getByRole("button", { name, exact: true }).count()).toBe(1);
+    const before = await boxes();
+    await page.getByRole("button", { name: "Next week" }).click();
+    await page.locator(`[data-day="2025-06-15"]`).waitFor();
+    await page.getByRole("button", { name: "Previous week" }).click();
+    await page.locator(`[data-day="${TODAY}"] .cal-item`).first().waitFor();
+    for (const name of Object.values(names)) expect(await page.getByRole("button", { name, exact: true }).count()).toBe(1);
+    expect(await boxes()).toEqual(before);
+    // Moved on another device while the next week was shown.
+    await page.getByRole("button", { name: "Next week" }).click();
+    await page.locator(`[data-day="2025-06-15"]`).waitFor();
+    await records(id, [{ t: "block", id: "b-trip", fields: { task_id: "t-trip", date: TODAY, time: "11:00", duration: 45, tz: "Europe/Berlin" } }]);
+    await page.getByRole("button", { name: "Previous week" }).click();
+    const moved = page.getByRole("button", { name: "Plan the trip, block of a task, Wed, Jun 11, 11:00 AM to 11:45 AM", exact: true });
+    await moved.waitFor();
+    await expect.poll(() => moved.textContent()).toContain("11:00 AM – 11:45 AM");
+    expect(await page.getByRole("button", { name: names.trip, exact: true }).count()).toBe(0);
+    expect(await page.getByRole("button", { name: names.standup, exact: true }).count()).toBe(1);
     expect(errors).toEqual([]);
     await context.close();
   });

@@ -3,10 +3,9 @@
 // tells the grid where they started.
 import { memo, type CSSProperties, type KeyboardEvent, type PointerEvent } from "react";
 import { TaskCheck, type Priority } from "../../../ui/TaskCheck";
-import { cx } from "../../../ui/cx";
 import { Icon } from "../../../ui/Icon";
 import type { CalendarItem } from "../model/items";
-import { itemAccessibleLabel, itemTimeRange, timeText, untitled } from "../model/labels";
+import { itemAccessibleLabel, itemBoxTimeRange, itemTimes, untitled } from "../model/labels";
 import { reminderSourceOf } from "../model/items";
 import { paintClass, type ItemPaint } from "./itemPaint";
 import "./ItemBox.css";
@@ -74,19 +73,7 @@ export const ItemBox = memo(function ItemBox(p: ItemBoxProps) {
       data-item={item.key}
       aria-label={itemAccessibleLabel(item, { projectName: p.projectName })}
       aria-keyshortcuts={p.locked ? "Enter" : "Enter Delete ArrowUp ArrowDown Shift+ArrowUp Shift+ArrowDown"}
-      className={cx(
-        "cal-item",
-        p.compact && "is-compact",
-        p.tall && "is-tall",
-        item.done && "is-done",
-        p.dragging && "is-dragging",
-        p.shifted && "is-shifted",
-        p.locked && "is-locked",
-        p.textless && "is-textless",
-        check && "has-check",
-        `cal-item--${item.kind}`,
-        paintClass(p.paint),
-      )}
+      className={boxClass(p, check)}
       style={style}
       onPointerDown={(e) => {
         const edge = !p.locked && onResizeEdge(e.currentTarget.getBoundingClientRect().bottom, e.clientY, p.compact);
@@ -99,10 +86,25 @@ export const ItemBox = memo(function ItemBox(p: ItemBoxProps) {
   );
 });
 
+/** The box's classes, joined by hand: a new week makes this string for thousands of boxes. */
+function boxClass(p: ItemBoxProps, check: boolean): string {
+  let c = "cal-item";
+  if (p.compact) c += " is-compact";
+  if (p.tall) c += " is-tall";
+  if (p.item.done) c += " is-done";
+  if (p.dragging) c += " is-dragging";
+  if (p.shifted) c += " is-shifted";
+  if (p.locked) c += " is-locked";
+  if (p.textless) c += " is-textless";
+  if (check) c += " has-check";
+  const paint = paintClass(p.paint);
+  return `${c} cal-item--${p.item.kind}${paint ? ` ${paint}` : ""}`;
+}
+
 function ItemText(p: ItemBoxProps & { check: boolean }) {
   const { item } = p;
   const title = item.kind === "block" ? item.title.trim() || "Untitled" : untitled(item.title);
-  const times = itemTimeRange(p.fromPrev, p.toNext, item.start, item.end, p.dragging);
+  const times = itemBoxTimeRange(item, p.fromPrev, p.toNext, p.dragging);
   const reminders = reminderSourceOf(item);
   return (
     <>
@@ -118,7 +120,7 @@ function ItemText(p: ItemBoxProps & { check: boolean }) {
       )}
       <span className="cal-item__title" dir="auto">
         {title}
-        {p.compact && <span className="cal-item__inline-time"> {timeText(item.start)}</span>}
+        {p.compact && <span className="cal-item__inline-time"> {itemTimes(item).start}</span>}
       </span>
       {!p.compact && (
         <span className="cal-item__time">

@@ -10,7 +10,8 @@ import type { Project, Task } from "../../tasks";
 import { localMinute } from "../model/dayTime";
 import { QUARTER, clickDraft, createAnchor, createSpan, minutesInView, spanInView } from "../model/gridMath";
 import { dayLayout, type CalendarItem, type DaySpan } from "../model/items";
-import { allDayLanes, boxInset, columnBox, itemBox, overlapColumns } from "../model/layout";
+import { allDayLanes, boxInset, columnBox, itemBox } from "../model/layout";
+import { DayPlacesCache } from "../model/dayPlaces";
 import { minuteText } from "../model/labels";
 import { DraftInput } from "./DraftInput";
 import { scrollAtEdge } from "./edgeScroll";
@@ -217,15 +218,8 @@ export function TimeGrid(p: TimeGridProps) {
   const dragged = draggedKey ? p.items.find((i) => i.key === draggedKey) : undefined;
   const shownItems = useMemo(() => p.items.filter((i) => i.key !== draggedKey), [p.items, draggedKey]);
   const lanes = useMemo(() => allDayLanes(p.items, p.days), [p.items, p.days]);
-  const perDay = useMemo(
-    () =>
-      p.days.map((date) => {
-        const spans = dayLayout(shownItems, date);
-        const places = overlapColumns(spans.map((s) => ({ key: s.item.key, start: s.top, end: s.bottom })));
-        return { date, spans, places };
-      }),
-    [p.days, shownItems],
-  );
+  const [dayPlaces] = useState(() => new DayPlacesCache());
+  const perDay = useMemo(() => dayPlaces.days(shownItems, p.days), [dayPlaces, p.days, shownItems]);
   const previewSpans = (date: string): DaySpan[] =>
     dragged && drag?.kind === "item" ? dayLayout([{ ...dragged, start: drag.start, end: drag.end }], date) : [];
 

@@ -1,8 +1,9 @@
 import { describe, expect, it } from "vitest";
+import { seededRandom, testSeed } from "../../../lib/random";
 import { taskFromFields, type Block, type Task } from "../../tasks";
 import type { LocalEvent } from "./events";
 import type { GoogleCalendar, GoogleEvent } from "./google";
-import { agendaDayCount, agendaDays, buildCalendarItems, dayLayout, ItemReuse, reminderSourceOf, type BuildInput, type CalendarItem } from "./items";
+import { agendaDayCount, agendaDays, buildCalendarItems, dayLayout, ItemReuse, REUSE_LIMIT, reminderSourceOf, type BuildInput, type CalendarItem } from "./items";
 import { localMidnight } from "./dayTime";
 import { googleEvent } from "../testing/fakes";
 
@@ -160,6 +161,68 @@ describe(`calendar items (TZ ${zone})`, () => {
     expect(moved[0]).toBe(first[0]);
     expect(moved[1]!.start).not.toBe(first[1]!.start);
     expect(reuse.take(build({ google: two.slice(0, 1) }))).toEqual([first[0]]);
+  });
+});
+
+describe("items reused across ranges", () => {
+  const item = (key: string, start: number, over: Partial<CalendarItem> = {}): CalendarItem => ({
+    key,
+    kind: "google",
+    title: key,
+    calendarId: null,
+    done: false,
+    allDay: false,
+    start,
+    end: start + 3_600_000,
+    startDate: "2025-03-10",
+    endDate: "2025-03-11",
+    ...over,
+  });
+
+  it("hands back a revisited range's objects, and forgets the oldest past the limit", () => {
+    const reuse = new ItemReuse();
+    const week1 = reuse.take([item("a", 0), item("b", 1)]);
+    const week2 = reuse.take([item("c", 2), item("b", 1)]);
+    expect(week2[1]).toBe(week1[1]);
+    const back = reuse.take([item("a", 0), item("b", 1)]);
+    expect(back).not.toBe(week1);
+    expect(back[0]).toBe(week1[0]);
+    expect(back[1]).toBe(week1[1]);
+    reuse.take(Array.from({ length: REUSE_LIMIT - 1 }, (_, i) => item(`x${i}`, i)));
+    // "b" was used after "a" and "c": of these it alone stays under the limit.
+    const late = reuse.take([item("a", 0), item("b", 1), item("c", 2)]);
+    expect(late.map((i, k) => i === [week1[0], week1[1], week2[0]][k])).toEqual([false, true, false]);
+  });
+
+  const seed = testSeed("items reused across ranges");
+  it(`hands out equal items, reusing the last object handed out for a key when it is unchanged (seed ${seed})`, () => {
+    const random = seededRandom(seed);
+    const google = Array.from({ length: 3 }, (_, i) => googleEvent({ id: `g${i}` }));
+    const reuse = new ItemReuse();
+    const handed = new Map<string, CalendarItem>();
+    let last: CalendarItem[] | null = null;
+    for (let step = 0; step < 400; step++) {
+      const week = random.int(0, 4);
+      const next = Array.from({ length: random.int(0, 12) }, (_, i) =>
+        item(`k${week * 8 + ((i * 3) % 16)}`, random.pick([0, 900_000]), {
+          title: random.pick(["A", "B"]),
+          done: random.int(0, 5) === 0,
+          google: random.pick([undefined, ...google]),
+          calendarId: random.pick([null, "work"]),
+        }),
+      );
+      const out = reuse.take(next);
+      expect(out, `seed ${seed}, step ${step}`).toEqual(next);
+      // Keys are unique within a build; neighbouring weeks share half of theirs.
+      out.forEach((got, i) => {
+        const before = handed.get(got.key);
+        const same = before !== undefined && JSON.stringify(before) === JSON.stringify(next[i]) && before.google === next[i]!.google;
+        expect(got, `seed ${seed}, step ${step}, ${got.key}`).toBe(same ? before : next[i]);
+      });
+      if (last && out.length === last.length && out.every((o, i) => o === last![i])) expect(out, `seed ${seed}, step ${step}`).toBe(last);
+      for (const o of out) handed.set(o.key, o);
+      last = out;
+    }
   });
 });
 

@@ -244,19 +244,35 @@ function sameItem(a: CalendarItem, b: CalendarItem): boolean {
   );
 }
 
-/** Hands out each build's items with every unchanged one replaced by its earlier object, so views redraw only what changed. */
+/** Items remembered across builds; past this many the oldest ranges are forgotten. */
+export const REUSE_LIMIT = 20_000;
+
+/**
+ * Hands out each build's items with every unchanged one replaced by its
+ * earlier object, so views redraw only what changed. Items of earlier ranges
+ * are kept too (up to REUSE_LIMIT), so a revisited week gets its old objects
+ * back and whatever was made per item object is not made again.
+ */
 export class ItemReuse {
-  private last = new Map<string, CalendarItem>();
+  private known = new Map<string, CalendarItem>();
   private lastList: CalendarItem[] = [];
 
   /** The earlier list itself when nothing in it changed, so the grid skips laying the days out again. */
   take(next: CalendarItem[]): CalendarItem[] {
     const out = next.map((item) => {
-      const old = this.last.get(item.key);
+      const old = this.known.get(item.key);
       return old && sameItem(old, item) ? old : item;
     });
     if (out.length === this.lastList.length && out.every((item, i) => item === this.lastList[i])) return this.lastList;
-    this.last = new Map(out.map((i) => [i.key, i]));
+    for (const item of out) {
+      // Re-inserted, so the map's order is of last use and the oldest go first.
+      this.known.delete(item.key);
+      this.known.set(item.key, item);
+    }
+    for (const key of this.known.keys()) {
+      if (this.known.size <= REUSE_LIMIT) break;
+      this.known.delete(key);
+    }
     this.lastList = out;
     return out;
   }

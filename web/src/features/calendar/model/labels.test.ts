@@ -2,7 +2,7 @@ import { beforeEach, describe, expect, it } from "vitest";
 import { setDatePreferences } from "../../../lib/dates/format";
 import type { CalendarItem } from "./items";
 import { localInstantAt } from "./dayTime";
-import { dayLabel, headingText, shortWeekday, itemAccessibleLabel, itemTimeRange, moveMessage, statusLine, type StatusInput } from "./labels";
+import { dayLabel, headingText, shortWeekday, itemAccessibleLabel, itemBoxTimeRange, itemTimes, itemTimeRange, moveMessage, statusLine, type StatusInput } from "./labels";
 import { lockReason, type LockContext } from "./lock";
 import { googleEvent } from "../testing/fakes";
 
@@ -58,6 +58,31 @@ describe("calendar texts", () => {
     expect(itemTimeRange(false, true, item.start, item.end, false)).toBe("09:00 – …");
     expect(itemTimeRange(true, false, item.start, item.end, false)).toBe("… – 10:30");
     expect(itemTimeRange(true, true, item.start, item.end, true)).toBe("09:00 – 10:30");
+  });
+
+  it("keeps an item's texts, and makes them again for new date preferences or another project", () => {
+    const item = timedItem();
+    expect(itemAccessibleLabel(item)).toBe("Write, block of a task, Wed, Mar 12, 09:00 to 10:30");
+    expect(itemAccessibleLabel(item, { projectName: "Home" })).toBe("Write, block of a task in Home, Wed, Mar 12, 09:00 to 10:30");
+    expect(itemAccessibleLabel(item, { projectName: null })).toBe("Write, block of a task, Wed, Mar 12, 09:00 to 10:30");
+    expect(itemBoxTimeRange(item, false, false, false)).toBe("09:00 – 10:30");
+    setDatePreferences({ timeFormat: "12h" });
+    expect(itemAccessibleLabel(item)).toBe("Write, block of a task, Wed, Mar 12, 9:00 AM to 10:30 AM");
+    expect(itemTimes(item)).toMatchObject({ start: "9:00 AM", end: "10:30 AM" });
+    expect(itemBoxTimeRange(item, false, true, false)).toBe("9:00 AM – …");
+    // A moved copy (as a drag draws) is another object with its own times.
+    expect(itemAccessibleLabel({ ...item, end: localInstantAt("2025-03-12", 660) })).toBe("Write, block of a task, Wed, Mar 12, 9:00 AM to 11:00 AM");
+  });
+
+  it.each([
+    [false, false, false],
+    [false, true, false],
+    [true, false, false],
+    [true, true, false],
+    [true, true, true],
+  ])("an item's box time range (from before %s, to after %s, dragging %s) is the time range of its instants", (fromPrev, toNext, dragging) => {
+    const item = timedItem();
+    expect(itemBoxTimeRange(item, fromPrev, toNext, dragging)).toBe(itemTimeRange(fromPrev, toNext, item.start, item.end, dragging));
   });
 
   it.each<[string, Partial<StatusInput>, string]>([

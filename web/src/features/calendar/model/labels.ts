@@ -77,23 +77,66 @@ function kindWords(item: CalendarItem, ctx: ItemLabelContext): string {
   return ctx.projectName ? `${kind} in ${ctx.projectName}` : kind;
 }
 
+// An item's label and times are made once per item object: a revisited week
+// hands out the same objects (see ItemReuse), so its boxes format nothing.
+interface ItemTexts {
+  prefs: string;
+  start: string;
+  end: string;
+  /** Labels by project name ("" for none). */
+  labels: Map<string, string>;
+}
+const itemTexts = new WeakMap<CalendarItem, ItemTexts>();
+
+function textsOf(item: CalendarItem): ItemTexts {
+  const p = datePreferences();
+  const prefs = `${p.timeFormat}|${p.dateFormat}|${p.locale ?? ""}`;
+  let texts = itemTexts.get(item);
+  if (texts === undefined || texts.prefs !== prefs) {
+    texts = { prefs, start: timeText(item.start), end: timeText(item.end), labels: new Map() };
+    itemTexts.set(item, texts);
+  }
+  return texts;
+}
+
+/** An item's start and end as times of day, made once per item. */
+export function itemTimes(item: CalendarItem): { start: string; end: string } {
+  return textsOf(item);
+}
+
 /** What a screen reader hears for an item. */
 export function itemAccessibleLabel(item: CalendarItem, ctx: ItemLabelContext = {}): string {
+  const texts = textsOf(item);
+  const project = ctx.projectName ?? "";
+  let label = texts.labels.get(project);
+  if (label === undefined) texts.labels.set(project, (label = makeAccessibleLabel(item, ctx, texts)));
+  return label;
+}
+
+function makeAccessibleLabel(item: CalendarItem, ctx: ItemLabelContext, times: { start: string; end: string }): string {
   const parts = [untitled(item.title), kindWords(item, ctx)];
   if (item.allDay) {
     const last = addDays(item.endDate, -1);
     parts.push("all day", last > item.startDate ? `${weekdayDate(item.startDate)} to ${weekdayDate(last)}` : weekdayDate(item.startDate));
   } else {
-    parts.push(`${weekdayDate(item.startDate)}, ${timeText(item.start)} to ${timeText(item.end)}`);
+    parts.push(`${weekdayDate(item.startDate)}, ${times.start} to ${times.end}`);
   }
   return parts.join(", ") + (item.done ? ", done" : "");
 }
 
 /** The time line of an item box in one day: "…" for a start in the day before or an end in the day after. */
 export function itemTimeRange(fromPrev: boolean, toNext: boolean, start: number, end: number, dragging: boolean): string {
-  const a = fromPrev && !dragging ? "…" : timeText(start);
-  const b = toNext && !dragging ? "…" : timeText(end);
-  return `${a} – ${b}`;
+  return timeRangeText(fromPrev, toNext, timeText(start), timeText(end), dragging);
+}
+
+/** As itemTimeRange, of an item's own times (made once per item). */
+export function itemBoxTimeRange(item: CalendarItem, fromPrev: boolean, toNext: boolean, dragging: boolean): string {
+  const times = itemTimes(item);
+  return timeRangeText(fromPrev, toNext, times.start, times.end, dragging);
+}
+
+function timeRangeText(fromPrev: boolean, toNext: boolean, start: string, end: string, dragging: boolean): string {
+  return `${fromPrev && !dragging ? "…" : start} – ${toNext && !dragging ? "…" : end}`;
 }
 
 export function durationText(item: Pick<CalendarItem, "start" | "end">): string {
