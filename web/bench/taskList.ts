@@ -8,7 +8,7 @@ import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { WEB_DIST, launchChromium } from "../browser-tests/chromium";
 import { pushRecords, type SeedRecord } from "../browser-tests/taskClock";
-import { signIn } from "../browser-tests/signIn";
+import { pastSetup, signIn } from "../browser-tests/signIn";
 import { startService } from "../src/test/standIn";
 
 const TASKS = 2000;
@@ -99,6 +99,8 @@ async function main(): Promise<void> {
   const chromium = await launchChromium();
   try {
     const { id } = await service.control<{ id: string }>("POST", "account", { email: `tasklist-${process.pid}@bench.localhost` });
+    // The first-run setup would open over the list at a moment that varies with load.
+    await pastSetup(service, id);
     await signIn(chromium.browser, service, id);
     const page = await chromium.browser.newPage();
     await page.setViewportSize({ width: 1280, height: 900 });

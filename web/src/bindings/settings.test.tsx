@@ -5,7 +5,7 @@ import { RecordEngine, offlineTransport } from "../core/data/engine";
 import { boolField, intField, oneOfField, optionalTextField, settingsSection } from "../core/data/settings";
 import { DEVICE, MemoryStore } from "../core/data/testSupport";
 import { EngineContext } from "./engineContext";
-import { useSettings } from "./settings";
+import { useSettings, useSettingsValues } from "./settings";
 
 const section = settingsSection(
   "general",
@@ -38,5 +38,33 @@ describe("useSettings", () => {
     act(() => seen![1]({ theme: "dark" }));
     expect(seen![0].theme).toBe("dark");
     expect(seen![0]).not.toBe(first);
+  });
+});
+
+describe("useSettingsValues", () => {
+  it("follows the group's record and ignores every other write", async () => {
+    const engine = await open();
+    let renders = 0;
+    let seen: ReturnType<typeof section.read> | undefined;
+    function Probe() {
+      renders++;
+      seen = useSettingsValues(section);
+      return null;
+    }
+    render(
+      <EngineContext.Provider value={engine}>
+        <Probe />
+      </EngineContext.Provider>,
+    );
+    expect(seen!.theme).toBe("system");
+    const before = renders;
+    await act(async () => {
+      await engine.create("task", { title: "Not a setting" });
+      await engine.create("setting", { theme: "light" });
+    });
+    expect(renders).toBe(before);
+    await act(() => section.set(engine, { theme: "dark" }));
+    expect(seen!.theme).toBe("dark");
+    expect(renders).toBe(before + 1);
   });
 });

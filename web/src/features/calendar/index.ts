@@ -40,7 +40,7 @@ export {
 } from "./model/items";
 export { calendarListCache, paintCalendars, refreshCalendars, type CalendarPaint, type PaintedCalendar } from "./model/calendarList";
 export { type EventsSnapshot, type EventsState } from "./model/googleEvents";
-export { calendarAccess, useCalendars, useCalendarSettings, useGoogleEvents, type GoogleEventsView } from "./components/useCalendars";
+export { calendarAccess, useCalendars, useCalendarSettings, useCalendarSettingsValues, useGoogleEvents, type GoogleEventsView } from "./components/useCalendars";
 
 export { calendarSyncLines, defaultCalendarOptions, type SyncRowState } from "./model/settingsRows";
 export { CalendarSyncStatus, DefaultCalendarControl, DefaultReminderControl } from "./components/CalendarSettingsControls";

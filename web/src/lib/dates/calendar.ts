@@ -160,12 +160,23 @@ export function today(now: number = Date.now()): string {
   return localDateOf(now);
 }
 
+// Asking the runtime for the zone builds a whole date formatter, which took
+// milliseconds of every render of a long task list; the answer is kept for a
+// second, so a changed zone still shows within one.
+const ZONE_KEPT_MS = 1000;
+let zoneAsked: { at: number; zone: string | null } | null = null;
+
 /** The device's IANA zone, or null when the runtime cannot tell. */
 export function deviceZone(): string | null {
+  const now = Date.now();
+  if (zoneAsked && now >= zoneAsked.at && now - zoneAsked.at < ZONE_KEPT_MS) return zoneAsked.zone;
+  let zone: string | null;
   try {
-    const zone = Intl.DateTimeFormat().resolvedOptions().timeZone;
-    return typeof zone === "string" && zone !== "" ? zone : null;
+    const asked = Intl.DateTimeFormat().resolvedOptions().timeZone;
+    zone = typeof asked === "string" && asked !== "" ? asked : null;
   } catch {
-    return null;
+    zone = null;
   }
+  zoneAsked = { at: now, zone };
+  return zone;
 }

@@ -98,6 +98,33 @@ describe("dispatch", () => {
     expect(calls).toEqual(["calendar.today#1", "list.today#2"]);
   });
 
+  it("follows registrations that come and go between presses", () => {
+    const calls: string[] = [];
+    const on = (name: string, id: ShortcutId = "list.today") => registerShortcut({ id, handler: () => (calls.push(name), false) });
+    const pressed = () => {
+      calls.length = 0;
+      press("t");
+      return [...calls];
+    };
+    const offA = on("a");
+    expect(pressed()).toEqual(["a"]);
+    const offB = on("b");
+    expect(pressed()).toEqual(["b", "a"]);
+    const offCalendar = on("calendar", "calendar.today");
+    expect(pressed()).toEqual(["calendar", "b", "a"]);
+    offB();
+    expect(pressed()).toEqual(["calendar", "a"]);
+    on("c");
+    expect(pressed()).toEqual(["calendar", "c", "a"]);
+    offCalendar();
+    offA();
+    expect(pressed()).toEqual(["c"]);
+    // A handler that registers another while a key runs: the new one waits for the next key.
+    registerShortcut({ id: "list.today", handler: () => (calls.push("adder"), on("late"), false) });
+    expect(pressed()).toEqual(["adder", "c"]);
+    expect(pressed().slice(0, 2)).toEqual(["late", "adder"]);
+  });
+
   it("runs the earlier registration of an id when the later one declines", () => {
     const calls: string[] = [];
     registerShortcut({ id: "new-task", handler: () => void calls.push("first") });

@@ -59,10 +59,14 @@ function unlisten(): void {
 export function registerShortcut(registration: Registration): () => void {
   const entry: Entry = { def: shortcut(registration.id), registration };
   entries.push(entry);
+  inOrder = null;
   listen();
   return () => {
     const at = entries.indexOf(entry);
-    if (at >= 0) entries.splice(at, 1);
+    if (at >= 0) {
+      entries.splice(at, 1);
+      inOrder = null;
+    }
     if (entries.length === 0) unlisten();
   };
 }
@@ -80,13 +84,19 @@ function ignored(e: KeyboardEvent, apple: boolean): boolean {
   return false;
 }
 
+// The order changes only with the registrations, and a long list registers
+// many: sorting them again on every key press held up each key's frame.
+let inOrder: readonly Entry[] | null = null;
+
 /** Registrations in the order they are tried: higher scope rank first, then the latest first. */
-function ordered(): Entry[] {
+function ordered(): readonly Entry[] {
+  if (inOrder) return inOrder;
   const live = entries.filter((e) => !e.def.local);
-  return live
-    .map((entry, at) => ({ entry, at }))
-    .sort((a, b) => scopeInfo(b.entry.def.scope).rank - scopeInfo(a.entry.def.scope).rank || b.at - a.at)
+  inOrder = live
+    .map((entry, at) => ({ entry, at, rank: scopeInfo(entry.def.scope).rank }))
+    .sort((a, b) => b.rank - a.rank || b.at - a.at)
     .map((x) => x.entry);
+  return inOrder;
 }
 
 /** Runs one key event through one phase. Exported for tests; the window listeners call it. */
@@ -155,5 +165,6 @@ export function matchesShortcut(id: ShortcutId, e: KeyboardEvent | { key: string
 /** Test support: forget every registration and pending prefix. */
 export function resetShortcutsForTests(): void {
   entries.length = 0;
+  inOrder = null;
   unlisten();
 }

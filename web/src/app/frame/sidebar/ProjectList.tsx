@@ -1,14 +1,15 @@
 // The Projects part of the navigation: the heading with its add button, the
 // projects in their stored order (dragged, or moved with Alt+arrows), and
 // the archived projects behind a toggle.
-import { useEffect, useRef, useState, type PointerEvent } from "react";
-import { useEngine } from "../../../bindings/engineContext";
+import { memo, useCallback, useEffect, useLayoutEffect, useRef, useState, type PointerEvent } from "react";
+import { useEngine, useEngineValue } from "../../../bindings/engineContext";
 import { isPlaceholder, lockTouchScroll, useListDrag, withPlaceholder } from "../../../lib/drag";
 import { projectTables, type Project } from "../../../features/tasks";
 import { Button, IconButton } from "../../../ui/Button";
 import { ArchivedProjects } from "./ArchivedProjects";
 import { NewProjectForm } from "./NewProjectForm";
 import { ProjectRow } from "./ProjectRow";
+import { sidebarProjects } from "./sidebarProjects";
 import { moveProjectTo } from "../../../features/tasks";
 import "./navRows.css";
 import "./ProjectList.css";
@@ -23,15 +24,26 @@ function focusRow(list: HTMLElement | null, id: string): void {
   });
 }
 
-export function ProjectList({ counts, scrollBox }: { counts: ReadonlyMap<string, number>; scrollBox: { current: HTMLElement | null } }) {
-  const engine = useEngine();
-  const { active, archived } = projectTables(engine);
+const fail = (error: unknown) => console.error("Hollyvane: couldn't move the project", error);
+
+const archivedOf = (engine: Parameters<typeof projectTables>[0]) => projectTables(engine).archived;
+
+// Memoised, and following only the projects: a write that changes no project
+// and no count (the counts arrive as a new map) redraws nothing here.
+export const ProjectList = memo(function ProjectList({ counts, scrollBox }: { counts: ReadonlyMap<string, number>; scrollBox: { current: HTMLElement | null } }) {
+  const engine = useEngine(false);
+  const active = useEngineValue(sidebarProjects);
+  const archived = useEngineValue(archivedOf);
+  // The rows' handlers stay the same across renders and read the list here.
+  const current = useRef(active);
+  useLayoutEffect(() => {
+    current.current = active;
+  }, [active]);
   const [adding, setAdding] = useState(false);
   const list = useRef<HTMLUListElement>(null);
   const dragged = useRef(false);
   const touched = useRef(false);
 
-  const fail = (error: unknown) => console.error("Hollyvane: couldn't move the project", error);
   const { drag, start } = useListDrag({
     root: scrollBox,
     scope: PROJECT_SCOPE,
@@ -49,21 +61,28 @@ export function ProjectList({ counts, scrollBox }: { counts: ReadonlyMap<string,
   // While a finger drags a project, the navigation must not scroll under it.
   useEffect(() => (scrollBox.current ? lockTouchScroll(scrollBox.current) : undefined), [scrollBox]);
 
-  const move = (project: Project, step: -1 | 1) => {
-    const at = active.findIndex((p) => p.id === project.id);
-    const to = at + step;
-    if (at < 0 || to < 0 || to >= active.length) return;
-    moveProjectTo(engine, project, to)
-      .then(() => focusRow(list.current, project.id))
-      .catch(fail);
-  };
+  const move = useCallback(
+    (project: Project, step: -1 | 1) => {
+      const projects = current.current;
+      const at = projects.findIndex((p) => p.id === project.id);
+      const to = at + step;
+      if (at < 0 || to < 0 || to >= projects.length) return;
+      moveProjectTo(engine, project, to)
+        .then(() => focusRow(list.current, project.id))
+        .catch(fail);
+    },
+    [engine],
+  );
 
-  const press = (project: Project, index: number) => (e: PointerEvent<HTMLLIElement>) => {
-    dragged.current = false;
-    touched.current = e.pointerType === "touch";
-    if ((e.target as Element).closest("button, input")) return;
-    start(e, project.id, SIDEBAR_LIST, index);
-  };
+  const press = useCallback(
+    (e: PointerEvent<HTMLLIElement>, project: Project) => {
+      dragged.current = false;
+      touched.current = e.pointerType === "touch";
+      if ((e.target as Element).closest("button, input")) return;
+      start(e, project.id, SIDEBAR_LIST, current.current.indexOf(project));
+    },
+    [start],
+  );
 
   const rows = withPlaceholder(active, SIDEBAR_LIST, drag);
   const floating = drag ? active.find((p) => p.id === drag.id) : undefined;
@@ -107,7 +126,7 @@ export function ProjectList({ counts, scrollBox }: { counts: ReadonlyMap<string,
               index={active.indexOf(row)}
               total={active.length}
               onMove={move}
-              onPointerDown={press(row, active.indexOf(row))}
+              onPointerDown={press}
             />
           ),
         )}
@@ -133,4 +152,4 @@ export function ProjectList({ counts, scrollBox }: { counts: ReadonlyMap<string,
       )}
     </section>
   );
-}
+});

@@ -1,10 +1,13 @@
 // One project in the navigation: colour dot, name, open-task count, a menu
 // and a link to its board. Rows are dragged by the list around them.
-import type { KeyboardEvent, PointerEvent } from "react";
+// A row follows only what it shows: it is memoised, holds the engine without
+// following it, and reads the few engine values its menu names through
+// selectors, so a write elsewhere (a task completed) redraws no row.
+import { memo, type KeyboardEvent, type PointerEvent } from "react";
 import { Link, NavLink, useLocation, useNavigate } from "react-router";
-import { useEngine } from "../../../bindings/engineContext";
+import { useEngine, useEngineValue } from "../../../bindings/engineContext";
 import { shortcutLabel } from "../../../lib/keymap";
-import { useCalendars, useCalendarSettings } from "../../../features/calendar";
+import { useCalendars, useCalendarSettingsValues } from "../../../features/calendar";
 import { calendarLabel, defaultPriorityLabel, folderName, taskSettings, type Project } from "../../../features/tasks";
 import { IconButton } from "../../../ui/Button";
 import { Icon } from "../../../ui/Icon";
@@ -24,15 +27,17 @@ export interface ProjectRowProps {
   index: number;
   /** Active projects in the list. */
   total: number;
+  /** Kept the same across renders, so the row's memo holds. */
   onMove: (project: Project, step: -1 | 1) => void;
-  onPointerDown: (e: PointerEvent<HTMLLIElement>) => void;
+  /** Kept the same across renders, so the row's memo holds. */
+  onPointerDown: (e: PointerEvent<HTMLLIElement>, project: Project) => void;
 }
 
 export const projectPath = (id: string): string => `/project/${encodeURIComponent(id)}`;
 export const boardPath = (id: string): string => `/board/${encodeURIComponent(id)}`;
 
-export function ProjectRow({ project, count, index, total, onMove, onPointerDown }: ProjectRowProps) {
-  const engine = useEngine();
+export const ProjectRow = memo(function ProjectRow({ project, count, index, total, onMove, onPointerDown }: ProjectRowProps) {
+  const engine = useEngine(false);
   const navigate = useNavigate();
   const location = useLocation();
   const remove = useProjectDelete(engine);
@@ -42,9 +47,11 @@ export function ProjectRow({ project, count, index, total, onMove, onPointerDown
 
   const dialog = (kind: ProjectDialogKind, label: string, hint?: string): MenuItem[] =>
     hasProjectDialog(kind) ? [{ label, ...(hint ? { hint } : {}), onSelect: () => openProjectDialog(kind, project.id) }] : [];
-  const folder = project.notesFolderId ? folderName(engine, project.notesFolderId) : "None";
+  const folderId = project.notesFolderId;
+  const folder = useEngineValue((e) => (folderId ? folderName(e, folderId) : "None"));
+  const taskDefaultPriority = useEngineValue((e) => taskSettings(e).defaultPriority);
   const calendars = useCalendars();
-  const [calendarSettings] = useCalendarSettings();
+  const calendarSettings = useCalendarSettingsValues();
   const calendar = calendarLabel(project.calendarId, calendarSettings.defaultCalendarId, calendars);
 
   const items: MenuItem[] = [
@@ -56,7 +63,7 @@ export function ProjectRow({ project, count, index, total, onMove, onPointerDown
     },
     ...dialog("colour", "Colour…"),
     ...dialog("calendar", `Calendar: ${calendar}…`),
-    ...dialog("priority", "Default priority…", defaultPriorityLabel(project.defaultPriority, taskSettings(engine).defaultPriority)),
+    ...dialog("priority", "Default priority…", defaultPriorityLabel(project.defaultPriority, taskDefaultPriority)),
     ...dialog("notes-folder", "Notes folder…", folder),
     ...dialog("work-log", "Export work log…"),
     { label: "Move up", icon: "arrow-up", hint: shortcutLabel("project.move-up"), disabled: index === 0, onSelect: () => onMove(project, -1) },
@@ -88,7 +95,7 @@ export function ProjectRow({ project, count, index, total, onMove, onPointerDown
     <li
       className="nav-project"
       data-project={project.id}
-      onPointerDown={onPointerDown}
+      onPointerDown={(e) => onPointerDown(e, project)}
       onKeyDown={onKeyDown}
     >
       <NavLink to={projectPath(project.id)} className="nav-link nav-project__link" draggable={false}>
@@ -130,4 +137,4 @@ export function ProjectRow({ project, count, index, total, onMove, onPointerDown
       </Link>
     </li>
   );
-}
+});

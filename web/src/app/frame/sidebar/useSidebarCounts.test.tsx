@@ -6,7 +6,7 @@ import { EngineContext, useEngine } from "../../../bindings/engineContext";
 import { createTask } from "../../../features/tasks";
 import { openTestEngine } from "../../../features/tasks/testing/engine";
 import { firstPaint } from "../../../lib/afterPaint";
-import { useSidebarCounts } from "./useSidebarCounts";
+import { keepProjectCounts, useSidebarCounts } from "./useSidebarCounts";
 
 afterEach(cleanup);
 
@@ -73,5 +73,23 @@ describe("the navigation's counts", () => {
     await mounted();
     expect(renders[0]).toBe(1);
     expect(screen.getByRole("status").textContent).toBe("1");
+  });
+});
+
+describe("keepProjectCounts", () => {
+  const counts = (inbox: number, projects: [string, number][]) => ({ inbox, today: 0, projects: new Map(projects) });
+  it.each<[string, [string, number][], [string, number][], boolean]>([
+    ["the same counts", [["a", 1], ["b", 2]], [["b", 2], ["a", 1]], true],
+    ["a count moved", [["a", 1]], [["a", 2]], false],
+    ["a project gained a count", [["a", 1]], [["a", 1], ["b", 1]], false],
+    ["a project lost its count", [["a", 1], ["b", 1]], [["a", 1]], false],
+    ["another project in place of one", [["a", 1]], [["b", 1]], false],
+  ])("%s", (_name, before, after, kept) => {
+    const shown = counts(3, before);
+    const next = counts(4, after);
+    const out = keepProjectCounts(shown, next);
+    expect(out.inbox).toBe(4);
+    expect(out.projects === shown.projects).toBe(kept);
+    expect([...out.projects].sort()).toEqual([...next.projects].sort());
   });
 });

@@ -28,6 +28,17 @@ function afterPaint(work: () => void): () => void {
   };
 }
 
+const sameCounts = (a: ReadonlyMap<string, number>, b: ReadonlyMap<string, number>): boolean =>
+  a.size === b.size && [...a].every(([id, n]) => b.get(id) === n);
+
+/**
+ * `next`, keeping the shown per-project map when no project's count moved:
+ * the project list redraws only for a new map.
+ */
+export function keepProjectCounts(shown: SidebarCounts, next: SidebarCounts): SidebarCounts {
+  return shown.projects !== next.projects && sameCounts(shown.projects, next.projects) ? { ...next, projects: shown.projects } : next;
+}
+
 /** Shown until the first count: a zero count shows nothing. */
 const NOT_COUNTED: Shown = { key: "", counts: { inbox: 0, today: 0, projects: new Map() } };
 
@@ -51,7 +62,8 @@ export function useSidebarCounts(engine: RecordEngine): SidebarCounts {
       const day = engineToday(engine);
       const count = () => sidebarCounts(engine, day);
       // Only the first count is on the start's timeline; the rest would pile up there.
-      setShown({ key: countsKey(engine, day), counts: shown === NOT_COUNTED ? timed("frame:sidebar counts", count) : count() });
+      const counts = shown === NOT_COUNTED ? timed("frame:sidebar counts", count) : count();
+      setShown({ key: countsKey(engine, day), counts: keepProjectCounts(shown.counts, counts) });
     });
   }, [engine, stale, shown]);
   return shown.counts;

@@ -1,7 +1,7 @@
 // React access to the calendar list, the `calendar` settings group and the
 // Google events of a range.
 import { useEffect, useMemo, useState, useSyncExternalStore } from "react";
-import { useSettings } from "../../../bindings/settings";
+import { useSettings, useSettingsValues } from "../../../bindings/settings";
 import { useStore } from "../../../lib/store";
 import type { CalendarAccess } from "../../tasks";
 import { useColors } from "../../../ui/colors";
@@ -24,6 +24,11 @@ export function useCalendars(): PaintedCalendar[] {
 /** The `calendar` group and a setter that writes only the given settings. */
 export function useCalendarSettings(): [CalendarSettings, (values: Partial<CalendarSettings>) => void] {
   return useSettings(calendarSettingsSection);
+}
+
+/** The `calendar` group, re-rendering only when the group itself changes. */
+export function useCalendarSettingsValues(): CalendarSettings {
+  return useSettingsValues(calendarSettingsSection);
 }
 
 /** The list and the group's defaults as the task pickers and rows read them. */
