@@ -119,15 +119,27 @@ function followed(engine: RecordEngine, last: TablesState): TablesState | undefi
   return { tables: { all: nextAll, live: nextLive, liveById }, version: engine.recordsVersion, allIndex: last.allIndex };
 }
 
-/** Two lists sorted by order key, then id, as one. */
-function mergeSorted(a: readonly Task[], b: readonly Task[]): Task[] {
-  const out = new Array<Task>(a.length + b.length);
-  let i = 0;
-  let j = 0;
-  let k = 0;
-  while (i < a.length && j < b.length) out[k++] = compareByOrder(a[i] as Task, b[j] as Task) <= 0 ? (a[i++] as Task) : (b[j++] as Task);
-  while (i < a.length) out[k++] = a[i++] as Task;
-  while (j < b.length) out[k++] = b[j++] as Task;
+/**
+ * A long sorted list with a few sorted newcomers merged in. Each newcomer's
+ * place is found by halving, so a batch of new tasks costs a few comparisons
+ * each rather than one per task already listed.
+ */
+function mergeSorted(list: readonly Task[], newcomers: readonly Task[]): Task[] {
+  const out: Task[] = [];
+  let from = 0;
+  for (const t of newcomers) {
+    let lo = from;
+    let hi = list.length;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (compareByOrder(list[mid] as Task, t) < 0) lo = mid + 1;
+      else hi = mid;
+    }
+    for (let i = from; i < lo; i++) out.push(list[i] as Task);
+    out.push(t);
+    from = lo;
+  }
+  for (let i = from; i < list.length; i++) out.push(list[i] as Task);
   return out;
 }
 
