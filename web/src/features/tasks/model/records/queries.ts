@@ -27,7 +27,10 @@ interface TablesState {
 
 const lastTables = new WeakMap<RecordEngine, TablesState>();
 
-/** Changed tasks beyond this many are read afresh rather than followed. */
+/**
+ * Past this many changed tasks, and more than half of all, the tables are
+ * read afresh: following costs about as much as reading every task then.
+ */
 const FOLLOW_LIMIT = 64;
 
 export function taskTables(engine: RecordEngine): TaskTables {
@@ -59,42 +62,85 @@ function fullTables(engine: RecordEngine, last: TablesState | undefined): Tables
 }
 
 /**
- * The last tables with the changed tasks' new views, when a few tasks that
- * were already there changed and none went to or came back from the trash:
- * reading every task again after each write is what made a big board lag.
- * `liveById` is carried over and updated in place, as it is only read
- * through the latest tables.
+ * The last tables with the changed tasks' new views: reading every task again
+ * after each write is what made a big board lag, and an import's batches of
+ * new tasks made the sidebar's recount block the page. Tasks whose order key
+ * and liveness stayed keep their place; the others leave the live list and
+ * the sorted newcomers are merged back in. `liveById` and `allIndex` are
+ * carried over and updated in place, as they are only read through the
+ * latest tables.
  */
 function followed(engine: RecordEngine, last: TablesState): TablesState | undefined {
   const changes = engine.changedSince(last.version);
   if (changes === null) return undefined;
   const ids = new Set<string>();
   for (const c of changes) if (c.type === "task") ids.add(c.id);
-  if (ids.size > FOLLOW_LIMIT) return undefined;
   const { all, live, liveById } = last.tables;
+  if (ids.size > FOLLOW_LIMIT && ids.size * 2 > all.length) return undefined;
   const nextAll = all.slice();
-  const nextLive = live.slice();
-  const replaced: Task[] = [];
-  let moved = false;
+  const added: string[] = [];
+  const inPlace = new Map<string, Task>();
+  const left = new Set<string>();
+  const placed: Task[] = [];
   for (const id of ids) {
-    const at = last.allIndex.get(id);
     const record = engine.get("task", id);
-    if (at === undefined || !record) return undefined;
-    const before = all[at] as Task;
-    const wasLive = liveById.get(id) === before;
-    if (wasLive !== isLive(record)) return undefined;
+    // Deleted forever: only a full read drops it from `all`.
+    if (!record) return undefined;
     const view = toTask(record);
+    const nowLive = isLive(record);
+    const at = last.allIndex.get(id);
+    if (at === undefined) {
+      added.push(id);
+      nextAll.push(view);
+      if (nowLive) placed.push(view);
+      continue;
+    }
+    const before = all[at] as Task;
     nextAll[at] = view;
-    if (!wasLive) continue;
-    const place = live.indexOf(before);
-    if (place < 0) return undefined;
-    nextLive[place] = view;
-    replaced.push(view);
-    if (view.order !== before.order) moved = true;
+    const wasLive = liveById.get(id) === before;
+    if (wasLive && nowLive && view.order === before.order) {
+      inPlace.set(id, view);
+      continue;
+    }
+    if (wasLive) left.add(id);
+    if (nowLive) placed.push(view);
   }
-  for (const view of replaced) liveById.set(view.id, view);
-  if (moved) nextLive.sort(compareByOrder);
+  let kept: Task[];
+  if (left.size === 0 && inPlace.size === 0) kept = live.slice();
+  else {
+    kept = [];
+    for (const t of live) if (!left.has(t.id)) kept.push(inPlace.get(t.id) ?? t);
+  }
+  const nextLive = placed.length === 0 ? kept : mergeSorted(kept, placed.sort(compareByOrder));
+  for (const id of left) liveById.delete(id);
+  for (const view of inPlace.values()) liveById.set(view.id, view);
+  for (const view of placed) liveById.set(view.id, view);
+  added.forEach((id, i) => last.allIndex.set(id, all.length + i));
   return { tables: { all: nextAll, live: nextLive, liveById }, version: engine.recordsVersion, allIndex: last.allIndex };
+}
+
+/**
+ * A long sorted list with a few sorted newcomers merged in. Each newcomer's
+ * place is found by halving, so a batch of new tasks costs a few comparisons
+ * each rather than one per task already listed.
+ */
+function mergeSorted(list: readonly Task[], newcomers: readonly Task[]): Task[] {
+  const out: Task[] = [];
+  let from = 0;
+  for (const t of newcomers) {
+    let lo = from;
+    let hi = list.length;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (compareByOrder(list[mid] as Task, t) < 0) lo = mid + 1;
+      else hi = mid;
+    }
+    for (let i = from; i < lo; i++) out.push(list[i] as Task);
+    out.push(t);
+    from = lo;
+  }
+  for (let i = from; i < list.length; i++) out.push(list[i] as Task);
+  return out;
 }
 
 /**
