@@ -120,4 +120,53 @@ describe("board cards", () => {
       await ctx.close();
     }
   });
+  // A drop by key redraws the moved card and its two cells only: every
+  // other card keeps its element untouched, and the card keeps the focus.
+  it("a card moved by key changes only itself and its two cells", async () => {
+    const account = await newAccount();
+    const ctx = await fixedContext(fixture.browser, fixture.server, account);
+    try {
+      const { page, errors } = await openAt(ctx, fixture.server.origin, "/inbox");
+      const todo = Array.from({ length: 50 }, (_, i) => task(`t${String(i).padStart(3, "0")}`, { title: `Seedling ${i}` }));
+      const doing = Array.from({ length: 5 }, (_, i) => task(`d${i}`, { title: `Potting ${i}`, status: "p1-doing" }));
+      await seed(page, [project, ...todo, ...doing], "/board/p1");
+      await expect.poll(() => page.locator(".board-column__count").first().textContent()).toBe("50");
+      await expect.poll(() => cell(page, "In progress").locator(".board-card").count()).toBe(5);
+      const id = "t000";
+      await page.evaluate((cardId) => {
+        const changes: string[] = [];
+        const where = (node: Node): string => {
+          const el = node instanceof Element ? node : node.parentElement;
+          const cardEl = el?.closest("[data-card]");
+          const cellEl = el?.closest("[data-card-list]");
+          return `${cellEl?.getAttribute("data-card-list") ?? "-"} ${cardEl?.getAttribute("data-card") ?? "-"}`;
+        };
+        new MutationObserver((records) => {
+          for (const r of records) {
+            if (r.type !== "childList") changes.push(`${r.type} ${where(r.target)}`);
+            // A card added or taken out of a cell counts for that card.
+            else for (const n of [...r.addedNodes, ...r.removedNodes]) changes.push(`child ${r.target instanceof Element && r.target.matches("[data-card-list]") ? `${r.target.getAttribute("data-card-list")} ${n instanceof Element ? (n.getAttribute("data-card") ?? n.className) : "#text"}` : where(r.target)}`);
+          }
+        }).observe(document.querySelector("main .board-grid")!, { subtree: true, childList: true, attributes: true, characterData: true });
+        (window as unknown as { boardChanges: string[] }).boardChanges = changes;
+        document.querySelector<HTMLElement>(`main [data-card="${cardId}"]`)!.focus();
+      }, id);
+      await page.keyboard.press("]");
+      await cell(page, "In progress").locator(`[data-card="${id}"]`).waitFor();
+      await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLElement | null)?.dataset.card)).toBe(id);
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done))));
+      const changes = await page.evaluate(() => (window as unknown as { boardChanges: string[] }).boardChanges);
+      const [from, to] = ["*|p1-todo", "*|p1-doing"];
+      for (const change of changes) {
+        const [, list, cardId] = change.split(" ");
+        // Inside a cell: the moved card, or a card the source cell's window now reaches.
+        if (list === from || list === to) expect([id, "t040", "board-cell__more", "-"], change).toContain(cardId);
+        else expect(list, change).toBe("-");
+      }
+      expect(changes.some((c) => c.startsWith(`child ${to} ${id}`))).toBe(true);
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
 });

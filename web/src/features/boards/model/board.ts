@@ -1,7 +1,9 @@
 // What a board shows: its cards (tasks and routine occurrences), the
 // displayed columns, and the cells of lane × column with their sorted cards.
 import type { RecordEngine } from "../../../core/data/engine";
+import { plainEngine } from "../../../core/data/undo";
 import { addDays } from "../../../lib/dates/calendar";
+import { compareByOrder } from "../../../lib/orderKeys";
 import {
   INBOX,
   activeProjects,
@@ -264,7 +266,208 @@ const FIXED_LANES: Partial<Record<BoardGroup, Lane[]>> = {
   ],
 };
 
+/**
+ * What the board's latest build keeps so the next one can follow a few
+ * written tasks instead of reading every card again: the cards in task
+ * order, those that pass with their lanes, and the sorted cells.
+ */
+interface Built {
+  /** Everything but the tasks that the build read. */
+  signature: string;
+  /** The engine's `recordsVersion` the build read. */
+  version: number;
+  /** No card is a routine's: their occurrences stand after the other tasks, out of order. */
+  plain: boolean;
+  /** Followable: no slices and lanes that a card's own fields decide. */
+  followable: boolean;
+  tree: TaskTree;
+  cards: Card[];
+  passing: Card[];
+  laneKeys: string[];
+  cells: Map<string, Card[]>;
+  /** Lane → cards in shown columns. */
+  laneCounts: Map<string, number>;
+  columns: DisplayColumn[];
+  allColumns: DisplayColumn[];
+  columnsByBoard: Map<string, Column[]>;
+  lanes: Lane[];
+  slices: SliceEntry[] | null;
+  sliceTotal: number;
+  subtaskCards: boolean;
+  /** The card's board, or null when the board doesn't show it. */
+  placeOf: (task: Task) => string | null;
+  displayKey: (card: Card) => string | undefined;
+  shownKeys: ReadonlySet<string>;
+  compare: (a: Task, b: Task) => number;
+  laneOfCard: (card: Card, tree: TaskTree) => string;
+  passes: (card: Card, tree: TaskTree) => boolean;
+  lanesOf: (used: ReadonlyMap<string, unknown>, tree: TaskTree) => Lane[];
+}
+
+const lastBuilds = new WeakMap<RecordEngine, Map<string, Built>>();
+
+/** Written tasks beyond this many are read with all the others. */
+const FOLLOW_TASKS = 8;
+
+function signatureOf(boards: readonly string[], options: BoardOptions): string {
+  const { today, filters, prefs, subtaskCards, slicePick = null } = options;
+  return JSON.stringify([today, filters, prefs, subtaskCards, slicePick, boards, boards.map((b) => options.sprintsOf?.(b) ?? [])]);
+}
+
+/** Where `card` goes in `list`, kept in `order`. */
+function placeIn(list: readonly Card[], card: Card, order: (a: Task, b: Task) => number): number {
+  let [lo, hi] = [0, list.length];
+  while (lo < hi) {
+    const mid = (lo + hi) >>> 1;
+    if (order((list[mid] as Card).task, card.task) < 0) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
+const byOrder = (a: Task, b: Task) => compareByOrder(a, b);
+
+/**
+ * The last build with the cards of the written tasks replaced, when only a
+ * few plain tasks were written (no subtask, parent or routine, before or
+ * after) and nothing else the board reads changed; else null. A drop writes
+ * one task, and reading the other thousands of cards again for it was a
+ * large part of the drop. The cards it didn't touch are the same objects,
+ * so their memoised views don't draw again.
+ */
+function followBuild(engine: RecordEngine, last: Built, signature: string): Built | null {
+  if (!last.followable || !last.plain || last.signature !== signature) return null;
+  const changes = engine.changedSince(last.version);
+  if (changes === null) return null;
+  const ids = new Set<string>();
+  for (const c of changes) {
+    if (c.type !== "task") return null;
+    ids.add(c.id);
+  }
+  if (ids.size > FOLLOW_TASKS) return null;
+  const tree = liveTaskTree(engine);
+  const plainTask = (task: Task | undefined, t: TaskTree): task is Task =>
+    task !== undefined && task.parentId === null && task.routineId === null && !task.skipped && t.children(task.id).length === 0;
+  const written: { before: Task; after: Task }[] = [];
+  for (const id of ids) {
+    const [before, after] = [last.tree.byId.get(id), tree.byId.get(id)];
+    if (!plainTask(before, last.tree) || !plainTask(after, tree)) return null;
+    written.push({ before, after });
+  }
+
+  const cards = last.cards.slice();
+  const passing = last.passing.slice();
+  const laneKeys = last.laneKeys.slice();
+  const cells = new Map(last.cells);
+  const laneCounts = new Map(last.laneCounts);
+  const copied = new Set<string>();
+  // A cell of the last build is copied before its first change.
+  const cellOf = (key: string): Card[] => {
+    const list = cells.get(key);
+    if (list && copied.has(key)) return list;
+    const own = list ? list.slice() : [];
+    copied.add(key);
+    cells.set(key, own);
+    return own;
+  };
+  const cellAt = (card: Card, lane: string): string | null => {
+    const column = last.displayKey(card);
+    return column !== undefined && last.shownKeys.has(column) ? cellKey(lane, column) : null;
+  };
+  for (const { before, after } of written) {
+    const at = cards.findIndex((c) => c.task.id === before.id);
+    if (at >= 0) {
+      const old = cards[at] as Card;
+      cards.splice(at, 1);
+      const shownAt = passing.indexOf(old);
+      if (shownAt >= 0) {
+        const lane = laneKeys[shownAt] as string;
+        passing.splice(shownAt, 1);
+        laneKeys.splice(shownAt, 1);
+        const key = cellAt(old, lane);
+        if (key !== null) {
+          const list = cellOf(key);
+          list.splice(list.indexOf(old), 1);
+          if (list.length === 0) cells.delete(key);
+          laneCounts.set(lane, (laneCounts.get(lane) ?? 0) - 1);
+        }
+      }
+    }
+    const board = last.placeOf(after);
+    if (board === null) continue;
+    const card = cardOf(after, board, columnOf(after, last.columnsByBoard.get(board) ?? []));
+    cards.splice(placeIn(cards, card, byOrder), 0, card);
+    if (!last.passes(card, tree)) continue;
+    const lane = last.laneOfCard(card, tree);
+    const shownAt = placeIn(passing, card, byOrder);
+    passing.splice(shownAt, 0, card);
+    laneKeys.splice(shownAt, 0, lane);
+    const key = cellAt(card, lane);
+    if (key === null) continue;
+    const list = cellOf(key);
+    list.splice(placeIn(list, card, last.compare), 0, card);
+    laneCounts.set(lane, (laneCounts.get(lane) ?? 0) + 1);
+  }
+  const used = new Map([...laneCounts].filter(([, n]) => n > 0));
+  return {
+    ...last,
+    version: engine.recordsVersion,
+    tree,
+    cards,
+    passing,
+    laneKeys,
+    cells,
+    laneCounts: used,
+    lanes: last.lanesOf(used, tree),
+    sliceTotal: passing.length,
+  };
+}
+
+function modelOf(built: Built): BoardModel {
+  const { tree, passing, laneKeys, subtaskCards, compare } = built;
+  let rows: Card[] | undefined;
+  let laneOf: Map<string, string> | undefined;
+  return {
+    cards: built.cards,
+    columns: built.columns,
+    allColumns: built.allColumns,
+    lanes: built.lanes,
+    slices: built.slices,
+    sliceTotal: built.sliceTotal,
+    subtasksOf: (id) => tree.children(id),
+    parentCardOf: (id) => (subtaskCards ? tree.parent(id) : null),
+    // The map by id waits for a drag or a key.
+    get laneOf() {
+      laneOf ??= new Map(passing.map((c, i) => [c.task.id, laneKeys[i] as string]));
+      return laneOf;
+    },
+    cells: built.cells,
+    // Only the table reads the rows; the board layout spares itself the sort.
+    get rows() {
+      rows ??= [...passing].sort((a, b) => compare(a.task, b.task));
+      return rows;
+    },
+    shown: passing.length,
+    total: built.cards.length,
+    columnsByBoard: built.columnsByBoard,
+  };
+}
+
 export function buildBoard(engine: RecordEngine, boardId: string, options: BoardOptions): BoardModel {
+  const base = plainEngine(engine);
+  let builds = lastBuilds.get(base);
+  if (!builds) lastBuilds.set(base, (builds = new Map()));
+  const names = boardNames(engine);
+  const boards = boardId === ALL ? [...names.keys()] : [boardId];
+  const signature = signatureOf(boards, options);
+  const last = builds.get(boardId);
+  const built = (last && followBuild(base, last, signature)) ?? buildAfresh(engine, boardId, options, names, boards, signature);
+  builds.set(boardId, built);
+  return modelOf(built);
+}
+
+function buildAfresh(engine: RecordEngine, boardId: string, options: BoardOptions, names: Map<string, string>, boards: string[], signature: string): Built {
+  const version = plainEngine(engine).recordsVersion;
   const { today, filters, prefs } = options;
   // Asked for each of thousands of cards: each board's sprints are read once.
   const sprintsByBoard = new Map<string, readonly BoardSprint[]>();
@@ -275,21 +478,24 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
   };
   const { tasks, tree } = allCards(engine, today);
   const archived = projectTables(engine).archivedIds;
-  const names = boardNames(engine);
-  const boards = boardId === ALL ? [...names.keys()] : [boardId];
   const columnsByBoard = new Map(boards.map((b) => [b, columnsOf(engine, b)]));
   const subtaskCards = options.subtaskCards || filters.subtasks === "is";
 
   // The board of each of thousands of tasks, without a cache look-up apiece.
   const liveProjects = projectTables(engine).liveById;
+  const placeOf = (task: Task): string | null => {
+    const board = task.projectId !== null && liveProjects.has(task.projectId) ? task.projectId : INBOX;
+    if (boardId === ALL ? archived.has(task.projectId ?? "") : board !== boardId) return null;
+    return columnsByBoard.has(board) ? board : null;
+  };
   const cards: Card[] = [];
+  let plain = true;
   for (const task of tasks) {
     if (!subtaskCards && task.parentId !== null && tree.parent(task.id)) continue;
-    const board = task.projectId !== null && liveProjects.has(task.projectId) ? task.projectId : INBOX;
-    if (boardId === ALL ? archived.has(task.projectId ?? "") : board !== boardId) continue;
-    const columns = columnsByBoard.get(board);
-    if (!columns) continue;
-    cards.push(cardOf(task, board, columnOf(task, columns)));
+    const board = placeOf(task);
+    if (board === null) continue;
+    if (task.routineId !== null) plain = false;
+    cards.push(cardOf(task, board, columnOf(task, columnsByBoard.get(board) as Column[])));
   }
 
   let allColumns: DisplayColumn[];
@@ -303,12 +509,13 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
   const visible = allColumns.filter((c) => !prefs.hidden.includes(c.key));
   const columns = visible.length > 0 ? visible : allColumns;
 
-  const context: FilterContext = {
+  const contextOf = (t: TaskTree): FilterContext => ({
     today,
     sprintsOf,
-    hasSubtasks: (id) => tree.children(id).length > 0,
+    hasSubtasks: (id) => t.children(id).length > 0,
     boardNames: names,
-  };
+  });
+  const context = contextOf(tree);
   // Boards have a handful of columns and thousands of cards: each column's display key is found once.
   const keyOfColumn = new Map<string, string | undefined>();
   const displayKey = (card: Card): string | undefined => {
@@ -336,6 +543,7 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
   const sliceKey = (card: Card) => laneKeyOf(card, slice, tree, sprintsOf(card.boardId), today);
   const passing = pick === null ? filtered : filtered.filter((c) => sliceKey(c) === pick);
   const laneMap = new Map<string, Lane>();
+  const laneCounts = new Map<string, number>();
   const cells = new Map<string, Card[]>();
   const sprintsSeen: BoardSprint[] = [];
   for (const b of boards) for (const s of sprintsOf(b)) if (!sprintsSeen.some((x) => x.id === s.id)) sprintsSeen.push(s);
@@ -359,6 +567,7 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
       cells.set(cellKey(lane, column), cell);
     }
     if (!laneMap.has(lane)) laneMap.set(lane, { key: lane, title: lane, muted: false });
+    laneCounts.set(lane, (laneCounts.get(lane) ?? 0) + 1);
   }
   sortCells(engine, `${boardId}|${prefs.sort}|${prefs.reverse}`, cells, compare, prefs.sort !== "status" && prefs.sort !== "sprint");
 
@@ -372,34 +581,36 @@ export function buildBoard(engine: RecordEngine, boardId: string, options: Board
       .filter((e) => e.count > 0 || e.key === pick);
   }
 
-  let rows: Card[] | undefined;
-  let laneOf: Map<string, string> | undefined;
   return {
+    signature,
+    version,
+    plain,
+    // Parent lanes read the tree, sprint and status sorts more than the card.
+    followable: slice === "none" && prefs.group !== "parent" && prefs.sort !== "status" && prefs.sort !== "sprint",
+    tree,
     cards,
+    passing,
+    laneKeys,
+    cells,
+    laneCounts,
     columns,
     allColumns,
+    columnsByBoard,
     lanes: lanesFor(prefs, laneMap, names, tree, sprintsSeen),
     slices,
     sliceTotal: filtered.length,
-    subtasksOf: (id) => tree.children(id),
-    parentCardOf: (id) => (subtaskCards ? tree.parent(id) : null),
-    get laneOf() {
-      laneOf ??= new Map(passing.map((c, i) => [c.task.id, laneKeys[i] as string]));
-      return laneOf;
-    },
-    cells,
-    // Only the table reads the rows; the board layout spares itself the sort.
-    get rows() {
-      rows ??= [...passing].sort((a, b) => compare(a.task, b.task));
-      return rows;
-    },
-    shown: passing.length,
-    total: cards.length,
-    columnsByBoard,
+    subtaskCards,
+    placeOf,
+    displayKey,
+    shownKeys,
+    compare,
+    laneOfCard: (card, t) => laneKeyOf(card, prefs.group, t, sprintsOf(card.boardId), today),
+    passes: (card, t) => filterCard(card.task, card.boardId, filters, contextOf(t)),
+    lanesOf: (used, t) => lanesFor(prefs, used, names, t, sprintsSeen),
   };
 }
 
-function lanesFor(prefs: ViewPrefs, used: Map<string, Lane>, names: Map<string, string>, tree: TaskTree, sprints: readonly BoardSprint[]): Lane[] {
+function lanesFor(prefs: ViewPrefs, used: ReadonlyMap<string, unknown>, names: Map<string, string>, tree: TaskTree, sprints: readonly BoardSprint[]): Lane[] {
   const keep = (lanes: Lane[]) => (prefs.showEmpty ? lanes : lanes.filter((l) => used.has(l.key)));
   switch (prefs.group) {
     case "none":

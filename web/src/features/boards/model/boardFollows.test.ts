@@ -162,4 +162,78 @@ describe("boards after random writes", () => {
       expect(shape(followed), context).toEqual(shape(buildBoard(scratch, board, options)));
     }
   });
+  // Builds of one view after each write follow the last build when only a
+  // few plain tasks changed: every kind of task write (subtasks, projects,
+  // trash, new tasks), filters that drop cards, lanes that empty, and now
+  // and then a write to another record. Cards of tasks a write didn't
+  // touch stay the same objects.
+  it("equal boards built from scratch when each build follows the last", async () => {
+    const { seed, random: next, pick, int } = seededRandom(testSeed("board follows its last build"));
+    const engine = await openTestEngine({ now: () => NOW });
+    const projects = ["p1", "p2"];
+    await engine.setMany(projects.map((id) => ({ type: "project", id, fields: { name: id, order: id, deleted_at: null } })));
+    const ids = Array.from({ length: 40 }, (_, i) => `t${i}`);
+    const orders = ["a", "b", "c", "d"];
+    const statuses = [null, "inbox-todo", "inbox-doing", "inbox-done", "p1-doing"];
+    await engine.setMany(
+      ids.slice(0, 30).map((id) => ({
+        type: "task",
+        id,
+        fields: { title: pick(["Fence", "apple", "Bee"]), order: pick(orders), priority: int(1, 4), due: pick([null, TODAY, "2026-05-12"]), status: pick(statuses), done: false, deleted_at: null, project_id: pick([null, null, ...projects]) },
+      })),
+    );
+    const groups: BoardGroup[] = ["none", "none", "priority", "due", "project", "parent"];
+    const sorts: BoardSort[] = ["board", "board", "priority", "title", "status"];
+    const viewOf = (): ViewPrefs => ({
+      ...DEFAULT_PREFS,
+      group: pick(groups),
+      sort: pick(sorts),
+      reverse: next() < 0.2,
+      state: pick(["any", "any", "open"] as const),
+      priorities: next() < 0.2 ? [1, 2] : [],
+      hidden: next() < 0.2 ? ["inbox-doing"] : [],
+      showEmpty: next() < 0.3,
+    });
+    let view = { prefs: viewOf(), search: "", subtaskCards: false, board: "inbox" };
+    let last: BoardModel | null = null;
+    for (let round = 0; round < 150; round++) {
+      const context = `seed ${seed}, round ${round}`;
+      if (next() < 0.08) view = { prefs: viewOf(), search: pick(["", "", "e"]), subtaskCards: next() < 0.3, board: pick(["inbox", "p1", ALL]) };
+      const written = new Set<string>();
+      const write = async (id: string, fields: Record<string, unknown>) => {
+        written.add(id);
+        await engine.set("task", id, fields);
+      };
+      for (let n = int(1, 3); n > 0; n--) {
+        const id = pick(ids);
+        const change = pick(["title", "title", "order", "done", "status", "status", "priority", "due", "project", "parent", "trash", "restore", "new", "column"] as const);
+        if (change === "title") await write(id, { title: pick(["Fence", "apple", "Bee", "x"]) });
+        else if (change === "order") await write(id, { order: pick(orders) });
+        else if (change === "done") {
+          const done = next() < 0.5;
+          await write(id, { done, done_at: done ? NOW - pick([1, 30]) * 86_400_000 : null });
+        } else if (change === "status") await write(id, { status: pick(statuses) });
+        else if (change === "priority") await write(id, { priority: int(1, 4) });
+        else if (change === "due") await write(id, { due: pick([null, TODAY, "2026-06-30"]) });
+        else if (change === "project") await write(id, { project_id: pick([null, ...projects]) });
+        else if (change === "parent") await write(id, { parent_id: pick([null, null, ...ids]) });
+        else if (change === "trash") await write(id, { deleted_at: NOW });
+        else if (change === "restore") await write(id, { deleted_at: null });
+        else if (change === "new") await write(pick(ids.slice(30)), { title: "New", order: pick(orders), done: false, deleted_at: null });
+        else await engine.set("column", "p1-doing", { board_id: "p1", name: `Doing ${round}`, kind: "doing", order: "m", deleted_at: null });
+      }
+      const options = { today: TODAY, filters: { ...view.prefs, search: view.search }, prefs: view.prefs, subtaskCards: view.subtaskCards };
+      const model = buildBoard(engine, view.board, options);
+      const scratch = await fresh(engine);
+      expect(shape(model), context).toEqual(shape(buildBoard(scratch, view.board, options)));
+      if (last) {
+        const before = new Map(last.cards.map((c) => [c.task.id, c]));
+        for (const card of model.cards) {
+          const kept = before.get(card.task.id);
+          if (kept && !written.has(card.task.id) && kept.boardId === card.boardId && kept.column === card.column) expect(card, `${context}, ${card.task.id}`).toBe(kept);
+        }
+      }
+      last = model;
+    }
+  });
 });
