@@ -1,9 +1,9 @@
-import { describe, expect, it, vi } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { PaintedCalendar } from "../../calendar";
 import { card } from "../testing/context";
 import { describeRepeat, describeRule, type RoutineRule } from "../../tasks";
 import { repeatCell, repeatTitle } from "../model/repeatText";
-import { ZONE_FRESH_MS, boardZone, calendarMark } from "./cardExtras";
+import { calendarMark } from "./cardExtras";
 
 const painted = (id: string, summary: string, primary = false): PaintedCalendar => ({
   id,
@@ -60,25 +60,5 @@ describe("repeatCell", () => {
     ["a routine no longer there", { routine_id: "r1", occurrence: "2026-05-10" }, undefined, "Part of a routine"],
   ])("%s", (_, fields, routine, text) => {
     expect(repeatCell(card(fields), routine)).toBe(text);
-  });
-});
-
-describe("boardZone", () => {
-  it("reads the device's zone again once a minute has passed, or the clock went back", () => {
-    let zone = "Europe/Paris";
-    const format = vi.spyOn(Intl, "DateTimeFormat").mockImplementation(() => ({ resolvedOptions: () => ({ timeZone: zone }) }) as unknown as Intl.DateTimeFormat);
-    try {
-      const t = Date.UTC(2026, 4, 10, 12);
-      expect(boardZone(t)).toBe("Europe/Paris");
-      zone = "Asia/Tokyo";
-      expect(boardZone(t + ZONE_FRESH_MS - 1)).toBe("Europe/Paris");
-      expect(boardZone(t + ZONE_FRESH_MS)).toBe("Asia/Tokyo");
-      zone = "America/Lima";
-      expect(boardZone(t + 1)).toBe("Asia/Tokyo");
-      expect(boardZone(t)).toBe("America/Lima");
-      expect(format).toHaveBeenCalledTimes(3);
-    } finally {
-      format.mockRestore();
-    }
   });
 });

@@ -26,20 +26,6 @@ export interface CardExtra {
 
 const NONE: CardExtra = { spent: 0, calendar: null };
 
-/** How long a read of the device's zone serves the board's renders. */
-export const ZONE_FRESH_MS = 60_000;
-let zoneRead: { at: number; zone: string | null } | null = null;
-
-/**
- * The device's zone, read again at most once a minute: reading it builds a
- * date formatter, a millisecond or more on each board render, while the
- * time spent it serves moves by whole minutes.
- */
-export function boardZone(now: number): string | null {
-  if (zoneRead === null || Math.abs(now - zoneRead.at) >= ZONE_FRESH_MS) zoneRead = { at: now, zone: deviceZone() };
-  return zoneRead.zone;
-}
-
 export function sameExtra(a: CardExtra, b: CardExtra): boolean {
   const [x, y] = [a.calendar, b.calendar];
   return a.spent === b.spent && (x === y || (x !== null && y !== null && x.name === y.name && x.color === y.color && x.edge === y.edge && x.patterned === y.patterned));
@@ -67,8 +53,8 @@ export function useCardExtras(engine: RecordEngine, fields: readonly CardField[]
   const [settings] = useCalendarSettings();
   const wantsTime = fields.includes("time");
   const wantsCalendar = fields.includes("calendar");
-  // Only the time spent needs the zone.
-  const zone = wantsTime ? boardZone(now) : null;
+  // Only the time spent needs the zone (kept a moment by `deviceZone`, so a render doesn't build a formatter).
+  const zone = wantsTime ? deviceZone() : null;
   const blocks = wantsTime ? blocksByTask(engine, zone) : null;
   const projectCalendar = projectCalendarOf(engine);
   const options = { calendars, defaultCalendarId: settings.defaultCalendarId, removeDone: settings.doneTasks === "remove", projectCalendar };
