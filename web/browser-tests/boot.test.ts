@@ -225,6 +225,11 @@ describe("boot in a browser", () => {
         cells: Object.entries({ name, order: "a", created_at: 1, deleted_at: null }).map(([f, v]) => ({ t: "project", id, f, v })),
       });
     const seen = (page: Page) => page.evaluate(() => [...(window as never as { seen: Set<string> }).seen].sort());
+    const earlyRead = (page: Page) =>
+      page.evaluate(() => ({
+        begun: performance.getEntriesByName("hollyvane:cells ahead:start").length > 0,
+        taken: performance.getEntriesByName("hollyvane:boot:cells read early").length > 0,
+      }));
     try {
       const alpha = await newAccount();
       const beta = await newAccount();
@@ -248,8 +253,16 @@ describe("boot in a browser", () => {
         await page.getByText("Synced", { exact: true }).waitFor();
         expect(await seen(page)).toEqual([mine]);
         expect(await page.evaluate(() => localStorage.getItem("hollyvane.lastAccount"))).toBe(account.id);
+        // The page's early script read the last account's cells; the engine left them.
+        expect(await earlyRead(page)).toEqual({ begun: true, taken: false });
         await page.close();
       }
+      // The same account again: its engine starts from the early read.
+      const again = await open(context);
+      await bootState(again, "ready");
+      await again.locator('aside [data-project="p-alpha"]').waitFor();
+      expect(await seen(again)).toEqual(["Alpha garden"]);
+      expect(await earlyRead(again)).toEqual({ begun: true, taken: true });
     } finally {
       await context.close();
     }

@@ -244,6 +244,40 @@ describe("boot in a browser", () => {
   });
 });
 
+describe("boot's order of steps", () => {
+  it.each([
+    { name: "a browser asks /me while former databases are carried over", shell: false, before: true },
+    { name: "the desktop asks /me only after, with its configuration", shell: true, before: false },
+  ])("$name", async ({ shell, before }) => {
+    const order: string[] = [];
+    const h = harness(shell ? new FakeShell({ serverUrl: "https://sync.example.com", token: "tok", deviceName: "Desk", accountId: USER.id }, null, [USER.id]) : null, async () => {
+      order.push("me");
+      return meOf({ user: USER });
+    });
+    let finish: () => void = () => undefined;
+    h.deps.carryOver = () => {
+      order.push("carry-over begun");
+      return new Promise<void>((done) => (finish = () => {
+        order.push("carry-over done");
+        done();
+      }));
+    };
+    const state = boot(h.deps);
+    await new Promise((tick) => setTimeout(tick, 0));
+    finish();
+    expectReady(await state);
+    expect(order).toEqual(before ? ["me", "carry-over begun", "carry-over done"] : ["carry-over begun", "carry-over done", "me"]);
+  });
+
+  it("a browser's /me refused while the carry-over runs still waits for it, then signs out", async () => {
+    const h = harness(null, refuse(401, "unauthorized"));
+    let finished = false;
+    h.deps.carryOver = () => new Promise<void>((done) => setTimeout(() => ((finished = true), done()), 20));
+    expect(await boot(h.deps)).toEqual({ state: "login" });
+    expect(finished).toBe(true);
+  });
+});
+
 describe("boot in a browser, reading the last account's cells ahead", () => {
   const OTHER = { id: "acc-2", email: "bob@example.com" };
   const key = (l: StorageLocation) => `${l.account}/${l.dbs}`;

@@ -94,6 +94,11 @@ export async function forgetDeleted(account: string | null, shell: Invoke | null
 /** Boot: the state reached, never "loading". */
 export async function boot(deps: BootDeps): Promise<AppState> {
   step("start");
+  // A browser asks who is signed in while former databases are carried over:
+  // the answer depends on none of them, and the carry-over's look at the
+  // databases waits behind the page's early read of the cells.
+  const asked = deps.shell ? null : meWithin(deps.me, deps.meLimitMs);
+  asked?.catch(() => undefined);
   await deps.carryOver();
   // A browser reads its last account's cells while `/me` is on its way: the
   // read is most of a start, and the same account signs in nearly always.
@@ -101,13 +106,13 @@ export async function boot(deps: BootDeps): Promise<AppState> {
   const last = deps.shell || !deps.readAhead ? null : lastWebLocation();
   const ahead = last && deps.readAhead ? deps.readAhead(last) : null;
   try {
-    return await bootWith(deps, ahead);
+    return await bootWith(deps, ahead, asked);
   } finally {
     ahead?.drop();
   }
 }
 
-async function bootWith(deps: BootDeps, ahead: CellsReadAhead | null): Promise<AppState> {
+async function bootWith(deps: BootDeps, ahead: CellsReadAhead | null, asked: Promise<Me> | null): Promise<AppState> {
   const shell = deps.shell;
 
   let config: Config | null = null;
@@ -121,7 +126,7 @@ async function bootWith(deps: BootDeps, ahead: CellsReadAhead | null): Promise<A
 
   let me: Me | null;
   try {
-    me = await meWithin(deps.me, deps.meLimitMs);
+    me = await (asked ?? meWithin(deps.me, deps.meLimitMs));
   } catch (error) {
     if (error instanceof HttpError && error.status === 401) {
       // Its databases may be removed next: nothing holds them open.

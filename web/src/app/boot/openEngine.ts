@@ -4,7 +4,7 @@
 // ready state, so the hooks are never removed from it.
 import { openRecordEngine } from "../../core/data/device";
 import type { RecordEngine } from "../../core/data/engine";
-import { openCellStore, type CellsReadAhead } from "../../core/stores/open";
+import { noteCellsAhead, openCellStore, type CellsReadAhead } from "../../core/stores/open";
 import type { StorageLocation } from "../../core/storage/names";
 import { syncTransport } from "../../core/sync/transport";
 import { timed } from "../../lib/timing";
@@ -16,5 +16,6 @@ export async function openEngine(location: StorageLocation, ahead: CellsReadAhea
   const engine = await openRecordEngine(ahead?.take(location) ?? openCellStore(location), syncTransport());
   const { registerFeatures } = await features;
   timed("boot:register features", () => registerFeatures(engine));
+  noteCellsAhead(location);
   return engine;
 }

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { formatStamp, parseStamp } from "./clock";
-import { CHANGE_LOG_LIMIT, RecordEngine, offlineTransport } from "./engine";
+import { CHANGE_LOG_LIMIT, RecordEngine, offlineTransport, readCell } from "./engine";
 import { editedAfterDelete, isLive } from "./record";
 import { DEVICE, ManualTime, MemoryStore } from "./testSupport";
 import type { Cell } from "./cell";
@@ -56,6 +56,26 @@ describe("opening", () => {
     const engine = await RecordEngine.open(store, offlineTransport, DEVICE);
     expect(engine.all("task")).toHaveLength(1);
     expect(warn).toHaveBeenCalledWith("Hollyvane: skipped 2 unreadable cell(s) in the local store");
+  });
+
+  it.each([
+    { name: "a row in a cell's form, used as it is", raw: { t: "task", id: "a", f: "x", v: 1, h: "s", dirty: 1 }, want: "same" },
+    { name: "a clean null", raw: { t: "task", id: "a", f: "x", v: null, h: "s", dirty: 0 }, want: "same" },
+    { name: "a missing value, read as null", raw: { t: "task", id: "a", f: "x", h: "s", dirty: 0 }, want: { v: null, dirty: 0 } },
+    { name: "a dirty flag of true", raw: { t: "task", id: "a", f: "x", v: 2, h: "s", dirty: true }, want: { v: 2, dirty: 1 } },
+    { name: "a dirty flag of 2", raw: { t: "task", id: "a", f: "x", v: 2, h: "s", dirty: 2 }, want: { v: 2, dirty: 1 } },
+    { name: "no dirty flag", raw: { t: "task", id: "a", f: "x", v: 2, h: "s" }, want: { v: 2, dirty: 0 } },
+    { name: "no stamp", raw: { t: "task", id: "a", f: "x", v: 2, dirty: 0 }, want: undefined },
+    { name: "an id not a string", raw: { t: "task", id: 7, f: "x", v: 2, h: "s", dirty: 0 }, want: undefined },
+    { name: "not an object", raw: "task", want: undefined },
+  ])("reads a stored row: $name", ({ raw, want }) => {
+    const read = readCell(raw);
+    if (want === "same") expect(read).toBe(raw);
+    else if (want === undefined) expect(read).toBeUndefined();
+    else {
+      expect(read).not.toBe(raw);
+      expect(read).toEqual({ t: "task", id: "a", f: "x", h: "s", ...(want as object) });
+    }
   });
 
   it("scrubs purged records and saves the scrubbed cells clean, in one write", async () => {

@@ -88,12 +88,18 @@ interface PendingRecord {
 }
 
 
-/** A stored cell checked before use: the desktop's cells come over the bridge. */
-function readCell(raw: unknown): Cell | undefined {
+/**
+ * A stored cell checked before use: the desktop's cells come over the bridge.
+ * A row already in a cell's form is used as it is: opening a replica reads
+ * every row, and a copy of each would double what the start allocates. The
+ * engine keeps the values of a cell, never the cell object.
+ */
+export function readCell(raw: unknown): Cell | undefined {
   if (typeof raw !== "object" || raw === null) return undefined;
   const c = raw as { [k: string]: unknown };
   if (typeof c.t !== "string" || typeof c.id !== "string" || typeof c.f !== "string") return undefined;
   if (typeof c.h !== "string") return undefined;
+  if (c.v !== undefined && (c.dirty === 0 || c.dirty === 1)) return raw as Cell;
   return { t: c.t, id: c.id, f: c.f, v: c.v === undefined ? null : c.v, h: c.h, dirty: c.dirty ? 1 : 0 };
 }
 

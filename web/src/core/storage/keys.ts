@@ -9,6 +9,8 @@ const ACCOUNT_PREFIX = `${KEY_PREFIX}u.`;
 export const DEVICE_KEYS = {
   accounts: "accounts",
   lastAccount: "lastAccount",
+  /** The cells database the last start opened, for the page's early read (public/cells-ahead.js). */
+  cellsAhead: "cellsAhead",
   general: "general",
   paint: "paint",
   errorOutbox: "errorOutbox",

@@ -1,11 +1,13 @@
-import { afterEach, describe, expect, it } from "vitest";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import * as Y from "yjs";
 import { formatStamp } from "../data/clock";
 import type { Cell } from "../data/cell";
 import { BrowserAttachmentStore } from "./browserAttachmentStore";
 import { BrowserDocStore } from "./browserDocStore";
 import { BrowserStore } from "./browserStore";
-import { openAttachmentStore, openCellStore, openDocStore, readCellsAhead, setDesktopStores } from "./open";
+import { noteCellsAhead, openAttachmentStore, openCellStore, openDocStore, readCellsAhead, setDesktopStores } from "./open";
 import { addFormerName, resetFormerNames } from "../storage/names";
 
 let n = 0;
@@ -363,5 +365,130 @@ describe("cells read ahead", () => {
   it("are not read on the desktop, whose shell keeps the store", () => {
     setDesktopStores({ cells: () => ({}), docs: () => ({}), files: () => ({}) } as never);
     expect(readCellsAhead(location("A"))).toBeNull();
+  });
+
+  describe("begun by the page's early script", () => {
+    const script = readFileSync(join(import.meta.dirname, "../../../public/cells-ahead.js"), "utf8");
+    const scope = globalThis as { hollyvaneCellsAhead?: unknown };
+    afterEach(() => {
+      delete scope.hollyvaneCellsAhead;
+      vi.unstubAllGlobals();
+    });
+    /** A local storage of the page's own, for the app's side of the note. */
+    const pageStorage = () => {
+      const keys = new Map<string, string>();
+      const storage = { getItem: (k: string) => keys.get(k) ?? null, setItem: (k: string, v: string) => void keys.set(k, v) };
+      vi.stubGlobal("localStorage", storage);
+      return storage;
+    };
+
+    /** Runs the early script over a local storage holding `keys`, as a page's first script would. */
+    const runEarly = (keys: Record<string, string>) => {
+      const storage = { getItem: (key: string) => keys[key] ?? null };
+      const window = {} as { hollyvaneCellsAhead?: unknown };
+      new Function("window", "localStorage", script)(window, storage);
+      scope.hollyvaneCellsAhead = window.hollyvaneCellsAhead;
+      return window.hollyvaneCellsAhead as { name: string; read: Promise<{ version: number; rows: Cell[] } | null> } | undefined;
+    };
+    const hintFor = (account: string, name = `hollyvane@${account}`) => ({
+      "hollyvane.cellsAhead": JSON.stringify({ account, name }),
+      "hollyvane.lastAccount": account,
+    });
+    const names = async () => (await indexedDB.databases()).map((d) => d.name);
+
+    it("reads the database the last start noted, and the engine's first read is answered by it", async () => {
+      const account = fresh("early");
+      await seeded(account, [cell("title", "Early", h(1), 0)]);
+      const early = runEarly(hintFor(account))!;
+      const read = (await early.read)!;
+      expect(read.rows.map((c) => c.v)).toEqual(["Early"]);
+      // A write after the early read: the store's first read is the early one, its next a fresh one.
+      await seeded(account, [cell("title", "Later", h(2), 0)]);
+      const store = track(readCellsAhead(location(account))!.take(location(account)) as BrowserStore);
+      expect(scope.hollyvaneCellsAhead).toBeUndefined();
+      expect((await store.allCells()).map((c) => c.v)).toEqual(["Early"]);
+      expect((await store.allCells()).map((c) => c.v)).toEqual(["Later"]);
+    });
+
+    it.each([
+      { name: "another account was last", keys: (a: string) => ({ ...hintFor(a), "hollyvane.lastAccount": "someone-else" }) },
+      { name: "no account is last", keys: (a: string) => ({ "hollyvane.cellsAhead": hintFor(a)["hollyvane.cellsAhead"] }) },
+      { name: "no start was noted", keys: (a: string) => ({ "hollyvane.lastAccount": a }) },
+      { name: "the note is not JSON", keys: (a: string) => ({ ...hintFor(a), "hollyvane.cellsAhead": "{" }) },
+      { name: "the note names no database", keys: (a: string) => ({ ...hintFor(a), "hollyvane.cellsAhead": JSON.stringify({ account: a }) }) },
+    ])("reads nothing when $name", async ({ keys }) => {
+      const account = fresh("none");
+      await seeded(account, [cell("title", "Mine", h(1), 0)]);
+      expect(runEarly(keys(account))).toBeUndefined();
+    });
+
+    it("never creates a database the note names but that is gone, nor holds up its deletion", async () => {
+      const account = fresh("gone");
+      const early = runEarly(hintFor(account))!;
+      expect(await early.read).toBeNull();
+      expect(await names()).not.toContain(`hollyvane@${account}`);
+
+      const kept = fresh("deleted");
+      await seeded(kept, [cell("title", "Mine", h(1), 0)]);
+      const reading = runEarly(hintFor(kept))!;
+      await new Promise<void>((done, fail) => {
+        const r = indexedDB.deleteDatabase(`hollyvane@${kept}`);
+        r.onsuccess = () => done();
+        r.onerror = () => fail(r.error);
+        r.onblocked = () => fail(new Error("blocked"));
+      });
+      await reading.read;
+    });
+
+    /** An early read as the script leaves it, of rows that are not in the database. */
+    const planted = (name: string, version: unknown, rows: unknown = [cell("title", "Planted", h(9), 0)]) => {
+      scope.hollyvaneCellsAhead = { name, read: Promise.resolve({ version, rows }) };
+    };
+    const realVersion = async (account: string) => {
+      const probe = new BrowserStore(`hollyvane@${account}`);
+      await probe.db.open();
+      const version = probe.db.backendDB().version;
+      probe.close();
+      return version;
+    };
+
+    it.each([
+      { name: "of the same database and version: taken", early: (a: string, v: number) => planted(`hollyvane@${a}`, v), want: "Planted" },
+      { name: "of an older version: read afresh", early: (a: string, v: number) => planted(`hollyvane@${a}`, v - 1), want: "Stored" },
+      { name: "of another database: read afresh", early: (_: string, v: number) => planted(`hollyvane@${fresh("x")}`, v), want: "Stored" },
+      { name: "that failed: read afresh", early: (a: string) => (scope.hollyvaneCellsAhead = { name: `hollyvane@${a}`, read: Promise.reject(new Error("x")) }), want: "Stored" },
+      { name: "that read nothing: read afresh", early: (a: string) => (scope.hollyvaneCellsAhead = { name: `hollyvane@${a}`, read: Promise.resolve(null) }), want: "Stored" },
+      { name: "with rows not a list: read afresh", early: (a: string, v: number) => planted(`hollyvane@${a}`, v, { 0: "x" }), want: "Stored" },
+      { name: "with no version: read afresh", early: (a: string) => planted(`hollyvane@${a}`, "1"), want: "Stored" },
+      { name: "not a read at all: read afresh", early: (a: string) => (scope.hollyvaneCellsAhead = { name: `hollyvane@${a}`, read: "rows" }), want: "Stored" },
+    ])("an early read $name", async ({ early, want }) => {
+      const account = fresh("planted");
+      await seeded(account, [cell("title", "Stored", h(1), 0)]);
+      early(account, await realVersion(account));
+      const store = track(readCellsAhead(location(account))!.take(location(account)) as BrowserStore);
+      expect(scope.hollyvaneCellsAhead).toBeUndefined();
+      expect((await store.allCells()).map((c) => c.v)).toEqual([want]);
+    });
+
+    it("is let go once an engine opened, and the opened location is noted for the next start", () => {
+      const localStorage = pageStorage();
+      const account = fresh("noted");
+      planted(`hollyvane@${fresh("other")}`, 20);
+      noteCellsAhead(location(account));
+      expect(scope.hollyvaneCellsAhead).toBeUndefined();
+      expect(JSON.parse(localStorage.getItem("hollyvane.cellsAhead")!)).toEqual({ account, name: `hollyvane@${account}` });
+      noteCellsAhead(location(account, "legacy"));
+      expect(JSON.parse(localStorage.getItem("hollyvane.cellsAhead")!)).toEqual({ account, name: "hollyvane" });
+    });
+
+    it("is neither taken nor noted on the desktop", () => {
+      const localStorage = pageStorage();
+      setDesktopStores({ cells: () => ({}), docs: () => ({}), files: () => ({}) } as never);
+      planted("hollyvane@A", 20);
+      expect(readCellsAhead(location("A"))).toBeNull();
+      expect(scope.hollyvaneCellsAhead).toBeUndefined();
+      noteCellsAhead(location("A"));
+      expect(localStorage.getItem("hollyvane.cellsAhead")).toBeNull();
+    });
   });
 });
