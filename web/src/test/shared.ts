@@ -7,7 +7,10 @@
 import { afterAll, expect, vi } from "vitest";
 import { datePreferences } from "../lib/dates/format";
 
-const namesAtStart = new Set(Object.getOwnPropertyNames(globalThis));
+// Yjs marks itself loaded on the global object the first time any file
+// imports it; that is loading, not a file's leftover.
+const LOAD_MARKS = new Set(["__ $YJS$ __"]);
+const namesAtStart = new Set([...Object.getOwnPropertyNames(globalThis), ...LOAD_MARKS]);
 const globalsAtStart = globalValues();
 const preferencesAtStart = JSON.stringify(datePreferences());
 
