@@ -1,8 +1,8 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterAll, afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { HttpError } from "../../../core/api/errors";
 import { setUndoToaster, undoLast, type ToastRequest } from "../../../core/data/undo";
 import { isLive } from "../../../core/data/record";
-import { setDatePreferences } from "../../../lib/dates/format";
+import { datePreferences, setDatePreferences } from "../../../lib/dates/format";
 import { createRoutine, createTask, normalizeRule, resolveTask } from "../../tasks";
 import { openTestEngine } from "../../tasks/testing/engine";
 import { commitMove, deleteItem, type CommitContext } from "./commit";
@@ -19,6 +19,8 @@ const TODAY = "2025-03-12";
 const at = (date: string, minute: number) => localInstantAt(date, minute);
 
 let toasts: ToastRequest[] = [];
+const preferencesBefore = { ...datePreferences() };
+afterAll(() => setDatePreferences(preferencesBefore));
 beforeEach(() => {
   setDatePreferences({ timeFormat: "24h", dateFormat: "locale", locale: "en-US" });
   toasts = [];

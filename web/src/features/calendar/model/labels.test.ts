@@ -1,12 +1,14 @@
-import { beforeEach, describe, expect, it } from "vitest";
-import { setDatePreferences } from "../../../lib/dates/format";
+import { afterAll, beforeEach, describe, expect, it } from "vitest";
+import { datePreferences, setDatePreferences } from "../../../lib/dates/format";
 import type { CalendarItem } from "./items";
 import { localInstantAt } from "./dayTime";
 import { dayLabel, headingText, shortWeekday, itemAccessibleLabel, itemBoxTimeRange, itemTimes, itemTimeRange, moveMessage, statusLine, type StatusInput } from "./labels";
 import { lockReason, type LockContext } from "./lock";
 import { googleEvent } from "../testing/fakes";
 
+const preferencesBefore = { ...datePreferences() };
 beforeEach(() => setDatePreferences({ timeFormat: "24h", dateFormat: "locale", locale: "en-US" }));
+afterAll(() => setDatePreferences(preferencesBefore));
 
 const timedItem = (over: Partial<CalendarItem> = {}): CalendarItem => ({
   key: "block:b",

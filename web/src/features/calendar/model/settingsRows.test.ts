@@ -1,9 +1,11 @@
-import { beforeEach, describe, expect, it } from "vitest";
+import { afterAll, beforeEach, describe, expect, it } from "vitest";
 import { HttpError } from "../../../core/api/errors";
-import { setDatePreferences } from "../../../lib/dates/format";
+import { datePreferences, setDatePreferences } from "../../../lib/dates/format";
 import { calendarSyncLines, defaultCalendarOptions } from "./settingsRows";
 
+const preferencesBefore = { ...datePreferences() };
 beforeEach(() => setDatePreferences({ timeFormat: "24h", dateFormat: "iso", locale: "en-US" }));
+afterAll(() => setDatePreferences(preferencesBefore));
 
 const CALS = [
   { id: "home", summary: "Home", primary: true, writable: true },

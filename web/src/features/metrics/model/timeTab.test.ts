@@ -1,7 +1,9 @@
-import { afterEach, describe, expect, it } from "vitest";
-import { setDatePreferences } from "../../../lib/dates/format";
+import { afterAll, afterEach, describe, expect, it } from "vitest";
+import { datePreferences, setDatePreferences } from "../../../lib/dates/format";
 import { weekOf, windowText } from "./timeTab";
 
+const preferencesBefore = { ...datePreferences() };
+afterAll(() => setDatePreferences(preferencesBefore));
 afterEach(() => setDatePreferences({ timeFormat: "24h" }));
 
 describe("time tab texts", () => {

@@ -1,12 +1,14 @@
-import { beforeAll, describe, expect, it } from "vitest";
-import { setDatePreferences } from "../../../../lib/dates/format";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { datePreferences, setDatePreferences } from "../../../../lib/dates/format";
 import { openTestEngine } from "../../../tasks/testing/engine";
 import { SPRINT_NOW, writeSprint, writeTask } from "../../testing/sprints";
 import { planCompletion } from "./completion";
 import type { Sprint } from "./record";
 import { completionLine, pickAfterCompletion, sprintState } from "./texts";
 
+const preferencesBefore = { ...datePreferences() };
 beforeAll(() => setDatePreferences({ dateFormat: "iso" }));
+afterAll(() => setDatePreferences(preferencesBefore));
 
 const TODAY = "2025-03-05";
 const base: Sprint = { id: "s", boardId: "all", shared: true, name: "S", start: "2025-03-03", end: "2025-03-16", goal: "", closedAt: null, completedOn: null, plannedEnd: null, mergedInto: null, carried: [], live: true };

@@ -1,8 +1,8 @@
-import { afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import type { RecordEngine } from "../../../../core/data/engine";
 import { isLive } from "../../../../core/data/record";
 import { setUndoToaster, showToast, undoLast, type ToastRequest } from "../../../../core/data/undo";
-import { setDatePreferences } from "../../../../lib/dates/format";
+import { datePreferences, setDatePreferences } from "../../../../lib/dates/format";
 import { manualClock, openTestEngine } from "../../testing/engine";
 import { liveTask } from "../records/queries";
 import { occurrenceId } from "../routines/ids";
@@ -34,6 +34,8 @@ interface Shown extends ToastRequest {
 }
 let toasts: Shown[] = [];
 
+const preferencesBefore = { ...datePreferences() };
+afterAll(() => setDatePreferences(preferencesBefore));
 beforeAll(() => setDatePreferences({ timeFormat: "24h", dateFormat: "iso", locale: "en-GB" }));
 beforeEach(() => {
   toasts = [];
