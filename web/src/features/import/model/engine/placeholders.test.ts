@@ -28,8 +28,10 @@ describe("placeholders", () => {
 
   it("reads a long line of \"![\" in a text with an embed in well under a second", () => {
     const text = `${"![".repeat(500_000)}\n![a](import-file:a.png)`;
-    const start = performance.now();
+    // CPU time, not the clock: a busy machine stretches the one, not the other.
+    const before = process.cpuUsage();
     expect(replacePlaceholders(text, r).endsWith("\nF(a|a.png)")).toBe(true);
-    expect(performance.now() - start).toBeLessThan(1000);
+    const used = process.cpuUsage(before);
+    expect((used.user + used.system) / 1000).toBeLessThan(1000);
   });
 });
