@@ -8,7 +8,7 @@ import { availableParallelism, loadavg } from "node:os";
 import { join } from "node:path";
 import type { Browser, Page } from "playwright-core";
 import { WEB_DIST, launchBrowser } from "../browser-tests/chromium";
-import { signIn } from "../browser-tests/signIn";
+import { pastSetup, signIn } from "../browser-tests/signIn";
 import { pushRecords, type SeedRecord } from "../browser-tests/taskClock";
 import { startService, type ServiceProcess } from "../src/test/standIn";
 
@@ -53,6 +53,8 @@ async function seeded(browser: Browser, service: ServiceProcess, name: string, r
   const { id } = await service.control<{ id: string }>("POST", "account", { email: `${name}-${process.pid}@bench.localhost` });
   const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
   await signIn(context, service, id);
+  // The first-run setup would open over the board at a moment that varies with load.
+  await pastSetup(service, id);
   const page = await context.newPage();
   await page.goto(`${service.origin}/upcoming`);
   await page.waitForFunction(() => document.documentElement.dataset.boot === "ready", null, { timeout: 60_000 });

@@ -11,7 +11,7 @@ import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { WEB_DIST, launchChromium } from "../browser-tests/chromium";
 import { pushRecords, type SeedRecord } from "../browser-tests/taskClock";
-import { signIn } from "../browser-tests/signIn";
+import { pastSetup, signIn } from "../browser-tests/signIn";
 import { addDays } from "../src/lib/dates/calendar";
 import { occurrenceId } from "../src/features/tasks/model/routines/ids";
 import { startService } from "../src/test/standIn";
@@ -125,6 +125,8 @@ async function main(): Promise<void> {
   try {
     const { id } = await service.control<{ id: string }>("POST", "account", { email: `routines-trash-${process.pid}@bench.localhost` });
     await signIn(chromium.browser, service, id);
+    // The first-run setup would open over the pages at a moment that varies with load.
+    await pastSetup(service, id);
     const page = await chromium.browser.newPage();
     await page.setViewportSize({ width: 1280, height: 900 });
     await page.goto(`${service.origin}/upcoming`);
