@@ -4,6 +4,7 @@ import type { RecordEngine } from "../../../core/data/engine";
 import { plainEngine } from "../../../core/data/undo";
 import { addDays } from "../../../lib/dates/calendar";
 import { compareByOrder } from "../../../lib/orderKeys";
+import { lowerBound } from "../../../lib/sortedIndex";
 import {
   INBOX,
   activeProjects,
@@ -172,16 +173,12 @@ function followSorted(kept: { input: Card[]; sorted: Card[] }, input: readonly C
     if (gone.size > FOLLOW_LIMIT || added.length > FOLLOW_LIMIT) return null;
   }
   const sorted = gone.size > 0 ? kept.sorted.filter((c) => !gone.has(c)) : kept.sorted.slice();
+  const byTask = (a: Card, b: Card) => compare(a.task, b.task);
   for (const card of added) {
-    let [lo, hi] = [0, sorted.length];
-    while (lo < hi) {
-      const mid = (lo + hi) >>> 1;
-      const order = compare((sorted[mid] as Card).task, card.task);
-      if (order === 0) return null;
-      if (order < 0) lo = mid + 1;
-      else hi = mid;
-    }
-    sorted.splice(lo, 0, card);
+    const at = lowerBound(sorted, card, byTask);
+    // A tie leaves the order to the full sort.
+    if (at < sorted.length && byTask(sorted[at] as Card, card) === 0) return null;
+    sorted.splice(at, 0, card);
   }
   return sorted;
 }
@@ -315,15 +312,7 @@ function signatureOf(boards: readonly string[], options: BoardOptions): string {
 }
 
 /** Where `card` goes in `list`, kept in `order`. */
-function placeIn(list: readonly Card[], card: Card, order: (a: Task, b: Task) => number): number {
-  let [lo, hi] = [0, list.length];
-  while (lo < hi) {
-    const mid = (lo + hi) >>> 1;
-    if (order((list[mid] as Card).task, card.task) < 0) lo = mid + 1;
-    else hi = mid;
-  }
-  return lo;
-}
+const placeIn = (list: readonly Card[], card: Card, order: (a: Task, b: Task) => number): number => lowerBound(list, card, (a, b) => order(a.task, b.task));
 
 const byOrder = (a: Task, b: Task) => compareByOrder(a, b);
 

@@ -6,6 +6,7 @@
 // settings, the zone, the week start, the first block ever made) build it
 // afresh.
 import type { RecordEngine } from "../../../core/data/engine";
+import { lowerBound } from "../../../lib/sortedIndex";
 import { cachedAward, countsForXp, openWork, workedOf, type Award, type WorkedMinutes } from "./awards";
 import type { Interval } from "./intervals";
 import type { Bonus, Ledger } from "./ledger";
@@ -47,18 +48,6 @@ const sameWorked = (a: WorkedMinutes, b: WorkedMinutes): boolean => a.calendar =
 
 function sameNumbers(a: readonly (readonly number[])[] | readonly number[] | undefined, b: typeof a): boolean {
   return JSON.stringify(a ?? null) === JSON.stringify(b ?? null);
-}
-
-/** Index of the first element not before `item` in a list sorted by `compare`. */
-function lowerBound<T>(list: readonly T[], item: T, compare: (a: T, b: T) => number): number {
-  let lo = 0;
-  let hi = list.length;
-  while (lo < hi) {
-    const mid = (lo + hi) >> 1;
-    if (compare(list[mid]!, item) < 0) lo = mid + 1;
-    else hi = mid;
-  }
-  return lo;
 }
 
 function insertSorted<T>(list: T[], item: T, compare: (a: T, b: T) => number): void {

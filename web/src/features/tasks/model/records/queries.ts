@@ -4,6 +4,7 @@ import type { RecordEngine } from "../../../../core/data/engine";
 import { isLive } from "../../../../core/data/record";
 import { cached, plainEngine, versionsOf } from "../engineAccess";
 import { compareByOrder } from "../../../../lib/orderKeys";
+import { mergeByHalving } from "../../../../lib/sortedIndex";
 import { isArchived, toProject, type Project } from "./project";
 import { toTask, type Task } from "./task";
 
@@ -111,36 +112,12 @@ function followed(engine: RecordEngine, last: TablesState): TablesState | undefi
     kept = [];
     for (const t of live) if (!left.has(t.id)) kept.push(inPlace.get(t.id) ?? t);
   }
-  const nextLive = placed.length === 0 ? kept : mergeSorted(kept, placed.sort(compareByOrder));
+  const nextLive = placed.length === 0 ? kept : mergeByHalving(kept, placed.sort(compareByOrder), compareByOrder);
   for (const id of left) liveById.delete(id);
   for (const view of inPlace.values()) liveById.set(view.id, view);
   for (const view of placed) liveById.set(view.id, view);
   added.forEach((id, i) => last.allIndex.set(id, all.length + i));
   return { tables: { all: nextAll, live: nextLive, liveById }, version: engine.recordsVersion, allIndex: last.allIndex };
-}
-
-/**
- * A long sorted list with a few sorted newcomers merged in. Each newcomer's
- * place is found by halving, so a batch of new tasks costs a few comparisons
- * each rather than one per task already listed.
- */
-function mergeSorted(list: readonly Task[], newcomers: readonly Task[]): Task[] {
-  const out: Task[] = [];
-  let from = 0;
-  for (const t of newcomers) {
-    let lo = from;
-    let hi = list.length;
-    while (lo < hi) {
-      const mid = (lo + hi) >> 1;
-      if (compareByOrder(list[mid] as Task, t) < 0) lo = mid + 1;
-      else hi = mid;
-    }
-    for (let i = from; i < lo; i++) out.push(list[i] as Task);
-    out.push(t);
-    from = lo;
-  }
-  for (let i = from; i < list.length; i++) out.push(list[i] as Task);
-  return out;
 }
 
 /**
