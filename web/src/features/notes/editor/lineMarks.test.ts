@@ -5,7 +5,6 @@ import { describe, expect, it } from "vitest";
 import { seededRandom } from "../../../lib/random";
 import { emptyContext, type ContextRef } from "./context";
 import { chipLines, markLines } from "./decorations";
-import { previewRanges } from "./livePreview";
 import { buildAll, intersectSpans, lineSpans, nextMarks, subtractSpans, type BuildLines, type LineMarks, type LineSpan } from "./lineMarks";
 
 const ref: ContextRef = {
@@ -15,12 +14,9 @@ const ref: ContextRef = {
     task: (id) => (id === "t1" ? { title: "One", done: false, due: null, dueTime: null, priority: 2 } : undefined),
   },
 };
-/** The raw lines the preview leaves as typed, as the random test moves the cursor. */
-let raw = new Set<number>();
 const builds: Record<string, BuildLines> = {
   marks: (state, spans) => markLines(state, spans, ref),
   chips: (state, spans) => chipLines(state, spans, ref),
-  preview: (state, spans) => previewRanges(state, spans, raw),
 };
 
 const stateOf = (doc: string): EditorState => EditorState.create({ doc, extensions: [markdown({ base: markdownLanguage, addKeymap: false })] });
@@ -75,15 +71,8 @@ const LINES = [
   "## Two",
   "plain words",
   "",
-  "| Name | Count |",
-  "|:--|--:|",
-  "| a | 1 |",
-  "Some **bold** and *emphasis* with `code` and ~~struck~~ [a link](https://example.com) ![img](x.png)",
-  "***",
-  "1. first step",
-  "### Three ###",
 ];
-const PIECES = ["|", "| x |", "**", "*", "](u)", "[", "~~", "\n", "\n\n", "```", "> ", "- [ ] ", "- [x] ", "[[", "]]", "[[Known x]]", "`", "# ", "---", "===", "    ", "x", "{{task:t1}}", " ", "abc"];
+const PIECES = ["\n", "\n\n", "```", "> ", "- [ ] ", "- [x] ", "[[", "]]", "[[Known x]]", "`", "# ", "---", "===", "    ", "x", "{{task:t1}}", " ", "abc"];
 
 describe("decorations kept across edits", () => {
   // Random edits and scrolls; after each, the kept decorations must equal a fresh build of what is in view.
@@ -108,7 +97,6 @@ describe("decorations kept across edits", () => {
       return ranges;
     };
     let visible = window(state);
-    raw = new Set();
     let marks: LineMarks = buildAll(state, visible, build);
     let kept = 0;
     for (let step = 0; step < 400; step++) {
@@ -126,30 +114,12 @@ describe("decorations kept across edits", () => {
       }
       const tr = start.update({ changes });
       state = tr.state;
-      // The cursor's lines, now and then on others.
-      const before = raw;
-      if (name === "preview") {
-        const moved = random.random() < 0.3;
-        raw = new Set([...raw].map((n) => (n <= start.doc.lines ? state.doc.lineAt(tr.changes.mapPos(start.doc.line(n).from)).number : n)).filter((n) => n <= state.doc.lines));
-        if (moved) {
-          raw = new Set();
-          const first = random.int(1, state.doc.lines);
-          for (let n = first; n <= Math.min(state.doc.lines, first + random.int(0, 2)); n++) raw.add(n);
-        }
-      }
-      const lineStarts = (s: EditorState, lines: Set<number>) => [...lines].filter((n) => n <= s.doc.lines).map((n) => s.doc.line(n).from);
-      // As the preview asks: the lines the cursor left and entered, when they differ.
-      const rawMoved = before.size !== raw.size || [...raw].some((n) => !before.has(n));
-      const also = !rawMoved ? [] : [
-        ...lineStarts(start, before).map((p) => ({ from: tr.changes.mapPos(p), to: tr.changes.mapPos(p) })),
-        ...lineStarts(state, raw).map((p) => ({ from: p, to: p })),
-      ];
       // Scrolls come now and then; a keystroke mostly leaves the view where it was.
       const mappedVisible =
         random.random() < 0.25
           ? window(state)
           : visible.map((r) => ({ from: tr.changes.mapPos(r.from, 1), to: Math.max(tr.changes.mapPos(r.from, 1), tr.changes.mapPos(r.to, -1)) }));
-      const next = nextMarks(marks, start, state, tr.changes, mappedVisible, build, also);
+      const next = nextMarks(marks, start, state, tr.changes, mappedVisible, build);
       const full = buildAll(state, mappedVisible, build);
       if (next) {
         kept++;
@@ -160,7 +130,6 @@ describe("decorations kept across edits", () => {
       visible = mappedVisible;
       if (state.doc.length > 4000) {
         state = stateOf(state.doc.sliceString(0, 2000));
-        raw = new Set();
         visible = window(state);
         marks = buildAll(state, visible, build);
       }

@@ -92,23 +92,17 @@ function topBlocks(tree: Tree, from: number, to: number, each: (type: number, fr
   });
 }
 
-/** What `build` gives for `spans`, without what starts on other lines (a block reaching out of view). */
-function builtIn(state: EditorState, spans: readonly LineSpan[], build: BuildLines): Range<Decoration>[] {
-  return build(state, spans).filter((r) => within(spans, r.from));
-}
-
 /** Everything in view built afresh. */
 export function buildAll(state: EditorState, visible: readonly { from: number; to: number }[], build: BuildLines): LineMarks {
   const spans = lineSpans(state, visible);
-  return { set: Decoration.set(builtIn(state, spans, build), true), spans };
+  return { set: Decoration.set(build(state, spans), true), spans };
 }
 
 /**
  * The decorations after `changes` took `start` to `state` (none for a
  * scroll) with `visible` now in view, reusing `prev` where its lines and the
- * blocks around them are as they were; `also` (positions after the change)
- * are built again too, with their blocks. Null when everything in view must
- * be built again.
+ * blocks around them are as they were; null when everything in view must be
+ * built again.
  */
 export function nextMarks(
   prev: LineMarks,
@@ -117,13 +111,12 @@ export function nextMarks(
   changes: ChangeDesc,
   visible: readonly { from: number; to: number }[],
   build: BuildLines,
-  also: readonly { from: number; to: number }[] = [],
 ): LineMarks | null {
   const spans = lineSpans(state, visible);
   const oldTree = syntaxTree(start);
   const newTree = syntaxTree(state);
   // The changed lines, and the blocks they sit in before and after the change.
-  const touched: LineSpan[] = also.map((r) => ({ from: r.from, to: r.to }));
+  const touched: LineSpan[] = [];
   changes.iterChangedRanges((fromA, toA, fromB, toB) => {
     touched.push({ from: fromB, to: toB });
     topBlocks(oldTree, fromA, toA, (_, from, to) => touched.push({ from: changes.mapPos(from, -1), to: changes.mapPos(to, 1) }));
@@ -153,7 +146,7 @@ export function nextMarks(
   const fresh = subtractSpans(spans, kept);
   const set = prev.set.map(changes).update({
     filter: (from) => within(kept, from),
-    add: fresh.length > 0 ? builtIn(state, fresh, build) : [],
+    add: fresh.length > 0 ? build(state, fresh) : [],
     sort: true,
   });
   return { set, spans };

@@ -11,7 +11,6 @@ import { parseWikiLinks } from "../model/links";
 import { isInCode } from "./code";
 import { columnStyles, splitTableLine } from "./tables";
 import { BulletWidget, EmptyCellWidget, RuleWidget } from "./widgets";
-import { buildAll, nextMarks, type BuildLines, type LineMarks } from "./lineMarks";
 import { visibleTreeChanged } from "./treeChange";
 
 /** Whether the live preview draws; the last value given wins. */
@@ -38,11 +37,6 @@ interface Hide {
 
 /** The preview's decorations of the visible text, given the raw lines. */
 export function previewDecorations(state: EditorState, visible: readonly { from: number; to: number }[], raw: Set<number>): DecorationSet {
-  return Decoration.set(previewRanges(state, visible, raw), true);
-}
-
-/** The preview's decorations of the given text, unsorted. */
-export function previewRanges(state: EditorState, visible: readonly { from: number; to: number }[], raw: Set<number>): Range<Decoration>[] {
   const hides: Hide[] = [];
   const others: Range<Decoration>[] = [];
   const doc = state.doc;
@@ -168,19 +162,11 @@ export function previewRanges(state: EditorState, visible: readonly { from: numb
     others.push((h.widget ?? Decoration.replace({})).range(h.from, h.to));
     end = Math.max(end, h.to);
   }
-  return others;
-}
-
-/** The starts of the lines in `lines` (numbers in `state`'s text). */
-function linesAt(state: EditorState, lines: Iterable<number>): { from: number; to: number }[] {
-  const out: { from: number; to: number }[] = [];
-  for (const n of lines) if (n <= state.doc.lines) out.push({ from: state.doc.line(n).from, to: state.doc.line(n).from });
-  return out;
+  return Decoration.set(others, true);
 }
 
 class LivePreview implements PluginValue {
-  /** What is drawn, and the lines it was drawn for; null while the preview is off. */
-  marks: LineMarks | null = null;
+  decorations: DecorationSet = Decoration.none;
   raw = new Set<number>();
   /** The mouse button is held after a press on the text. */
   frozen = false;
@@ -188,7 +174,7 @@ class LivePreview implements PluginValue {
 
   constructor(readonly view: EditorView) {
     this.raw = rawLines(view.state, view.hasFocus);
-    this.marks = this.build();
+    this.decorations = this.build();
     const down = (e: PointerEvent): void => {
       if (e.pointerType === "mouse" && e.button === 0) this.frozen = true;
     };
@@ -198,7 +184,7 @@ class LivePreview implements PluginValue {
       const next = rawLines(view.state, view.hasFocus);
       if (!sameSet(next, this.raw)) {
         this.raw = next;
-        this.marks = this.build();
+        this.decorations = this.build();
         // Ask for a redraw with the new decorations.
         view.dispatch({});
       }
@@ -218,42 +204,27 @@ class LivePreview implements PluginValue {
     return this.view.state.facet(livePreviewOn) && !this.raw.has(line);
   }
 
-  get decorations(): DecorationSet {
-    return this.marks?.set ?? Decoration.none;
-  }
-
   update(update: ViewUpdate): void {
     const on = update.state.facet(livePreviewOn);
     const switched = on !== update.startState.facet(livePreviewOn);
     const next = this.frozen ? this.raw : rawLines(update.state, update.view.hasFocus);
-    const before = this.raw;
-    const rawChanged = !sameSet(next, before);
+    const rawChanged = !sameSet(next, this.raw);
     this.raw = next;
-    if (!this.marks || switched || update.state.readOnly !== update.startState.readOnly) this.marks = this.build();
-    else if (update.docChanged || update.viewportChanged || rawChanged) {
-      // A keystroke redraws the lines it touched; a cursor moving to another line, the lines it left and entered.
-      const also = rawChanged
-        ? [
-            ...linesAt(update.startState, before).map((r) => ({ from: update.changes.mapPos(r.from), to: update.changes.mapPos(r.to) })),
-            ...linesAt(update.state, next),
-          ]
-        : [];
-      const build = this.lines();
-      this.marks =
-        nextMarks(this.marks, update.startState, update.state, update.changes, update.view.visibleRanges, build, also) ??
-        buildAll(update.state, update.view.visibleRanges, build);
-    } else if (visibleTreeChanged(update)) this.marks = this.build();
+    if (
+      switched ||
+      rawChanged ||
+      update.docChanged ||
+      update.viewportChanged ||
+      update.state.readOnly !== update.startState.readOnly ||
+      visibleTreeChanged(update)
+    ) {
+      this.decorations = this.build();
+    }
   }
 
-  /** The preview's decorations of given lines, with the raw lines as they are now. */
-  private lines(): BuildLines {
-    const raw = this.raw;
-    return (state, spans) => previewRanges(state, spans, raw);
-  }
-
-  build(): LineMarks | null {
-    if (!this.view.state.facet(livePreviewOn)) return null;
-    return buildAll(this.view.state, this.view.visibleRanges, this.lines());
+  build(): DecorationSet {
+    if (!this.view.state.facet(livePreviewOn)) return Decoration.none;
+    return previewDecorations(this.view.state, this.view.visibleRanges, this.raw);
   }
 
   destroy(): void {
