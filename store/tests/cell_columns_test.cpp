@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <random>
+#include <set>
 
 #include "hollyvane/store/wire.hpp"
 #include "testkit/seeded_random.hpp"
@@ -93,9 +94,16 @@ json random_value(testkit::SeededRandom& rng, int depth = 0) {
       return array;
     }
     default: {
+      // Keys distinct as written: broken bytes are written as U+FFFD, so
+      // "\xFF" and "\xC3" would be one key twice, which no reader accepts.
       json object = json::object();
-      for (std::size_t i = rng() % 4; i > 0; --i)
-        object[random_string(rng)] = random_value(rng, depth + 1);
+      std::set<std::string> written;
+      for (std::size_t i = rng() % 4; i > 0; --i) {
+        auto key = random_string(rng);
+        std::string text;
+        append_json_text(text, json(key));
+        if (written.insert(text).second) object[key] = random_value(rng, depth + 1);
+      }
       return object;
     }
   }
