@@ -60,20 +60,22 @@ const rowOf = (id: string) => document.querySelector<HTMLElement>(`[data-task-ro
 
 describe("task rows in blocks", () => {
   it("puts every row in a block and keeps the focus on a row that moved to another block", async () => {
-    // Tasks in order; find one that starts a block and is not the first.
-    // Which rows start a block depends on their (random) ids: 120 rows may
-    // stay one block, so rows are added until one starts.
+    // Tasks in order; find a block, not the first, with a second row: when
+    // its first row goes, the second joins the block before it. Where blocks
+    // start depends on the rows' (random) ids, so rows are added until one
+    // such block exists.
     const ids: string[] = [];
     const add = async () => ids.push(await engine.create("task", { title: `Task ${ids.length}`, order: `a${String(ids.length).padStart(4, "0")}` }));
+    const mover = () => rowBlocks(inboxRows(), (r) => r.task.id, BLOCK_EVERY).find((block, i) => i > 0 && block.rows.length >= 2);
     while (ids.length < 120) await add();
-    while (ids.length < 2000 && rowBlocks(inboxRows(), (r) => r.task.id, BLOCK_EVERY).length < 2) await add();
+    while (ids.length < 2000 && !mover()) await add();
     const rows = inboxRows();
     expect(rows.map((r) => r.task.id)).toEqual(ids);
     const blocks = rowBlocks(rows, (r) => r.task.id, BLOCK_EVERY);
-    const second = blocks[1];
-    expect(second, "the rows make more than one block").toBeDefined();
-    const starter = second!.rows[0]!.task.id;
-    const follower = second!.rows[1]?.task.id ?? ids[ids.indexOf(starter) + 1]!;
+    const block = mover();
+    expect(block, "a later block with two rows").toBeDefined();
+    const starter = block!.rows[0]!.task.id;
+    const follower = block!.rows[1]!.task.id;
 
     const { rerender } = show();
     await act(async () => new Promise((r) => requestAnimationFrame(() => r(undefined))));
