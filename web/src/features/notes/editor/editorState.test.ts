@@ -22,14 +22,24 @@ afterEach(() => {
   for (const v of views.splice(0)) v.destroy();
 });
 
+/**
+ * The state with its whole text parsed. A new state's own parse stops after
+ * a few milliseconds (early on a busy machine), and finishing it with
+ * `ensureSyntaxTree` alone leaves the state showing the partial tree; the
+ * next state takes the finished one.
+ */
+function parsed(state: EditorState): EditorState {
+  expect(ensureSyntaxTree(state, state.doc.length, 5000), "the whole text parsed").not.toBeNull();
+  return state.update({}).state;
+}
+
 /** A view over text where "|" marks the cursor (or "|…|" a selection). */
 function viewOf(marked: string, extra: import("@codemirror/state").Extension = []): EditorView {
   const first = marked.indexOf("|");
   const second = marked.indexOf("|", first + 1);
   const text = marked.replace(/\|/g, "");
   const selection = second < 0 ? EditorSelection.single(first) : EditorSelection.single(first, second - 1);
-  const state = EditorState.create({ doc: text, selection, extensions: [markdown({ base: markdownLanguage, addKeymap: false }), bulletReplacement, extra] });
-  ensureSyntaxTree(state, state.doc.length, 5000);
+  const state = parsed(EditorState.create({ doc: text, selection, extensions: [markdown({ base: markdownLanguage, addKeymap: false }), bulletReplacement, extra] }));
   const view = new EditorView({ state, parent: document.body });
   views.push(view);
   return view;
@@ -267,8 +277,7 @@ function described(state: EditorState, set: DecorationSet): string[] {
 }
 
 function preview(text: string, rawLineNumbers: number[]): string[] {
-  const state = EditorState.create({ doc: text, extensions: markdown({ base: markdownLanguage }) });
-  ensureSyntaxTree(state, state.doc.length, 5000);
+  const state = parsed(EditorState.create({ doc: text, extensions: markdown({ base: markdownLanguage }) }));
   return described(state, previewDecorations(state, [{ from: 0, to: text.length }], new Set(rawLineNumbers)));
 }
 
@@ -375,8 +384,7 @@ describe("links under the pointer", () => {
     ["[site](https://x.y)", 2, { kind: "url", url: "https://x.y" }],
     ["![img](https://x.y/a.png)", 3, null],
   ])("%j at %i", (text, pos, want) => {
-    const state = EditorState.create({ doc: text, extensions: markdown({ base: markdownLanguage }) });
-    ensureSyntaxTree(state, state.doc.length, 5000);
+    const state = parsed(EditorState.create({ doc: text, extensions: markdown({ base: markdownLanguage }) }));
     const hit = linkAt(state, pos);
     if (want === null) expect(hit).toBeNull();
     else expect(hit).toMatchObject(want);
