@@ -19,6 +19,7 @@ import { livePreview, livePreviewOn } from "./livePreview";
 import { bulletReplacement, markdownKeys } from "./markdownKeys";
 import { addTaskOnEnter, taskPreview } from "./taskLine";
 import { attachmentTheme, editorTheme, noteHighlightStyle } from "./theme";
+import { noteSyncConfig } from "./undoSelection";
 
 /** The parts a running editor changes without being made again. */
 export interface EditorParts {
@@ -62,6 +63,7 @@ export function noteEditorExtensions(o: SetupOptions): Extension {
     // 1. The body text and its own undo; no awareness, no CodeMirror history.
     keymap.of(yUndoManagerKeymap),
     yCollab(o.body, null, { undoManager: o.undoManager }),
+    noteSyncConfig(o.body),
     // 2.
     highlightSpecialChars(),
     drawSelection(),
