@@ -3,11 +3,12 @@
 //   - the round trip of store_get_meta (p50 / p99),
 //   - store_put_cells of 1000 cells through the bridge, as JSON and as the
 //     columns the page's own encoder writes, against the store itself, with
-//     where a columns save spends its time and what the same bytes would
-//     take as a script message instead of a request,
+//     where a columns save spends its time (and the fixed part of a request's
+//     trip) and what the same bytes would take as a script message instead,
 //   - files_put of a 256 MiB file in 8 MiB chunks against writing and fsyncing
 //     the same bytes directly, with the chunks' trip and the file store alone.
-// A benchmark, never a test: it prints figures and judges nothing.
+// `bench_desktop cells` stops before the file. A benchmark, never a test: it
+// prints figures and judges nothing.
 #include <fcntl.h>
 #include <sodium.h>
 #include <unistd.h>
@@ -214,7 +215,7 @@ int main(int argc, char** argv) {
     const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
     // The page's clock ticks in whole milliseconds: each sample times a batch.
     const batch = 5;
-    const asJson = [], asColumns = [], encode = [], trip = [], message = [];
+    const asJson = [], asColumns = [], encode = [], trip = [], tiny = [], message = [];
     const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.hollyvane;
     let bytes = 0;
     for (let round = -1; round < 30; round++) {
@@ -239,6 +240,17 @@ int main(int argc, char** argv) {
         }
       }
       const tripMs = (performance.now() - t0) / batch;
+      // The trip's fixed part: a body of 8 bytes, refused the same way.
+      t0 = performance.now();
+      for (let k = 0; k < batch; k++) {
+        try {
+          await invoke('store_put_cells', new Uint8Array(8));
+          throw new Error('bytes that are not columns were taken');
+        } catch (error) {
+          if (!/not cell columns/.test(String(error && error.message))) throw error;
+        }
+      }
+      const tinyMs = (performance.now() - t0) / batch;
       // The other transport for comparison: a script message cannot carry the
       // bytes as bytes (a typed array arrives as an object of numbered keys),
       // so the same bytes go as base64 text, refused at once for want of the
@@ -256,16 +268,21 @@ int main(int argc, char** argv) {
       const messageMs = (performance.now() - t0) / batch;
       if (round < 0) continue;  // warm
       asJson.push(jsonMs); asColumns.push(columnsMs); encode.push(encodeMs); trip.push(tripMs);
+      tiny.push(tinyMs);
       message.push(messageMs);
       bytes = columns[0].length;
     }
     return { json: median(asJson), columns: median(asColumns), encode: median(encode), trip: median(trip),
-             message: handler && typeof Uint8Array.prototype.toBase64 === 'function' ? median(message) : null, bytes };
+             tiny: median(tiny), message: handler && typeof Uint8Array.prototype.toBase64 === 'function' ? median(message) : null, bytes };
   )"),
                 "put cells");
 
-  // 3. A 256 MiB attachment in 8 MiB chunks, as the page's writer sends it.
-  json file = ok(app.await(R"(
+  // 3. A 256 MiB attachment in 8 MiB chunks, as the page's writer sends it;
+  // skipped when only the cells are asked for (`bench_desktop cells`).
+  const bool cells_only = argc > 1 && std::string(argv[1]) == "cells";
+  json file = {{"seconds", 0.0}, {"trip", 0.0}, {"complete", true}};
+  if (!cells_only)
+    file = ok(app.await(R"(
     const size = 256 * 1024 * 1024, chunk = 8 * 1024 * 1024;
     const bytes = new Uint8Array(size);
     const words = new Uint32Array(bytes.buffer);
@@ -295,13 +312,13 @@ int main(int argc, char** argv) {
     }
     return { seconds, trip: (performance.now() - t1) / 1000, complete: reply.complete };
   )"),
-                 "files_put");
+              "files_put");
 
   TempDir direct;
   const DirectPut direct_put = direct_put_cells(direct.path());
   const double store_ms = direct_put.store_ms;
-  double write_s = direct_write_seconds(direct.path());
-  double store_s = store_write_seconds(direct.path());
+  double write_s = cells_only ? 0 : direct_write_seconds(direct.path());
+  double store_s = cells_only ? 0 : store_write_seconds(direct.path());
   double bridge_s = file["seconds"].get<double>();
   double mib = static_cast<double>(kFileSize) / (1 << 20);
 
@@ -329,12 +346,15 @@ int main(int argc, char** argv) {
       "%.2f ms\n",
       encode_ms, put["bytes"].get<int>(), trip_ms, direct_put.decode_ms, store_ms,
       columns_ms - encode_ms - trip_ms - direct_put.decode_ms - store_ms);
+  std::printf("    the trip of a body of 8 bytes, refused the same way: %.2f ms\n",
+              put["tiny"].get<double>());
   if (put["message"].is_number()) {
     std::printf(
         "    the same bytes as base64 text in a script message (encode and trip, refused at once): "
         "%.2f ms, against the request's trip %.2f ms\n",
         put["message"].get<double>(), trip_ms);
   }
+  if (cells_only) return 0;
   std::printf(
       "  files_put, 256 MiB in 8 MiB chunks: bridge %.2f s (%.0f MiB/s%s), write+fsync directly "
       "%.2f s (%.0f MiB/s), ratio %.2f (target <= 2)\n",
