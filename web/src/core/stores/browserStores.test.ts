@@ -126,6 +126,35 @@ describe("BrowserStore", () => {
     expect(await store.allCells()).toHaveLength(1200);
   });
 
+  it.each([
+    { name: "in the first burst", at: 3 },
+    { name: "in the burst sent with the first", at: 200 },
+    { name: "in a middle burst", at: 400 },
+    { name: "in the last burst", at: 1199 },
+  ])("keeps nothing of a save one of whose requests fails once sent: $name", async ({ at: bad }) => {
+    const store = track(new BrowserStore(fresh("hollyvane")));
+    const id = (i: number) => `r${String(i).padStart(4, "0")}`;
+    await store.putCells([cell("title", "before", h(1), 1), { t: "task", id: id(bad), f: "title", v: "stored", h: h(1), dirty: 0 }]);
+    const cells: Cell[] = Array.from({ length: 1200 }, (_, i) => ({ t: "task", id: id(i), f: "title", v: `t${i}`, h: h(5), dirty: 1 }));
+    // Its request adds a row that is there already: the database refuses it after the request went out.
+    const original = IDBObjectStore.prototype.put;
+    const put = vi.spyOn(IDBObjectStore.prototype, "put").mockImplementation(function (this: IDBObjectStore, ...args: Parameters<IDBObjectStore["put"]>) {
+      const row = args[0] as Cell;
+      return row.id === id(bad) && row.f === "title" ? this.add(...args) : original.apply(this, args);
+    });
+    try {
+      await expect(store.putCells(cells)).rejects.toThrow();
+    } finally {
+      put.mockRestore();
+    }
+    expect((await store.allCells()).map((c) => [c.id, c.v])).toEqual([
+      ["a", "before"],
+      [id(bad), "stored"],
+    ]);
+    await store.putCells(cells);
+    expect(await store.allCells()).toHaveLength(1201);
+  });
+
   it("settles many new records the same way, also with a stored record among their ids", async () => {
     const store = track(new BrowserStore(fresh("hollyvane")));
     const at = (id: string, f: string, v: unknown, wall: number): Cell => ({ t: "task", id, f, v, h: h(wall), dirty: 1 });
