@@ -205,3 +205,79 @@ describe("quota and back-off", () => {
     expect(service.stored.has(hash)).toBe(true);
   });
 });
+
+describe("holding", () => {
+  /** Resolves once the queue has no run going (a held kick starts none). */
+  const settle = async (q: UploadQueue): Promise<void> => {
+    await vi.advanceTimersByTimeAsync(0);
+    await q.kick();
+  };
+
+  it("starts nothing while held; the last of several releases starts the waiting files", async () => {
+    const hashes = [await pending(text(10, 1)), await pending(text(10, 2))];
+    const q = queue();
+    const first = q.hold();
+    const second = q.hold();
+    await settle(q);
+    expect(service.calls).toEqual([]);
+    first();
+    // Released twice: still one hold in force.
+    first();
+    await settle(q);
+    expect(service.calls).toEqual([]);
+    second();
+    await vi.advanceTimersByTimeAsync(0);
+    await q.kick();
+    expect(hashes.every((h) => service.stored.has(h))).toBe(true);
+    expect(q.pendingCount()).toBe(0);
+  });
+
+  it("lets the upload under way finish and keeps the next one waiting", async () => {
+    const a = await pending(text(12, 3));
+    const b = await pending(text(12, 4));
+    const q = queue({ concurrency: 1 });
+    let release: (() => void) | null = null;
+    const put = service.transport.put;
+    service.transport.put = (...args) => {
+      // Held while the first file's first chunk is on its way.
+      release ??= q.hold();
+      return put(...args);
+    };
+    await run(q);
+    const [one, other] = service.stored.has(a) ? [a, b] : [b, a];
+    expect(service.stored.has(one)).toBe(true);
+    expect(service.stored.has(other)).toBe(false);
+    expect(q.progress(other)?.state).toBe("queued");
+    release!();
+    await settle(q);
+    expect(service.stored.has(other)).toBe(true);
+  });
+
+  it("starts nothing at the release when the queue was stopped meanwhile", async () => {
+    await pending(text(8, 5));
+    const q = queue();
+    const release = q.hold();
+    q.stop();
+    release();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(service.calls).toEqual([]);
+    q.resume();
+    await q.kick();
+    expect(service.stored.size).toBe(1);
+  });
+
+  it("ends a back-off wait at the release, as a kick does", async () => {
+    const hash = await pending(text(8, 6));
+    const q = queue();
+    service.statusFaults.push(offline());
+    await run(q);
+    expect(q.progress(hash)?.state).toBe("waiting");
+    const release = q.hold();
+    // The back-off's own kick comes and goes while held.
+    await vi.advanceTimersByTimeAsync(backoff(1));
+    expect(service.stored.has(hash)).toBe(false);
+    release();
+    await settle(q);
+    expect(service.stored.has(hash)).toBe(true);
+  });
+});

@@ -72,6 +72,8 @@ export class UploadQueue {
   private again = false;
   private blocked = false;
   private stopped = false;
+  /** Holds in force (`hold`): uploads wait, the one under way finishing first. */
+  private holds = 0;
   private failuresInRow = 0;
   private retryTimer: ReturnType<typeof setTimeout> | null = null;
 
@@ -91,7 +93,8 @@ export class UploadQueue {
    * queue and runs the queue (or makes the running one go again).
    */
   kick(): Promise<void> {
-    if (this.stopped) return Promise.resolve();
+    // While held, the last release kicks.
+    if (this.stopped || this.holds > 0) return Promise.resolve();
     this.clearRetry();
     this.blocked = false;
     const now = this.now();
@@ -124,6 +127,23 @@ export class UploadQueue {
   /** Lets uploads run again after `stop`; the next `kick` starts them. */
   resume(): void {
     this.stopped = false;
+  }
+
+  /**
+   * Puts uploads off until the returned release is called: a long run of
+   * writes (an import) would otherwise share the page and the local store
+   * with them. The one under way finishes first; the last release starts
+   * them again, unless the queue was stopped meanwhile.
+   */
+  hold(): () => void {
+    this.holds++;
+    let released = false;
+    return () => {
+      if (released) return;
+      released = true;
+      this.holds--;
+      if (this.holds === 0) this.kick().catch(ignore);
+    };
   }
 
   /** Files not yet on the service. */
@@ -183,7 +203,7 @@ export class UploadQueue {
       const workers: Promise<void>[] = [];
       for (let i = 0; i < this.concurrency; i++) workers.push(this.worker());
       await Promise.all(workers);
-    } while (this.again && !this.blocked && !this.stopped);
+    } while (this.again && !this.blocked && !this.stopped && this.holds === 0);
   }
 
   private nextQueued(): UploadItem | undefined {
@@ -193,7 +213,7 @@ export class UploadQueue {
 
   private async worker(): Promise<void> {
     for (;;) {
-      if (this.blocked || this.stopped) return;
+      if (this.blocked || this.stopped || this.holds > 0) return;
       const item = this.nextQueued();
       if (!item) return;
       item.state = "uploading";

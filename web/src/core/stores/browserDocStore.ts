@@ -113,12 +113,17 @@ export class BrowserDocStore implements DocStore {
     return this.db.transaction("rw", [this.meta, this.states, this.updates, this.heads], async () => {
       const ids = docs.map((d) => d.meta.id);
       const heads = await this.heads.bulkGet(ids);
+      // A note without a head has its state row read to tell its writer: all of them with one request, not one each.
+      const headless = ids.filter((_, i) => !heads[i]);
+      const priors = new Map<string, StateRow | undefined>();
+      (await this.states.bulkGet(headless)).forEach((row, i) => priors.set(headless[i]!, row));
       const out: (Uint8Array | undefined)[] = [];
       const metas: DocMeta[] = [];
       const rows: StateRow[] = [];
       const nextHeads: HeadRow[] = [];
       for (const [i, { meta, state }] of docs.entries()) {
-        const { foreign, dirty } = await this.foreignOf(meta.id, heads[i]);
+        // Awaited only when there is something to read: a run of awaits without a request loses the transaction.
+        const { foreign, dirty } = this.nothingForeign(meta.id, heads[i], priors) ?? (await this.foreignOf(meta.id, heads[i]));
         const merged = foreign && dirty ? { ...meta, dirty: true } : meta;
         out.push(foreign);
         metas.push(merged);
@@ -167,6 +172,22 @@ export class BrowserDocStore implements DocStore {
     const prior = await this.states.get(id);
     if (!prior || prior.writer === this.writer || prior.state.length === 0) return { foreign: undefined, dirty: false };
     return { foreign: prior.state, dirty: (await this.meta.get(id))?.dirty === true };
+  }
+
+  /**
+   * What `foreignOf` would answer without a read, when that is nothing:
+   * this page wrote the note last, or its state row, read ahead in the same
+   * transaction (`priors`), is absent, empty or this page's. Null otherwise.
+   */
+  private nothingForeign(
+    id: string,
+    head: HeadRow | undefined,
+    priors: ReadonlyMap<string, StateRow | undefined>,
+  ): { foreign: undefined; dirty: false } | null {
+    if (head) return head.writer === this.writer ? { foreign: undefined, dirty: false } : null;
+    if (!priors.has(id)) return null;
+    const prior = priors.get(id);
+    return !prior || prior.writer === this.writer || prior.state.length === 0 ? { foreign: undefined, dirty: false } : null;
   }
 
   async delete(id: string): Promise<void> {

@@ -61,7 +61,7 @@ export class BrowserStore implements CellStore {
   async putCells(cells: readonly Cell[], givenUp: readonly CellClock[] = []): Promise<void> {
     if (cells.length === 0) return;
     const dropped = new Set(givenUp.map((g) => `${cellKey(g.t, g.id, g.f)}\u0000${g.h}`));
-    await this.db.transaction("rw", this.cells, async () => {
+    await this.db.transaction("rw", this.cells, async (tx) => {
       const stored = await this.storedCells(cells);
       const keep = new Map<string, CellRow>();
       cells.forEach((c) => {
@@ -72,14 +72,14 @@ export class BrowserStore implements CellStore {
         if (earlier && earlier.h > c.h) return;
         keep.set(key, { t: c.t, id: c.id, f: c.f, v: c.v === undefined ? null : c.v, h: c.h, dirty: c.dirty ? 1 : 0 });
       });
-      await this.putRows([...keep.values()]);
+      await putRows(tx.idbtrans, [...keep.values()]);
     });
   }
 
   /** Clears the dirty flag only where the stored stamp is still the pushed one. */
   async markClean(pushed: readonly CellClock[]): Promise<void> {
     if (pushed.length === 0) return;
-    await this.db.transaction("rw", this.cells, async () => {
+    await this.db.transaction("rw", this.cells, async (tx) => {
       const stored = await this.storedCells(pushed);
       const clean = new Map<string, CellRow>();
       for (const p of pushed) {
@@ -87,7 +87,7 @@ export class BrowserStore implements CellStore {
         const cell = stored.get(key);
         if (cell && cell.dirty && cell.h === p.h) clean.set(key, { ...cell, dirty: 0 });
       }
-      await this.putRows([...clean.values()]);
+      await putRows(tx.idbtrans, [...clean.values()]);
     });
   }
 
@@ -152,29 +152,6 @@ export class BrowserStore implements CellStore {
     return lists.flatMap((list, i) => (empty[i] ? [] : list));
   }
 
-  /**
-   * Upserts rows, a burst at a time; inside a transaction on the cells. The
-   * next burst goes out while the last one is written, so the database is
-   * never left waiting on the page between bursts. The first two go out
-   * together, so they are half as large: no task sends more than a burst.
-   */
-  private async putRows(rows: readonly CellRow[]): Promise<void> {
-    let size = rows.length > ROWS_PER_BURST ? ROWS_PER_BURST / 2 : ROWS_PER_BURST;
-    let previous: Promise<unknown> | null = null;
-    for (let i = 0; i < rows.length; ) {
-      const burst = this.cells.bulkPut(rows.slice(i, i + size));
-      i += size;
-      // Awaited next round; handled now so a failure of the one before is not also reported as unhandled.
-      burst.catch(() => undefined);
-      if (previous) {
-        await previous;
-        size = ROWS_PER_BURST;
-      }
-      previous = burst;
-    }
-    if (previous) await previous;
-  }
-
   async markAllDirty(): Promise<void> {
     await this.cells.toCollection().modify({ dirty: 1 });
   }
@@ -224,5 +201,59 @@ export class BrowserStore implements CellStore {
         { key: CURSOR_EPOCH, value: currentEpoch },
       ]);
     });
+  }
+}
+
+/**
+ * Upserts rows, a burst at a time, in the transaction on the cells. The next
+ * burst goes out while the last one is written, so the database is never
+ * left waiting on the page between bursts. The first two go out together,
+ * so they are half as large: no task sends more than a burst.
+ *
+ * The requests go to the object store itself: a save is thousands of rows,
+ * and the wrapper's per-request handlers and result lists cost the page as
+ * much again as a tenth of the requests. A failed request fails the burst
+ * waiting on it, and the transaction as the wrapper's would.
+ */
+async function putRows(trans: IDBTransaction, rows: readonly CellRow[]): Promise<void> {
+  if (rows.length === 0) return;
+  const store = trans.objectStore("cells");
+  const waiting = new Set<(error: unknown) => void>();
+  const failed = (event: Event): void => {
+    const target = event.target as IDBRequest | IDBTransaction | null;
+    const error = target?.error ?? trans.error ?? new DOMException("The save was aborted.", "AbortError");
+    for (const reject of waiting) reject(error);
+    waiting.clear();
+  };
+  const send = (from: number, to: number): Promise<void> =>
+    new Promise<void>((resolve, reject) => {
+      let last: IDBRequest | null = null;
+      for (let i = from; i < to; i++) last = store.put(rows[i]);
+      waiting.add(reject);
+      last!.onsuccess = () => {
+        waiting.delete(reject);
+        resolve();
+      };
+    });
+  trans.addEventListener("error", failed);
+  trans.addEventListener("abort", failed);
+  try {
+    let size = rows.length > ROWS_PER_BURST ? ROWS_PER_BURST / 2 : ROWS_PER_BURST;
+    let previous: Promise<void> | null = null;
+    for (let i = 0; i < rows.length; ) {
+      const burst = send(i, Math.min(i + size, rows.length));
+      i += size;
+      // Awaited next round; handled now so a failure of the one before is not also reported as unhandled.
+      burst.catch(() => undefined);
+      if (previous) {
+        await previous;
+        size = ROWS_PER_BURST;
+      }
+      previous = burst;
+    }
+    if (previous) await previous;
+  } finally {
+    trans.removeEventListener("error", failed);
+    trans.removeEventListener("abort", failed);
   }
 }

@@ -126,6 +126,35 @@ describe("BrowserStore", () => {
     expect(await store.allCells()).toHaveLength(1200);
   });
 
+  it.each([
+    { name: "in the first burst", at: 3 },
+    { name: "in the burst sent with the first", at: 200 },
+    { name: "in a middle burst", at: 400 },
+    { name: "in the last burst", at: 1199 },
+  ])("keeps nothing of a save one of whose requests fails once sent: $name", async ({ at: bad }) => {
+    const store = track(new BrowserStore(fresh("hollyvane")));
+    const id = (i: number) => `r${String(i).padStart(4, "0")}`;
+    await store.putCells([cell("title", "before", h(1), 1), { t: "task", id: id(bad), f: "title", v: "stored", h: h(1), dirty: 0 }]);
+    const cells: Cell[] = Array.from({ length: 1200 }, (_, i) => ({ t: "task", id: id(i), f: "title", v: `t${i}`, h: h(5), dirty: 1 }));
+    // Its request adds a row that is there already: the database refuses it after the request went out.
+    const original = IDBObjectStore.prototype.put;
+    const put = vi.spyOn(IDBObjectStore.prototype, "put").mockImplementation(function (this: IDBObjectStore, ...args: Parameters<IDBObjectStore["put"]>) {
+      const row = args[0] as Cell;
+      return row.id === id(bad) && row.f === "title" ? this.add(...args) : original.apply(this, args);
+    });
+    try {
+      await expect(store.putCells(cells)).rejects.toThrow();
+    } finally {
+      put.mockRestore();
+    }
+    expect((await store.allCells()).map((c) => [c.id, c.v])).toEqual([
+      ["a", "before"],
+      [id(bad), "stored"],
+    ]);
+    await store.putCells(cells);
+    expect(await store.allCells()).toHaveLength(1201);
+  });
+
   it("settles many new records the same way, also with a stored record among their ids", async () => {
     const store = track(new BrowserStore(fresh("hollyvane")));
     const at = (id: string, f: string, v: unknown, wall: number): Cell => ({ t: "task", id, f, v, h: h(wall), dirty: 1 });
@@ -262,6 +291,61 @@ describe("BrowserDocStore", () => {
       ["n1", false],
       ["n2", false],
     ]);
+  });
+});
+
+describe("BrowserDocStore saving many notes", () => {
+  const edit = (words: string) => {
+    const doc = new Y.Doc();
+    doc.getText("body").insert(0, words);
+    return Y.encodeStateAsUpdate(doc);
+  };
+  const text = (state: Uint8Array | undefined) => {
+    const doc = new Y.Doc();
+    if (state) Y.applyUpdate(doc, state);
+    return doc.getText("body").toString();
+  };
+  const meta = (id: string, dirty = false) => ({ id, text: "", rev: 0, serverSv: null, dirty });
+
+  it("keeps a large batch of new notes in its one transaction", async () => {
+    const name = fresh("hollyvane-docs");
+    const tab = track(new BrowserDocStore(name));
+    const other = track(new BrowserDocStore(name));
+    await tab.put(meta("seen"), edit("seen"));
+    const ids = Array.from({ length: 300 }, (_, i) => `n${String(i).padStart(3, "0")}`);
+    // Its own notes saved again, and new ones: none needs a read of its own.
+    const all = ["seen", ...ids];
+    const out = await tab.putMany(all.map((id) => ({ meta: meta(id), state: edit(`now ${id}`) })));
+    expect(out.every((o) => o === undefined)).toBe(true);
+    expect((await other.list()).map((m) => m.id).sort()).toEqual([...all].sort());
+    expect(text(await other.getState("n299"))).toBe("now n299");
+  });
+
+  // Rows of an older version have a meta and a state without a writer, and no head.
+  it("settles each note of a batch on its own: older versions' rows, another tab's, its own and none", async () => {
+    const name = fresh("hollyvane-docs");
+    const tab = track(new BrowserDocStore(name));
+    const other = track(new BrowserDocStore(name));
+    await tab.db.table("meta").bulkPut([meta("old-dirty", true), meta("old-clean"), meta("old-empty", true)]);
+    await tab.db.table("states").bulkPut([
+      { id: "old-dirty", state: edit("unsynced before ") },
+      { id: "old-clean", state: edit("synced before ") },
+      { id: "old-empty", state: new Uint8Array() },
+    ]);
+    await other.put(meta("other", true), edit("other tab "));
+    await tab.put(meta("mine"), edit("mine before "));
+    const ids = ["new", "old-dirty", "mine", "old-clean", "other", "old-empty", "new-too"];
+    const out = await tab.putMany(ids.map((id) => ({ meta: meta(id), state: edit(`now ${id}`) })));
+    expect(out.map((o) => (o === undefined ? null : text(o)))).toEqual([null, "unsynced before ", null, "synced before ", "other tab ", null, null]);
+    const kept = new Map((await other.list()).map((m) => [m.id, m.dirty]));
+    expect(ids.map((id) => kept.get(id))).toEqual([false, true, false, false, true, false, false]);
+    for (const id of ids) {
+      const body = text(await other.getState(id));
+      expect(body).toContain(`now ${id}`);
+      const before = out[ids.indexOf(id)];
+      if (before !== undefined) expect(body).toContain(text(before));
+    }
+    expect(text(await other.getState("mine"))).not.toContain("mine before");
   });
 });
 

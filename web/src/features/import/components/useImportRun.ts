@@ -17,7 +17,7 @@ export function readingContext(engine: RecordEngine): ImportContext {
   return { today: localDateOf(engine.now()), tz: deviceZoneName() };
 }
 
-export function useRunTargets(): Pick<RunOptions, "engine" | "attach" | "bodies"> & { afterRun(): void } {
+export function useRunTargets(): Pick<RunOptions, "engine" | "attach" | "bodies" | "holdUploads"> & { afterRun(): void } {
   const engine = useEngine(false);
   const bodies = useBodies(false);
   const manager = useContext(AttachmentsContext);
@@ -29,6 +29,7 @@ export function useRunTargets(): Pick<RunOptions, "engine" | "attach" | "bodies"
       const kept = await manager.keepFile(new File([bytes as BlobPart], name, { type: mime }));
       return kept === null ? null : { hash: kept.hash, record: kept.record };
     },
+    holdUploads: () => manager?.queue.hold() ?? (() => undefined),
     afterRun: () => {
       manager?.kick().catch(() => undefined);
     },

@@ -364,6 +364,39 @@ describe("runImport", () => {
     expect(syncs).toEqual([false]);
   });
 
+  it.each([
+    ["ends", null],
+    ["fails part-way", 2],
+  ])("puts the page's uploads off while it writes, and lets them go when it %s", async (_, failBodyAt) => {
+    const engine = await openTestEngine();
+    const service = new FakeUploadService();
+    const manager = new AttachmentManager(engine, new MemoryFileStore(), {
+      desktop: false,
+      transport: service.transport,
+      download: () => Promise.reject(new Error("not here")),
+      remoteUrl: (hash) => hash,
+    });
+    // A file of an earlier import, not uploaded yet.
+    const earlier = await manager.keepFile(new File([new Uint8Array([1, 2, 3])], "earlier.png", { type: "image/png" }));
+    const b = emptyBundle("obsidian");
+    for (let i = 0; i < 5; i++) b.notes.push(note(`n${i}`, `Note ${i}`, "text"));
+    const targets = new MemoryTargets();
+    targets.failBodyAt = failBodyAt;
+    const callsWhileWriting: number[] = [];
+    const append = targets.bodies.append;
+    targets.bodies.append = async (id, text) => {
+      // Kicked meanwhile, as a new attachment record would.
+      await manager.kick();
+      callsWhileWriting.push(service.calls.length);
+      return append(id, text);
+    };
+    const run = runWith(engine, b, defaultImportTarget(engine, b), targets, context, { holdUploads: () => manager.queue.hold() });
+    await run.catch(() => undefined);
+    expect(callsWhileWriting.length).toBeGreaterThan(0);
+    expect(callsWhileWriting.every((n) => n === 0)).toBe(true);
+    await vi.waitFor(() => expect(service.stored.has(earlier!.hash)).toBe(true));
+  });
+
   it("writes a large import in batches of 400, in order, reporting progress", async () => {
     const engine = await openTestEngine();
     const b = emptyBundle("todoist");

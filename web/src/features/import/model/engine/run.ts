@@ -62,6 +62,8 @@ export interface RunOptions {
   /** The note bodies: text is appended to a note's document; `made` learns of each new note first. */
   bodies: { append(noteId: string, text: string): Promise<void>; made?(noteId: string): void };
   onProgress?: (progress: ImportProgress) => void;
+  /** Puts the page's file uploads off until the returned release is called. */
+  holdUploads?: () => () => void;
   /** One task turn; tests may pass their own. */
   pause?: () => Promise<void>;
 }
@@ -121,6 +123,8 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
   const w = new ImportWriter(engine, batch, source, engine.now(), pause);
   // Sync runs wait for the end: pushing and marking clean between the batches would compete with their saves.
   const releaseSync = engine.holdSync();
+  // Uploads too: files of an earlier import would share the page and the local store with these saves.
+  const releaseUploads = options.holdUploads?.();
   const skipped: ImportCount[] = [];
   const counts = plan.counts;
 
@@ -467,6 +471,7 @@ export async function runImport(original: ImportBundle, target: ImportTarget, op
     throw new ImportRunError(error instanceof Error ? error.message : String(error), batch);
   } finally {
     releaseSync();
+    releaseUploads?.();
   }
 }
 
