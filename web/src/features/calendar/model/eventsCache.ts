@@ -128,9 +128,15 @@ export function flushCacheWrites(storage: NamedStorage): void {
   for (const w of queue) if (w.scope === scope) storeRange(storage, w.key, w.entry);
 }
 
+// Asked for only after the next frame: a reply that lands while a new week is
+// drawn would otherwise find the idle time before that week's frame.
 function whenIdle(run: () => void): void {
-  if (typeof requestIdleCallback === "function") requestIdleCallback(run, { timeout: 2000 });
-  else setTimeout(run, 0);
+  const idle = (): void => {
+    if (typeof requestIdleCallback === "function") requestIdleCallback(run, { timeout: 2000 });
+    else setTimeout(run, 0);
+  };
+  if (typeof requestAnimationFrame === "function") requestAnimationFrame(() => setTimeout(idle, 0));
+  else idle();
 }
 
 function storeRange(storage: NamedStorage, key: string, entry: CachedRange): void {
