@@ -4,7 +4,8 @@
 // refused move that snaps back, resizing by the bottom edge and by key, live
 // news, the offline copy, and a task dropped from the panel, boxes too
 // narrow for text drawn without it, every item of another week drawn,
-// those out of view too, and a revisited week's boxes named as before.
+// those out of view too, a revisited week's boxes named as before, and weeks
+// back and forth showing exactly their own boxes.
 // Screenshots of the week grid in light and dark.
 import { mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
@@ -343,6 +344,96 @@ describe("the calendar page", () => {
     await page.getByRole("button", { name: "Next week" }).click();
     for (const bid of ["b-early", "b-noon", "b-late"]) await page.locator(`[data-day="${next}"] [data-item="block:${bid}"]`).waitFor({ state: "attached" });
     expect(await page.locator(`[data-day="${next}"] .cal-item`).count()).toBe(3);
+    expect(errors).toEqual([]);
+    await context.close();
+  });
+
+  it("shows exactly each week's boxes going back and forth, with changes made while a week was away", async () => {
+    const id = await account();
+    const block = (bid: string, title: string, date: string, time: string) => [
+      { t: "task", id: `t-${bid}`, fields: { title, due: date, order: `a${bid}`, priority: 3, done: false } },
+      { t: "block", id: `b-${bid}`, fields: { task_id: `t-${bid}`, date, time, duration: 45, tz: "Europe/Berlin" } },
+    ];
+    await records(id, [
+      ...block("this", "Write the report", TODAY, "10:00"),
+      ...block("next", "Call the bank", "2025-06-17", "11:00"),
+      ...block("gone", "Water the plants", "2025-06-18", "09:00"),
+      ...block("after", "Book the train", "2025-06-24", "12:00"),
+    ]);
+    await control("calendar/events", { account: id, events: [event("g-standup", "Standup", "09:00", "09:30")] });
+    const { context, page, errors } = await open(id);
+    const names = {
+      report: "Write the report, block of a task, Wed, Jun 11, 10:00 AM to 10:45 AM",
+      standup: "Standup, event, Wed, Jun 11, 9:00 AM to 9:30 AM",
+      bank: "Call the bank, block of a task, Tue, Jun 17, 11:00 AM to 11:45 AM",
+      plants: "Water the plants, block of a task, Wed, Jun 18, 9:00 AM to 9:45 AM",
+      train: "Book the train, block of a task, Tue, Jun 24, 12:00 PM to 12:45 PM",
+      bankMoved: "Call the bank, block of a task, Thu, Jun 19, 2:00 PM to 2:45 PM",
+      kettle: "Fix the kettle, block of a task, Mon, Jun 16, 8:00 AM to 8:45 AM",
+    };
+    const weeks: Record<string, { first: string; names: string[] }> = {
+      this: { first: "2025-06-08", names: [names.report, names.standup] },
+      next: { first: "2025-06-15", names: [names.bank, names.plants] },
+      after: { first: "2025-06-22", names: [names.train] },
+    };
+    const all = Object.values(names);
+    /** The week on the grid: its days, its boxes by name (each once), and no other week's. */
+    const expectWeek = async (week: { first: string; names: string[] }) => {
+      const first = page.locator(`[data-day="${week.first}"]`);
+      await first.waitFor();
+      for (const name of week.names) await expect.poll(() => page.getByRole("button", { name, exact: true }).count(), { message: name }).toBe(1);
+      for (const name of all.filter((n) => !week.names.includes(n))) expect(await page.getByRole("button", { name, exact: true }).count(), name).toBe(0);
+      const shown = await page.$$eval("[data-day]", (days) => days.map((d) => d.getAttribute("data-day")));
+      expect(shown).toEqual(Array.from({ length: 7 }, (_, i) => new Date(Date.UTC(2025, 5, Number(week.first.slice(8)) + i)).toISOString().slice(0, 10)));
+      const boxes = await page.$$eval(".cal-item", (els) => els.filter((el) => el.checkVisibility()).map((el) => el.getAttribute("aria-label")).sort());
+      expect(boxes).toEqual([...week.names].sort());
+      // The pointer finds the shown boxes, not those of a week kept out of sight.
+      for (const name of week.names) {
+        const box = page.getByRole("button", { name, exact: true });
+        await box.scrollIntoViewIfNeeded();
+        const r = (await box.boundingBox())!;
+        const hit = await page.evaluate(([x, y]) => document.elementFromPoint(x!, y!)?.closest(".cal-item")?.getAttribute("aria-label") ?? null, [r.x + r.width / 2, r.y + 4]);
+        expect(hit, name).toBe(name);
+      }
+    };
+    const go = async (label: "Next week" | "Previous week") => page.getByRole("button", { name: label }).click();
+
+    await expectWeek(weeks.this!);
+    for (const [label, week] of [
+      ["Next week", "next"],
+      ["Previous week", "this"],
+      ["Next week", "next"],
+      ["Next week", "after"],
+      ["Previous week", "next"],
+      ["Previous week", "this"],
+    ] as const) {
+      await go(label);
+      await expectWeek(weeks[week]!);
+    }
+
+    // A focused box whose week goes out of sight keeps no focus: keys pressed then move nothing.
+    await page.getByRole("button", { name: names.report, exact: true }).focus();
+    await page.evaluate(() => (document.querySelector('button[aria-label="Next week"]') as HTMLButtonElement).click());
+    await expectWeek(weeks.next!);
+    expect(await page.evaluate(() => document.activeElement === document.body || document.activeElement!.checkVisibility())).toBe(true);
+    await page.keyboard.press("ArrowDown");
+
+    // Changed on another device while the next week was away: moved, deleted and added.
+    await go("Previous week");
+    await expectWeek(weeks.this!);
+    await records(id, [
+      { t: "block", id: "b-next", fields: { task_id: "t-next", date: "2025-06-19", time: "14:00", duration: 45, tz: "Europe/Berlin" } },
+      { t: "block", id: "b-gone", fields: { task_id: "t-gone", date: "2025-06-18", time: "09:00", duration: 45, tz: "Europe/Berlin", deleted_at: Date.now() } },
+      ...block("kettle", "Fix the kettle", "2025-06-16", "08:00"),
+    ]);
+    await expect.poll(() => page.getByRole("button", { name: names.kettle, exact: true }).count()).toBe(0);
+    await go("Next week");
+    await expectWeek({ first: "2025-06-15", names: [names.bankMoved, names.kettle] });
+    const moved = page.getByRole("button", { name: names.bankMoved, exact: true });
+    expect(await moved.textContent()).toContain("2:00 PM – 2:45 PM");
+    expect(await moved.evaluate((el) => el.closest("[data-day]")?.getAttribute("data-day"))).toBe("2025-06-19");
+    await go("Previous week");
+    await expectWeek(weeks.this!);
     expect(errors).toEqual([]);
     await context.close();
   });

@@ -1,7 +1,7 @@
 // The day or week time grid: the head (day headers and the all-day row), the
 // hours and a column per day with its items. Dragging across empty time
 // makes a new event; moving and resizing items is useItemGestures'.
-import { useCallback, useDeferredValue, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type PointerEvent, type Ref } from "react";
+import { useCallback, useDeferredValue, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type PointerEvent, type ReactNode, type Ref } from "react";
 import { formatTime } from "../../../lib/dates/format";
 import { trackPointer, type Gesture } from "../../../lib/drag/trackPointer";
 import { cx } from "../../../ui/cx";
@@ -17,6 +17,7 @@ import { DraftInput } from "./DraftInput";
 import { scrollAtEdge } from "./edgeScroll";
 import type { Draft, DragView, GridLocator, GridSpot, PanelDrag } from "./gridTypes";
 import { hasTextRoom, ItemBox, onResizeEdge } from "./ItemBox";
+import { KeptRanges, type KeptRange } from "./keptRanges";
 import type { ItemPaint } from "./itemPaint";
 import { TimeGridHead } from "./TimeGridHead";
 import { useItemGestures } from "./useItemGestures";
@@ -262,7 +263,11 @@ export function TimeGrid(p: TimeGridProps) {
   // sight, then, as a deferred render, all of them. Other changes draw all
   // boxes at once, as the boxes already drawn stay.
   const settledDays = useDeferredValue(p.days);
-  const firstView = settledDays !== p.days ? view : null;
+  const rangeKey = p.days.join(" ");
+  // Days shown lately stay in the page, hidden, with the boxes they had: going
+  // back to them patches what changed instead of building every box again.
+  const [kept] = useState(() => new KeptRanges<ReactNode[]>());
+  const firstView = settledDays !== p.days && !kept.has(rangeKey) ? view : null;
   // The items at rest, made once per layout: a pointer move while dragging,
   // the ticking clock or a draft redraws the grid without visiting each of them.
   const restingItems = useMemo(
@@ -276,6 +281,64 @@ export function TimeGrid(p: TimeGridProps) {
   );
 
   const panelDrag = p.panelDrag;
+
+  const plan = kept.plan(rangeKey);
+  useLayoutEffect(() => {
+    kept.shown(rangeKey, plan, { days: p.days, today: p.today, content: restingItems });
+    // A box of days now hidden keeps no focus: keys pressed would move an item out of sight.
+    const active = document.activeElement;
+    if (active instanceof HTMLElement && active.closest(".cal-range.is-kept")) active.blur();
+  });
+  const keptElement = (key: string, range: KeptRange<ReactNode[]>): ReactNode =>
+    (range.element ??= (
+      <div key={key} className="cal-range is-kept" aria-hidden="true">
+        {range.days.map((date, i) => (
+          <div key={date} className={cx("cal-day", date === range.today && "is-today")} style={{ left: `${(i / range.days.length) * 100}%`, width: `${100 / range.days.length}%` }}>
+            {/* In the place of the shown column's placeholders, so the boxes keep theirs. */}
+            {null}
+            {range.content[i]}
+          </div>
+        ))}
+      </div>
+    ));
+
+  const shownRange = (
+    <div key={rangeKey} className="cal-range">
+      {perDay.map(({ date }, i) => (
+        <div key={date} className={cx("cal-day", date === p.today && "is-today")} style={{ left: `${(i / n) * 100}%`, width: `${100 / n}%` }} data-day={date}>
+          {p.loading && (
+            <>
+              <Skeleton className="cal-skeleton" style={{ top: 9 * H + 2, height: H - 4 }} />
+              <Skeleton className="cal-skeleton" style={{ top: 13 * H + 2, height: 1.5 * H - 4 }} />
+            </>
+          )}
+          {restingItems[i]}
+          {previewSpans(date).map((span) => renderSpan(span, { left: 0, width: 1, z: 40 }, true))}
+          {drag?.kind === "create" && drag.day === date && (
+            <div className="cal-draft cal-draft--preview" style={{ top: (drag.start / 60) * H, height: ((drag.end - drag.start) / 60) * H }}>
+              {minuteText(drag.start)} – {minuteText(drag.end)}
+            </div>
+          )}
+          {p.draft && p.draft.start !== null && p.draft.date === date && (
+            <div className="cal-draft" style={{ top: (p.draft.start / 60) * H, height: Math.max(24, ((p.draft.end - p.draft.start) / 60) * H) }}>
+              <DraftInput onDone={(title) => (title ? p.onCreate(p.draft!, title) : p.onDraft(null))} onCancel={() => p.onDraft(null)} />
+            </div>
+          )}
+          {panelDrag && panelDrag.day === date && panelDrag.start !== null && (
+            <div className="cal-drop-preview" dir="auto" style={{ top: (panelDrag.start / 60) * H, height: (p.dropMinutes / 60) * H }}>
+              {panelDrag.task.title.trim() || "Untitled"}
+            </div>
+          )}
+          {date === p.today && (
+            <div className="cal-now" style={{ top: (nowMinute / 60) * H }} aria-hidden="true" />
+          )}
+        </div>
+      ))}
+    </div>
+  );
+  const rangeElements = [...plan.hidden.map(([key, range]) => ({ slot: range.slot, element: keptElement(key, range) })), { slot: plan.slot, element: shownRange }]
+    .sort((a, b) => a.slot - b.slot)
+    .map((r) => r.element);
 
   return (
     <div ref={scroll} className="cal-scroll" style={{ "--hour-px": `${H}px`, "--days": n } as CSSProperties}>
@@ -310,36 +373,7 @@ export function TimeGrid(p: TimeGridProps) {
           {hours.map((h) => (
             <div key={h} className="cal-hourline" style={{ top: h * H }} aria-hidden="true" />
           ))}
-          {perDay.map(({ date }, i) => (
-            <div key={date} className={cx("cal-day", date === p.today && "is-today")} style={{ left: `${(i / n) * 100}%`, width: `${100 / n}%` }} data-day={date}>
-              {p.loading && (
-                <>
-                  <Skeleton className="cal-skeleton" style={{ top: 9 * H + 2, height: H - 4 }} />
-                  <Skeleton className="cal-skeleton" style={{ top: 13 * H + 2, height: 1.5 * H - 4 }} />
-                </>
-              )}
-              {restingItems[i]}
-              {previewSpans(date).map((span) => renderSpan(span, { left: 0, width: 1, z: 40 }, true))}
-              {drag?.kind === "create" && drag.day === date && (
-                <div className="cal-draft cal-draft--preview" style={{ top: (drag.start / 60) * H, height: ((drag.end - drag.start) / 60) * H }}>
-                  {minuteText(drag.start)} – {minuteText(drag.end)}
-                </div>
-              )}
-              {p.draft && p.draft.start !== null && p.draft.date === date && (
-                <div className="cal-draft" style={{ top: (p.draft.start / 60) * H, height: Math.max(24, ((p.draft.end - p.draft.start) / 60) * H) }}>
-                  <DraftInput onDone={(title) => (title ? p.onCreate(p.draft!, title) : p.onDraft(null))} onCancel={() => p.onDraft(null)} />
-                </div>
-              )}
-              {panelDrag && panelDrag.day === date && panelDrag.start !== null && (
-                <div className="cal-drop-preview" dir="auto" style={{ top: (panelDrag.start / 60) * H, height: (p.dropMinutes / 60) * H }}>
-                  {panelDrag.task.title.trim() || "Untitled"}
-                </div>
-              )}
-              {date === p.today && (
-                <div className="cal-now" style={{ top: (nowMinute / 60) * H }} aria-hidden="true" />
-              )}
-            </div>
-          ))}
+          {rangeElements}
         </div>
       </div>
     </div>

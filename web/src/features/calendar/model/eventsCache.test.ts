@@ -1,6 +1,6 @@
-import { describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { seededRandom, testSeed } from "../../../lib/random";
-import { EVENTS_KEY_PREFIX, MAX_CACHED_RANGES, flushCacheWrites, readCachedRange, readIndex, updateCachedRanges, writeCachedRange, writeCachedRangeSoon, type CachedRange } from "./eventsCache";
+import { EVENTS_KEY_PREFIX, IDLE_ROOM_MS, IDLE_TRIES, MAX_CACHED_RANGES, flushCacheWrites, readCachedRange, readIndex, updateCachedRanges, whenIdle, writeCachedRange, writeCachedRangeSoon, type CachedRange } from "./eventsCache";
 import { googleEvent, memoryStorage } from "../testing/fakes";
 
 const KEY = "2025-03-10_2025-03-16";
@@ -124,5 +124,60 @@ describe("writes left for idle time", () => {
     idle.runs[0]!();
     expect(storage.data.size).toBe(0);
     expect(readCachedRange(storage, KEY)).toBeNull();
+  });
+});
+
+describe("the idle write of a fetched range", () => {
+  /** A browser's frame and idle queues, run by hand. */
+  function fakeBrowser() {
+    const frames: (() => void)[] = [];
+    const idle: ((d: IdleDeadline) => void)[] = [];
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    vi.stubGlobal("requestAnimationFrame", (f: () => void) => frames.push(f));
+    vi.stubGlobal("requestIdleCallback", (f: (d: IdleDeadline) => void) => idle.push(f));
+    return {
+      frame: () => {
+        for (const f of frames.splice(0)) f();
+        vi.runOnlyPendingTimers();
+      },
+      idle: (remaining: number, didTimeout = false) => {
+        for (const f of idle.splice(0)) f({ didTimeout, timeRemaining: () => remaining });
+      },
+      waiting: () => idle.length,
+    };
+  }
+  afterEach(() => {
+    vi.useRealTimers();
+    vi.unstubAllGlobals();
+  });
+
+  it.each([
+    { name: "an idle period with room", periods: [[IDLE_ROOM_MS, false]], runs: true },
+    { name: "short idle periods, then one with room", periods: [[2, false], [5, false], [IDLE_ROOM_MS + 10, false]], runs: true },
+    { name: "short idle periods only, until the tries are spent", periods: Array.from({ length: IDLE_TRIES }, () => [1, false]), runs: true },
+    { name: "short idle periods, fewer than the tries", periods: Array.from({ length: IDLE_TRIES - 1 }, () => [1, false]), runs: false },
+    { name: "the browser's timeout", periods: [[0, true]], runs: true },
+  ] as { name: string; periods: [number, boolean][]; runs: boolean }[])("waits for a frame, then stores on $name", ({ periods, runs }) => {
+    const browser = fakeBrowser();
+    const run = vi.fn();
+    whenIdle(run);
+    expect(browser.waiting(), "no idle time is asked for before the frame").toBe(0);
+    browser.idle(IDLE_ROOM_MS + 30);
+    expect(run).not.toHaveBeenCalled();
+    browser.frame();
+    for (const [remaining, timedOut] of periods) browser.idle(remaining, timedOut);
+    expect(run).toHaveBeenCalledTimes(runs ? 1 : 0);
+    expect(browser.waiting()).toBe(runs ? 0 : 1);
+  });
+
+  it("leaves nothing unwritten for a reader meanwhile", () => {
+    const browser = fakeBrowser();
+    const storage = memoryStorage();
+    const entry = { events: [googleEvent()], syncedAt: 1, fetchedAt: 2 };
+    writeCachedRangeSoon(storage, KEY, entry);
+    browser.frame();
+    expect(readCachedRange(storage, KEY)).toEqual(entry);
+    browser.idle(IDLE_ROOM_MS);
+    expect(readIndex(storage)).toEqual([KEY]);
   });
 });

@@ -128,9 +128,30 @@ export function flushCacheWrites(storage: NamedStorage): void {
   for (const w of queue) if (w.scope === scope) storeRange(storage, w.key, w.entry);
 }
 
-function whenIdle(run: () => void): void {
-  if (typeof requestIdleCallback === "function") requestIdleCallback(run, { timeout: 2000 });
-  else setTimeout(run, 0);
+/** Idle time a write waits for: storing a week of thousands of events takes tens of ms. */
+export const IDLE_ROOM_MS = 20;
+/** Idle periods too short for it passed over before the write goes ahead anyway. */
+export const IDLE_TRIES = 20;
+
+/**
+ * Runs `run` in idle time after the next frame: a reply that lands while a
+ * new week is drawn would otherwise find the idle time before that week's
+ * frame. Short idle periods between busy frames are passed over, a few times,
+ * and the browser's timeout still bounds the wait.
+ */
+export function whenIdle(run: () => void): void {
+  if (typeof requestIdleCallback !== "function") {
+    setTimeout(run, 0);
+    return;
+  }
+  let tries = 0;
+  const attempt = (deadline: IdleDeadline): void => {
+    if (deadline.didTimeout || deadline.timeRemaining() >= IDLE_ROOM_MS || ++tries >= IDLE_TRIES) run();
+    else requestIdleCallback(attempt, { timeout: 2000 });
+  };
+  const idle = (): void => void requestIdleCallback(attempt, { timeout: 2000 });
+  if (typeof requestAnimationFrame === "function") requestAnimationFrame(() => setTimeout(idle, 0));
+  else idle();
 }
 
 function storeRange(storage: NamedStorage, key: string, entry: CachedRange): void {

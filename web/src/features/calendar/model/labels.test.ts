@@ -107,6 +107,31 @@ describe("calendar texts", () => {
     expect(headingText(["2025-03-10", "2025-03-16"], false, "2025-03-12")).toMatch(/^Mar 10\s?–\s?16, 2025$/);
     expect(headingText(["2026-01-02"], true, "2025-03-12")).toBe("Jan 2026");
   });
+
+  it("heads each range as made afresh, asked again in any order and after a change of locale", () => {
+    const cases: [readonly string[], boolean, string][] = [
+      [["2025-03-12"], false, "2025-03-12"],
+      [["2025-03-12"], true, "2025-03-12"],
+      [["2025-03-12"], true, "2026-03-12"],
+      [["2025-03-10", "2025-03-16"], false, "2025-03-12"],
+      [["2025-03-10", "2025-03-12", "2025-03-16"], false, "2025-03-12"],
+      [["2025-03-10", "2025-03-16"], true, "2024-12-31"],
+      [["2025-12-28", "2026-01-03"], false, "2025-12-30"],
+    ];
+    for (const locale of ["en-US", "de-DE", "en-US"]) {
+      setDatePreferences({ locale });
+      for (const [days, phone, today] of [...cases, ...cases.reverse()]) {
+        const first = new Date(`${days[0]}T12:00`);
+        const last = new Date(`${days[days.length - 1]}T12:00`);
+        const fresh = phone
+          ? new Intl.DateTimeFormat(locale, { month: "short", ...(days[0]!.slice(0, 4) !== today.slice(0, 4) ? { year: "numeric" } : {}) }).format(first)
+          : days.length === 1
+            ? new Intl.DateTimeFormat(locale, { weekday: "long", month: "long", day: "numeric", year: "numeric" }).format(first)
+            : new Intl.DateTimeFormat(locale, { month: "short", day: "numeric", year: "numeric" }).formatRange(first, last);
+        expect(headingText(days, phone, today), `${locale} ${days.join(" ")} ${phone} ${today}`).toBe(fresh);
+      }
+    }
+  });
 });
 
 describe("locked Google items", () => {

@@ -175,6 +175,11 @@ export function statusLine(s: StatusInput): StatusLine {
 
 /** The heading: the day in day view, the range in week view. */
 export function headingText(days: readonly string[], phone: boolean, today: string): string {
+  // Every render of the page asks; a formatter made for each answer cost more than the rest of it.
+  return remembered(`h${phone ? "p" : ""}${days.length}|${days[0]}|${days[days.length - 1]}|${today.slice(0, 4)}`, () => makeHeading(days, phone, today));
+}
+
+function makeHeading(days: readonly string[], phone: boolean, today: string): string {
   const first = days[0]!;
   const last = days[days.length - 1]!;
   const d = (date: string) => {
