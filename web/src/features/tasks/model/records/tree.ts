@@ -1,6 +1,7 @@
 // The task tree: subtasks under their parents, safe against parent cycles
 // that two devices can store between them.
 import { compareByOrder } from "../../../../lib/orderKeys";
+import { lowerBound, mergeByHalving } from "../../../../lib/sortedIndex";
 import type { Task } from "./task";
 
 export interface TaskTree {
@@ -62,6 +63,58 @@ export function taskTree(tasks: readonly Task[], { sorted = false }: { sorted?: 
   }
 
   return fromParts(byId, parentOf, kids, roots);
+}
+
+/**
+ * The tree with these tasks' new views, each already in it under the same
+ * parent, moved among its siblings when its order key changed; null when one
+ * is not in the tree or changed its parent. Writing a new order key (a task
+ * dragged in a list) otherwise built the whole tree again. The lists of
+ * children are updated in place, as in `withReplaced`; the changed lists and
+ * `byId` are new.
+ */
+export function withMoved(tree: TaskTree, tasks: readonly Task[]): TaskTree | null {
+  const parts = partsOf.get(tree);
+  if (!parts) return null;
+  const { byId, parentOf, kids } = parts;
+  for (const t of tasks) {
+    const before = byId.get(t.id);
+    if (!before || before.parentId !== t.parentId) return null;
+  }
+  let roots = parts.roots;
+  let copiedRoots = false;
+  const copied = new Set<string>();
+  const listOf = (p: string | undefined): Task[] => {
+    if (p === undefined) {
+      if (!copiedRoots) {
+        roots = roots.slice();
+        copiedRoots = true;
+      }
+      return roots;
+    }
+    let list = kids.get(p) ?? [];
+    if (!copied.has(p)) {
+      kids.set(p, (list = list.slice()));
+      copied.add(p);
+    }
+    return list;
+  };
+  // All leave their places before any is put back, so each lands in a sorted list.
+  for (const t of tasks) {
+    const list = listOf(parentOf.get(t.id));
+    list.splice(list.indexOf(byId.get(t.id) as Task), 1);
+  }
+  for (const t of tasks) {
+    const list = listOf(parentOf.get(t.id));
+    list.splice(lowerBound(list, t, compareByOrder), 0, t);
+  }
+  // `byId` holds the tasks in order, as a build gives it: the moved ones are merged back in.
+  const moved = new Set(tasks.map((t) => t.id));
+  const kept: Task[] = [];
+  for (const t of byId.values()) if (!moved.has(t.id)) kept.push(t);
+  const ordered = new Map<string, Task>();
+  for (const t of mergeByHalving(kept, [...tasks].sort(compareByOrder), compareByOrder)) ordered.set(t.id, t);
+  return fromParts(ordered, parentOf, kids, roots);
 }
 
 /**
