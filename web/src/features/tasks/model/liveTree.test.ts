@@ -25,8 +25,6 @@ function shape(engine: RecordEngine) {
   const ids = [...tree.byId.keys()].sort();
   return {
     roots: tree.roots.map((t) => t.id),
-    // A build puts the tasks in `byId` in order.
-    order: [...tree.byId.keys()],
     views: ids.map((id) => plain(tree.byId.get(id) as Task)),
     children: ids.map((id) => [id, tree.children(id).map((t) => t.id)]),
     parents: ids.map((id) => [id, tree.parent(id)?.id ?? null]),

@@ -1,10 +1,11 @@
 // The task tree: subtasks under their parents, safe against parent cycles
 // that two devices can store between them.
 import { compareByOrder } from "../../../../lib/orderKeys";
-import { lowerBound, mergeByHalving } from "../../../../lib/sortedIndex";
+import { lowerBound } from "../../../../lib/sortedIndex";
 import type { Task } from "./task";
 
 export interface TaskTree {
+  /** Every task by id, in no particular order. */
   byId: Map<string, Task>;
   roots: Task[];
   children(id: string): Task[];
@@ -69,9 +70,9 @@ export function taskTree(tasks: readonly Task[], { sorted = false }: { sorted?: 
  * The tree with these tasks' new views, each already in it under the same
  * parent, moved among its siblings when its order key changed; null when one
  * is not in the tree or changed its parent. Writing a new order key (a task
- * dragged in a list) otherwise built the whole tree again. The lists of
- * children are updated in place, as in `withReplaced`; the changed lists and
- * `byId` are new.
+ * dragged in a list) otherwise built the whole tree again. As in
+ * `withReplaced`, the maps are updated in place and the changed lists are
+ * new arrays; `byId` keeps no order.
  */
 export function withMoved(tree: TaskTree, tasks: readonly Task[]): TaskTree | null {
   const parts = partsOf.get(tree);
@@ -105,16 +106,11 @@ export function withMoved(tree: TaskTree, tasks: readonly Task[]): TaskTree | nu
     list.splice(list.indexOf(byId.get(t.id) as Task), 1);
   }
   for (const t of tasks) {
+    byId.set(t.id, t);
     const list = listOf(parentOf.get(t.id));
     list.splice(lowerBound(list, t, compareByOrder), 0, t);
   }
-  // `byId` holds the tasks in order, as a build gives it: the moved ones are merged back in.
-  const moved = new Set(tasks.map((t) => t.id));
-  const kept: Task[] = [];
-  for (const t of byId.values()) if (!moved.has(t.id)) kept.push(t);
-  const ordered = new Map<string, Task>();
-  for (const t of mergeByHalving(kept, [...tasks].sort(compareByOrder), compareByOrder)) ordered.set(t.id, t);
-  return fromParts(ordered, parentOf, kids, roots);
+  return fromParts(byId, parentOf, kids, roots);
 }
 
 /**
