@@ -3,20 +3,17 @@
 // Columns drag by their names.
 import { useCallback, useLayoutEffect, useRef, useState, type KeyboardEvent, type PointerEvent, type RefObject } from "react";
 import type { RecordEngine } from "../../../core/data/engine";
-import { isPlaceholder, useListDrag, withPlaceholder } from "../../../lib/drag";
+import { useListDrag } from "../../../lib/drag";
 import { matchesShortcut } from "../../../lib/keymap";
-import { Button } from "../../../ui/Button";
 import { useIsPhone } from "../../../ui/useMediaQuery";
 import { openTask, settleAction, type Task } from "../../tasks";
 import { ALL, cellKey, type BoardModel, type Card, type DisplayColumn, type Lane } from "../model/board";
 import type { BoardSum, CardField } from "../model/prefs";
 import { fieldSum } from "../model/sums";
-import { addCardInCell } from "../model/addCard";
 import { dropCard } from "../model/drops";
-import { splitOlderDone } from "../model/filters";
-import { AddColumnForm, AddTicket } from "./AddForms";
-import { BoardCard } from "./BoardCard";
-import { MoreCards, useCellWindows, windowed } from "./cellWindow";
+import { AddColumnForm } from "./AddForms";
+import { BoardCell } from "./BoardCell";
+import { useCellWindows } from "./cellWindow";
 import { ColumnHeader, type ColumnActions } from "./ColumnHeader";
 import { EdgeColumns, revealColumn, useOffscreenColumns } from "./EdgeColumns";
 import { useCardExtras } from "./cardExtras";
@@ -53,6 +50,7 @@ export interface BoardGridProps {
 }
 
 const NO_COLOURS: ReadonlyMap<string, string> = new Map();
+const NO_CARDS: readonly Card[] = [];
 
 /** Drop lists of the sprint chips start with this. */
 const SPRINT_LIST = "sprint:";
@@ -77,6 +75,16 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
   // Without a sum, a column of thousands of cards isn't read for one.
   const sumOf = (cards: readonly Card[]) => (sum === "none" ? null : fieldSum(cards.map((c) => c.task), sum, (id) => model.subtasksOf(id).length));
   const [openOlder, setOpenOlder] = useState<ReadonlySet<string>>(new Set());
+  const toggleOlder = useCallback(
+    (list: string) =>
+      setOpenOlder((s) => {
+        const next = new Set(s);
+        if (next.has(list)) next.delete(list);
+        else next.add(list);
+        return next;
+      }),
+    [],
+  );
   const windows = useCellWindows();
   const extraOf = useCardExtras(engine, fields, now);
   const cellCards = (lane: string, column: string) => model.cells.get(cellKey(lane, column)) ?? [];
@@ -210,6 +218,8 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
   const lanes: Lane[] = model.lanes;
   const grouped = lanes.length !== 1 || lanes[0]?.key !== "*";
   const boardHasCards = model.total > 0;
+  // Cards on All boards name their board, unless the lanes already do.
+  const showBoardNames = boardId === ALL && model.lanes[0]?.key.startsWith("b:") !== true;
 
   return (
     <>
@@ -270,75 +280,37 @@ export function BoardGrid({ engine, boardId, model, now, filtered, columnActions
           <div className="board-lane__cells">
             {model.columns.map((column) => {
               const list = cellKey(lane.key, column.key);
-              const all = cellCards(lane.key, column.key);
-              // Only done columns fold older cards away; the others draw their cards as they are.
-              const split = column.kind === "done" ? splitOlderDone(all.map((c) => c.task), now) : null;
-              const olderIds = split ? new Set(split.older.map((t) => t.id)) : null;
-              const shown = olderIds ? all.filter((c) => !olderIds.has(c.task.id)) : all;
-              const older = olderIds ? all.filter((c) => olderIds.has(c.task.id)) : [];
-              const showingOlder = openOlder.has(list);
-              const cut = windowed(showingOlder ? all : shown, windows.limitOf(list));
-              const rows = withPlaceholder(cut.shown.map((c) => ({ ...c, id: c.task.id })), list, drag);
               return (
-                <ul key={column.key} className="board-cell" data-card-list={list} aria-label={`${lane.title ? `${lane.title}, ` : ""}${column.name}`}>
-                  {rows.map((row) =>
-                    isPlaceholder(row) ? (
-                      <li key="placeholder" className="board-card board-card--placeholder" aria-hidden="true" />
-                    ) : (
-                      <BoardCard
-                        key={row.id}
-                        engine={engine}
-                        card={row}
-                        fields={fields}
-                        subtasks={model.subtasksOf(row.id)}
-                        parent={model.parentCardOf(row.id)}
-                        extra={extraOf(row.task)}
-                        boardName={boardId === ALL && model.lanes[0]?.key.startsWith("b:") !== true ? (boardNames?.get(row.boardId) ?? null) : null}
-                        boardColour={boardColours.get(row.boardId) ?? null}
-                        sprintName={row.task.sprintId !== null ? (sprintNames?.get(row.task.sprintId) ?? null) : null}
-                        today={today}
-                        onKey={stableKey}
-                        onPointerDown={stablePress}
-                      />
-                    ),
-                  )}
-                  {cut.rest > 0 && <MoreCards key={cut.shown.length} rest={cut.rest} onMore={() => windows.grow(list)} />}
-                  {all.length === 0 && !grouped && (
-                    <li className="board-cell__empty">
-                      {filtered && boardHasCards
-                        ? "No tickets match the filters."
-                        : column.kind === "done"
-                          ? "Drop a ticket here to complete it."
-                          : boardHasCards
-                            ? "Drag a ticket here, or add one below."
-                            : "No tickets yet — add one below."}
-                    </li>
-                  )}
-                  {column.kind !== "done" && (column.column || column.merged) && (
-                    <AddTicket
-                      onAdd={(text) =>
-                        settleAction(addCardInCell(engine, text, { boardId, target: { column: column.column, merged: column.merged }, laneKey: lane.key, pickedSprint }), "add the ticket")
-                      }
-                    />
-                  )}
-                  {older.length > 0 && (
-                    <li>
-                      <Button
-                        variant="link"
-                        onClick={() =>
-                          setOpenOlder((s) => {
-                            const next = new Set(s);
-                            if (next.has(list)) next.delete(list);
-                            else next.add(list);
-                            return next;
-                          })
-                        }
-                      >
-                        {showingOlder ? "Hide older" : `Show ${older.length} older`}
-                      </Button>
-                    </li>
-                  )}
-                </ul>
+                <BoardCell
+                  key={column.key}
+                  engine={engine}
+                  boardId={boardId}
+                  list={list}
+                  laneKey={lane.key}
+                  laneTitle={lane.title}
+                  column={column}
+                  cards={model.cells.get(list) ?? NO_CARDS}
+                  now={now}
+                  filtered={filtered}
+                  boardHasCards={boardHasCards}
+                  grouped={grouped}
+                  fields={fields}
+                  today={today}
+                  pickedSprint={pickedSprint}
+                  limit={windows.limitOf(list)}
+                  showingOlder={openOlder.has(list)}
+                  drag={drag}
+                  subtasksOf={model.subtasksOf}
+                  parentCardOf={model.parentCardOf}
+                  extraOf={extraOf}
+                  boardNames={showBoardNames ? (boardNames ?? null) : null}
+                  boardColours={boardColours}
+                  sprintNames={sprintNames}
+                  onKey={stableKey}
+                  onPointerDown={stablePress}
+                  onMore={windows.grow}
+                  onToggleOlder={toggleOlder}
+                />
               );
             })}
           </div>

@@ -1,7 +1,7 @@
 // What a card shows beyond its record: the time spent in its work blocks,
 // the calendar its timed due date goes to, and its subtasks as a list that
 // the progress bar opens.
-import { useState } from "react";
+import { useMemo, useState } from "react";
 import type { RecordEngine } from "../../../core/data/engine";
 import { deviceZone } from "../../../lib/dates/calendar";
 import { cx } from "../../../ui/cx";
@@ -57,14 +57,19 @@ export function useCardExtras(engine: RecordEngine, fields: readonly CardField[]
   const zone = wantsTime ? deviceZone() : null;
   const blocks = wantsTime ? blocksByTask(engine, zone) : null;
   const projectCalendar = projectCalendarOf(engine);
-  const options = { calendars, defaultCalendarId: settings.defaultCalendarId, removeDone: settings.doneTasks === "remove", projectCalendar };
-  return (task) => {
-    if (!wantsTime && !wantsCalendar) return NONE;
-    const own = blocks?.get(task.id);
-    const spent = own && task.effort !== "open" ? Math.floor(spentMinutes(own, now, zone)) : 0;
-    const calendar = wantsCalendar ? calendarMark(task, options) : null;
-    return spent === 0 && calendar === null ? NONE : { spent, calendar };
-  };
+  const { defaultCalendarId } = settings;
+  const removeDone = settings.doneTasks === "remove";
+  // The same function while its inputs stay, so board cells can tell nothing changed.
+  return useMemo(() => {
+    const options = { calendars, defaultCalendarId, removeDone, projectCalendar };
+    return (task: Task) => {
+      if (!wantsTime && !wantsCalendar) return NONE;
+      const own = blocks?.get(task.id);
+      const spent = own && task.effort !== "open" ? Math.floor(spentMinutes(own, now, zone)) : 0;
+      const calendar = wantsCalendar ? calendarMark(task, options) : null;
+      return spent === 0 && calendar === null ? NONE : { spent, calendar };
+    };
+  }, [wantsTime, wantsCalendar, blocks, now, zone, calendars, defaultCalendarId, removeDone, projectCalendar]);
 }
 
 export function SpentBadge({ minutes }: { minutes: number }) {

@@ -44,7 +44,8 @@ function shape(model: BoardModel) {
 
 function treeShape(engine: RecordEngine) {
   const tree = liveTaskTree(engine);
-  return { roots: tree.roots.map(plain), children: tree.roots.concat(...[...tree.byId.keys()].map((id) => tree.children(id))).map((t) => [t.id, tree.children(t.id).map((c) => c.id), tree.parent(t.id)?.id ?? null]) };
+  // `byId` keeps no order (a followed tree leaves a moved task where it was): listed by id.
+  return { roots: tree.roots.map(plain), children: tree.roots.concat(...[...tree.byId.keys()].sort().map((id) => tree.children(id))).map((t) => [t.id, tree.children(t.id).map((c) => c.id), tree.parent(t.id)?.id ?? null]) };
 }
 
 describe("boards after random writes", () => {

@@ -191,11 +191,16 @@ export function clearFilters<T extends Filters>(filters: T, allBoards: boolean):
   };
 }
 
+/** Whether a done card was completed more than 14 days before now. */
+export function isOlderDone(t: Pick<Task, "done" | "doneAt">, now: number): boolean {
+  return t.done && t.doneAt !== null && now - t.doneAt > OLDER_DONE_MS;
+}
+
 /** Done cards completed more than 14 days before now are held back. */
 export function splitOlderDone<T extends Pick<Task, "done" | "doneAt">>(tasks: readonly T[], now: number): { shown: T[]; older: T[] } {
   const shown: T[] = [];
   const older: T[] = [];
-  for (const t of tasks) (t.done && t.doneAt !== null && now - t.doneAt > OLDER_DONE_MS ? older : shown).push(t);
+  for (const t of tasks) (isOlderDone(t, now) ? older : shown).push(t);
   return { shown, older };
 }
 

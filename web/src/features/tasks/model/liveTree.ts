@@ -1,14 +1,14 @@
 // The tree of all live tasks, each occurrence seen through its routine.
 import type { RecordEngine } from "../../../core/data/engine";
 import { cached, plainEngine, versionsOf } from "./engineAccess";
-import { liveTasks } from "./records/queries";
+import { liveTask, liveTasks } from "./records/queries";
 import type { Task } from "./records/task";
-import { taskTree, withReplaced, type TaskTree } from "./records/tree";
+import { taskTree, withMoved, withReplaced, type TaskTree } from "./records/tree";
 import { resolveStored } from "./routines/occurrence";
 
 interface Last {
-  live: readonly Task[];
-  resolved: Task[];
+  /** The engine's `recordsVersion` the tree was brought up to. */
+  version: number;
   routines: number;
   tree: TaskTree;
 }
@@ -21,38 +21,42 @@ const FOLLOW_LIMIT = 64;
 export function liveTaskTree(engine: RecordEngine): TaskTree {
   return cached(engine, "liveTree", versionsOf(engine, "task", "routine"), () => {
     const base = plainEngine(engine);
-    const live = liveTasks(engine);
     const routines = engine.recordsVersionOf("routine");
     const last = lastTrees.get(base);
-    const next = (last && last.routines === routines && followed(engine, last, live)) || built(engine, live, routines);
+    const next = (last && last.routines === routines && followed(engine, base, last)) || built(engine, base, routines);
     lastTrees.set(base, next);
     return next.tree;
   });
 }
 
-function built(engine: RecordEngine, live: readonly Task[], routines: number): Last {
-  const resolved = live.map((t) => resolveStored(engine, t));
-  return { live, resolved, routines, tree: taskTree(resolved, { sorted: true }) };
+function built(engine: RecordEngine, base: RecordEngine, routines: number): Last {
+  const resolved = liveTasks(engine).map((t) => resolveStored(engine, t));
+  return { version: base.recordsVersion, routines, tree: taskTree(resolved, { sorted: true }) };
 }
 
-/** The last tree with the new views of the tasks that changed in place, when the same tasks stand in the same order. */
-function followed(engine: RecordEngine, last: Last, live: readonly Task[]): Last | null {
-  if (live.length !== last.live.length) return null;
-  const changed: number[] = [];
-  for (let i = 0; i < live.length; i++) {
-    const now = live[i] as Task;
-    const before = last.live[i] as Task;
-    if (now === before) continue;
-    if (now.id !== before.id || changed.length >= FOLLOW_LIMIT) return null;
-    changed.push(i);
-  }
-  const resolved = changed.length > 0 ? last.resolved.slice() : last.resolved;
+/**
+ * The last tree with the new views of the written tasks, when each was and
+ * still is live under the same parent; a new order key moves it among its
+ * siblings. Anything else (a task added, removed or put under another parent)
+ * builds the tree again.
+ */
+function followed(engine: RecordEngine, base: RecordEngine, last: Last): Last | null {
+  const changes = base.changedSince(last.version);
+  if (changes === null) return null;
+  const ids = new Set<string>();
+  for (const c of changes) if (c.type === "task") ids.add(c.id);
+  if (ids.size > FOLLOW_LIMIT) return null;
   const views: Task[] = [];
-  for (const i of changed) {
-    const view = resolveStored(engine, live[i] as Task);
-    resolved[i] = view;
+  let moved = false;
+  for (const id of ids) {
+    const now = liveTask(engine, id);
+    const before = last.tree.byId.get(id);
+    if (!now && !before) continue;
+    if (!now || !before) return null;
+    const view = resolveStored(engine, now);
+    if (view.order !== before.order) moved = true;
     views.push(view);
   }
-  const tree = views.length > 0 ? withReplaced(last.tree, views) : last.tree;
-  return tree && { live, resolved, routines: last.routines, tree };
+  const tree = views.length === 0 ? last.tree : moved ? withMoved(last.tree, views) : withReplaced(last.tree, views);
+  return tree && { version: base.recordsVersion, routines: last.routines, tree };
 }

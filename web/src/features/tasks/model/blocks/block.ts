@@ -5,8 +5,8 @@ import { isLive, type EngineRecord } from "../../../../core/data/record";
 import { isCalendarDate } from "../../../../lib/dates/calendar";
 import { isTime } from "../../../../lib/dates/time";
 import { dateInZone, zonedInstant } from "../../../../lib/dates/zones";
-import { cached, versionsOf } from "../engineAccess";
-import { liveTasks } from "../records/queries";
+import { cached, plainEngine, versionsOf } from "../engineAccess";
+import { liveTask, liveTasks } from "../records/queries";
 import type { Task } from "../records/task";
 
 export interface Block {
@@ -95,22 +95,71 @@ export function blockDay(block: Pick<Block, "date" | "time" | "tz">, viewerZone:
 /** Live block records, plus a synthetic block for each live task with a `due_time` and no "blk-" record; by start, then id. */
 export function allBlocks(engine: RecordEngine, viewerZone: string | null): Block[] {
   return cached(engine, `blocks:${viewerZone ?? ""}`, versionsOf(engine, "block", "task"), () => {
-    const out: Block[] = [];
-    const liveIds = new Set<string>();
-    for (const record of engine.all("block")) {
-      if (!isLive(record)) continue;
-      liveIds.add(record.id);
-      const b = toBlock(record);
-      if (b) out.push(b);
+    const base = plainEngine(engine);
+    let states = lastBlocks.get(base);
+    if (!states) lastBlocks.set(base, (states = new Map()));
+    const last = states.get(viewerZone ?? "");
+    if (last && keepsBlocks(base, last)) {
+      last.version = base.recordsVersion;
+      return last.blocks;
     }
-    for (const task of liveTasks(engine)) {
-      if (task.dueTime === null || liveIds.has(syntheticBlockId(task.id))) continue;
-      const b = syntheticBlock(task);
-      if (b) out.push(b);
-    }
-    const starts = new Map(out.map((b) => [b, blockStart(b, viewerZone)]));
-    return out.sort((a, b) => starts.get(a)! - starts.get(b)! || (a.id < b.id ? -1 : a.id > b.id ? 1 : 0));
+    const next = readBlocks(base, viewerZone);
+    states.set(viewerZone ?? "", next);
+    return next.blocks;
   });
+}
+
+interface BlocksState {
+  blocks: Block[];
+  /** The engine's `recordsVersion` and block records' version the blocks were read at. */
+  version: number;
+  blockVersion: number;
+  /** Live task id → what its synthetic block would be, for tasks that would have one. */
+  synthetic: Map<string, string>;
+}
+
+const lastBlocks = new WeakMap<RecordEngine, Map<string, BlocksState>>();
+
+/** What a task's synthetic block is made of, or undefined when it has none. */
+function syntheticOf(task: Task | undefined): string | undefined {
+  const b = task && syntheticBlock(task);
+  return b ? JSON.stringify([b.date, b.time, b.duration, b.tz]) : undefined;
+}
+
+function readBlocks(engine: RecordEngine, viewerZone: string | null): BlocksState {
+  const out: Block[] = [];
+  const liveIds = new Set<string>();
+  const synthetic = new Map<string, string>();
+  for (const record of engine.all("block")) {
+    if (!isLive(record)) continue;
+    liveIds.add(record.id);
+    const b = toBlock(record);
+    if (b) out.push(b);
+  }
+  for (const task of liveTasks(engine)) {
+    if (task.dueTime === null) continue;
+    const b = syntheticBlock(task);
+    const made = syntheticOf(task);
+    if (made !== undefined) synthetic.set(task.id, made);
+    if (b && !liveIds.has(syntheticBlockId(task.id))) out.push(b);
+  }
+  const starts = new Map(out.map((b) => [b, blockStart(b, viewerZone)]));
+  out.sort((a, b) => starts.get(a)! - starts.get(b)! || (a.id < b.id ? -1 : a.id > b.id ? 1 : 0));
+  return { blocks: out, version: engine.recordsVersion, blockVersion: engine.recordsVersionOf("block"), synthetic };
+}
+
+/**
+ * Whether the last blocks still hold: no block record changed and no written
+ * task gained, lost or changed a synthetic block. Most task writes touch
+ * neither, and reading every task again for them was part of each drop on a
+ * big board.
+ */
+function keepsBlocks(engine: RecordEngine, last: BlocksState): boolean {
+  if (engine.recordsVersionOf("block") !== last.blockVersion) return false;
+  const changes = engine.changedSince(last.version);
+  if (changes === null) return false;
+  for (const c of changes) if (c.type === "task" && syntheticOf(liveTask(engine, c.id)) !== last.synthetic.get(c.id)) return false;
+  return true;
 }
 
 /** The blocks of one task, by start. */
@@ -118,17 +167,22 @@ export function blocksOfTask(engine: RecordEngine, taskId: string, viewerZone: s
   return allBlocks(engine, viewerZone).filter((b) => b.taskId === taskId);
 }
 
-/** Blocks grouped by task id. */
+const groupedBlocks = new WeakMap<readonly Block[], Map<string, Block[]>>();
+
+/** Blocks grouped by task id; the same map while the blocks stay. */
 export function blocksByTask(engine: RecordEngine, viewerZone: string | null): Map<string, Block[]> {
-  return cached(engine, `blocksByTask:${viewerZone ?? ""}`, versionsOf(engine, "block", "task"), () => {
-    const map = new Map<string, Block[]>();
-    for (const b of allBlocks(engine, viewerZone)) {
+  const blocks = allBlocks(engine, viewerZone);
+  let map = groupedBlocks.get(blocks);
+  if (!map) {
+    map = new Map();
+    for (const b of blocks) {
       let list = map.get(b.taskId);
       if (!list) map.set(b.taskId, (list = []));
       list.push(b);
     }
-    return map;
-  });
+    groupedBlocks.set(blocks, map);
+  }
+  return map;
 }
 
 /** The block with the earliest start among those ending after now. */

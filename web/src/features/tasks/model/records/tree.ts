@@ -1,9 +1,11 @@
 // The task tree: subtasks under their parents, safe against parent cycles
 // that two devices can store between them.
 import { compareByOrder } from "../../../../lib/orderKeys";
+import { lowerBound } from "../../../../lib/sortedIndex";
 import type { Task } from "./task";
 
 export interface TaskTree {
+  /** Every task by id, in no particular order. */
   byId: Map<string, Task>;
   roots: Task[];
   children(id: string): Task[];
@@ -61,6 +63,53 @@ export function taskTree(tasks: readonly Task[], { sorted = false }: { sorted?: 
     for (const list of kids.values()) list.sort(compareByOrder);
   }
 
+  return fromParts(byId, parentOf, kids, roots);
+}
+
+/**
+ * The tree with these tasks' new views, each already in it under the same
+ * parent, moved among its siblings when its order key changed; null when one
+ * is not in the tree or changed its parent. Writing a new order key (a task
+ * dragged in a list) otherwise built the whole tree again. As in
+ * `withReplaced`, the maps are updated in place and the changed lists are
+ * new arrays; `byId` keeps no order.
+ */
+export function withMoved(tree: TaskTree, tasks: readonly Task[]): TaskTree | null {
+  const parts = partsOf.get(tree);
+  if (!parts) return null;
+  const { byId, parentOf, kids } = parts;
+  for (const t of tasks) {
+    const before = byId.get(t.id);
+    if (!before || before.parentId !== t.parentId) return null;
+  }
+  let roots = parts.roots;
+  let copiedRoots = false;
+  const copied = new Set<string>();
+  const listOf = (p: string | undefined): Task[] => {
+    if (p === undefined) {
+      if (!copiedRoots) {
+        roots = roots.slice();
+        copiedRoots = true;
+      }
+      return roots;
+    }
+    let list = kids.get(p) ?? [];
+    if (!copied.has(p)) {
+      kids.set(p, (list = list.slice()));
+      copied.add(p);
+    }
+    return list;
+  };
+  // All leave their places before any is put back, so each lands in a sorted list.
+  for (const t of tasks) {
+    const list = listOf(parentOf.get(t.id));
+    list.splice(list.indexOf(byId.get(t.id) as Task), 1);
+  }
+  for (const t of tasks) {
+    byId.set(t.id, t);
+    const list = listOf(parentOf.get(t.id));
+    list.splice(lowerBound(list, t, compareByOrder), 0, t);
+  }
   return fromParts(byId, parentOf, kids, roots);
 }
 

@@ -5,6 +5,7 @@ import type { RecordEngine } from "../../../../core/data/engine";
 import { isLive, type EngineRecord, type RecordWrite } from "../../../../core/data/record";
 import { deviceZone, isCalendarDate, localDateOf } from "../../../../lib/dates/calendar";
 import { blocksOfTask, type Block } from "../blocks/block";
+import { plainEngine } from "../engineAccess";
 import { liveTaskTree } from "../liveTree";
 import { snapStart, type Anchor } from "../recurrence/expand";
 import { normalizeRepeat, repeatToRule } from "../recurrence/repeat";
@@ -190,7 +191,7 @@ const hasRoutineId = (fields: { readonly [f: string]: unknown }) => typeof field
 
 /** Live tasks that still repeat through their own `repeat` field. */
 function repeatingTasks(engine: RecordEngine): EngineRecord[] {
-  return engine.all("task").filter((r) => isLive(r) && !hasRoutineId(r.fields) && normalizeRepeat(r.fields.repeat) !== null);
+  return engine.all("task").filter(isRepeating);
 }
 
 /** Unmigrated live completions, by task, of tasks that already have their migrated routine. */
@@ -210,17 +211,56 @@ function strayCompletions(engine: RecordEngine): Map<string, EngineRecord[]> {
 }
 
 function pendingChecklists(engine: RecordEngine): EngineRecord[] {
-  return engine.all("task").filter((r) => isLive(r) && r.fields.subtasks_pending === true);
+  return engine.all("task").filter(hasPendingChecklist);
+}
+
+const isRepeating = (r: EngineRecord | undefined): boolean => r !== undefined && isLive(r) && !hasRoutineId(r.fields) && normalizeRepeat(r.fields.repeat) !== null;
+const hasPendingChecklist = (r: EngineRecord | undefined): boolean => r !== undefined && isLive(r) && r.fields.subtasks_pending === true;
+
+interface PendingTasks {
+  /** The engine's `recordsVersion` the sets were brought up to. */
+  version: number;
+  repeating: Set<string>;
+  checklists: Set<string>;
+}
+
+const lastPending = new WeakMap<RecordEngine, PendingTasks>();
+
+const keep = (set: Set<string>, id: string, member: boolean) => (member ? set.add(id) : set.delete(id));
+
+/**
+ * The ids of tasks a pass would migrate, followed through the written tasks:
+ * the check runs after every sync, and reading thousands of tasks for it
+ * each time slowed the page that wrote.
+ */
+function pendingTasks(engine: RecordEngine): PendingTasks {
+  const base = plainEngine(engine);
+  const last = lastPending.get(base);
+  const changes = last ? base.changedSince(last.version) : null;
+  if (last && changes) {
+    for (const c of changes) {
+      if (c.type !== "task") continue;
+      const record = base.get("task", c.id);
+      keep(last.repeating, c.id, isRepeating(record));
+      keep(last.checklists, c.id, hasPendingChecklist(record));
+    }
+    last.version = base.recordsVersion;
+    return last;
+  }
+  const next: PendingTasks = { version: base.recordsVersion, repeating: new Set(), checklists: new Set() };
+  for (const record of base.all("task")) {
+    if (isRepeating(record)) next.repeating.add(record.id);
+    if (hasPendingChecklist(record)) next.checklists.add(record.id);
+  }
+  lastPending.set(base, next);
+  return next;
 }
 
 /** Whether a pass would find anything to do. */
 export function routineMigrationPending(engine: RecordEngine): boolean {
-  return (
-    routinesMigratedAt(engine) === null ||
-    repeatingTasks(engine).length > 0 ||
-    strayCompletions(engine).size > 0 ||
-    pendingChecklists(engine).length > 0
-  );
+  if (routinesMigratedAt(engine) === null) return true;
+  const tasks = pendingTasks(engine);
+  return tasks.repeating.size > 0 || tasks.checklists.size > 0 || strayCompletions(engine).size > 0;
 }
 
 /** One pass of the migration of older repeating data. */
