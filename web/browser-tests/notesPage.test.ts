@@ -134,6 +134,48 @@ describe("the notes page", () => {
     }
   });
 
+  it("searches as the query grows and shrinks, and finds words typed into a note after its search began", async () => {
+    const account = await newAccount();
+    const ctx = await fixedContext(fixture.browser, fixture.server, account, { width: 1400, height: 900 });
+    try {
+      const { page, errors } = await openAt(ctx, fixture.server.origin, "/notes");
+      await page.getByRole("heading", { level: 1, name: "Notes" }).waitFor();
+      await page.locator("nav[aria-label=Notes]").getByRole("button", { name: "New note" }).first().click();
+      await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLInputElement | null)?.getAttribute("aria-label"))).toBe("Note title");
+      await page.keyboard.type("Bean diary");
+      await page.keyboard.press("Enter");
+      await page.keyboard.type("Sown today.");
+      await page.locator(".cm-content").getByText("Sown today.").waitFor();
+      const search = page.locator(".notes-tree-search");
+      const results = page.locator(".notes-tree-results a");
+      const none = page.locator("nav[aria-label=Notes]").getByText("No matching notes");
+      // Each key narrows the last results; taking one back widens them again.
+      await search.click();
+      await page.keyboard.type("sow", { delay: 40 });
+      await expect.poll(() => results.allTextContents()).toEqual([expect.stringContaining("Bean diary")]);
+      await page.keyboard.type("x");
+      await none.waitFor();
+      await page.keyboard.press("Backspace");
+      await results.filter({ hasText: "Bean diary" }).waitFor();
+      // A word the search turned the note away for, typed into the note afterwards, finds it.
+      await search.fill("zucc");
+      await none.waitFor();
+      await page.locator(".cm-content").click();
+      await page.keyboard.press("End");
+      await page.keyboard.type(" Sprouted zucchini");
+      await results.filter({ hasText: "Bean diary" }).waitFor();
+      await search.click();
+      await page.keyboard.press("End");
+      await page.keyboard.type("hi", { delay: 40 });
+      await expect.poll(() => results.allTextContents()).toEqual([expect.stringContaining("zucchini")]);
+      await page.keyboard.type("q");
+      await none.waitFor();
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+
   it("reads /task with quick add, completes from the chip, restores a trashed link target and offers phones the pane menu", async () => {
     const ctx = await fixedContext(fixture.browser, fixture.server, await newAccount(), { width: 1400, height: 900 });
     try {

@@ -8,7 +8,7 @@ export type { PaletteProvider, PaletteStep } from "./components/providers";
 export type { AppearanceState, PaletteContext, PalettePorts } from "./model/context";
 export { mainItems, createItems, type MainItems, type PaletteItemSource } from "./model/providers";
 export { keptItems } from "./model/frameItems";
-export { scoreText, scoreSubsequence, scoreTypos, editDistance, prepareQuery, scoreLowered, scoreTyposPrepared, typoWordsOf, charMaskOf, typosPossible } from "./model/scoring";
+export { scoreText, scoreSubsequence, scoreTypos, editDistance, prepareQuery, scoreLowered, scoreTyposPrepared, typoWordsOf, charMaskOf, typosPossible, typosReachFurther } from "./model/scoring";
 export { visitMatches } from "./model/narrowing";
 export { registerPageCommands, type PageCommands } from "./model/pageCommands";
 export { LIMITS_QUERY, type PaletteItem } from "./model/ranking";

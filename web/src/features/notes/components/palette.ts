@@ -1,6 +1,6 @@
 // What the notes give the command palette: the notes that match (the
 // newest without a query), and "Create note" unless the text names one.
-import { charMaskOf, LIMITS_QUERY, prepareQuery, scoreLowered, scoreTyposPrepared, typoWordsOf, typosPossible, visitMatches, type PaletteContext, type PaletteItem, type PaletteProvider } from "../../palette";
+import { charMaskOf, LIMITS_QUERY, prepareQuery, scoreLowered, scoreTyposPrepared, typoWordsOf, typosPossible, typosReachFurther, visitMatches, type PaletteContext, type PaletteItem, type PaletteProvider } from "../../palette";
 import { openOrCreateNote } from "../model/create";
 import { notesData } from "../model/data";
 import { NoteRanking, PALETTE_LIMIT } from "../model/ranking";
@@ -41,7 +41,7 @@ function rankNotes(context: PaletteContext, query: string, notes: readonly NoteV
   return ranked;
 }
 
-function noteItems(context: PaletteContext, query: string, notes: readonly NoteView[], titles: Map<string, string>): PaletteItem[] {
+export function noteItems(context: PaletteContext, query: string, notes: readonly NoteView[], titles: Map<string, string>): PaletteItem[] {
   const ranked = rankNotes(context, query, notes);
   const open = (id: string) => () => context.navigate(`/notes/${encodeURIComponent(id)}`);
   // While the notes workspace is shown, Ctrl or Cmd with Enter opens the note in a new pane.
@@ -62,26 +62,39 @@ function noteItems(context: PaletteContext, query: string, notes: readonly NoteV
   const q = prepareQuery(query);
   const hay = noteHaystack(notes, titles);
   // Only the titles that matched the query typed just before can match a longer one.
-  const scores = new Map<number, number>();
-  visitMatches(hay.lowers, q.normal, notes.length, (at) => scoreLowered(q, hay.lowers[at]!), (at, score) => scores.set(at, score));
+  const scoredAt: number[] = [];
+  const scores: number[] = [];
+  visitMatches(hay.lowers, q.normal, notes.length, (at) => scoreLowered(q, hay.lowers[at]!), (at, score) => {
+    scoredAt.push(at);
+    scores.push(score);
+  });
   // Only the section's best few can be shown, so only they become items:
   // by score, then in list order, as the ranking keeps them.
   const limit = LIMITS_QUERY.Notes ?? Infinity;
   const best: { at: number; score: number }[] = [];
-  notes.forEach((note, at) => {
-    if (seen.has(note.id)) return;
-    let score = scores.get(at) ?? null;
-    if (score === null && typosPossible(q, hay.masks[at] ?? (hay.masks[at] = charMaskOf(hay.lowers[at]!)))) {
-      const words = hay.words[at] ?? (hay.words[at] = typoWordsOf(hay.labels[at]!));
-      score = scoreTyposPrepared(q, words, hay.labels[at]!.length);
-    }
-    if (score === null) return;
+  const keep = (at: number, score: number): void => {
+    if (seen.has(notes[at]!.id)) return;
     if (best.length >= limit && score <= best[best.length - 1]!.score) return;
     let i = best.length;
     while (i > 0 && best[i - 1]!.score < score) i--;
     best.splice(i, 0, { at, score });
     if (best.length > limit) best.pop();
-  });
+  };
+  if (!typosReachFurther(q)) {
+    // The typo score would find only titles already scored.
+    for (let k = 0; k < scoredAt.length; k++) keep(scoredAt[k]!, scores[k]!);
+  } else {
+    let k = 0;
+    for (let at = 0; at < notes.length; at++) {
+      let score: number | null = null;
+      if (k < scoredAt.length && scoredAt[k] === at) score = scores[k++]!;
+      else if (typosPossible(q, hay.masks[at] ?? (hay.masks[at] = charMaskOf(hay.lowers[at]!)))) {
+        const words = hay.words[at] ?? (hay.words[at] = typoWordsOf(hay.labels[at]!));
+        score = scoreTyposPrepared(q, words, hay.labels[at]!.length);
+      }
+      if (score !== null) keep(at, score);
+    }
+  }
   for (const { at, score } of best) {
     const id = notes[at]!.id;
     items.push({ key: `note:${id}`, section: "Notes", label: hay.labels[at]!, icon: "note", score, ...inPane(id), run: open(id) });

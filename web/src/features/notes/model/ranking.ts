@@ -31,27 +31,35 @@ export function NoteRanking(
   }
   const words = q.split(/\s+/).filter((w) => w !== "");
   const hasAll = (text: string): boolean => words.every((w) => text.includes(w));
-  const titles = titleIndex(notes).titles;
+  const index = titleIndex(notes);
+  const titles = index.titles;
+  const from = candidatesOf(index, notes, q, bodyOf);
+  const n = from ? from.length : notes.length;
   const out: Match[] = [];
-  for (let i = 0; i < notes.length; i++) {
+  const hits = new Int32Array(n);
+  for (let k = 0; k < n; k++) {
+    const i = from ? from[k]! : k;
     const note = notes[i]!;
     const title = titles[i]!;
     if (title === q) out.push({ i, rank: 0, detail: null });
     else if (title.startsWith(q)) out.push({ i, rank: 1, detail: null });
     else if (hasAll(title)) out.push({ i, rank: 2, detail: null });
     else {
-      const alias = note.aliases.find((a) => hasAll(normalizeTitle(a)));
+      const alias = aliasMatch(note.aliases, hasAll);
       if (alias !== undefined) {
         out.push({ i, rank: 3, detail: alias });
-        continue;
+      } else {
+        const body = bodyOf(note.id);
+        index.bodies[i] = body;
+        if (body === undefined) continue;
+        const lower = loweredBody(note, body);
+        if (!hasAll(lower)) continue;
+        out.push({ i, rank: 4, detail: { body, at: lower.indexOf(words[0]!), length: words[0]!.length } });
       }
-      const body = bodyOf(note.id);
-      if (body === undefined) continue;
-      const lower = body.toLowerCase();
-      if (!hasAll(lower)) continue;
-      out.push({ i, rank: 4, detail: { body, at: lower.indexOf(words[0]!), length: words[0]!.length } });
     }
+    hits[out.length - 1] = i;
   }
+  remember(index, q, out.length === n ? hits : hits.slice(0, out.length));
   // The excerpt is cut only for the matches kept.
   return firstRanked(notes, out, limit).map(({ i, rank, detail }) => ({
     note: notes[i]!,
@@ -72,6 +80,10 @@ interface TitleIndex {
   titles: string[];
   /** Each note's place when all are in result order (title, then id); made when a search first needs it. */
   places: Int32Array | null;
+  /** The notes that matched each query of a chain typed into this list, each query extending the one before. */
+  chain: { q: string; hits: Int32Array }[];
+  /** The body each note was last searched with (the text's own string), so a changed one is seen. */
+  bodies: (string | undefined)[];
 }
 
 // Normalised titles and the title order, once per notes snapshot instead of
@@ -80,8 +92,68 @@ const titleIndexes = new WeakMap<readonly NoteView[], TitleIndex>();
 
 function titleIndex(notes: readonly NoteView[]): TitleIndex {
   let hit = titleIndexes.get(notes);
-  if (!hit) titleIndexes.set(notes, (hit = { titles: notes.map((n) => normalizeTitle(n.title)), places: null }));
+  if (!hit) titleIndexes.set(notes, (hit = { titles: notes.map((n) => normalizeTitle(n.title)), places: null, chain: [], bodies: [] }));
   return hit;
+}
+
+/** How many queries of one chain are kept: a long paste needs only its nearest prefixes. */
+const CHAIN_LIMIT = 32;
+
+/**
+ * The notes that can still match `q`: a note matches when its title, an
+ * alias or its body holds every word of the query, and each word of a
+ * query is inside a word of any query that starts with it. So only the
+ * matches of the longest earlier query `q` starts with are searched again,
+ * unless a note it turned away has a different body now (loaded or
+ * edited since); then every note is. Null: every note.
+ */
+function candidatesOf(index: TitleIndex, notes: readonly NoteView[], q: string, bodyOf: (id: string) => string | undefined): Int32Array | null {
+  const chain = index.chain;
+  while (chain.length > 0 && !q.startsWith(chain[chain.length - 1]!.q)) chain.pop();
+  const top = chain[chain.length - 1];
+  if (!top) return null;
+  const hits = top.hits;
+  let next = 0;
+  for (let i = 0; i < notes.length; i++) {
+    if (next < hits.length && hits[next] === i) {
+      next++;
+      continue;
+    }
+    if (bodyOf(notes[i]!.id) !== index.bodies[i]) {
+      chain.length = 0;
+      return null;
+    }
+  }
+  return hits;
+}
+
+function remember(index: TitleIndex, q: string, hits: Int32Array): void {
+  const chain = index.chain;
+  if (chain[chain.length - 1]?.q === q) chain.pop();
+  if (chain.length >= CHAIN_LIMIT) chain.shift();
+  chain.push({ q, hits });
+}
+
+// Aliases normalised once per list of aliases (a note's view keeps its list while the note is unchanged).
+const normalAliases = new WeakMap<readonly string[], readonly string[]>();
+
+function aliasMatch(aliases: readonly string[], hasAll: (text: string) => boolean): string | undefined {
+  if (aliases.length === 0) return undefined;
+  let normal = normalAliases.get(aliases);
+  if (!normal) normalAliases.set(aliases, (normal = aliases.map(normalizeTitle)));
+  const at = normal.findIndex(hasAll);
+  return at < 0 ? undefined : aliases[at];
+}
+
+// Bodies lower-cased once per text instead of per keystroke, kept with the note's view.
+const lowerBodies = new WeakMap<NoteView, { body: string; lower: string }>();
+
+function loweredBody(note: NoteView, body: string): string {
+  const hit = lowerBodies.get(note);
+  if (hit && hit.body === body) return hit.lower;
+  const lower = body.toLowerCase();
+  lowerBodies.set(note, { body, lower });
+  return lower;
 }
 
 const byTitle = (a: NoteView, b: NoteView): number => compareLocale(a.title, b.title) || compareText(a.id, b.id);

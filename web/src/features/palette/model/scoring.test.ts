@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { seededRandom, testSeed } from "../../../lib/random";
-import { editDistance, scoreSubsequence, scoreText, scoreTypos } from "./scoring";
+import { editDistance, prepareQuery, scoreSubsequence, scoreText, scoreTypos, typosReachFurther } from "./scoring";
 
 describe("scoreText", () => {
   it.each([
@@ -143,5 +143,25 @@ describe("the scorers against their plain reading", () => {
       const typed = `${a} ${int(0, 1) === 0 ? word(int(0, 4)) : ""}`;
       expect(scoreTypos(typed, title), `seed ${seed}: ${JSON.stringify(typed)} typed for ${JSON.stringify(title)}`).toBe(plain.typos(typed, title));
     }
+  });
+
+  it("find no typo match beyond the plain score while every word is under 4 characters, seeded", () => {
+    const { seed, int, pick } = seededRandom(testSeed("palette typo reach"));
+    const word = (n: number) => Array.from({ length: n }, () => pick([..."abcdeilnorst"])).join("");
+    const joins = [" ", "-", "_", "/", ".", ":", "(", "[", "“", "\"", "'", "#", ", ", "  "];
+    let matched = 0;
+    for (let n = 0; n < 4000; n++) {
+      const words = Array.from({ length: int(1, 4) }, () => word(int(1, 7)));
+      const title = words.map((w, i) => (i === 0 ? w : pick(joins) + w)).join("");
+      // Mostly the starts of the title's words, so that the typo score matches often.
+      const typed = Array.from({ length: int(1, 3) }, () => (int(0, 3) > 0 ? pick(words).slice(0, int(1, 3)) : word(int(1, 3)))).join(pick([" ", "  ", "\t"]));
+      const q = prepareQuery(typed);
+      expect(typosReachFurther(q), typed).toBe(false);
+      if (scoreTypos(typed, title) === null) continue;
+      matched++;
+      expect(scoreText(typed, title), `seed ${seed}: ${JSON.stringify(typed)} typed for ${JSON.stringify(title)}`).not.toBeNull();
+    }
+    expect(matched).toBeGreaterThan(100);
+    expect(typosReachFurther(prepareQuery("ab plan"))).toBe(true);
   });
 });

@@ -164,6 +164,16 @@ export function scoreTyposPrepared(query: PreparedQuery, textWords: readonly str
   return Math.max(1, 199 - total * 40 - Math.min(50, Math.floor(textLength / 4)));
 }
 
+/**
+ * Whether `scoreTyposPrepared` can match a text that `scoreLowered` turns
+ * away. Not while every word is under 4 characters: then no edit is
+ * allowed, so each word is the start of one of the text's words, and a
+ * text that holds every word is one `scoreLowered` scores.
+ */
+export function typosReachFurther(query: PreparedQuery): boolean {
+  return query.typoWords.some((w) => w.length >= 4);
+}
+
 /** A bit per character (its code mod 32) found in a lower-cased text, for `typosPossible`. */
 export function charMaskOf(lowered: string): number {
   let mask = 0;
