@@ -198,6 +198,62 @@ describe("task lists", () => {
     }
   });
 
+  it("strikes a row completed by key in its place first, then files it under Completed as a fresh page would", async () => {
+    const ctx = await context(await newAccount());
+    try {
+      const { page, errors } = await open(ctx, "/inbox");
+      // Enough rows for several of the list's blocks, and one done already.
+      const ids = Array.from({ length: 40 }, (_, i) => `c${String(i).padStart(2, "0")}`);
+      await seed(page, [...ids.map((id) => task(id, { title: `Chore ${id}` })), task("cdone", { title: "Chore done", done: true, done_at: Date.now() })]);
+      await row(page, "Chore c39").waitFor();
+      const openIds = () =>
+        page.evaluate(() => [...document.querySelectorAll("main .task-section:not(.task-section--completed) [data-task-row]")].map((el) => el.getAttribute("data-task-row")));
+      const before = await openIds();
+      expect(before).toEqual(ids);
+      const target = "c17";
+      // Every state of the list between the key and the end, as the page's mutations show it.
+      await page.evaluate((id) => {
+        const states: { struck: boolean; at: number }[] = [];
+        (window as unknown as { listStates: typeof states }).listStates = states;
+        new MutationObserver(() => {
+          const open = [...document.querySelectorAll("main .task-section:not(.task-section--completed) [data-task-row]")];
+          const at = open.findIndex((el) => el.getAttribute("data-task-row") === id);
+          states.push({ struck: open[at]?.classList.contains("is-done") ?? false, at });
+        }).observe(document.querySelector("main")!, { subtree: true, childList: true, attributes: true, attributeFilter: ["class"] });
+      }, target);
+      await row(page, `Chore ${target}`).focus();
+      await page.keyboard.press("x");
+      const done = toast(page, "Task completed");
+      await done.waitFor();
+      await expect.poll(openIds).toEqual(ids.filter((id) => id !== target));
+      const states = (await page.evaluate(() => (window as unknown as { listStates: { struck: boolean; at: number }[] }).listStates)) as { struck: boolean; at: number }[];
+      // Struck through while still in its place, before the list moved it.
+      expect(states.findIndex((s) => s.struck && s.at === ids.indexOf(target))).toBeGreaterThanOrEqual(0);
+      expect(states.findIndex((s) => s.struck && s.at === ids.indexOf(target))).toBeLessThan(states.findIndex((s) => s.at === -1));
+      // The keys still work on the list.
+      await page.waitForFunction(() => document.activeElement?.closest("main [data-task-row]") !== null);
+      await page.getByRole("button", { name: /^Completed/ }).click();
+      await expect.poll(() => page.locator(`main .task-section--completed [data-task-row="${target}"].is-done`).count()).toBe(1);
+
+      // Undo puts it back in its place, open, with the focus on it.
+      await done.getByRole("button", { name: "Undo" }).click();
+      await expect.poll(openIds).toEqual(ids);
+      await page.waitForFunction((id) => document.activeElement?.getAttribute("data-task-row") === id, target);
+      expect(await page.locator(`main [data-task-row="${target}"].is-done`).count()).toBe(0);
+
+      // Completed again, the list ends as a fresh page builds it.
+      await page.keyboard.press("x");
+      await expect.poll(openIds).toEqual(ids.filter((id) => id !== target));
+      await page.reload();
+      await page.waitForFunction(() => document.documentElement.dataset.boot === "ready");
+      await row(page, "Chore c39").waitFor();
+      expect(await openIds()).toEqual(ids.filter((id) => id !== target));
+      expect(errors).toEqual([]);
+    } finally {
+      await ctx.close();
+    }
+  });
+
   it("picks rows with Shift and a click and sets their priority as one change with one Undo", async () => {
     const ctx = await context(await newAccount());
     try {

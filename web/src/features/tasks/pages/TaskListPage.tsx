@@ -1,6 +1,6 @@
 // The Inbox, Today, Upcoming and project lists: an add box, the sections of
 // open tasks, and the completed ones behind a toggle.
-import { useCallback, useDeferredValue, useMemo, useState, type CSSProperties } from "react";
+import { useCallback, useMemo, useState, type CSSProperties } from "react";
 import { Link, useNavigate, useParams } from "react-router";
 import { useEngineRecords } from "../../../bindings/engineContext";
 import { useCalendarDefaults, useTaskCalendars } from "../components/calendarAccess";
@@ -39,6 +39,7 @@ import { ScheduleBlockDialog } from "../components/list/ScheduleBlockDialog";
 import { TaskActionsSheet, type SheetPage } from "../components/list/TaskActionsSheet";
 import { TaskRows, TaskSection, type RowContext } from "../components/list/TaskSection";
 import { useClock } from "../components/list/useClock";
+import { useSettledVersion } from "../components/list/useSettledVersion";
 import { useCalendarSquare } from "../components/list/CalendarSquare";
 import { folderName } from "../components/projects/NotesFolderSelect";
 import "../components/list/list.css";
@@ -161,10 +162,8 @@ function TaskList({ view, projectId }: { view: TaskListView; projectId?: string 
   const { ids: pickedIds } = useStore(picks.store);
   const picked = useMemo(() => new Set(pickedIds), [pickedIds]);
 
-  // The rebuild of thousands of rows follows a change as a deferred render
-  // that yields to the browser: a completed row paints its own new state
-  // first (it reads its record), and moves to its section after.
-  const version = useDeferredValue(engine.recordsVersion);
+  // The rebuild waits for the paint of a change's first frame (see useSettledVersion).
+  const version = useSettledVersion(engine);
   const model = useMemo(
     () => buildTaskList(engine, view, { today: clock.today, now: clock.now, zone, ...(projectId !== undefined ? { projectId } : {}), collapsed }),
     // The records' version stands for everything the list reads.

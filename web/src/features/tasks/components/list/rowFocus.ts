@@ -13,21 +13,40 @@ function focusIsFree(doc: Document): boolean {
 /**
  * On the next frame, if nothing in particular has the focus, focuses the
  * visible row or card of the task and scrolls it into view; retries every
- * 50 ms, 20 times, while the row is not there yet.
+ * 50 ms, 20 times, while the row is not there yet. Over those same tries it
+ * follows the row: a list rebuilt after the paint may file it in another
+ * section as a new element, and the focus that fell to the page goes to it.
  */
 export function restoreRowFocus(taskId: string, doc: Document = document): void {
   const win = doc.defaultView;
   if (!win) return;
   let tries = 0;
+  const id = CSS.escape(taskId);
+  const find = () =>
+    [...doc.querySelectorAll<HTMLElement>(`main [data-task-row="${id}"], main [data-card="${id}"]`)].find((el) => el.getClientRects().length > 0);
+  const follow = (item: HTMLElement) => {
+    if (++tries > 20) return;
+    win.setTimeout(() => {
+      const active = doc.activeElement;
+      if (item.isConnected) {
+        if (active === item) follow(item);
+        return;
+      }
+      if (active !== null && active !== doc.body) return;
+      const again = find();
+      if (again) {
+        again.focus({ preventScroll: true });
+        follow(again);
+      }
+    }, 50);
+  };
   const attempt = () => {
     if (!focusIsFree(doc)) return;
-    const id = CSS.escape(taskId);
-    const item = [...doc.querySelectorAll<HTMLElement>(`main [data-task-row="${id}"], main [data-card="${id}"]`)].find(
-      (el) => el.getClientRects().length > 0,
-    );
+    const item = find();
     if (item) {
       item.focus({ preventScroll: true });
       item.scrollIntoView?.({ block: "nearest" });
+      follow(item);
       return;
     }
     if (++tries <= 20) win.setTimeout(attempt, 50);
