@@ -81,8 +81,8 @@ function fakeWindow() {
     clearTimeout: (id: number) => clearTimeout(id),
   };
   const count = () => [...listeners.values(), ...viewportListeners.values()].reduce((n, s) => n + s.size, 0);
-  const fire = (type: string) => {
-    for (const fn of [...(listeners.get(type) ?? []), ...(viewportListeners.get(type) ?? [])]) fn();
+  const fire = (type: string, event: Partial<FocusEvent> = {}) => {
+    for (const fn of [...(listeners.get(type) ?? []), ...(viewportListeners.get(type) ?? [])]) (fn as (e: Partial<FocusEvent>) => void)(event);
   };
   const runFrames = () => frames.splice(0).forEach((f) => f());
   return { win, vv, count, fire, runFrames, frames };
@@ -119,7 +119,7 @@ describe("the keyboard store", () => {
     const f = fakeWindow();
     const store = createKeyboardStore(f.win as unknown as Window);
     store.subscribe(() => undefined);
-    f.fire("focusin");
+    f.fire("focusin", { target: document.createElement("textarea") });
     f.runFrames();
     expect(store.get().open).toBe(false);
     // The keyboard finishes sliding in after the focus moved.
@@ -127,5 +127,37 @@ describe("the keyboard store", () => {
     vi.advanceTimersByTime(SETTLE_DELAY);
     f.runFrames();
     expect(store.get()).toEqual({ open: true, inset: 320 });
+  });
+  it.each([
+    ["a row to a row", "button", "button", false],
+    ["a row to a field", "button", "input", true],
+    ["a field to a row", "input", "button", true],
+    ["nothing to an editable note", null, "editable", true],
+  ] as const)("focus moving from %s reads the viewport only where a keyboard may come or go", (_name, from, to, reads) => {
+    const element = (kind: string | null): Element | null => {
+      if (kind === null) return null;
+      if (kind !== "editable") return document.createElement(kind);
+      const el = document.createElement("div");
+      el.contentEditable = "true";
+      Object.defineProperty(el, "isContentEditable", { value: true });
+      return el;
+    };
+    const f = fakeWindow();
+    createKeyboardStore(f.win as unknown as Window).subscribe(() => undefined);
+    f.fire("focusout", { target: element(from) ?? undefined, relatedTarget: element(to) });
+    f.fire("focusin", { target: element(to) ?? undefined, relatedTarget: element(from) });
+    expect(f.frames.length > 0).toBe(reads);
+  });
+
+  it("keeps reading on every focus change while the keyboard is open", () => {
+    const f = fakeWindow();
+    const store = createKeyboardStore(f.win as unknown as Window);
+    store.subscribe(() => undefined);
+    f.vv.height = 380;
+    f.fire("resize");
+    f.runFrames();
+    expect(store.get().open).toBe(true);
+    f.fire("focusin", { target: document.createElement("button"), relatedTarget: document.createElement("button") });
+    expect(f.frames).toHaveLength(1);
   });
 });

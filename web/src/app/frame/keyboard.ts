@@ -86,7 +86,12 @@ export function createKeyboardStore(win: Window): KeyboardStore {
       const schedule = (): void => {
         if (frame === null) frame = win.requestAnimationFrame(recompute);
       };
-      const onFocusChange = (): void => {
+      const onFocusChange = (event: Event): void => {
+        // Focus moving between elements that bring up no keyboard, none being
+        // open, changes nothing; reading the viewport then would force a layout
+        // of whatever the key that moved the focus just changed.
+        const { target, relatedTarget } = event as FocusEvent;
+        if (!self.get().open && !isTextField(target as Element | null) && !isTextField(relatedTarget as Element | null)) return;
         schedule();
         if (settle !== null) win.clearTimeout(settle);
         settle = win.setTimeout(() => {
