@@ -49,6 +49,9 @@ describe("pending routine migration after random writes", () => {
           await engine.setMany(writes);
         }
       }
+      // Now and then every task settles, so "nothing to do" comes up whatever
+      // the seed: added tasks that repeat make work ever more likely.
+      if (round % 25 === 24) await engine.setMany(ids.map((id) => ({ type: "task", id, fields: { repeat: null, subtasks_pending: false } })));
       const want = routineMigrationPending(await fresh(engine));
       if (want) pendingSeen++;
       expect(routineMigrationPending(engine), `seed ${seed}, round ${round}`).toBe(want);
