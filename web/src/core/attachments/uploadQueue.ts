@@ -9,6 +9,7 @@ import { quotaKind, quotaLabel } from "./files";
 import { MiB } from "./hash";
 import { readStatus, type UploadStatus, type UploadTransport } from "./transport";
 import { errorText } from "../../lib/errorText";
+import { Holds } from "../../lib/holds";
 
 export const UPLOAD_CONCURRENCY = 2;
 export const UPLOAD_CHUNK = 8 * MiB;
@@ -72,8 +73,8 @@ export class UploadQueue {
   private again = false;
   private blocked = false;
   private stopped = false;
-  /** Holds in force (`hold`): uploads wait, the one under way finishing first. */
-  private holds = 0;
+  /** Holds in force (`hold`): uploads wait, the one under way finishing first; the last release kicks. */
+  private readonly holds = new Holds(() => void this.kick().catch(ignore));
   private failuresInRow = 0;
   private retryTimer: ReturnType<typeof setTimeout> | null = null;
 
@@ -94,7 +95,7 @@ export class UploadQueue {
    */
   kick(): Promise<void> {
     // While held, the last release kicks.
-    if (this.stopped || this.holds > 0) return Promise.resolve();
+    if (this.stopped || this.holds.held) return Promise.resolve();
     this.clearRetry();
     this.blocked = false;
     const now = this.now();
@@ -136,14 +137,7 @@ export class UploadQueue {
    * them again, unless the queue was stopped meanwhile.
    */
   hold(): () => void {
-    this.holds++;
-    let released = false;
-    return () => {
-      if (released) return;
-      released = true;
-      this.holds--;
-      if (this.holds === 0) this.kick().catch(ignore);
-    };
+    return this.holds.take();
   }
 
   /** Files not yet on the service. */
@@ -203,7 +197,7 @@ export class UploadQueue {
       const workers: Promise<void>[] = [];
       for (let i = 0; i < this.concurrency; i++) workers.push(this.worker());
       await Promise.all(workers);
-    } while (this.again && !this.blocked && !this.stopped && this.holds === 0);
+    } while (this.again && !this.blocked && !this.stopped && !this.holds.held);
   }
 
   private nextQueued(): UploadItem | undefined {
@@ -213,7 +207,7 @@ export class UploadQueue {
 
   private async worker(): Promise<void> {
     for (;;) {
-      if (this.blocked || this.stopped || this.holds > 0) return;
+      if (this.blocked || this.stopped || this.holds.held) return;
       const item = this.nextQueued();
       if (!item) return;
       item.state = "uploading";

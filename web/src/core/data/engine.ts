@@ -17,6 +17,7 @@ import { META, type CellStore } from "./store";
 import { ValueTooDeepError, nestedDeeperThan } from "./values";
 import { WriteHooks, type WriteHook } from "./writeHooks";
 import { errorText } from "../../lib/errorText";
+import { Holds } from "../../lib/holds";
 import { markStep, timed } from "../../lib/timing";
 
 /** Called after every change; `local` is true right after a local write. */
@@ -148,7 +149,11 @@ export class RecordEngine {
    */
   private syncRunner: ((awaited: boolean) => Promise<void>) | null = null;
   /** Holds on requested runs (`holdSync`), and whether one was asked for meanwhile. */
-  private syncHolds = 0;
+  private readonly syncHolds = new Holds(() => {
+    if (!this.syncWanted) return;
+    this.syncWanted = false;
+    this.requestSync();
+  });
   private syncWanted = false;
 
   /**
@@ -478,7 +483,7 @@ export class RecordEngine {
 
   /** Runs a sync and swallows its error (the error stays in the sync state). Put off while held. */
   requestSync(): void {
-    if (this.syncHolds > 0) {
+    if (this.syncHolds.held) {
       this.syncWanted = true;
       return;
     }
@@ -498,22 +503,13 @@ export class RecordEngine {
    * caller awaiting `sync` is not held.
    */
   holdSync(): () => void {
-    this.syncHolds++;
-    let released = false;
-    return () => {
-      if (released) return;
-      released = true;
-      this.syncHolds--;
-      if (this.syncHolds === 0 && this.syncWanted) {
-        this.syncWanted = false;
-        this.requestSync();
-      }
-    };
+    return this.syncHolds.take();
   }
+
 
   /** Whether requested sync runs are being put off. */
   syncHeld(): boolean {
-    return this.syncHolds > 0;
+    return this.syncHolds.held;
   }
 
   private async runSync(awaited: boolean): Promise<void> {
