@@ -82,24 +82,7 @@ export function withMoved(tree: TaskTree, tasks: readonly Task[]): TaskTree | nu
     const before = byId.get(t.id);
     if (!before || before.parentId !== t.parentId) return null;
   }
-  let roots = parts.roots;
-  let copiedRoots = false;
-  const copied = new Set<string>();
-  const listOf = (p: string | undefined): Task[] => {
-    if (p === undefined) {
-      if (!copiedRoots) {
-        roots = roots.slice();
-        copiedRoots = true;
-      }
-      return roots;
-    }
-    let list = kids.get(p) ?? [];
-    if (!copied.has(p)) {
-      kids.set(p, (list = list.slice()));
-      copied.add(p);
-    }
-    return list;
-  };
+  const { listOf, roots } = listsToChange(parts);
   // All leave their places before any is put back, so each lands in a sorted list.
   for (const t of tasks) {
     const list = listOf(parentOf.get(t.id));
@@ -110,7 +93,7 @@ export function withMoved(tree: TaskTree, tasks: readonly Task[]): TaskTree | nu
     const list = listOf(parentOf.get(t.id));
     list.splice(lowerBound(list, t, compareByOrder), 0, t);
   }
-  return fromParts(byId, parentOf, kids, roots);
+  return fromParts(byId, parentOf, kids, roots());
 }
 
 /**
@@ -127,29 +110,43 @@ export function withReplaced(tree: TaskTree, tasks: readonly Task[]): TaskTree |
     const before = byId.get(t.id);
     if (!before || before.parentId !== t.parentId || before.order !== t.order) return null;
   }
-  let roots = parts.roots;
-  let copiedRoots = false;
-  const copied = new Set<string>();
+  const { listOf, roots } = listsToChange(parts);
   for (const t of tasks) {
     const before = byId.get(t.id) as Task;
     byId.set(t.id, t);
-    const p = parentOf.get(t.id);
-    if (p === undefined) {
-      if (!copiedRoots) {
-        roots = roots.slice();
-        copiedRoots = true;
+    const list = listOf(parentOf.get(t.id));
+    list[list.indexOf(before)] = t;
+  }
+  return fromParts(byId, parentOf, kids, roots());
+}
+
+/**
+ * The roots and lists of children of `parts` to change: each is copied the
+ * first time it is asked for, so arrays handed out with earlier trees stay
+ * as they were; `roots()` gives the roots after the changes.
+ */
+function listsToChange(parts: TreeParts): { listOf(parent: string | undefined): Task[]; roots(): Task[] } {
+  let roots = parts.roots;
+  let copiedRoots = false;
+  const copied = new Set<string>();
+  return {
+    listOf(p) {
+      if (p === undefined) {
+        if (!copiedRoots) {
+          roots = roots.slice();
+          copiedRoots = true;
+        }
+        return roots;
       }
-      roots[roots.indexOf(before)] = t;
-    } else {
-      let list = kids.get(p) ?? [];
+      let list = parts.kids.get(p) ?? [];
       if (!copied.has(p)) {
-        kids.set(p, (list = list.slice()));
+        parts.kids.set(p, (list = list.slice()));
         copied.add(p);
       }
-      list[list.indexOf(before)] = t;
-    }
-  }
-  return fromParts(byId, parentOf, kids, roots);
+      return list;
+    },
+    roots: () => roots,
+  };
 }
 
 interface TreeParts {
